@@ -1,0 +1,47 @@
+# Front door of the build. `make deps` once as root, then `make run`, `make test`, `make bench`.
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-asan
+CMAKE_FLAGS += -DKESTRO_SANITIZE=ON
+else
+BUILD_DIR ?= build
+endif
+BENCH_DIR ?= build-release
+
+APT_PACKAGES = build-essential cmake pkg-config ninja-build \
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
+  libicu-dev libplist++-dev libplist-dev libzip-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  nodejs npm xvfb xauth \
+  libreoffice-writer-nogui python3-docx
+
+.PHONY: all build deps run test bench clean
+
+all: build
+
+deps:
+	apt-get update
+	DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $(APT_PACKAGES)
+	if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; fi
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/bin/kestro
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench
+	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
+
+clean:
+	rm -rf build build-asan build-release

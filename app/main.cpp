@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestro"));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Kestro"));
+    window.resize(900, 640);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The one source of every random choice: unseeded in the program, seeded in tests.
+
+#include <QList>
+#include <cstdint>
+#include <random>
+
+namespace platform {
+
+class RandomSource {
+public:
+    static RandomSource &shared();
+
+    void seed(std::uint64_t value);  // makes every later draw repeatable
+    void reseedUnpredictably();
+
+    // A whole number drawn uniformly from 0 to n - 1; 0 when n is 0.
+    std::uint64_t below(std::uint64_t n);
+
+    // The uniform shuffle: for i from the length down to 1, swap positions i - 1 and below(i).
+    template <typename T>
+    void shuffle(QList<T> &list)
+    {
+        for (qsizetype i = list.size(); i >= 1; --i) {
+            const auto j = qsizetype(below(std::uint64_t(i)));
+            list.swapItemsAt(i - 1, j);
+        }
+    }
+
+private:
+    RandomSource();
+    std::mt19937_64 engine_;
+};
+
+}  // namespace platform

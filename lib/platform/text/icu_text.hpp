@@ -1,0 +1,102 @@
+#pragma once
+// Text helpers on ICU: every pattern of the program goes through Regex, which compiles with the
+// multi-line option always on and ICU's semantics for \w, \b, [[:punct:]] and case. Positions and
+// lengths are UTF-16 offsets into the QString, as QString counts them; character counts that the
+// user sees are code points (codePointCount).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+namespace platform::text {
+
+class RegexError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A read-only UnicodeString that aliases the QString's UTF-16 buffer (no copy). The QString must
+// outlive it and stay unchanged.
+icu::UnicodeString aliasUnicode(const QString &text);
+icu::UnicodeString toUnicode(const QString &text);  // a copy
+QString fromUnicode(const icu::UnicodeString &text);
+
+struct RegexMatch {
+    qsizetype start = 0;  // of the whole match
+    qsizetype end = 0;
+    QList<qsizetype> groupStarts;  // index 0 is the whole match; -1 for a group that took no part
+    QList<qsizetype> groupEnds;
+    QStringList groups;           // group texts; "" for a group that took no part
+
+    qsizetype length() const { return end - start; }
+    QString group(int i) const { return i < groups.size() ? groups[i] : QString(); }
+    bool participated(int i) const { return i < groupStarts.size() && groupStarts[i] >= 0; }
+};
+
+class Regex {
+public:
+    enum Option {
+        NoOption = 0,
+        CaseInsensitive = 1,  // ICU full case folding
+        DotAll = 2,           // "." also matches line breaks
+        FreeSpacing = 4,      // white space and #-comments in the pattern are ignored
+    };
+
+    // Compiles `pattern` with MULTILINE plus `options`; throws RegexError on a bad pattern.
+    explicit Regex(const QString &pattern, int options = NoOption);
+    ~Regex();
+    Regex(Regex &&) noexcept;
+    Regex &operator=(Regex &&) noexcept;
+
+    QString pattern() const { return pattern_; }
+
+    // Every match from left to right, without overlap (an empty match advances one character).
+    QList<RegexMatch> findAll(const QString &text) const;
+    std::optional<RegexMatch> findFirst(const QString &text, qsizetype from = 0) const;
+    bool contains(const QString &text) const;
+    bool matchesWhole(const QString &text) const;  // the pattern covers the whole text
+    qsizetype count(const QString &text) const;
+
+    // Replaces every match by what `replacement` returns; the returned text is inserted as it
+    // stands ("$1" and "\" have no meaning).
+    QString replaceAll(const QString &text,
+                       const std::function<QString(const RegexMatch &)> &replacement) const;
+    // Replaces every match by the literal `replacement`.
+    QString replaceAllLiteral(const QString &text, const QString &replacement) const;
+    // Replaces the first match only, literally.
+    QString replaceFirstLiteral(const QString &text, const QString &replacement) const;
+
+    // Splits at every match: leading and inner empty pieces are kept, trailing empty pieces are
+    // dropped, and the empty text gives no piece.
+    QStringList split(const QString &text) const;
+
+    // The text with every pattern metacharacter escaped, for building patterns from user text.
+    static QString escape(const QString &literal);
+
+private:
+    QString pattern_;
+    std::unique_ptr<icu::RegexPattern> compiled_;
+};
+
+// Splits at a literal separator by the same rule as Regex::split.
+QStringList split(const QString &text, const QString &separator);
+// Splits at runs of ASCII white space, ignoring leading white space (the rule for a single blank
+// as separator): "  a  b " gives "a", "b".
+QStringList splitWhitespace(const QString &text);
+
+// Removes ASCII white space (blank, tab, LF, VT, FF, CR) at both ends and NUL characters at the end.
+QString strip(const QString &text);
+// Lower-cases the ASCII letters A to Z only.
+QString lowerAscii(const QString &text);
+
+qsizetype codePointCount(const QString &text);
+QList<char32_t> codePoints(const QString &text);
+QString fromCodePoints(const QList<char32_t> &points);
+
+}  // namespace platform::text
