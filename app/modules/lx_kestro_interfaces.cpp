@@ -1,0 +1,15 @@
+#include "lx_kestro_interfaces.hpp"
+
+namespace {
+LXAppDelegateInterface *shared_delegate = nullptr;
+}
+
+LXAppDelegateInterface *LXAppDelegateInterface::shared()
+{
+    return shared_delegate;
+}
+
+void LXAppDelegateInterface::set_shared(LXAppDelegateInterface *delegate)
+{
+    shared_delegate = delegate;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The base of the settings models: an ordered table of settings built from the concrete class's
+// defaults, lookup by key, the hand-over of the document's undo manager, the subscription to the
+// model's own change notification, and archiving.
+
+#include "model/lx_config_object.hpp"
+#include "module/lx_dealloc_observed_module.hpp"
+#include "module/lx_debug_module.hpp"
+#include "module/lx_notification_name_module.hpp"
+#include "platform/foundation/keyed_archive.hpp"
+#include "platform/foundation/key_value.hpp"
+#include "platform/foundation/notification_center.hpp"
+#include "platform/foundation/undo_manager.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class LXConfigModel : public QObject,
+                      public LXDebugModule,
+                      public LXDeallocObservedModule,
+                      public LXNotificationNameModule,
+                      public platform::KeyValueCoding {
+    Q_OBJECT
+public:
+    using ConfigEntry = std::pair<QString, std::unique_ptr<LXConfigObject>>;
+    using ConfigTable = std::vector<ConfigEntry>;
+
+    ~LXConfigModel() override;
+
+    // The concrete class's table of settings at their defaults, new objects at every call.
+    virtual ConfigTable default_config() const { return {}; }
+    // The archived class name and its chain up to "NSObject".
+    virtual QString class_name() const = 0;
+    QStringList class_chain() const;
+
+    // The setting object under `key`, or null when the key names no setting.
+    LXConfigObject *value_for_key(const QString &key) const;
+    LXConfigObject *operator[](const QString &key) const { return value_for_key(key); }
+    // Writes `value` (or, for a setting object, its value) into the setting of `key` through its
+    // setter. Throws std::runtime_error for a key that names no setting.
+    void set_value_for_key(const QVariant &value, const QString &key);
+    void set_value_for_key(const LXConfigObject &setting, const QString &key);
+
+    QStringList keys() const;
+    const ConfigTable &config_values() const { return config_values_; }
+
+    platform::UndoManager *undo_manager() const { return undo_manager_; }
+    void set_undo_manager(platform::UndoManager *manager);
+    void update_undo_manager();
+
+    void setup_notification();
+    // Called for every post of the model's notification name; does nothing here.
+    virtual void process_config_changed(const platform::Notification &notification);
+
+    // The archived model: one member per setting key, each holding the archived setting.
+    platform::ArchiveValue encode() const;
+
+    // The values an archived model gives each setting, in table order: the archived value fitted
+    // to the setting's data type, or the default where the archive has none or it does not fit.
+    // Checks the whole structure first and throws platform::ArchiveError when the archive is not a
+    // model of this class or holds an object of an unknown class.
+    QList<QVariant> read_archive(const platform::ArchiveValue &archived) const;
+    // Gives every setting its value from `values` (as read_archive returns them) in one pass.
+    void apply_values(const QList<QVariant> &values);
+
+    // A new model of class Model holding the values of the archive; no undo step is registered.
+    template <class Model>
+    static std::unique_ptr<Model> restore(const platform::ArchiveValue &archived)
+    {
+        auto model = std::make_unique<Model>();
+        model->apply_values(model->read_archive(archived));
+        return model;
+    }
+
+    QVariant valueForKey(const QString &key) const override;
+    void setValueForKey(const QVariant &value, const QString &key) override;
+
+protected:
+    LXConfigModel();
+    // Builds the table and subscribes; concrete constructors call it once their overrides exist.
+    void initialize();
+
+private:
+    ConfigTable config_values_;
+    QPointer<platform::UndoManager> undo_manager_;
+};

@@ -1,0 +1,164 @@
+#include "lx_config_object.hpp"
+
+#include <cmath>
+#include <limits>
+
+LXConfigObject::LXConfigObject(const QString &datatype, const QVariant &initial_value)
+{
+    datatype_ = datatype;
+    set_value(initial_value);
+    set_notification_name(QStringLiteral("config_changed"));
+}
+
+LXConfigObject::~LXConfigObject()
+{
+    // Undo steps capture this setting; they must not outlive it.
+    if (undo_manager_)
+        undo_manager_->removeAllActionsWithTarget(this);
+}
+
+QVariant LXConfigObject::set_value(const QVariant &new_value)
+{
+    previous_value_ = value();
+    register_value_undo();
+    value_ = new_value;
+    emit valueChanged();
+    return new_value;
+}
+
+void LXConfigObject::register_value_undo()
+{
+    if (!undo_manager_)
+        return;
+    const QVariant restore = previous_value_;
+    undo_manager_->registerUndo(this, [this, restore] { setValue(restore); });
+}
+
+void LXConfigObject::set_undo_manager(platform::UndoManager *manager)
+{
+    undo_manager_ = manager;
+}
+
+namespace {
+
+bool is_integral(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant integer_from_real(double d)
+{
+    // Only values a qint64 can hold survive; NaN and infinities do not fit.
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+        return {};
+    return QVariant(qint64(std::trunc(d)));
+}
+
+}  // namespace
+
+QVariant LXConfigObject::coerce(const QVariant &value, const QString &datatype)
+{
+    const int type = value.typeId();
+    const bool is_bool = type == QMetaType::Bool;
+    const bool is_real = type == QMetaType::Double || type == QMetaType::Float;
+    if (datatype == INTEGER) {
+        if (is_integral(value))
+            return QVariant(value.toLongLong());
+        if (is_real)
+            return integer_from_real(value.toDouble());
+        if (is_bool)
+            return QVariant(qint64(value.toBool() ? 1 : 0));
+        return {};
+    }
+    if (datatype == BOOLEAN) {
+        if (is_bool)
+            return value;
+        if (is_integral(value))
+            return QVariant(value.toLongLong() != 0);
+        if (is_real && !std::isnan(value.toDouble()))
+            return QVariant(value.toDouble() != 0.0);
+        return {};
+    }
+    if (datatype == STRING)
+        return type == QMetaType::QString ? value : QVariant();
+    return {};
+}
+
+namespace {
+
+platform::ArchiveValue archive_value(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return platform::ArchiveValue(v.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return platform::ArchiveValue(v.toDouble());
+    case QMetaType::QString:
+        return platform::ArchiveValue(v.toString());
+    default:
+        if (is_integral(v))
+            return platform::ArchiveValue(v.toLongLong());
+        return {};
+    }
+}
+
+platform::ArchiveValue archive_text(const QString &text)
+{
+    return text.isNull() ? platform::ArchiveValue() : platform::ArchiveValue(text);
+}
+
+}  // namespace
+
+platform::ArchiveValue LXConfigObject::encode() const
+{
+    // Writing normalises the value, so a slider's 5.0 is stored as the integer 5. A value that does
+    // not fit its data type at all is written as it stands rather than lost.
+    const QVariant normal = coerce(value_, datatype_);
+    platform::ArchiveObject object;
+    object.className = CLASS_NAME;
+    object.classChain = {CLASS_NAME, QStringLiteral("NSObject")};
+    object.members = {
+        {QStringLiteral("key"), archive_text(key_)},
+        {QStringLiteral("datatype"), archive_text(datatype_)},
+        {QStringLiteral("value"), archive_value(normal.isValid() ? normal : value_)},
+    };
+    return platform::ArchiveValue(std::move(object));
+}
+
+QVariant LXConfigObject::valueForKey(const QString &key) const
+{
+    if (key == QLatin1String("value"))
+        return value_;
+    if (key == QLatin1String("previous_value"))
+        return previous_value_;
+    if (key == QLatin1String("key"))
+        return key_;
+    if (key == QLatin1String("datatype"))
+        return datatype_;
+    return {};
+}
+
+void LXConfigObject::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == QLatin1String("value"))
+        setValue(value);
+}
+
+QMetaObject::Connection LXConfigObject::observeValueForKey(const QString &key, QObject *context,
+                                                           std::function<void()> callback)
+{
+    if (key != QLatin1String("value"))
+        return {};
+    return connect(this, &LXConfigObject::valueChanged, context, std::move(callback));
+}
