@@ -1,6 +1,6 @@
 #pragma once
 // A synchronous notification centre: observers register for a name, optionally only for
-// one sender, and every post calls their handlers before it returns.
+// one sender, and every post calls their handlers before it returns. Main thread only.
 
 #include <QObject>
 #include <QString>
@@ -20,12 +20,19 @@ class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification &)>;
 
+    NotificationCenter() = default;
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter &) = delete;
+    NotificationCenter &operator=(const NotificationCenter &) = delete;
+
     // The centre that the whole program shares.
     static NotificationCenter &defaultCenter();
 
     // Registers `handler` of `observer` for `name`. With a `sender`, only posts from that sender
     // reach it; with none, posts from any sender do. A QObject observer is removed by itself when
     // it is destroyed; any other observer removes itself with removeObserver before it dies.
+    // A registration for one sender ends when that sender is destroyed, so an object later made
+    // at the same address does not reach it.
     void addObserver(const void *observer, const QString &name, Handler handler,
                      const QObject *sender = nullptr);
     void addObserver(QObject *observer, const QString &name, Handler handler,
@@ -37,7 +44,8 @@ public:
                         const QObject *sender = nullptr);
 
     // Calls, in registration order, every handler registered for the name and the sender at the
-    // time of the post. A handler removed by an earlier handler of the same post is not called.
+    // time of the post. A handler removed by an earlier handler of the same post is not called;
+    // one added during the post is called from the next post on. Handlers may post again.
     void post(const QString &name, const QObject *sender = nullptr, const QVariantMap &record = {});
 
     // Number of registrations of an observer (for every name when `name` is empty).
@@ -50,9 +58,15 @@ private:
         QString name;
         const QObject *sender;
         Handler handler;
-        QMetaObject::Connection guard;
+        QMetaObject::Connection guard;        // removes the entry when the observer dies
+        QMetaObject::Connection senderGuard;  // removes the entry when its sender dies
     };
-    std::vector<Entry> entries_;
+    void addEntry(Entry entry, QObject *observerObject);
+    void removeEntries(const std::function<bool(const Entry &)> &matches);
+    std::vector<quint64> idsFor(const QString &name, const QObject *sender) const;
+    const Entry *entryWithId(quint64 id) const;
+
+    std::vector<Entry> entries_;  // ordered by id, which is the registration order
     quint64 nextId_ = 1;
 };
 

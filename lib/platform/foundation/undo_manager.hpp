@@ -6,7 +6,8 @@
 //  - steps are gathered in groups: by default every user event forms one group, opened by the
 //    first registration and closed when control returns to the event loop; explicit
 //    beginUndoGrouping/endUndoGrouping pairs nest;
-//  - undo and redo close an open event group first, then perform one whole group.
+//  - undo and redo close an open event group first, then perform one whole group, its steps in
+//    reverse registration order.
 // Each group carries a state id that survives undo and redo: the group a redo re-creates on the
 // undo stack has the id of the group that was undone, so a document can compare stateId() with
 // the id it recorded at saving to tell whether it is back at its saved state.
@@ -27,9 +28,13 @@ public:
     ~UndoManager() override;
 
     // Registers one step: performing `action` undoes (or, on the redo stack, redoes) a change of
-    // `target`. Does nothing while registration is disabled.
+    // `target`. Does nothing while registration is disabled. With grouping by event turned off, a
+    // step registered outside any explicit group forms a group of its own.
     virtual void registerUndo(const void *target, Action action);
 
+    // Refused (with a warning) while an undo or redo runs or while an explicit group is open
+    // inside the event group. A step that throws ends the undo: the steps not yet performed stay
+    // on the stack as a group of their own, and the exception goes on to the caller.
     virtual void undo();
     virtual void redo();
 
@@ -38,6 +43,8 @@ public:
     bool isUndoing() const { return undoing_; }
     bool isRedoing() const { return redoing_; }
 
+    // With grouping by event, an explicit group always lies inside the current event's group,
+    // so one user event stays one undoable step.
     void beginUndoGrouping();
     void endUndoGrouping();
     int groupingLevel() const { return groupingLevel_; }
@@ -50,6 +57,7 @@ public:
     void enableUndoRegistration() { if (disabled_ > 0) --disabled_; }
     bool isUndoRegistrationEnabled() const { return disabled_ == 0; }
 
+    // Clears both stacks and enables registration again.
     void removeAllActions();
     void removeAllActionsWithTarget(const void *target);
 
@@ -63,7 +71,7 @@ signals:
     void didRegister();
     void didUndo();
     void didRedo();
-    void didCloseGroup();
+    void didCloseGroup();  // a group with at least one step went on the undo or redo stack
 
 private:
     struct Step {
@@ -71,25 +79,34 @@ private:
         Action action;
     };
     struct Group {
-        quint64 id;
+        quint64 id = 0;
         std::vector<Step> steps;
     };
     void addStep(Step step);
-    void performGroup(std::vector<Group> &from, bool asUndo);
+    void openTopGroup(quint64 id, bool toRedo);
+    void closeTopGroup();
+    void openEventGroup();
     void scheduleEventGroupClose();
+    void eventLoopRan();
+    bool prepareToPerform(const char *what);
+    void performGroup(std::vector<Group> &from, bool asUndo);
+    void finishPerforming(bool asUndo);
+    void keepUnperformed(std::vector<Group> &from, std::vector<Step> &steps, std::size_t count);
+    bool openGroupCounts(bool onRedo) const;
 
     std::vector<Group> undoStack_;
     std::vector<Group> redoStack_;
-    Group *openGroup_ = nullptr;  // the group receiving registrations, on the stack it belongs to
-    std::vector<Group> *openStack_ = nullptr;
+    Group openGroup_;               // the top-level group receiving registrations while groupingLevel_ > 0
+    bool openGroupToRedo_ = false;  // the stack openGroup_ goes on when it closes
     int groupingLevel_ = 0;
     bool eventGroupOpen_ = false;
+    bool closeScheduled_ = false;
+    bool closeDeferred_ = false;  // the event loop ran while an explicit group was still open
     bool groupsByEvent_ = true;
     bool undoing_ = false;
     bool redoing_ = false;
     int disabled_ = 0;
     quint64 nextGroupId_ = 1;
-    quint64 performingId_ = 0;  // id handed to the group that an undo or redo creates
 };
 
 }  // namespace platform
