@@ -14,7 +14,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  nodejs npm xvfb xauth \
+  xvfb xauth \
   libreoffice-writer-nogui python3-docx
 
 .PHONY: all build deps run test bench clean
@@ -24,6 +24,8 @@ all: build
 deps:
 	apt-get update
 	DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $(APT_PACKAGES)
+	# Node.js and npm only where they are missing: a Node.js from another source brings its own npm.
+	command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
 	if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; fi
 
 $(BUILD_DIR)/CMakeCache.txt:

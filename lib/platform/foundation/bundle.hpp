@@ -14,6 +14,10 @@ namespace platform {
 class Bundle {
 public:
     static Bundle &main();
+    // A bundle over the given resource folder (for tests and tools); main() finds its own.
+    explicit Bundle(const QString &resourcePath);
+    // The resource folder by the rule above, looked up anew at every call; empty when none exists.
+    static QString findResourceFolder();
 
     QString resourcePath() const;  // absolute, without a trailing "/"; empty when none was found
     // Path of resources/<subdir>/<name>[.<ext>], or empty when no such file or folder exists.
@@ -24,7 +28,8 @@ public:
     // table has no entry (English texts are their own keys).
     QString localizedString(const QString &key) const;
 
-    // The language of the string table: the system's by default; "en", "de", ... to choose one.
+    // The language of the string table: the system's by default; "en", "de", ... to choose one,
+    // "" for the system's again. A language without a table of its own reads the English one.
     void setLanguage(const QString &language);
     QString language() const;
 
@@ -38,6 +43,7 @@ private:
     Bundle();
     void locateResources();
     void loadInfo();
+    void loadStringTable();
     QString resourcePath_;
     QString language_;
     std::unique_ptr<QTranslator> translator_;

@@ -84,7 +84,8 @@ private:
     std::unique_ptr<icu::RegexPattern> compiled_;
 };
 
-// Splits at a literal separator by the same rule as Regex::split.
+// Splits at a literal separator by the same rule as Regex::split. A single blank as separator
+// means splitWhitespace; the empty separator gives the text's code points one by one.
 QStringList split(const QString &text, const QString &separator);
 // Splits at runs of ASCII white space, ignoring leading white space (the rule for a single blank
 // as separator): "  a  b " gives "a", "b".

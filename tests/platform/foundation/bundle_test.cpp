@@ -1,0 +1,126 @@
+#include "platform/foundation/bundle.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::Bundle;
+
+namespace {
+
+// Restores the main bundle's language after a test changed it.
+class MainBundleTest : public ::testing::Test {
+protected:
+    void TearDown() override { Bundle::main().setLanguage({}); }
+};
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : name_(name) { qputenv(name_, value); }
+    ~ScopedEnv() { qunsetenv(name_); }
+
+private:
+    const char *name_;
+};
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+TEST_F(MainBundleTest, FindsTheResourcesBesideTheExecutable)
+{
+    const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/resources");
+    EXPECT_EQ(Bundle::main().resourcePath(), expected);
+    EXPECT_EQ(Bundle::main().pathForResource("Info", "ini"), expected + "/Info.ini");
+    EXPECT_EQ(Bundle::main().pathForResource("Info", ".ini"), expected + "/Info.ini");
+    EXPECT_EQ(Bundle::main().pathForResource("kestro_de", "qm", "translations"),
+              expected + "/translations/kestro_de.qm");
+    EXPECT_EQ(Bundle::main().pathForResource("translations"), expected + "/translations");
+}
+
+TEST_F(MainBundleTest, MissingResourceGivesEmptyPath)
+{
+    EXPECT_TRUE(Bundle::main().pathForResource("no such file", "txt").isEmpty());
+    EXPECT_TRUE(Bundle::main().pathForResource("Info", "ini", "translations").isEmpty());
+    EXPECT_TRUE(Bundle::main().pathForResource("").isEmpty());
+}
+
+TEST_F(MainBundleTest, InformationValues)
+{
+    const Bundle &bundle = Bundle::main();
+    EXPECT_EQ(bundle.infoValue("CFBundleName").toString(), "Kestro");
+    EXPECT_EQ(bundle.infoValue("CFBundleIdentifier").toString(), "org.kestro.Kestro");
+    EXPECT_EQ(bundle.bundleIdentifier(), "org.kestro.Kestro");
+    EXPECT_EQ(bundle.infoValue("LXBuildMode").toString(), "release");
+    EXPECT_FALSE(bundle.infoValue("NoSuchKey").isValid());
+}
+
+TEST_F(MainBundleTest, StringTablePerLanguage)
+{
+    const struct {
+        const char *language;
+        const char *langcode;
+        const char *foldHere;
+    } cases[] = {
+        {"en", "en", "fold here"},
+        {"de", "de", "hier falten"},
+        {"fr", "en", "fold here"},  // no French table: the English one is read
+    };
+    Bundle &bundle = Bundle::main();
+    for (const auto &c : cases) {
+        bundle.setLanguage(c.language);
+        EXPECT_EQ(bundle.language(), c.language);
+        EXPECT_EQ(bundle.localizedString("langcode"), c.langcode) << c.language;
+        EXPECT_EQ(bundle.localizedString("fold here"), c.foldHere) << c.language;
+        EXPECT_EQ(bundle.localizedString("no entry for this"), "no entry for this") << c.language;
+    }
+}
+
+TEST(BundleTest, BundleWithoutStringTablesUsesTheKeys)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Info.ini"), "[General]\nCFBundleName=Probe\nLXBuildMode=debug\n");
+    Bundle bundle(dir.path());
+    bundle.setLanguage("de");
+    EXPECT_EQ(bundle.resourcePath(), QDir::cleanPath(dir.path()));
+    EXPECT_EQ(bundle.localizedString("langcode"), "langcode");
+    EXPECT_EQ(bundle.localizedString("fold here"), "fold here");
+    EXPECT_EQ(bundle.infoValue("CFBundleName").toString(), "Probe");
+    EXPECT_EQ(bundle.infoValue("LXBuildMode").toString(), "debug");
+    EXPECT_TRUE(bundle.bundleIdentifier().isEmpty());
+}
+
+TEST(BundleTest, MissingFolderGivesAnEmptyBundle)
+{
+    const Bundle bundle("/nonexistent/kestro/resources");
+    EXPECT_TRUE(bundle.resourcePath().isEmpty());
+    EXPECT_TRUE(bundle.pathForResource("Info", "ini").isEmpty());
+    EXPECT_FALSE(bundle.infoValue("CFBundleName").isValid());
+    EXPECT_EQ(bundle.localizedString("langcode"), "langcode");
+}
+
+TEST(BundleTest, EnvironmentVariableChoosesTheFolderWhenItExists)
+{
+    const QString buildTree = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/resources");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        ScopedEnv env("KESTRO_RESOURCES", dir.path().toUtf8());
+        EXPECT_EQ(Bundle::findResourceFolder(), QDir::cleanPath(dir.path()));
+    }
+    {
+        ScopedEnv env("KESTRO_RESOURCES", "/nonexistent/kestro/resources");
+        EXPECT_EQ(Bundle::findResourceFolder(), buildTree);
+    }
+    EXPECT_EQ(Bundle::findResourceFolder(), buildTree);
+}
+
+}  // namespace
