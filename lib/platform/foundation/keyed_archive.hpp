@@ -55,6 +55,8 @@ struct ArchiveValue {
     ArchiveValue(qint64 i) : data(i) {}
     ArchiveValue(double d) : data(d) {}
     ArchiveValue(const QString &s) : data(s) {}
+    // Without this a string literal would silently become a boolean (pointer to bool).
+    ArchiveValue(const char *s) : data(QString::fromUtf8(s)) {}
     ArchiveValue(ArchiveObject o) : data(std::make_shared<ArchiveObject>(std::move(o))) {}
     ArchiveValue(ArchiveDictionary d) : data(std::make_shared<ArchiveDictionary>(std::move(d))) {}
     ArchiveValue(ArchiveArray a) : data(std::make_shared<ArchiveArray>(std::move(a))) {}
@@ -72,7 +74,12 @@ struct ArchiveValue {
 // Looks a member up by key; null when absent.
 const ArchiveValue *findMember(const ArchiveMembers &members, const QString &key);
 
-// Writes the tree as a binary keyed archive whose "$top" "root" is `root`.
+// Writes the tree as a binary keyed archive whose "$top" "root" is `root`. An object, dictionary
+// or array reached twice (the same shared pointer) is archived once; equal plain values share one
+// entry. An object without a class chain gets {className, "NSObject"}. Throws ArchiveError for a
+// tree the format cannot hold: duplicate keys, member keys starting with "$", the class names
+// reserved for strings, dictionaries and arrays, two chains for one class name, NUL characters,
+// cycles, or nesting deeper than 64.
 QByteArray archiveToData(const ArchiveValue &root);
 
 // Reads a keyed archive (binary or XML property list). "NSString"/"NSMutableString" objects come
