@@ -9,6 +9,7 @@ else
 BUILD_DIR ?= build
 endif
 BENCH_DIR ?= build-release
+UD_DIR ?= ../shared/data/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
@@ -42,8 +43,11 @@ test: build
 
 bench:
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench kestro-tag-eval
 	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
+	@if ls $(UD_DIR)/*.conllu >/dev/null 2>&1; then \
+	  $(BENCH_DIR)/bin/kestro-tag-eval $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
+	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
 
 clean:
 	rm -rf build build-asan build-release

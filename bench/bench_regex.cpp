@@ -20,4 +20,4 @@ static void BM_GapScan(benchmark::State &state)
     state.counters["gaps"] = double(gaps);
     state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));
 }
-BENCHMARK(BM_GapScan)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GapScan)->Arg(1)->Arg(100)->Arg(1000)->ArgName("pages")->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class QObject;
 class LXTextProcessingConfig;
+class LXWindowControllerInterface;
 class LXSourceTextConfig;
 
 namespace platform {
@@ -20,6 +22,15 @@ public:
     virtual LXTextProcessingConfig *text_processing_config() = 0;
     virtual LXSourceTextConfig *source_text_config() = 0;
     virtual platform::UndoManager *undoManager() = 0;
+    // Replaces the whole source text with no undo step and no change mark: a live preview, which
+    // its owner either puts back or submits through replace_source_string.
+    virtual void set_source_string(const QString &text) = 0;
+    // Replaces the whole source text as one undoable edit that marks the document changed: undo
+    // puts back the text from before, redo the new text.
+    virtual void replace_source_string(const QString &text) = 0;
+    // The controller of this document's window; null while it has none (before the window is
+    // made, or headless). Objects that belong to the document reach their own window through it.
+    virtual LXWindowControllerInterface *own_window_controller() const { return nullptr; }
 };
 
 // The controller of one document window.
@@ -34,6 +45,13 @@ public:
     virtual int current_view_mode() = 0;
     // Regenerates the exercise from the document and shows it in the window's preview.
     virtual void show_preview() = 0;
+    // Whether `view` is part of this controller's window. A settings change posted by a view
+    // reaches only the settings of the document whose window holds that view.
+    virtual bool contains_view(const QObject *view) const
+    {
+        (void)view;
+        return false;
+    }
 };
 
 // The application delegate's record of the current window controller: the one made last or whose

@@ -94,3 +94,31 @@ Table LXTextProcessingConfig::nth_default_config()
     add(t, "nth_word_gap_every", INTEGER, qint64(0));
     return t;
 }
+
+void LXTextProcessingConfig::process_config_changed(const platform::Notification &notification)
+{
+    const QVariant key = notification.record.value(QStringLiteral("key"));
+    if (!key.isValid())
+        return;
+    LXWindowControllerInterface *window = own_window_of(notification.sender);
+    if (!window)
+        return;
+    // The distractor field posts on every keystroke; each keystroke is one undo step.
+    if (key.toString() == QStringLiteral("hint_distractors_list"))
+        value_for_key(key.toString())->set_value(notification.record.value(QStringLiteral("value")).toString());
+    window->show_preview();
+}
+
+LXWindowControllerInterface *LXTextProcessingConfig::own_window_of(const QObject *sender) const
+{
+    LXWindowControllerInterface *window = nullptr;
+    if (sender) {
+        window = window_controller();
+        if (window && !window->contains_view(sender))
+            return nullptr;
+    } else if (LXAppDelegateInterface *delegate = LXAppDelegateInterface::shared()) {
+        window = delegate->current_window_controller();
+    }
+    LXDocumentInterface *doc = window ? window->document() : nullptr;
+    return doc && doc->text_processing_config() == this ? window : nullptr;
+}

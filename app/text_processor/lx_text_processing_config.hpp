@@ -1,10 +1,12 @@
 #pragma once
 // The exercise settings of a document: the 26 settings under which the generator turns the
-// source text into an exercise.
+// source text into an exercise. A change posted by a control of the document's own window is
+// answered by rebuilding that window's preview; the distractor list is stored here as it is typed.
 
 #include "model/lx_config_model.hpp"
+#include "modules/lx_kestro_connectors_module.hpp"
 
-class LXTextProcessingConfig : public LXConfigModel {
+class LXTextProcessingConfig : public LXConfigModel, public LXKestroConnectorsModule {
     Q_OBJECT
 public:
     static inline const QString CLASS_NAME = QStringLiteral("LXTextProcessingConfig");
@@ -16,7 +18,14 @@ public:
     QString class_name() const override { return CLASS_NAME; }
     QString notification_name() const override { return NOTIFICATION; }
 
+    // Every model hears every post of the name; each acts only on the changes posted from its own
+    // document's window (a post without sender counts as the current window's).
+    void process_config_changed(const platform::Notification &notification) override;
+
 private:
+    // The window whose change this is when it is this model's, else null.
+    LXWindowControllerInterface *own_window_of(const QObject *sender) const;
+
     static ConfigTable preview_default_config();
     static ConfigTable hint_default_config();
     static ConfigTable gap_default_config();

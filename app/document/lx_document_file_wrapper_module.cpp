@@ -1,0 +1,178 @@
+#include "document/lx_document_file_wrapper_module.hpp"
+
+#include "module/lx_localization_module.hpp"
+#include "platform/foundation/keyed_archive.hpp"
+#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+
+#include <QStringDecoder>
+#include <stdexcept>
+
+namespace {
+
+const QString SOURCE_TEXT_CONFIG_KEY = QStringLiteral("source_text_config");
+const QString TEXT_PROCESSING_CONFIG_KEY = QStringLiteral("text_processing_config");
+
+// The text the desktop platform gives for a document wrapper that is not a folder.
+const char *const NOT_A_FOLDER_ERROR =
+    "Error in LXKestroDocument::readFromFileWrapper {\"NSLocalizedDescription\"=>\"Illegal Document Format\"}";
+
+QString package_name(const platform::FileWrapper &wrapper)
+{
+    return wrapper.filename().isEmpty() ? wrapper.preferredFilename() : wrapper.filename();
+}
+
+[[noreturn]] void refuse(const platform::FileWrapper &package, const QString &reason)
+{
+    const QString name = package_name(package);
+    const QString message = name.isEmpty()
+                                ? loc_str(QStringLiteral("This package is not a Kestro document: %@"), reason)
+                                : loc_str(QStringLiteral("“%@” is not a Kestro document: %@"), name, reason);
+    throw std::runtime_error(message.toStdString());
+}
+
+const QByteArray &member_contents(const platform::FileWrapper &package, const QString &name)
+{
+    const platform::FileWrapper *member = package.member(name);
+    if (!member)
+        refuse(package, loc_str(QStringLiteral("%@ is missing"), name));
+    if (member->isDirectory())
+        refuse(package, loc_str(QStringLiteral("%@ is a folder, not a file"), name));
+    return member->regularFileContents();
+}
+
+platform::ArchiveValue settings_archive(const platform::FileWrapper &package, const QByteArray &bytes)
+{
+    try {
+        return platform::archiveFromData(bytes);
+    } catch (const platform::ArchiveError &error) {
+        refuse(package, loc_str(QStringLiteral("%@ is not a settings archive (%@)"),
+                                LXDocumentFileWrapperModule::filename_index(), QString::fromStdString(error.what())));
+    }
+}
+
+const platform::ArchiveValue &archived_model(const platform::FileWrapper &package,
+                                             const platform::ArchiveDictionary &settings, const QString &key)
+{
+    const platform::ArchiveValue *model = platform::findMember(settings.entries, key);
+    if (!model || model->isNull())
+        refuse(package, loc_str(QStringLiteral("the settings archive holds no %@"), key));
+    return *model;
+}
+
+// The plain value an archived setting holds: the "value" of a setting object, or a bare value in
+// its place. Null, absent and non-plain values give an invalid QVariant; the model's own archive
+// reading deals with those.
+QVariant archived_plain_value(const platform::ArchiveValue &member)
+{
+    const platform::ArchiveValue *value = &member;
+    if (const platform::ArchiveObject *object = member.asObject()) {
+        value = platform::findMember(object->members, QStringLiteral("value"));
+        if (!value)
+            return {};
+    }
+    if (const bool *b = value->asBool())
+        return *b;
+    if (const qint64 *i = value->asInteger())
+        return *i;
+    if (const double *d = value->asReal())
+        return *d;
+    if (const QString *s = value->asString())
+        return *s;
+    return {};
+}
+
+// The model's archive reading puts the default in place of a value that does not fit its setting;
+// a package is refused instead, so a damaged document is noticed rather than silently changed.
+void check_value_types(const platform::FileWrapper &package, const LXConfigModel &model,
+                       const platform::ArchiveObject &archived)
+{
+    for (const auto &[key, setting] : model.config_values()) {
+        const platform::ArchiveValue *member = platform::findMember(archived.members, key);
+        const QVariant value = member ? archived_plain_value(*member) : QVariant();
+        if (value.isValid() && !LXConfigObject::coerce(value, setting->datatype()).isValid())
+            refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ does not hold a value of the type “%@”"),
+                                    key, model.class_name(), setting->datatype()));
+    }
+}
+
+QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfigModel &model,
+                             const platform::ArchiveValue &archived)
+{
+    QList<QVariant> values;
+    try {
+        values = model.read_archive(archived);
+    } catch (const platform::ArchiveError &error) {
+        refuse(package, QString::fromStdString(error.what()));
+    }
+    check_value_types(package, model, *archived.asObject());
+    return values;
+}
+
+QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes)
+{
+    // A leading U+FEFF is part of the text: what was written comes back character for character.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        refuse(package, loc_str(QStringLiteral("%@ is not UTF-8 text"), LXDocumentFileWrapperModule::filename_content()));
+    return text;
+}
+
+}  // namespace
+
+void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type)
+{
+    Q_UNUSED(type);
+    PackageContents contents = read_package(wrapper);
+    document_file_wrapper_ = wrapper;
+    apply_package(contents);
+}
+
+LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(const platform::FileWrapper &wrapper)
+{
+    if (!wrapper.isDirectory())
+        throw std::runtime_error(NOT_A_FOLDER_ERROR);
+    const QByteArray &index = member_contents(wrapper, filename_index());
+    const QByteArray &content = member_contents(wrapper, filename_content());
+
+    const platform::ArchiveValue root = settings_archive(wrapper, index);
+    const platform::ArchiveDictionary *settings = root.asDictionary();
+    if (!settings)
+        refuse(wrapper, loc_str(QStringLiteral("the settings archive does not hold a map of settings")));
+
+    PackageContents contents;
+    contents.text_processing_values = model_values(wrapper, *text_processing_config(),
+                                                   archived_model(wrapper, *settings, TEXT_PROCESSING_CONFIG_KEY));
+    contents.source_text_values = model_values(wrapper, *source_text_config(),
+                                               archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY));
+    contents.text = decoded_text(wrapper, content);
+    return contents;
+}
+
+platform::FileWrapper LXDocumentFileWrapperModule::fileWrapperOfType(const QString &type)
+{
+    if (type != DOCUMENT_TYPE)
+        throw std::runtime_error("Document type other than 'Kestro text' requested");
+    return platform::FileWrapper::directory({
+        {filename_index(), index_xml_file_wrapper()},
+        {filename_content(), content_file_wrapper()},
+    });
+}
+
+platform::FileWrapper LXDocumentFileWrapperModule::index_xml_file_wrapper()
+{
+    platform::ArchiveDictionary settings;
+    settings.entries = {
+        {SOURCE_TEXT_CONFIG_KEY, source_text_config()->encode()},
+        {TEXT_PROCESSING_CONFIG_KEY, text_processing_config()->encode()},
+    };
+    return platform::FileWrapper::regularFile(platform::archiveToData(platform::ArchiveValue(std::move(settings))),
+                                              filename_index());
+}
+
+platform::FileWrapper LXDocumentFileWrapperModule::content_file_wrapper()
+{
+    return platform::FileWrapper::regularFile(package_text().toUtf8(), filename_content());
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Reading and writing the document package: a folder with the settings archive "index.plist" (a
+// binary keyed archive of {"source_text_config": LXSourceTextConfig, "text_processing_config":
+// LXTextProcessingConfig}) and the source text "content.md" (UTF-8, no byte-order mark, line ends
+// as they stand). Members and settings other than these are ignored.
+//
+// Reading checks the whole package first: both members, the archive's structure, the class
+// names, the type of every setting's value and the text's UTF-8. Only a package that passes is
+// handed to the host document, all at once; any fault throws std::runtime_error naming the
+// package and the fault, and the document stays as it was.
+
+#include "platform/foundation/file_wrapper.hpp"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class LXSourceTextConfig;
+class LXTextProcessingConfig;
+
+class LXDocumentFileWrapperModule {
+public:
+    static inline const QString DOCUMENT_TYPE = QStringLiteral("Kestro text");
+    static inline const QString DOCUMENT_EXTENSION = QStringLiteral("kestro");
+
+    // A package that passed every check: the values of both models in the order of their tables,
+    // and the exact text.
+    struct PackageContents {
+        QList<QVariant> text_processing_values;
+        QList<QVariant> source_text_values;
+        QString text;
+    };
+
+    // The type name is not looked at.
+    void readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type);
+    // Only DOCUMENT_TYPE can be written.
+    platform::FileWrapper fileWrapperOfType(const QString &type);
+
+    // Checks a package without changing anything.
+    PackageContents read_package(const platform::FileWrapper &wrapper);
+
+    // The package last read successfully.
+    const std::optional<platform::FileWrapper> &document_file_wrapper() const { return document_file_wrapper_; }
+
+    static QString filename_index() { return QStringLiteral("index.plist"); }
+    static QString filename_content() { return QStringLiteral("content.md"); }
+
+protected:
+    ~LXDocumentFileWrapperModule() = default;
+
+    // What the mixin needs of its document.
+    virtual LXTextProcessingConfig *text_processing_config() = 0;
+    virtual LXSourceTextConfig *source_text_config() = 0;
+    virtual QString package_text() = 0;
+    virtual void apply_package(const PackageContents &contents) = 0;
+
+private:
+    platform::FileWrapper index_xml_file_wrapper();
+    platform::FileWrapper content_file_wrapper();
+
+    std::optional<platform::FileWrapper> document_file_wrapper_;
+};

@@ -1,0 +1,126 @@
+#include "lx_kestro_connectors_module.hpp"
+
+#include "model/lx_config_model.hpp"
+#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include <cmath>
+#include <limits>
+
+void LXKestroConnectorsModule::set_owner(LXWindowControllerInterface *window_controller)
+{
+    owner_window_controller_ = window_controller;
+    owner_document_ = nullptr;
+}
+
+void LXKestroConnectorsModule::set_owner(LXDocumentInterface *document)
+{
+    owner_document_ = document;
+    owner_window_controller_ = nullptr;
+}
+
+void LXKestroConnectorsModule::share_owner(const LXKestroConnectorsModule &other)
+{
+    owner_window_controller_ = other.owner_window_controller_;
+    owner_document_ = other.owner_document_;
+}
+
+LXWindowControllerInterface *LXKestroConnectorsModule::window_controller() const
+{
+    if (owner_window_controller_)
+        return owner_window_controller_;
+    if (owner_document_)
+        return owner_document_->own_window_controller();
+    LXAppDelegateInterface *delegate = LXAppDelegateInterface::shared();
+    return delegate ? delegate->current_window_controller() : nullptr;
+}
+
+LXDocumentInterface *LXKestroConnectorsModule::document() const
+{
+    if (owner_document_)
+        return owner_document_;
+    LXWindowControllerInterface *controller = window_controller();
+    return controller ? controller->document() : nullptr;
+}
+
+LXTextProcessingConfig *LXKestroConnectorsModule::processor_config() const
+{
+    LXDocumentInterface *doc = document();
+    return doc ? doc->text_processing_config() : nullptr;
+}
+
+LXSourceTextConfig *LXKestroConnectorsModule::source_config() const
+{
+    LXDocumentInterface *doc = document();
+    return doc ? doc->source_text_config() : nullptr;
+}
+
+int LXKestroConnectorsModule::current_view_mode() const
+{
+    LXWindowControllerInterface *controller = window_controller();
+    return controller ? controller->current_view_mode() : source_view_tag();
+}
+
+QVariant LXKestroConnectorsModule::processor_cval(const QString &key) const
+{
+    const LXTextProcessingConfig *config = processor_config();
+    const LXConfigObject *setting = config ? config->value_for_key(key) : nullptr;
+    return setting ? setting->value() : QVariant();
+}
+
+QVariant LXKestroConnectorsModule::source_cval(const QString &key) const
+{
+    return processor_cval(key);
+}
+
+bool LXKestroConnectorsModule::is_on(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong() != 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() != 0.0;
+    default:
+        return false;
+    }
+}
+
+qint64 LXKestroConnectorsModule::integer_of(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double real = std::trunc(value.toDouble());
+        if (std::isnan(real))
+            return 0;
+        constexpr double limit = double(std::numeric_limits<qint32>::max());
+        return qint64(std::clamp(real, -limit, limit));
+    }
+    default:
+        return 0;
+    }
+}
+
+QString LXKestroConnectorsModule::gap_marker()
+{
+    return LXTextProcessor::GAP_MARKER;
+}
+
+platform::text::Regex LXKestroConnectorsModule::gap_regex()
+{
+    return LXTextProcessor::gap_regex();
+}

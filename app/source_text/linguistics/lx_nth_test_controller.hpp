@@ -1,0 +1,77 @@
+#pragma once
+// Runs the n-th word test as a live preview on the text of one document window. While the user
+// moves the interval slider of that window's n-th word test pane, the text shows every n-th word
+// as a gap; Cancel puts the text back as it was, Apply keeps the preview as one undoable change
+// of the document. Every update starts from a copy of the text taken when the preview began.
+//
+// The controller belongs to one window and listens to that window's pane only: commands posted
+// under "source_config_changed" by any other sender never reach it, and its subscription ends
+// with it. While a preview runs the text must not be edited (is_text_editable); should an edit
+// get through anyway, the preview ends and keeps the edited text rather than overwriting it.
+
+#include "modules/lx_kestro_connectors_module.hpp"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+class LXNthTestProcessor;
+
+class LXNthTestController : public QObject, public LXKestroConnectorsModule {
+    Q_OBJECT
+public:
+    static inline const QString UPDATE_PREVIEW = QStringLiteral("nth_word_update_preview");
+    static inline const QString CANCEL_PREVIEW = QStringLiteral("nth_word_cancel_preview");
+    static inline const QString GAP_EVERY_KEY = QStringLiteral("nth_word_gap_every");
+
+    // The controller of `owner`'s window (or of the document `owner`, headless), taking the
+    // commands that `pane` posts. Without a pane it takes no posted command, only direct calls.
+    LXNthTestController(LXWindowControllerInterface *owner, const QObject *pane, QObject *parent = nullptr);
+    LXNthTestController(LXDocumentInterface *owner, const QObject *pane, QObject *parent = nullptr);
+    ~LXNthTestController() override;
+
+    bool preview_mode() const { return backup_text_.has_value(); }
+    // False while a preview runs: the text shown is not the user's, and the editor keeps it
+    // read-only until the preview is cancelled or submitted.
+    bool is_text_editable() const { return !preview_mode(); }
+
+    // Runs the command of a record posted by the pane: "nth_word_update_preview" updates the
+    // preview with its value; "nth_word_cancel_preview" is accepted and changes nothing (Cancel
+    // arrives as nth_cancel). Any other key is ignored. True when the command was accepted.
+    bool source_config_changed(const QVariantMap &record);
+
+    // Starts a preview unless the text is empty (less one trailing line break). True when a
+    // preview runs afterwards; a running one goes on unchanged.
+    bool nth_word_start_preview();
+    // Shows the test for the interval `value` (a number, a text beginning with an integer, or
+    // anything else for the exercise setting "nth_word_gap_every"), starting a preview if none
+    // runs. An interval below 1 is ignored.
+    void nth_word_update_preview(const QVariant &value);
+    // Ends a preview and puts the text from before it back.
+    void nth_cancel();
+    // Ends a preview and keeps the previewed text as one undoable change of the document. False
+    // when no preview ran, or when the text was edited during it (the edit is kept).
+    bool nth_word_submit();
+
+    LXNthTestProcessor &nth_test_processor();
+
+    // The interval that `value` asks for, when it is at least 1.
+    std::optional<int> interval_for(const QVariant &value) const;
+
+signals:
+    void preview_mode_changed(bool previewing);
+
+private:
+    void setup_nth_test_notification(const QObject *pane);
+    void update_src_string(const QString &text);
+    bool text_was_edited() const;
+    void end_preview();
+    static std::optional<qint64> leading_integer(const QString &text);
+
+    std::optional<QString> backup_text_;
+    QString shown_text_;  // the document's text as the last update left it
+    std::unique_ptr<LXNthTestProcessor> nth_test_processor_;
+};

@@ -1,0 +1,99 @@
+#include "lx_nth_test_processor.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+using platform::text::Regex;
+using platform::text::RegexMatch;
+
+namespace {
+
+// A run of k + 1 words needs at least 2k + 1 characters, so a count beyond the text's length
+// chooses nothing, as the requested one would; capping it keeps the pattern small.
+qsizetype cappedCount(qsizetype count, const QString &text)
+{
+    return std::min<qsizetype>(count, text.size());
+}
+
+}  // namespace
+
+QString LXNthTestProcessor::process()
+{
+    remove_all_gaps();
+    if (gap_every_ >= 0)
+        gap_all_for_regex(nth_regex(process_string()));
+    return process_string();
+}
+
+QString LXNthTestProcessor::style_with_block(qsizetype from)
+{
+    QString &text = process_string();
+    if (gap_every_ < 1)
+        return text;
+    // Only the first MAX_CUTS matches change anything; the text after the last of them stays as
+    // it is, so the search stops there.
+    const Regex pattern = ctest_nth_regex(text);
+    QString result;
+    qsizetype copied = std::clamp<qsizetype>(from, 0, text.size());
+    for (int cuts = 0; cuts < MAX_CUTS; ++cuts) {
+        const std::optional<RegexMatch> match = pattern.findFirst(text, copied);
+        if (!match)
+            break;
+        if (result.isNull()) {
+            result.reserve(text.size() + 2 * MAX_CUTS * gap_marker().size());
+            result.append(QStringView(text).first(copied));
+        }
+        result.append(QStringView(text).sliced(copied, match->start - copied));
+        result.append(cut_replacement(*match));
+        copied = match->end;
+    }
+    if (result.isNull())
+        return text;
+    result.append(QStringView(text).sliced(copied));
+    text = std::move(result);
+    return text;
+}
+
+std::pair<QString, QString> LXNthTestProcessor::split_for_cut(const QString &word)
+{
+    const QList<char32_t> points = platform::text::codePoints(word);
+    const qsizetype letters = std::count_if(points.begin(), points.end(),
+                                            [](char32_t c) { return !u_ispunct(UChar32(c)); });
+    const qsizetype keep = letters / 2;
+    qsizetype split = 0;  // UTF-16 offset right after the keep-th non-punctuation character
+    qsizetype seen = 0;
+    for (qsizetype i = 0; i < points.size() && seen < keep; ++i) {
+        split += points[i] > 0xFFFF ? 2 : 1;
+        if (!u_ispunct(UChar32(points[i])))
+            ++seen;
+    }
+    return {word.left(split), word.mid(split)};
+}
+
+Regex LXNthTestProcessor::nth_regex(const QString &text) const
+{
+    return run_pattern(cappedCount(gap_every_, text), QStringLiteral("\\S+"));
+}
+
+Regex LXNthTestProcessor::ctest_nth_regex(const QString &text) const
+{
+    return run_pattern(cappedCount(gap_every_ - 1, text), QStringLiteral("\\S+ "));
+}
+
+Regex LXNthTestProcessor::run_pattern(qsizetype words_before, const QString &chosen)
+{
+    // "{k}+" is exactly k repetitions, possessive: the words before the chosen one are never
+    // given back, so a run shorter than k + 1 words fails at once.
+    const QString source = QStringLiteral("((\\S+ ){") + QString::number(words_before) + QStringLiteral("}+)(")
+                           + chosen + QStringLiteral(")");
+    return Regex(source, Regex::DotAll);
+}
+
+QString LXNthTestProcessor::cut_replacement(const RegexMatch &match)
+{
+    const QString word = match.group(3).chopped(1);  // the chosen word without its space
+    const auto [kept, gap] = split_for_cut(word);
+    const QString marker = gap_marker();
+    return match.group(1) + kept + marker + gap + marker + QLatin1Char(' ');
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Rewrites a text by counting words. A word is a run of non-whitespace characters, so punctuation
+// belongs to the word it touches; words count as one run only while exactly one space (U+0020)
+// separates them, and any other whitespace (a line break, a tab, a no-break space, two spaces)
+// starts the count again.
+//
+// Two operations on the working string:
+//  - process(): the n-th word test. Every old marker goes, then every (gap_every + 1)-th word of a
+//    run becomes a whole gap. gap_every 0 makes every word a gap.
+//  - style_with_block(): the C-test cut. The second half of every gap_every-th word of a run
+//    becomes a gap, for the first MAX_CUTS such words; the last word of a run is never cut.
+
+#include "lx_string_processor.hpp"
+
+#include <utility>
+
+class LXNthTestProcessor : public LXStringProcessor {
+public:
+    static constexpr int DEFAULT_GAP_EVERY = 5;
+    static constexpr int MAX_CUTS = 25;
+
+    int gap_every() const { return gap_every_; }
+    void set_gap_every(int value) { gap_every_ = value; }
+
+    // The n-th word test; returns the working string. With gap_every below 0 no word is chosen.
+    QString process() override;
+    // The C-test cut of the working string from `from` on, the text before it staying as it is;
+    // returns the working string. With gap_every below 1 no word is cut.
+    QString style_with_block(qsizetype from = 0);
+
+    // How the C-test cuts one word: the kept part holds the first floor(L / 2) of its L characters
+    // that are not punctuation, with any punctuation before and among them; the gap takes
+    // everything after. The two parts joined are the word again.
+    static std::pair<QString, QString> split_for_cut(const QString &word);
+
+private:
+    // The patterns for the current interval, for a search in `text`. Group 1 holds the words
+    // before the chosen one, each with its space; group 3 the chosen word (in the C-test pattern
+    // with the space behind it).
+    platform::text::Regex nth_regex(const QString &text) const;
+    platform::text::Regex ctest_nth_regex(const QString &text) const;
+    static platform::text::Regex run_pattern(qsizetype words_before, const QString &chosen);
+    static QString cut_replacement(const platform::text::RegexMatch &match);
+
+    int gap_every_ = DEFAULT_GAP_EVERY;
+};

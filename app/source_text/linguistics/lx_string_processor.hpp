@@ -1,0 +1,47 @@
+#pragma once
+// The base of the processors that rewrite a source text by rule. It keeps its own copy of the
+// text it was given (the source string) and a working copy that the rewriting steps change in
+// place; callers hand in a text, run one operation and take the working string back. It never
+// touches a document or an editor.
+
+#include "platform/text/icu_text.hpp"
+
+#include <QString>
+#include <optional>
+
+class LXStringProcessor {
+public:
+    static inline const QString DEFAULT_PROCESS_STRING = QStringLiteral("LXTextProcessor default process string");
+
+    LXStringProcessor() = default;
+    virtual ~LXStringProcessor() = default;
+    LXStringProcessor(const LXStringProcessor &) = delete;
+    LXStringProcessor &operator=(const LXStringProcessor &) = delete;
+
+    // The rewriting operation; the base one returns the source string unchanged.
+    virtual QString process();
+
+    // The text to rewrite; a default text until one is given.
+    const QString &src_string();
+    // Takes a copy of `text` as the source string and starts a new working string from it, so
+    // whatever earlier steps did to the working string is dropped.
+    void set_src_string(const QString &text);
+    // The working string, started from the source string on first read.
+    QString &process_string();
+
+    // Deletes every gap marker from the working string; whitespace, and what stood between two
+    // markers, stay. True when at least one marker went.
+    bool remove_all_gaps();
+    // Replaces every match of `pattern` (three groups) in the working string by group 1, a marker,
+    // group 3 and a marker; group 2 lies inside group 1. True when anything matched.
+    bool gap_all_for_regex(const platform::text::Regex &pattern);
+
+    static QString gap_marker();
+
+    // `text` is empty once one trailing line break ("\n", "\r" or "\r\n") is ignored.
+    static bool is_blank_text(const QString &text);
+
+private:
+    std::optional<QString> src_string_;
+    std::optional<QString> process_string_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The hint of one gap: its options with punctuation, case and obfuscation applied as the settings
+// ask, whether it is a multiple choice, and the entries of the answer key. A source with "/" is a
+// multiple choice: its options are shown shuffled, each behind a check box, and the key shows the
+// same fields in the same order with a check mark at the correct (first) option.
+
+#include "modules/lx_kestro_connectors_module.hpp"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class LXObfuscator;
+
+class LXGapHint : public LXKestroConnectorsModule {
+public:
+    // A white large square in text presentation: two code points. The DOCX export puts a check
+    // box symbol in place of exactly this sequence.
+    static inline const QString CHECKBOX = QStringLiteral("\u2B1C\uFE0E");
+    static inline const QString CORRECT_MARKER = QStringLiteral("\u2713");
+
+    // Processes the hint at once with the settings of `owner`'s window; a null source counts as
+    // the empty text.
+    explicit LXGapHint(const QString &source, const LXKestroConnectorsModule *owner = nullptr);
+
+    QString to_s() const;
+    bool is_alternatives() const;
+    QStringList key_s() const;
+
+private:
+    void process();
+    QStringList src_alternatives() const;
+    static QString create_choice_field(const QString &option);
+    static QStringList create_choice_fields(const QStringList &options);
+    static QStringList normalize(const QStringList &options);
+    QStringList obfuscate(const QStringList &options) const;
+    LXObfuscator obfuscator() const;
+
+    QString process_src_;
+    QStringList alternatives_;
+    QStringList unshuffled_alternatives_;
+    std::optional<QString> correct_field_;  // the first source option as a choice field
+    mutable std::optional<QStringList> key_alternatives_;
+};

@@ -1,0 +1,242 @@
+#include "lx_gap_markup.hpp"
+
+#include "platform/text/icu_text.hpp"
+
+#include <unicode/uchar.h>
+
+using platform::text::Regex;
+
+namespace {
+
+bool is_blank_feed_or_tab(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t';
+}
+
+// True when the text's white space is single plain blanks only.
+bool has_only_single_blanks(const QString &text)
+{
+    bool after_blank = false;
+    for (const QChar c : text) {
+        const bool blank = c == u' ';
+        if ((blank && after_blank) || (!blank && LXGapMarkup::may_be_space(c)))
+            return false;
+        after_blank = blank;
+    }
+    return true;
+}
+
+// True when every character of the text that may be white space passes `allowed`.
+template <typename Allowed>
+bool white_space_is_only(const QString &text, Allowed allowed)
+{
+    for (const QChar c : text) {
+        if (!allowed(c) && LXGapMarkup::may_be_space(c))
+            return false;
+    }
+    return true;
+}
+
+bool has_only_plain_blanks(const QString &text)
+{
+    return white_space_is_only(text, [](QChar c) { return c == u' '; });
+}
+
+std::optional<QString> group_of_first_match(const Regex &pattern, const QString &text, int group)
+{
+    const auto match = pattern.findFirst(text);
+    return match ? std::optional<QString>(match->group(group)) : std::nullopt;
+}
+
+}  // namespace
+
+bool LXGapMarkup::may_be_space(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 0x09 && u <= 0x0D) || u == 0x20;
+    if (c.isSurrogate())
+        return true;
+    const int8_t type = u_charType(u);
+    return u_isUWhiteSpace(u) || type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR
+           || type == U_PARAGRAPH_SEPARATOR;
+}
+
+bool LXGapMarkup::has_line_terminator(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
+}
+
+QString LXGapMarkup::fold_white_space(const QString &text)
+{
+    if (has_only_single_blanks(text))
+        return text;
+    if (!white_space_is_only(text, is_blank_feed_or_tab)) {
+        static const Regex white_space(QStringLiteral("\\n|\\t|\\s\\s+"));
+        return white_space.replaceAllLiteral(text, QStringLiteral(" "));
+    }
+    // A feed or a tab stands alone; a blank takes all the white space after it.
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u' ' && i + 1 < text.size() && is_blank_feed_or_tab(text[i + 1])) {
+            while (i + 1 < text.size() && is_blank_feed_or_tab(text[i + 1]))
+                ++i;
+            folded += u' ';
+        } else {
+            folded += is_blank_feed_or_tab(c) ? QChar(u' ') : c;
+        }
+    }
+    return folded;
+}
+
+QString LXGapMarkup::remove_credits_marks(const QString &text)
+{
+    if (!text.contains(QStringLiteral("cr)")))
+        return text;
+    static const Regex credits_mark(QStringLiteral("\\(\\d+cr\\)"));
+    return credits_mark.replaceAllLiteral(text, QString());
+}
+
+QString LXGapMarkup::remove_appendix(const QString &text)
+{
+    if (!text.contains(u'<'))
+        return text;
+    if (has_line_terminator(text)) {
+        static const Regex appendix(QStringLiteral("\\<.+?\\>"));
+        return appendix.replaceAllLiteral(text, QString());
+    }
+    // Each "<" goes up to the first ">" after at least one character; without one, no later "<"
+    // has one either.
+    QString kept;
+    qsizetype copied = 0;
+    for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', copied)) {
+        const qsizetype close = text.indexOf(u'>', open + 2);
+        if (close < 0)
+            break;
+        kept += QStringView(text).sliced(copied, open - copied);
+        copied = close + 1;
+    }
+    if (copied == 0)
+        return text;
+    kept += QStringView(text).sliced(copied);
+    return kept;
+}
+
+// [[:punct:]] is the general category P, which is what u_ispunct tests.
+QString LXGapMarkup::remove_punctuation(const QString &text)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && !text[i].isSurrogate() && !u_ispunct(text[i].unicode()))
+        ++i;
+    if (i == size)
+        return text;
+    QString kept = text.first(i);
+    while (i < size) {
+        char32_t point = text[i].unicode();
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        if (!u_ispunct(UChar32(point)))
+            kept += QStringView(text).sliced(i, length);
+        i += length;
+    }
+    return kept;
+}
+
+QString LXGapMarkup::remove_line_start_space(const QString &text)
+{
+    if (!has_only_plain_blanks(text)) {
+        static const Regex line_start_space(QStringLiteral("^\\s+"));
+        return line_start_space.replaceAllLiteral(text, QString());
+    }
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == u' ')
+        ++blanks;
+    return text.sliced(blanks);
+}
+
+QStringList LXGapMarkup::split_at_white_space(const QString &text)
+{
+    if (!text.isEmpty() && white_space_is_only(text, [](QChar) { return false; }))
+        return {text};
+    if (!has_only_plain_blanks(text)) {
+        static const Regex white_space(QStringLiteral("\\s"));
+        return white_space.split(text);
+    }
+    QStringList pieces = text.split(u' ');
+    while (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
+std::optional<QString> LXGapMarkup::last_bracket_content(const QString &text)
+{
+    if (!text.contains(u'['))
+        return std::nullopt;
+    if (has_line_terminator(text)) {
+        static const Regex brackets(QStringLiteral("(.*)(\\[(.*?)\\])(.*)"));
+        return group_of_first_match(brackets, text, 3);
+    }
+    const qsizetype last_close = text.lastIndexOf(u']');
+    const qsizetype open = last_close > 0 ? text.lastIndexOf(u'[', last_close - 1) : -1;
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype close = text.indexOf(u']', open + 1);
+    return text.sliced(open + 1, close - open - 1);
+}
+
+std::optional<QString> LXGapMarkup::first_bracket_content(const QString &text)
+{
+    if (!text.contains(u'['))
+        return std::nullopt;
+    if (has_line_terminator(text)) {
+        static const Regex bracket(QStringLiteral(".*?\\[(.*?)\\](.*)"));
+        return group_of_first_match(bracket, text, 1);
+    }
+    const qsizetype open = text.indexOf(u'[');
+    const qsizetype close = text.indexOf(u']', open + 1);
+    if (close < 0)
+        return std::nullopt;
+    return text.sliced(open + 1, close - open - 1);
+}
+
+std::optional<QString> LXGapMarkup::text_before_final_bracket(const QString &text)
+{
+    if (!text.contains(u']'))
+        return std::nullopt;
+    if (has_line_terminator(text)) {
+        static const Regex bracket_at_end(QStringLiteral("(.+?)(\\[.*\\]$)"));
+        return group_of_first_match(bracket_at_end, text, 1);
+    }
+    const qsizetype open = text.endsWith(u']') ? text.indexOf(u'[', 1) : -1;
+    if (open < 0)
+        return std::nullopt;
+    return text.left(open);
+}
+
+QString LXGapMarkup::stripped(const QString &text)
+{
+    const auto strippable = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\0'; };
+    if (text.isEmpty() || (!strippable(text.front()) && !strippable(text.back())))
+        return text;
+    return platform::text::strip(text);
+}
+
+QString LXGapMarkup::lower_ascii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c >= u'A' && c <= u'Z')
+            return platform::text::lowerAscii(text);
+    }
+    return text;
+}

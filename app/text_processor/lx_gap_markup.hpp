@@ -1,0 +1,46 @@
+#pragma once
+// The small text operations of the gap markup, each defined by its ICU pattern. A long exercise
+// runs them on thousands of short texts, and every ICU search sets up a matcher of its own, so
+// each operation first tests whether the text allows the same result to be computed directly
+// (one line, plain white space) and uses the pattern otherwise. Either way the result is the
+// pattern's.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class LXGapMarkup {
+public:
+    // Every match of "\n|\t|\s\s+" (tried in this order at each position) becomes one blank.
+    static QString fold_white_space(const QString &text);
+    // Removes every match of "\(\d+cr\)", a credits mark without white space.
+    static QString remove_credits_marks(const QString &text);
+    // Removes every match of "\<.+?\>", an appendix in angle brackets.
+    static QString remove_appendix(const QString &text);
+    // Removes what "[[:punct:]]" matches: the punctuation categories; symbols such as "<" stay.
+    static QString remove_punctuation(const QString &text);
+    // Removes every match of "^\s+": white space at the start of each line.
+    static QString remove_line_start_space(const QString &text);
+    // The pieces between single matches of "\s" (leading and inner empty pieces kept, trailing
+    // ones dropped, none for the empty text).
+    static QStringList split_at_white_space(const QString &text);
+
+    // Group 3 of the first match of "(.*)(\[(.*?)\])(.*)": inside the last "[" of a line that
+    // has a "]" after it, up to the first such "]".
+    static std::optional<QString> last_bracket_content(const QString &text);
+    // Group 1 of the first match of ".*?\[(.*?)\](.*)": inside the first "[" with a "]" after it.
+    static std::optional<QString> first_bracket_content(const QString &text);
+    // Group 1 of the first match of "(.+?)(\[.*\]$)": what stands before a bracket that opens
+    // after the first character and closes at the end of a line.
+    static std::optional<QString> text_before_final_bracket(const QString &text);
+
+    // platform::text::strip and lowerAscii, giving back the text itself when nothing changes.
+    static QString stripped(const QString &text);
+    static QString lower_ascii(const QString &text);
+
+    // Whether `c` may be white space to ICU's "\s": a superset of [\t\n\f\r\p{Z}] and of
+    // \p{White_Space} (vertical tab and NEL included); surrogates count as "may be".
+    static bool may_be_space(QChar c);
+    // Whether the text holds a character at which ICU ends a line.
+    static bool has_line_terminator(const QString &text);
+};

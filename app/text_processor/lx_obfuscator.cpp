@@ -1,0 +1,46 @@
+#include "lx_obfuscator.hpp"
+
+#include "platform/foundation/random_source.hpp"
+#include "platform/text/icu_text.hpp"
+
+using platform::text::Regex;
+
+QString LXObfuscator::process(const QString &word) const
+{
+    if (mode_ == HINT_OBFUSCATE_VOWELS)
+        return obfuscate_vowels(word);
+    if (mode_ == HINT_OBFUSCATE_CONSONANTS)
+        return obfuscate_consonants(word);
+    if (mode_ == HINT_OBFUSCATE_ANAGRAM)
+        return obfuscate_anagram(word);
+    return word;
+}
+
+// Only the eight lower-case vowels count: upper-case and other accented vowels, and y, do not.
+QString LXObfuscator::obfuscate_vowels(const QString &word) const
+{
+    static const Regex vowel(QStringLiteral("[aeiouäöü]"));
+    return vowel.replaceAllLiteral(word, fill_character_);
+}
+
+QString LXObfuscator::obfuscate_consonants(const QString &word) const
+{
+    static const Regex not_vowel(QStringLiteral("[^aeiouäöü]"));
+    return not_vowel.replaceAllLiteral(word, fill_character_);
+}
+
+// Each part between two non-word characters is shuffled on its own; the separators become
+// single blanks between the parts and vanish at the ends.
+QString LXObfuscator::obfuscate_anagram(const QString &word)
+{
+    static const Regex non_word(QStringLiteral("\\W"));
+    QString result;
+    for (const QString &piece : non_word.split(word)) {
+        if (!result.isEmpty())
+            result += u' ';
+        QList<char32_t> letters = platform::text::codePoints(piece);
+        platform::RandomSource::shared().shuffle(letters);
+        result += platform::text::fromCodePoints(letters);
+    }
+    return result;
+}

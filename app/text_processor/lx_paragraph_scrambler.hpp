@@ -1,0 +1,42 @@
+#pragma once
+// The paragraph-ordering variant of the exercise: the paragraphs (parted by a blank line) in a
+// random order, each behind a field in which the learner writes its former number; the key's
+// base text with the numbers filled in; and the words the task line gains.
+
+#include "modules/lx_kestro_connectors_module.hpp"
+#include "module/lx_localization_module.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class LXParagraphScrambler : public LXKestroConnectorsModule, public LXLocalizationModule {
+public:
+    explicit LXParagraphScrambler(int mode = LXTextProcessor::PLAIN_TEXT_MODE,
+                                  const LXKestroConnectorsModule *owner = nullptr);
+
+    QString scramble(const QString &text);
+    QString task_text() const;
+    // The same paragraphs in the same shuffled order as the scrambled text, each field filled with
+    // the paragraph's own former number.
+    QString key_text();
+
+    QString src_string() const { return src_string_; }
+    void set_src_string(const QString &text);
+
+private:
+    const QStringList &paragraphs();
+    // Positions in paragraphs(), in the shuffled order. Shuffling positions rather than texts lets
+    // equal paragraphs (repeated lines, runs of blank lines) keep their own numbers.
+    const QList<qsizetype> &mixed_paragraphs();
+    static QString filler() { return QStringLiteral("."); }
+    QString fill_in_field() const;
+    QString key_field(qsizetype number) const;
+
+    int mode_;
+    QString src_string_;
+    std::optional<QStringList> paragraphs_;
+    std::optional<QList<qsizetype>> mixed_paragraphs_;
+};

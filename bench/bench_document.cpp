@@ -1,0 +1,151 @@
+// Saving and opening a document package against writing and reading the same bytes as two plain
+// files. The package write is atomic: a temporary sibling folder, every file flushed to disk
+// (fsync), then swapped into place; opening validates everything and loads the text into the
+// QTextDocument the editor shares.
+
+#include "bench_texts.hpp"
+#include "document/lx_kestro_document.hpp"
+#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+namespace {
+
+void fill(LXKestroDocument &document, int pages)
+{
+    document.setString(benchSourceText(pages));
+    document.text_processing_config()->value_for_key("gap_length")->set_value(qint64(4));
+    document.source_text_config()->value_for_key("lang_tag")->set_value(qint64(2));
+}
+
+QString packagePath(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("Bench.kestro"));
+}
+
+void BM_SavePackage(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    for (auto _ : state)
+        document.saveToURL(packagePath(dir));
+}
+BENCHMARK(BM_SavePackage)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+void BM_OpenPackage(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    {
+        LXKestroDocument document;
+        fill(document, int(state.range(0)));
+        document.saveToURL(packagePath(dir));
+    }
+    for (auto _ : state) {
+        LXKestroDocument document;
+        document.readFromURL(packagePath(dir), LXKestroDocument::DOCUMENT_TYPE);
+        benchmark::DoNotOptimize(document.source_string().size());
+    }
+}
+BENCHMARK(BM_OpenPackage)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+void BM_SaveOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    for (auto _ : state) {
+        document.saveToURL(packagePath(dir));
+        LXKestroDocument reopened;
+        reopened.readFromURL(packagePath(dir), LXKestroDocument::DOCUMENT_TYPE);
+        benchmark::DoNotOptimize(reopened.source_string().size());
+    }
+}
+BENCHMARK(BM_SaveOpen)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// Where the time of opening goes: reading and checking the package (members, archive, value
+// types, UTF-8) without applying it, and loading the text into the text storage alone.
+void BM_ReadAndCheckPackage(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    document.saveToURL(packagePath(dir));
+    for (auto _ : state) {
+        const auto contents = document.read_package(platform::FileWrapper::readFromPath(packagePath(dir)));
+        benchmark::DoNotOptimize(contents.text.size());
+    }
+}
+BENCHMARK(BM_ReadAndCheckPackage)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+void BM_LoadTextStorage(benchmark::State &state)
+{
+    const QString text = benchSourceText(int(state.range(0)));
+    for (auto _ : state) {
+        platform::TextStorage storage;
+        storage.setString(text);
+        benchmark::DoNotOptimize(storage.length());
+    }
+}
+BENCHMARK(BM_LoadTextStorage)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// The baseline: the bytes of both members written and read back as plain files, no flush to
+// disk, no validation, no text document.
+void BM_RawWriteRead(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
+    const QByteArray index = package.member(QStringLiteral("index.plist"))->regularFileContents();
+    const QByteArray content = package.member(QStringLiteral("content.md"))->regularFileContents();
+    const QString indexPath = dir.filePath(QStringLiteral("index.plist"));
+    const QString contentPath = dir.filePath(QStringLiteral("content.md"));
+    for (auto _ : state) {
+        for (const auto &[path, bytes] : {std::pair(indexPath, index), std::pair(contentPath, content)}) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+        }
+        for (const QString &path : {indexPath, contentPath}) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(file.readAll().size());
+        }
+    }
+}
+BENCHMARK(BM_RawWriteRead)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// The same with both files flushed to disk, the durability every save pays.
+void BM_RawWriteReadSynced(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
+    const QByteArray index = package.member(QStringLiteral("index.plist"))->regularFileContents();
+    const QByteArray content = package.member(QStringLiteral("content.md"))->regularFileContents();
+    const QString indexPath = dir.filePath(QStringLiteral("index.plist"));
+    const QString contentPath = dir.filePath(QStringLiteral("content.md"));
+    for (auto _ : state) {
+        for (const auto &[path, bytes] : {std::pair(indexPath, index), std::pair(contentPath, content)}) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            file.flush();
+            ::fsync(file.handle());
+        }
+        for (const QString &path : {indexPath, contentPath}) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(file.readAll().size());
+        }
+    }
+}
+BENCHMARK(BM_RawWriteReadSynced)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+}  // namespace

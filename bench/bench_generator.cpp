@@ -1,0 +1,57 @@
+// The exercise generator on a long marked-up text with the default settings: the whole request,
+// from the source text to the key. BM_GapScan (bench_regex.cpp) is the floor.
+
+#include "bench_texts.hpp"
+
+#include "modules/lx_kestro_interfaces.hpp"
+#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include "platform/foundation/random_source.hpp"
+#include "platform/foundation/undo_manager.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class BenchDocument : public LXDocumentInterface {
+public:
+    explicit BenchDocument(const QString &text) : text_(text) { config_->set_owner(this); }
+
+    QString source_string() const override { return text_; }
+    void set_source_string(const QString &text) override { text_ = text; }
+    void replace_source_string(const QString &text) override { text_ = text; }
+    LXTextProcessingConfig *text_processing_config() override { return config_.get(); }
+    LXSourceTextConfig *source_text_config() override { return source_.get(); }
+    platform::UndoManager *undoManager() override { return &undo_; }
+
+private:
+    QString text_;
+    platform::UndoManager undo_;
+    std::unique_ptr<LXTextProcessingConfig> config_ = std::make_unique<LXTextProcessingConfig>();
+    std::unique_ptr<LXSourceTextConfig> source_ = std::make_unique<LXSourceTextConfig>();
+};
+
+}  // namespace
+
+static void BM_Generate(benchmark::State &state)
+{
+    BenchDocument document(benchSourceText(int(state.range(0))));
+    LXTextProcessor processor(&document);
+    platform::RandomSource::shared().seed(1);
+    qsizetype length = 0;
+    for (auto _ : state) {
+        const LXTextProcessor::Exercise exercise = processor.process();
+        length = 0;
+        for (const auto &section : exercise)
+            length += section.text.size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["gaps"] = double(processor.gaps().size());
+    state.counters["chars"] = double(length);
+    state.SetBytesProcessed(state.iterations() * document.source_string().size() * qsizetype(sizeof(QChar)));
+}
+BENCHMARK(BM_Generate)->Arg(1)->Arg(100)->Arg(1000)->ArgName("pages")->Unit(benchmark::kMillisecond);

@@ -1,0 +1,24 @@
+#pragma once
+// A read-only text label built from a description: its text is the description's `ui_title`;
+// font, background, bezel, border and text colour come from the description too.
+
+#include "lx_mosa_nsview.hpp"
+#include "platform/app/control.hpp"
+
+#include <QLabel>
+
+class LXLabelView : public QLabel, public LXMosaNSView, public platform::Control {
+    Q_OBJECT
+public:
+    explicit LXLabelView(QWidget *parent = nullptr);
+
+    QObject *mosa_object() const override { return const_cast<LXLabelView *>(this); }
+    QWidget *controlWidget() const override { return const_cast<LXLabelView *>(this); }
+
+    QVariant objectValue() const override { return text(); }
+    void setObjectValue(const QVariant &value) override { setText(LXViewConfig::text_form(value)); }
+    QStringList exposedBindings() const override { return {NSValueBinding}; }
+
+protected:
+    void configure() override;
+};

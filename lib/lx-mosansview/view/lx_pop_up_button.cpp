@@ -1,0 +1,77 @@
+#include "lx_pop_up_button.hpp"
+
+#include "lx_choice_tag.hpp"
+
+LXPopUpButton::LXPopUpButton(QWidget *parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, [this] { atEventBoundary([this] { user_chose(); }); });
+}
+
+LXPopUpButton *LXPopUpButton::init_with_config(const LXViewConfig &config)
+{
+    set_view_config(config);
+    configure();
+    return this;
+}
+
+void LXPopUpButton::configure()
+{
+    const LXViewConfig &config = view_config();
+    setAction(config["action"].toString());
+    setTarget(config["action_target"].value<QObject *>());
+    for (const QVariant &option : config["options"].toList()) {
+        const QVariantMap entry = option.toMap();
+        const QVariant tag = entry.value(QStringLiteral("tag"));
+        addItem(LXViewConfig::text_form(entry.value(QStringLiteral("ui_title"))),
+                LXViewConfig::is_nil(tag) ? qint64(0) : LXChoiceTag::from(tag));
+    }
+    set_value(config["value"]);
+}
+
+qint64 LXPopUpButton::tag_at(int index) const
+{
+    return itemData(index).toLongLong();
+}
+
+qint64 LXPopUpButton::selected_tag() const
+{
+    return currentIndex() < 0 ? 0 : tag_at(currentIndex());
+}
+
+void LXPopUpButton::set_value(const QVariant &value)
+{
+    value_ = value;
+    bool isTag = false;
+    const qint64 tag = value.toLongLong(&isTag);
+    if (isTag && (currentIndex() < 0 || selected_tag() != tag)) {
+        const int index = findData(tag);
+        if (index >= 0)
+            setCurrentIndex(index);
+    }
+    sendAction();
+}
+
+void LXPopUpButton::user_chose()
+{
+    if (value_change_handler_)
+        value_change_handler_();
+    else
+        handle_value_change();
+}
+
+void LXPopUpButton::handle_value_change()
+{
+    if (!isBound())
+        return;
+    commitBinding();
+    set_value(selected_tag());
+}
+
+bool LXPopUpButton::performAction(const QString &selector, QObject *sender)
+{
+    if (selector == HANDLE_VALUE_CHANGE) {
+        user_chose();
+        return true;
+    }
+    return LXMosaNSView::performAction(selector, sender);
+}

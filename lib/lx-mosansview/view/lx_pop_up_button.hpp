@@ -1,0 +1,54 @@
+#pragma once
+// A pop-up list of options, each standing for an integer tag. Its `value` is the tag last stored:
+// setting it (from the description, the binding or code) selects the option with that tag and
+// always sends the control's action, so a change of the bound setting, undo included, is
+// announced to the control's target. A user's choice writes the chosen tag into the bound setting
+// and then sets the value; an unbound pop-up only moves its selection.
+
+#include "lx_mosa_nsview.hpp"
+#include "platform/app/control.hpp"
+
+#include <QComboBox>
+#include <functional>
+
+class LXPopUpButton : public QComboBox, public LXMosaNSView, public platform::Control {
+    Q_OBJECT
+public:
+    static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");
+
+    explicit LXPopUpButton(QWidget *parent = nullptr);
+
+    QObject *mosa_object() const override { return const_cast<LXPopUpButton *>(this); }
+    QWidget *controlWidget() const override { return const_cast<LXPopUpButton *>(this); }
+
+    LXPopUpButton *init_with_config(const LXViewConfig &config);
+
+    QVariant value() const { return value_; }
+    // Stores the value, selects the option that carries it (when one does) and sends the action.
+    void set_value(const QVariant &value);
+    void setValue(const QVariant &value) { set_value(value); }
+    // Reports the user's choice; replaceable for one control with set_value_change_handler.
+    void handle_value_change();
+    void set_value_change_handler(std::function<void()> handler) { value_change_handler_ = std::move(handler); }
+
+    qint64 selected_tag() const;
+    qint64 tag_at(int index) const;
+
+    QVariant objectValue() const override { return currentIndex(); }
+    void setObjectValue(const QVariant &value) override { set_value(value); }
+    QStringList exposedBindings() const override { return {NSValueBinding}; }
+    QVariant valueForBinding(const QString &) const override { return selected_tag(); }
+    void setValueFromBinding(const QString &, const QVariant &value) override { set_value(value); }
+
+    bool performAction(const QString &selector, QObject *sender) override;
+
+protected:
+    void configure() override;
+    std::optional<QVariant> own_value() const override { return value_; }
+
+private:
+    void user_chose();
+
+    QVariant value_;
+    std::function<void()> value_change_handler_;
+};

@@ -1,0 +1,118 @@
+#include "lx_slider_view.hpp"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int clamped_int(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(std::round(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
+LXSliderView::LXSliderView(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+{
+    // A move by the user (mouse, wheel, keys) goes through triggerAction: the action is announced
+    // with the new position, then the value is set. Programmatic values announce nothing.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this] {
+        snap_to_stop();
+        user_move_pending_ = sliderPosition() != value();
+    });
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (!user_move_pending_)
+            return;
+        user_move_pending_ = false;
+        atEventBoundary([this] { userDidChangeValue(); });
+    });
+}
+
+void LXSliderView::configure()
+{
+    const LXViewConfig &config = view_config();
+    setMaximum(clamped_int(config["max_value"].toDouble()));
+    setMinimum(clamped_int(config["min_value"].toDouble()));
+    set_integer_value(config["slider_value"].toLongLong());
+    set_allows_tick_mark_values_only(LXViewConfig::truthy(config["setAllowsTickMarkValuesOnly"]));
+    set_number_of_ticks(config["number_of_ticks"].toInt());
+}
+
+void LXSliderView::set_number_of_ticks(int count)
+{
+    number_of_ticks_ = std::max(0, count);
+    setTickPosition(number_of_ticks_ > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    const int interval = stop_interval();
+    setSingleStep(interval);
+    setPageStep(interval);
+    update();
+}
+
+void LXSliderView::set_allows_tick_mark_values_only(bool only)
+{
+    tick_values_only_ = only;
+    set_number_of_ticks(number_of_ticks_);
+}
+
+int LXSliderView::stop_interval() const
+{
+    const qint64 range = qint64(maximum()) - minimum();
+    if (!tick_values_only_ || number_of_ticks_ < 2 || range <= 0 || range % (number_of_ticks_ - 1) != 0)
+        return 1;
+    return int(range / (number_of_ticks_ - 1));
+}
+
+void LXSliderView::set_integer_value(qint64 value)
+{
+    setValue(int(std::clamp<qint64>(value, minimum(), maximum())));
+}
+
+void LXSliderView::setObjectValue(const QVariant &value)
+{
+    setValue(std::clamp(clamped_int(value.toDouble()), minimum(), maximum()));
+}
+
+void LXSliderView::snap_to_stop()
+{
+    const int interval = stop_interval();
+    if (interval <= 1)
+        return;
+    const double steps = std::round(double(sliderPosition() - minimum()) / interval);
+    setSliderPosition(std::clamp(minimum() + int(steps) * interval, minimum(), maximum()));
+}
+
+void LXSliderView::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    paint_ticks(painter, groove, handle.width());
+}
+
+// The ticks spread evenly from the handle's first centre to its last, as many as asked for;
+// a single tick stands in the middle.
+void LXSliderView::paint_ticks(QPainter &painter, const QRect &groove, int handle_length) const
+{
+    if (number_of_ticks_ <= 0)
+        return;
+    const double start = groove.left() + handle_length / 2.0;
+    const double span = std::max(0, groove.width() - handle_length);
+    const int top = groove.bottom() + 3;
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int i = 0; i < number_of_ticks_; ++i) {
+        const double fraction = number_of_ticks_ == 1 ? 0.5 : double(i) / (number_of_ticks_ - 1);
+        const int x = int(std::lround(start + fraction * span));
+        painter.drawLine(x, top, x, top + 3);
+    }
+}

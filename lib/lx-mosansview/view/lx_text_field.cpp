@@ -1,0 +1,53 @@
+#include "lx_text_field.hpp"
+
+#include <QColor>
+
+LXTextField::LXTextField(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::returnPressed, this, [this] { atEventBoundary([this] { return_pressed(); }); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { atEventBoundary([this] { editing_finished(); }); });
+}
+
+void LXTextField::configure()
+{
+    // The platform's autoresizing mask has no part here: registered children are placed by
+    // constraints, and a field keeps its natural height.
+    const LXViewConfig &config = view_config();
+    setReadOnly(!LXViewConfig::truthy(config["editable"]));
+    if (!LXViewConfig::is_nil(config["text_color"])) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Text, config["text_color"].value<QColor>());
+        setPalette(colours);
+    }
+    setText(LXViewConfig::text_form(config["value"]));
+    committed_text_ = text();
+    if (!LXViewConfig::is_nil(config["delegate"]))
+        set_delegate(config["delegate"].value<QObject *>());
+}
+
+void LXTextField::setObjectValue(const QVariant &value)
+{
+    const QString shown = LXViewConfig::text_form(value);
+    committed_text_ = shown;
+    if (shown != text())
+        setText(shown);
+}
+
+void LXTextField::return_pressed()
+{
+    commit_text();
+    sendAction();
+}
+
+void LXTextField::editing_finished()
+{
+    commit_text();
+}
+
+void LXTextField::commit_text()
+{
+    if (text() == committed_text_)
+        return;
+    committed_text_ = text();
+    commitBinding();
+}

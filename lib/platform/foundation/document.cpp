@@ -1,0 +1,199 @@
+#include "document.hpp"
+
+#include "bundle.hpp"
+#include "document_controller.hpp"
+#include "document_window_controller.hpp"
+#include "undo_manager.hpp"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace platform {
+
+Document::Document(QObject *parent) : QObject(parent) {}
+
+Document::~Document()
+{
+    for (const QMetaObject::Connection &connection : undoConnections_)
+        disconnect(connection);
+}
+
+void Document::setFileURL(const QString &path)
+{
+    if (path == fileURL_)
+        return;
+    fileURL_ = path;
+    emit fileURLChanged(path);
+}
+
+QString Document::displayName() const
+{
+    if (!fileURL_.isEmpty())
+        return QFileInfo(fileURL_).completeBaseName();
+    if (!untitledName_.isEmpty())
+        return untitledName_;
+    return Bundle::main().localizedString(QStringLiteral("Untitled"));
+}
+
+void Document::readFromURL(const QString &path, const QString &type)
+{
+    readFromFileWrapper(FileWrapper::readFromPath(path), type);
+}
+
+void Document::writeToURL(const QString &path, const QString &type)
+{
+    fileWrapperOfType(type).writeToPath(path);
+}
+
+void Document::saveToURL(const QString &path)
+{
+    writeToURL(path, fileType_);
+    setFileURL(path);
+    updateChangeCount(ChangeCleared);
+}
+
+void Document::save()
+{
+    if (fileURL_.isEmpty()) {
+        const QString format = Bundle::main().localizedString(QStringLiteral("“%1” has not been saved to a file yet."));
+        throw std::runtime_error(format.arg(displayName()).toStdString());
+    }
+    saveToURL(fileURL_);
+}
+
+void Document::revertToSaved()
+{
+    if (fileURL_.isEmpty()) {
+        const QString format = Bundle::main().localizedString(QStringLiteral("“%1” has no saved version to revert to."));
+        throw std::runtime_error(format.arg(displayName()).toStdString());
+    }
+    readFromURL(fileURL_, fileType_);
+    // The steps on the stacks lead to and from states that no longer exist.
+    if (undoManager_)
+        undoManager_->removeAllActions();
+    updateChangeCount(ChangeCleared);
+}
+
+void Document::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    closeWindowControllers();
+    emit didClose();
+    if (controller_)
+        controller_->removeDocument(this);
+}
+
+void Document::closeWindowControllers()
+{
+    std::vector<std::unique_ptr<DocumentWindowController>> controllers = std::move(windowControllers_);
+    windowControllers_.clear();
+    for (auto &controller : controllers) {
+        controller->close();
+        controller->setDocument(nullptr);
+    }
+}
+
+void Document::updateChangeCount(ChangeType change)
+{
+    switch (change) {
+    case ChangeDone:
+        ++changeCount_;
+        // A change that leaves the undo stack where it was when the document became clean is one
+        // the history cannot take back; only saving makes the document clean again.
+        if (undoManager_ && !undoManager_->isUndoing() && !undoManager_->isRedoing()
+            && undoManager_->stateId() == cleanStateId_)
+            changedOutsideHistory_ = true;
+        break;
+    case ChangeUndone:
+        --changeCount_;
+        break;
+    case ChangeRedone:
+        ++changeCount_;
+        break;
+    case ChangeCleared:
+        changeCount_ = 0;
+        recordCleanPoint();
+        break;
+    }
+    announceEditedState();
+}
+
+void Document::recordCleanPoint()
+{
+    changedOutsideHistory_ = false;
+    if (!undoManager_) {
+        cleanStateId_ = 0;
+        return;
+    }
+    // Later changes must start a group of their own, or they would join the saved state's group.
+    undoManager_->closeEventGroup();
+    cleanStateId_ = undoManager_->stateId();
+}
+
+bool Document::isDocumentEdited() const
+{
+    if (!undoManager_)
+        return changeCount_ != 0;
+    return changedOutsideHistory_ || undoManager_->stateId() != cleanStateId_;
+}
+
+void Document::announceEditedState()
+{
+    const bool edited = isDocumentEdited();
+    if (edited == lastAnnouncedEdited_)
+        return;
+    lastAnnouncedEdited_ = edited;
+    emit documentEditedChanged(edited);
+}
+
+UndoManager *Document::undoManager()
+{
+    if (!undoManager_) {
+        ownUndoManager_ = std::make_unique<UndoManager>();
+        setUndoManager(ownUndoManager_.get());
+    }
+    return undoManager_;
+}
+
+void Document::setUndoManager(UndoManager *manager)
+{
+    for (const QMetaObject::Connection &connection : undoConnections_)
+        disconnect(connection);
+    undoConnections_.clear();
+    undoManager_ = manager;
+    if (!manager)
+        return;
+    const auto announce = [this] { announceEditedState(); };
+    undoConnections_ = {
+        connect(manager, &UndoManager::didRegister, this, announce),
+        connect(manager, &UndoManager::didUndo, this, announce),
+        connect(manager, &UndoManager::didRedo, this, announce),
+        connect(manager, &UndoManager::didCloseGroup, this, announce),
+    };
+}
+
+void Document::makeWindowControllers() {}
+
+void Document::addWindowController(std::unique_ptr<DocumentWindowController> controller)
+{
+    controller->setDocument(this);
+    windowControllers_.push_back(std::move(controller));
+}
+
+std::vector<DocumentWindowController *> Document::windowControllers() const
+{
+    std::vector<DocumentWindowController *> controllers;
+    for (const auto &controller : windowControllers_)
+        controllers.push_back(controller.get());
+    return controllers;
+}
+
+void Document::showWindows()
+{
+    for (const auto &controller : windowControllers_)
+        controller->showWindow();
+}
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+#include "document_controller.hpp"
+
+#include "bundle.hpp"
+#include "document.hpp"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QString canonicalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+DocumentController::DocumentController(const QString &defaultType, DocumentFactory factory, QObject *parent)
+    : QObject(parent), defaultType_(defaultType), factory_(std::move(factory))
+{
+}
+
+DocumentController::~DocumentController()
+{
+    for (auto &document : documents_)
+        document->setDocumentController(nullptr);
+}
+
+std::vector<Document *> DocumentController::documents() const
+{
+    std::vector<Document *> list;
+    for (const auto &document : documents_)
+        list.push_back(document.get());
+    return list;
+}
+
+bool DocumentController::hasEditedDocuments() const
+{
+    return std::any_of(documents_.begin(), documents_.end(),
+                       [](const auto &document) { return document->isDocumentEdited(); });
+}
+
+std::unique_ptr<Document> DocumentController::makeDocument() const
+{
+    std::unique_ptr<Document> document = factory_();
+    document->setFileType(defaultType_);
+    return document;
+}
+
+Document *DocumentController::openUntitledDocument(bool display)
+{
+    std::unique_ptr<Document> document = makeDocument();
+    document->setUntitledName(nextUntitledName());
+    return addDocument(std::move(document), display);
+}
+
+Document *DocumentController::openDocument(const QString &path, bool display)
+{
+    const QString package = packagePath(path);
+    if (Document *open = documentForURL(package)) {
+        if (display)
+            open->showWindows();
+        return open;
+    }
+    std::unique_ptr<Document> document = makeDocument();
+    document->readFromURL(package, defaultType_);
+    document->setFileURL(canonicalPath(package));
+    document->updateChangeCount(Document::ChangeCleared);
+    return addDocument(std::move(document), display);
+}
+
+Document *DocumentController::openUntitledCopy(const QString &path, bool display)
+{
+    std::unique_ptr<Document> document = makeDocument();
+    document->readFromURL(packagePath(path), defaultType_);
+    document->setUntitledName(nextUntitledName());
+    document->updateChangeCount(Document::ChangeCleared);
+    return addDocument(std::move(document), display);
+}
+
+Document *DocumentController::documentForURL(const QString &path) const
+{
+    const QString wanted = canonicalPath(packagePath(path));
+    for (const auto &document : documents_) {
+        if (!document->fileURL().isEmpty() && canonicalPath(document->fileURL()) == wanted)
+            return document.get();
+    }
+    return nullptr;
+}
+
+QString DocumentController::packagePath(const QString &chosen) const
+{
+    const QFileInfo info(chosen);
+    if (!packageIndexName_.isEmpty() && info.fileName() == packageIndexName_ && info.isFile())
+        return info.absolutePath();
+    return chosen;
+}
+
+Document *DocumentController::addDocument(std::unique_ptr<Document> document, bool display)
+{
+    Document *added = document.get();
+    added->setDocumentController(this);
+    documents_.push_back(std::move(document));
+    emit documentAdded(added);
+    if (display) {
+        added->makeWindowControllers();
+        added->showWindows();
+    }
+    return added;
+}
+
+void DocumentController::removeDocument(Document *document)
+{
+    const auto found = std::find_if(documents_.begin(), documents_.end(),
+                                    [document](const auto &entry) { return entry.get() == document; });
+    if (found == documents_.end())
+        return;
+    std::unique_ptr<Document> removed = std::move(*found);
+    documents_.erase(found);
+    removed->setDocumentController(nullptr);
+    emit documentRemoved(document);
+    // The document may be closing from inside one of its own calls; it goes once that returns.
+    removed.release()->deleteLater();
+}
+
+// "Untitled", "Untitled 2", "Untitled 3", ...: the lowest number no open document uses.
+QString DocumentController::nextUntitledName() const
+{
+    const QString base = Bundle::main().localizedString(QStringLiteral("Untitled"));
+    for (int number = 1;; ++number) {
+        const QString name = number == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(number);
+        const bool used = std::any_of(documents_.begin(), documents_.end(), [&name](const auto &document) {
+            return document->fileURL().isEmpty() && document->displayName() == name;
+        });
+        if (!used)
+            return name;
+    }
+}
+
+}  // namespace platform

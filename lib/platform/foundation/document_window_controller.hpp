@@ -1,0 +1,19 @@
+#pragma once
+// What a document needs of the controllers of its windows. The windows themselves belong to the
+// application shell; the document only makes, shows and finally closes them through this face.
+
+namespace platform {
+
+class Document;
+
+class DocumentWindowController {
+public:
+    virtual ~DocumentWindowController() = default;
+    // The document the controller shows; null once the document has closed.
+    virtual void setDocument(Document *document) = 0;
+    virtual void showWindow() = 0;
+    // Closes the window; the document releases the controller right after.
+    virtual void close() = 0;
+};
+
+}  // namespace platform

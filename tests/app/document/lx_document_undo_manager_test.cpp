@@ -1,0 +1,193 @@
+// One undo history per document: settings changes and text edits undo and redo in the order
+// they were made, the change count and the modified state belong to the manager's own document,
+// and the Edit menu hears what can be undone.
+
+#include "document_test_support.hpp"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace document_test;
+
+namespace {
+
+// The application's record of the current window, pointing at whichever document a test says.
+class CurrentWindow : public LXWindowControllerInterface, public LXAppDelegateInterface {
+public:
+    explicit CurrentWindow(LXDocumentInterface *document) : document_(document) { set_shared(this); }
+    ~CurrentWindow() override { set_shared(nullptr); }
+    LXDocumentInterface *document() const override { return document_; }
+    int current_view_mode() override { return SOURCE_VIEW_TAG; }
+    void show_preview() override {}
+    LXWindowControllerInterface *current_window_controller() const override
+    {
+        return const_cast<CurrentWindow *>(this);
+    }
+
+private:
+    LXDocumentInterface *document_;
+};
+
+LXConfigObject &setting(LXKestroDocument &document, const char *key)
+{
+    return *document.text_processing_config()->value_for_key(QString::fromLatin1(key));
+}
+
+// What the event loop does after each user event: the event's undo group closes.
+void end_event(LXKestroDocument &document)
+{
+    document.undoManager()->closeEventGroup();
+}
+
+void type(LXKestroDocument &document, const QString &text)
+{
+    QTextCursor cursor(document.text_storage()->textDocument());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    end_event(document);
+}
+
+}  // namespace
+
+// Each manager moves the change count of its own document, even while another document's
+// window is the current one.
+TEST(LXDocumentUndoManager, MovesTheChangeCountOfItsOwnDocumentOnly)
+{
+    LXKestroDocument first;
+    LXKestroDocument second;
+    CurrentWindow current(&second);
+
+    setting(first, "gap_length").set_value(qint64(7));
+    end_event(first);
+    EXPECT_EQ(first.changeCount(), 1);
+    EXPECT_TRUE(first.isDocumentEdited());
+    EXPECT_EQ(second.changeCount(), 0);
+    EXPECT_FALSE(second.isDocumentEdited());
+
+    setting(second, "gap_length").set_value(qint64(3));
+    end_event(second);
+    first.undoManager()->undo();
+    EXPECT_EQ(setting(first, "gap_length").value(), QVariant(qint64(2)));
+    EXPECT_EQ(setting(second, "gap_length").value(), QVariant(qint64(3)));
+    // Undoing counts the reverse step's registration (done) and the undo (undone).
+    EXPECT_EQ(first.changeCount(), 1);
+    EXPECT_FALSE(first.isDocumentEdited()) << "back at the state it was saved in";
+    EXPECT_TRUE(second.isDocumentEdited());
+
+    first.undoManager()->redo();
+    EXPECT_EQ(setting(first, "gap_length").value(), QVariant(qint64(7)));
+    EXPECT_EQ(first.changeCount(), 3);
+    EXPECT_TRUE(first.isDocumentEdited());
+    EXPECT_EQ(second.changeCount(), 1);
+}
+
+TEST(LXDocumentUndoManager, UndoingBackToTheSavedStateMakesTheDocumentClean)
+{
+    LXKestroDocument document;
+    setting(document, "gap_length").set_value(qint64(4));
+    end_event(document);
+    document.updateChangeCount(platform::Document::ChangeCleared);  // saved
+    EXPECT_FALSE(document.isDocumentEdited());
+
+    setting(document, "gap_length").set_value(qint64(5));
+    end_event(document);
+    EXPECT_TRUE(document.isDocumentEdited());
+    document.undoManager()->undo();
+    EXPECT_FALSE(document.isDocumentEdited());
+    document.undoManager()->undo();
+    EXPECT_TRUE(document.isDocumentEdited()) << "before the saved state";
+    document.undoManager()->redo();
+    EXPECT_FALSE(document.isDocumentEdited());
+}
+
+TEST(LXDocumentUndoManager, TellsTheEditMenuWhatCanBeUndoneAndRedone)
+{
+    LXKestroDocument document;
+    auto *manager = static_cast<LXDocumentUndoManager *>(document.undoManager());
+    QList<std::pair<bool, bool>> items;
+    QObject::connect(manager, &LXDocumentUndoManager::undo_menu_items_refreshed,
+                     [&](bool can_undo, bool can_redo) { items << std::pair(can_undo, can_redo); });
+
+    setting(document, "include_key").set_value(false);
+    end_event(document);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.last(), std::pair(true, false));
+    manager->undo();
+    EXPECT_EQ(items.last(), std::pair(false, true));
+    items.clear();
+    document.undoManager();  // every request of the manager refreshes the items
+    EXPECT_EQ(items, (QList<std::pair<bool, bool>>{{false, true}}));
+}
+
+// Typing and settings changes share one history, in the order they were made; typing that
+// QTextDocument merges into one entry is one step, a settings change between two runs of typing
+// separates them.
+TEST(LXDocumentUndoManager, TextEditsAndSettingsShareOneHistory)
+{
+    LXKestroDocument document;
+    type(document, QStringLiteral("Ein"));
+    type(document, QStringLiteral(" Text"));  // merges into the entry of "Ein"
+    setting(document, "gap_length").set_value(qint64(6));
+    end_event(document);
+    type(document, QStringLiteral(" mehr"));
+    ASSERT_EQ(document.source_string(), QStringLiteral("Ein Text mehr"));
+
+    platform::UndoManager *manager = document.undoManager();
+    manager->undo();
+    EXPECT_EQ(document.source_string(), QStringLiteral("Ein Text"));
+    EXPECT_EQ(setting(document, "gap_length").value(), QVariant(qint64(6)));
+    manager->undo();
+    EXPECT_EQ(setting(document, "gap_length").value(), QVariant(qint64(2)));
+    EXPECT_EQ(document.source_string(), QStringLiteral("Ein Text"));
+    manager->undo();
+    EXPECT_EQ(document.source_string(), QString());
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(manager->canUndo());
+
+    manager->redo();
+    manager->redo();
+    manager->redo();
+    EXPECT_EQ(document.source_string(), QStringLiteral("Ein Text mehr"));
+    EXPECT_EQ(setting(document, "gap_length").value(), QVariant(qint64(6)));
+    EXPECT_TRUE(document.isDocumentEdited());
+}
+
+TEST(LXDocumentUndoManager, TypingAfterSavingIsUndoneBackToTheSavedText)
+{
+    LXKestroDocument document;
+    type(document, QStringLiteral("gespeichert"));
+    document.updateChangeCount(platform::Document::ChangeCleared);
+    type(document, QStringLiteral(" und mehr"));  // would merge into the saved entry
+    EXPECT_TRUE(document.isDocumentEdited());
+    document.undoManager()->undo();
+    EXPECT_EQ(document.source_string(), QStringLiteral("gespeichert"));
+    EXPECT_FALSE(document.isDocumentEdited());
+}
+
+// A preview replaces the text without a trace; a submitted rewrite is one undoable step. Neither
+// upsets the steps of earlier typing.
+TEST(LXDocumentUndoManager, PreviewLeavesNoStepAndASubmittedRewriteIsOne)
+{
+    LXKestroDocument document;
+    document.setString(QStringLiteral("eins zwei\r\ndrei vier"));
+    type(document, QStringLiteral(" fünf"));
+    const int steps = document.undoManager()->undoCount();
+
+    document.set_source_string(QStringLiteral("eins _zwei_\ndrei vier fünf"));
+    EXPECT_EQ(document.undoManager()->undoCount(), steps);
+    document.set_source_string(QStringLiteral("eins zwei\ndrei vier fünf"));  // cancelled
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("eins zwei\r\ndrei vier fünf"));
+
+    document.replace_source_string(QStringLiteral("eins zwei\ndrei _vier_ fünf"));
+    end_event(document);
+    EXPECT_EQ(document.undoManager()->undoCount(), steps + 1);
+    EXPECT_TRUE(document.isDocumentEdited());
+    document.undoManager()->undo();
+    EXPECT_EQ(document.source_string(), QStringLiteral("eins zwei\ndrei vier fünf"));
+    document.undoManager()->undo();
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("eins zwei\r\ndrei vier"));
+    document.undoManager()->redo();
+    document.undoManager()->redo();
+    EXPECT_EQ(document.source_string(), QStringLiteral("eins zwei\ndrei _vier_ fünf"));
+}

@@ -1,0 +1,74 @@
+#include "fake_tagging_engine.hpp"
+#include "test_document.hpp"
+
+#include "source_text/linguistics/lx_gapping_commands.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QHash<QString, QString> kTags = {
+    {"Haus", "Noun"}, {"Baum", "Noun"}, {"Hund", "Noun"}, {"Garten", "Noun"}, {"steht", "Verb"},
+};
+
+LXGappingCommands::EngineFactory fakeEngines()
+{
+    return [] { return std::make_unique<FakeTaggingEngine>(kTags); };
+}
+
+}  // namespace
+
+TEST(LXGappingCommands, WordClassGappingSkipsWordsAlreadyInAGap)
+{
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr), fakeEngines());
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Das Haus steht im Garten.", "Das _Haus_ steht im _Garten_."},
+        {"Der _Hund_ und der _alte Baum_ am Haus.", "Der _Hund_ und der _alte Baum_ am _Haus_."},
+        {"Haus", "_Haus_"},
+        {"Nichts davon.", "Nichts davon."},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(commands.gapped_words_of_class(QString::fromUtf8(c.text), "Noun"), QString::fromUtf8(c.expected))
+            << c.text;
+    EXPECT_EQ(commands.gapped_words_of_class("Das Haus steht.", "Verb"), "Das Haus _steht_.");
+}
+
+TEST(LXGappingCommands, EachCommandIsOneUndoableEditOfItsDocument)
+{
+    const QString text = "Am Anfang steht ein Satz. Dann steht das Haus mit dem Hund, dem Baum und dem Garten da.";
+    TestDocument doc(text);
+    TestDocument other("Das Haus.");
+    LXGappingCommands commands(doc.as_interface(), fakeEngines());
+
+    ASSERT_TRUE(commands.gap_all_for_tag("Noun"));
+    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das _Haus_ mit dem _Hund_, dem _Baum_ und dem _Garten_ da.");
+    EXPECT_TRUE(doc.isDocumentEdited());
+    EXPECT_EQ(other.text(), "Das Haus.");
+    EXPECT_FALSE(other.isDocumentEdited());
+    EXPECT_EQ(doc.undo().undoCount(), 1);
+    doc.undo().undo();
+    EXPECT_EQ(doc.text(), text);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    doc.undo().redo();
+
+    ASSERT_TRUE(commands.create_ctest());
+    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
+    doc.undo().closeEventGroup();
+    ASSERT_TRUE(commands.remove_all_gaps());
+    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das Haus mit dem Hund, dem Baum und dem Garten da.");
+    doc.undo().closeEventGroup();
+
+    // Nothing to change leaves no undo step.
+    const int steps = doc.undo().undoCount();
+    EXPECT_FALSE(commands.remove_all_gaps());
+    EXPECT_FALSE(commands.gap_all_for_tag("Pronoun"));
+    EXPECT_EQ(doc.undo().undoCount(), steps);
+
+    doc.undo().undo();
+    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
+}

@@ -1,0 +1,135 @@
+#include "source_text/linguistics/lx_nth_test_processor.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString nthWordTest(const QString &text, int gap_every)
+{
+    LXNthTestProcessor processor;
+    processor.set_src_string(text);
+    processor.set_gap_every(gap_every);
+    return processor.process();
+}
+
+QString ctestCut(const QString &text, int gap_every = 5)
+{
+    LXNthTestProcessor processor;
+    processor.set_src_string(text);
+    processor.set_gap_every(gap_every);
+    return processor.style_with_block();
+}
+
+QString words(int count, const QString &word)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << word;
+    return list.join(u' ');
+}
+
+struct Case {
+    const char *text;
+    int gap_every;
+    const char *expected;
+};
+
+}  // namespace
+
+TEST(LXNthTestProcessor, GapsEveryWordAfterGapEveryWordsOfARun)
+{
+    const Case cases[] = {
+        // gap_every 2 gaps every third word; words left at the end of a run get nothing.
+        {"a b c d e f g", 2, "a b _c_ d e _f_ g"},
+        // A line break ends a run: the count starts again with the next word.
+        {"a b\nc d e f", 2, "a b\nc d _e_ f"},
+        {"a b\nc", 1, "a _b_\nc"},
+        // So do two spaces, a tab and a no-break space.
+        {"a  b c", 1, "a  b _c_"},
+        {"a\tb c", 1, "a\tb _c_"},
+        {"a\u00a0b c", 1, "a\u00a0b _c_"},
+        // gap_every 0: every word, whatever separates them.
+        {"a b\tc\nd  e", 0, "_a_ _b_\t_c_\n_d_  _e_"},
+        // Punctuation belongs to the word it touches.
+        {"eins, zwei, drei", 1, "eins, _zwei,_ drei"},
+        // Old gaps go first; their inner text counts as words.
+        {"a _b_ c _d e_ f", 1, "a _b_ c _d_ e _f_"},
+        // No valid interval: only the old markers go.
+        {"a _b_ c", -1, "a b c"},
+        // An interval far beyond the number of words gaps nothing.
+        {"a b c", 2000000000, "a b c"},
+        {"", 0, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nthWordTest(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
+TEST(LXNthTestProcessor, RerunningOnItsOwnOutputStartsFromTheUnmarkedText)
+{
+    const QString text = "Der _Lehrer_ schreibt einen kurzen Text,\nüber die Straße und das Wetter im Frühling.";
+    for (int first = 0; first < 4; ++first) {
+        for (int second = 0; second < 4; ++second)
+            EXPECT_EQ(nthWordTest(nthWordTest(text, first), second), nthWordTest(text, second));
+    }
+}
+
+TEST(LXNthTestProcessor, CTestCutsTheSecondHalfOfEveryFifthWord)
+{
+    const Case cases[] = {
+        // Twelve words: the fifth and the tenth lose their second half.
+        {"eins zwei drei vier fünf sechs sieben acht neun zehn elf zwölf", 5,
+         "eins zwei drei vier fü_nf_ sechs sieben acht neun ze_hn_ elf zwölf"},
+        // A word that no space follows is never cut.
+        {"a b c d e", 5, "a b c d e"},
+        {"a b c d e\nf g", 5, "a b c d e\nf g"},
+        // Two spaces end a run, so the count starts again after them.
+        {"a b c  d e f g h ", 5, "a b c  d e f g _h_ "},
+        // Lengths one, four and five keep zero, two and two characters.
+        {"a b c d x ", 5, "a b c d _x_ "},
+        {"a b c d Haus ", 5, "a b c d Ha_us_ "},
+        {"a b c d Hause ", 5, "a b c d Ha_use_ "},
+        // Punctuation counts for no length; the gap takes everything after the kept characters.
+        {"a b c d Haus, ", 5, "a b c d Ha_us,_ "},
+        {"a b c d don't ", 5, "a b c d do_n't_ "},
+        {"a b c d „Haus,“ ", 5, "a b c d „Ha_us,“_ "},
+        {"a b c d (Wort). ", 5, "a b c d (Wo_rt)._ "},
+        {"a b c d ... ", 5, "a b c d _..._ "},
+        {"a b c d „a“ ", 5, "a b c d _„a“_ "},
+        // Symbols and digits are not punctuation.
+        {"a b c d $100 ", 5, "a b c d $1_00_ "},
+        // Letters outside the Basic Multilingual Plane stay whole.
+        {"a b c d \U0001D504\U0001D505\U0001D506\U0001D507 ", 5,
+         "a b c d \U0001D504\U0001D505_\U0001D506\U0001D507_ "},
+        {"a b c d \U0001D504\U0001D505\U0001D506 ", 5, "a b c d \U0001D504_\U0001D505\U0001D506_ "},
+        // Other intervals; below 1 nothing is cut.
+        {"ab cd ef ", 2, "ab c_d_ ef "},
+        {"ab cd ", 1, "a_b_ c_d_ "},
+        {"ab cd ", 0, "ab cd "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ctestCut(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
+TEST(LXNthTestProcessor, CTestCutsAtMostTwentyFiveWords)
+{
+    const QString text = words(200, "wort") + " ";
+    QString expected;
+    for (int i = 1; i <= 200; ++i)
+        expected += (i % 5 == 0 && i <= 125) ? QString("wo_rt_ ") : QString("wort ");
+    EXPECT_EQ(ctestCut(text), expected);
+}
+
+TEST(LXNthTestProcessor, ACutWordWithoutItsMarkersIsTheWordAgain)
+{
+    const QStringList samples = {"„Haus,“", "...", "—", "(a)", "z.B.", "«Ça»,", "l'été!", "x-y-z", "¿Qué?",
+                                 "\U0001D504,\U0001D505", "‚‚doppelt‘‘", "ab--", "--ab", "a", "Straße"};
+    for (const QString &word : samples) {
+        const auto [kept, gap] = LXNthTestProcessor::split_for_cut(word);
+        EXPECT_EQ(kept + gap, word) << word.toStdString();
+        const QString cut = ctestCut("a b c d " + word + " ");
+        EXPECT_EQ(QString(cut).remove(u'_'), "a b c d " + word + " ") << cut.toStdString();
+        EXPECT_EQ(cut.count(u'_'), 2) << cut.toStdString();
+    }
+}

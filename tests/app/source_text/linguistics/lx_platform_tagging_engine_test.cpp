@@ -1,0 +1,58 @@
+#include "source_text/linguistics/ctest_processor.hpp"
+#include "source_text/linguistics/lx_gapping_commands.hpp"
+#include "source_text/linguistics/lx_platform_tagging_engine.hpp"
+#include "source_text/linguistics/lx_tagger.hpp"
+
+#include <gtest/gtest.h>
+
+// The contract that the word-class search and the C-test rely on, held by the program's engine.
+
+TEST(LXPlatformTaggingEngine, ReportsWordsOnlyLastFirstWithValidRanges)
+{
+    const QString text = "Der Hund bellt laut. Das _Haus_ steht im Garten, und die Katze schläft!\n"
+                         "„Warum?“ fragt der Nachbar... (Er lacht.)";
+    LXTagger tagger(std::make_unique<LXPlatformTaggingEngine>());
+    tagger.set_tester_string(text);
+    tagger.set_filter(QStringList{"Noun", "Verb", "Adjective", "Adverb", "Pronoun"});
+
+    QStringList found;
+    qsizetype previous = text.size();
+    tagger.style_using_block([&](const LXTagMatch &m) {
+        ASSERT_GE(m.range.location, 0);
+        ASSERT_GT(m.range.length, 0);
+        ASSERT_LE(m.range.end(), previous) << "records must come last word first";
+        previous = m.range.location;
+        const QString word = text.sliced(m.range.location, m.range.length);
+        for (const QChar c : word)
+            EXPECT_FALSE(c.isPunct() || c.isSpace()) << word.toStdString();
+        EXPECT_LE(m.sentence_range.location, m.range.location);
+        EXPECT_GE(m.sentence_range.end(), m.range.end());
+        found.prepend(word);
+    });
+    for (const char *noun : {"Hund", "Haus", "Garten", "Katze", "Nachbar"})
+        EXPECT_TRUE(found.contains(noun)) << noun << " in " << found.join(' ').toStdString();
+
+    tagger.set_filter("Noun");
+    tagger.run_test();
+    for (const LXTagMatch &m : tagger.filter_result())
+        EXPECT_EQ(m.tag, "Noun");
+    tagger.set_filter(QStringList{});
+    tagger.run_test();
+    EXPECT_TRUE(tagger.filter_result().isEmpty());
+}
+
+TEST(LXPlatformTaggingEngine, GapsEveryNounOfAGermanText)
+{
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr));
+    EXPECT_EQ(commands.gapped_words_of_class("Der Hund sieht die Katze im _Garten_.", "Noun"),
+              "Der _Hund_ sieht die _Katze_ im _Garten_.");
+}
+
+TEST(LXPlatformTaggingEngine, TheCTestKeepsTheFirstSentenceTheTaggerFinds)
+{
+    CtestProcessor processor;
+    processor.set_src_string("Der erste Satz bleibt ganz. Dann aber kommen viele Wörter, von denen "
+                             "jedes fünfte geschnitten wird.");
+    EXPECT_EQ(processor.process(), "Der erste Satz bleibt ganz. Dann aber kommen viele Wör_ter,_ von denen "
+                                   "jedes fünfte gesch_nitten_ wird.");
+}

@@ -1,0 +1,158 @@
+// The command-line generator, run as a process the way developers run it.
+
+#include "../modules/kestro_fakes.hpp"
+#include "document/lx_document_file_wrapper_module.hpp"
+
+#include "platform/foundation/file_wrapper.hpp"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class ExerciseTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tool = QCoreApplication::applicationDirPath() + "/kestro-exercise";
+        if (!QFile::exists(tool))
+            GTEST_SKIP() << "kestro-exercise is not built beside the tests";
+        ASSERT_TRUE(dir.isValid());
+        text_file = write("text.md", "He _went_ home.\n\nThe _cat (2cr)_ sat.\n");
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    Result run(const QStringList &args)
+    {
+        QProcess process;
+        process.start(tool, args);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // The (tag, text) pairs of the printed lines; every line must be a JSON object of both.
+    static QList<QPair<QString, QString>> sections(const QByteArray &out)
+    {
+        QList<QPair<QString, QString>> result;
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            EXPECT_EQ(object.keys(), (QStringList{"tag", "text"})) << line.toStdString();
+            result.append({object["tag"].toString(), object["text"].toString()});
+        }
+        return result;
+    }
+
+    QString tool;
+    QTemporaryDir dir;
+    QString text_file;
+};
+
+}  // namespace
+
+TEST_F(ExerciseTool, PrintsTheSectionsInOrderAsJsonLines)
+{
+    const QString settings = R"({"text_processing_config": {"hint_show_mode": 2, "gap_number_gaps": true,
+                                  "hint_distractors_list": "dog", "include_key": false}})";
+    const Result first = run({"--seed", "3", "--text", text_file, "--settings", settings});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const auto printed = sections(first.out);
+    QStringList tags;
+    for (const auto &[tag, text] : printed)
+        tags << tag;
+    EXPECT_EQ(tags, (QStringList{"task_text", "gap_text", "folding_mark", "hint_words"}));
+    EXPECT_EQ(printed[0].second, "Fill the gaps with the following words (Credits total: 3cr).");
+    EXPECT_EQ(printed[1].second, "He 1________(1cr) home.\n\nThe 2______(2cr) sat.\n");
+    EXPECT_EQ(run({"--seed", "3", "--text", text_file, "--settings", settings}).out, first.out);
+
+    const QString settings_file = dir.filePath("settings.json");
+    write("settings.json", settings.toUtf8());
+    EXPECT_EQ(run({"--seed", "3", "--text", text_file, "--settings", settings_file}).out, first.out);
+
+    const Result docx = run({"--mode", "docx", "--text", text_file});
+    ASSERT_EQ(docx.status, 0);
+    EXPECT_EQ(sections(docx.out).last(), qMakePair(QString("key"), QString("He _went_ home.\n\nThe _cat_ sat.\n")));
+}
+
+TEST_F(ExerciseTool, BadInputIsReportedWithStatusOne)
+{
+    write("bad.md", "caf\xc3");
+    write("list.json", "[1, 2]");
+    const QList<QStringList> cases = {
+        {},
+        {"--text"},
+        {"--text", dir.filePath("missing.md")},
+        {"--text", dir.filePath("bad.md")},
+        {"--mode", "pdf", "--text", text_file},
+        {"--seed", "x", "--text", text_file},
+        {"--text", text_file, "--settings", "{oops"},
+        {"--text", text_file, "--settings", dir.filePath("list.json")},
+        {"--text", text_file, "--settings", R"({"text_processing_config": {"no_such_key": 1}})"},
+        {"--text", text_file, "--settings", R"({"text_processing_config": {"gap_length": "2"}})"},
+        {"--text", text_file, "--settings", R"({"text_processing_config": {"gap_length": 2.5}})"},
+        {"--text", text_file, "--settings", R"({"text_processing_config": {"include_key": 1}})"},
+        {"--text", text_file, "--settings", R"({"other": {}})"},
+        {"--text", text_file, "extra"},
+        {dir.filePath("missing.kestro")},
+    };
+    for (const QStringList &args : cases) {
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+namespace {
+
+// Writes a package the way the document does, from a text and settings.
+class PackageHost : public FakeDocument, public LXDocumentFileWrapperModule {
+public:
+    using FakeDocument::FakeDocument;
+    LXTextProcessingConfig *text_processing_config() override { return config.get(); }
+    LXSourceTextConfig *source_text_config() override { return source.get(); }
+
+protected:
+    QString package_text() override { return text; }
+    void apply_package(const PackageContents &) override {}
+};
+
+}  // namespace
+
+TEST_F(ExerciseTool, ReadsADocumentPackage)
+{
+    PackageHost host("A _b_ c");
+    host.set("gap_fill_character", "#");
+    host.set("include_task", false);
+    host.set("task_show_credits", false);
+    const QString package = dir.filePath("exercise.kestro");
+    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+
+    const Result result = run({package});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const auto printed = sections(result.out);
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_EQ(printed[0], qMakePair(QString("task_text"), QString("")));
+    EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A ##(1cr) c")));
+    EXPECT_EQ(run({package, "--settings", "{}"}).status, 1);
+}

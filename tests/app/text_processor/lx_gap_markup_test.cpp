@@ -1,0 +1,92 @@
+// Every markup operation gives what its pattern gives, on short texts built at random from the
+// characters that matter to the patterns, and on every character.
+
+#include "text_processor/lx_gap_markup.hpp"
+
+#include "platform/text/icu_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <random>
+
+using platform::text::Regex;
+
+namespace {
+
+std::optional<QString> group_of(const Regex &pattern, const QString &text, int group)
+{
+    const auto match = pattern.findFirst(text);
+    return match ? std::optional<QString>(match->group(group)) : std::nullopt;
+}
+
+QStringList random_texts(bool with_line_ends)
+{
+    QStringList pieces = {"a", "B", "ä", " ", " ", "\t", "[", "]", "<", ">", "(", ")", "/", "2",
+                          "٣", "c", "r", "cr)", ".", "!", "$", "+", "\u00A0", "😀", "\u2003"};
+    if (with_line_ends)
+        pieces += {"\n", "\n", "\r", "\v", "\f", "\u0085", "\u2028"};
+    std::mt19937 random(with_line_ends ? 2 : 1);
+    QStringList texts;
+    for (int i = 0; i < 4000; ++i) {
+        QString text;
+        const int length = int(random() % 12);
+        for (int j = 0; j < length; ++j)
+            text += pieces[qsizetype(random() % pieces.size())];
+        texts << text;
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
+{
+    using Text = std::function<QString(const QString &)>;
+    using Group = std::function<std::optional<QString>(const QString &)>;
+    const Regex fold("\\n|\\t|\\s\\s+"), credits("\\(\\d+cr\\)"), appendix("\\<.+?\\>"),
+        punctuation("[[:punct:]]"), line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"),
+        first_bracket(".*?\\[(.*?)\\](.*)"), final_bracket("(.+?)(\\[.*\\]$)");
+    const QList<std::tuple<const char *, Text, Text>> rewrites = {
+        {"fold", LXGapMarkup::fold_white_space, [&](const QString &t) { return fold.replaceAllLiteral(t, " "); }},
+        {"credits", LXGapMarkup::remove_credits_marks, [&](const QString &t) { return credits.replaceAllLiteral(t, ""); }},
+        {"appendix", LXGapMarkup::remove_appendix, [&](const QString &t) { return appendix.replaceAllLiteral(t, ""); }},
+        {"punctuation", LXGapMarkup::remove_punctuation, [&](const QString &t) { return punctuation.replaceAllLiteral(t, ""); }},
+        {"line start", LXGapMarkup::remove_line_start_space, [&](const QString &t) { return line_start.replaceAllLiteral(t, ""); }},
+    };
+    const QList<std::tuple<const char *, Group, Group>> groups = {
+        {"last bracket", LXGapMarkup::last_bracket_content, [&](const QString &t) { return group_of(last_bracket, t, 3); }},
+        {"first bracket", LXGapMarkup::first_bracket_content, [&](const QString &t) { return group_of(first_bracket, t, 1); }},
+        {"final bracket", LXGapMarkup::text_before_final_bracket, [&](const QString &t) { return group_of(final_bracket, t, 1); }},
+    };
+    for (const bool line_ends : {false, true}) {
+        for (const QString &text : random_texts(line_ends)) {
+            for (const auto &[name, direct, pattern] : rewrites)
+                ASSERT_EQ(direct(text), pattern(text)) << name << ": " << text.toStdString();
+            for (const auto &[name, direct, pattern] : groups)
+                ASSERT_EQ(direct(text), pattern(text)) << name << ": " << text.toStdString();
+            ASSERT_EQ(LXGapMarkup::split_at_white_space(text), space.split(text)) << text.toStdString();
+        }
+    }
+}
+
+TEST(LXGapMarkup, CharacterClassesAgreeWithTheEngineOnEveryCharacter)
+{
+    QString all;
+    for (char32_t point = 1; point <= 0x10FFFF; ++point) {
+        if (point < 0xD800 || point > 0xDFFF)
+            all += QString::fromUcs4(&point, 1);
+    }
+    EXPECT_EQ(LXGapMarkup::remove_punctuation(all), Regex("[[:punct:]]").replaceAllLiteral(all, ""));
+
+    QString never_space, never_line_end;
+    for (char16_t unit = 1; unit < 0xD800; ++unit) {
+        if (!LXGapMarkup::may_be_space(QChar(unit)))
+            never_space += QChar(unit);
+        if (!LXGapMarkup::has_line_terminator(QString(QChar(unit))))
+            never_line_end += QChar(unit);
+    }
+    EXPECT_FALSE(Regex("\\s").contains(never_space));
+    EXPECT_TRUE(Regex("^.*$").matchesWhole(never_line_end));
+}

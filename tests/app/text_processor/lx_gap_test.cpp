@@ -1,0 +1,138 @@
+#include "../modules/kestro_fakes.hpp"
+#include "text_processor/lx_gap.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include "platform/foundation/random_source.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Settings = QList<QPair<QString, QVariant>>;
+
+QString fill(int n, const QString &character = "_")
+{
+    return character.repeated(n);
+}
+
+class Gap : public ::testing::Test {
+protected:
+    void apply(const Settings &settings)
+    {
+        for (const auto &[key, value] : settings)
+            doc.set(key, value);
+    }
+
+    FakeDocument doc;
+    OwnedObject owner{&doc};
+};
+
+const QVariant BEHIND_GAPS = qint64(LXTextProcessor::HINT_BEHIND_GAPS);
+const QVariant EQUAL = qint64(LXTextProcessor::GAP_EQUAL_SIZING);
+
+}  // namespace
+
+TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
+{
+    struct Case {
+        QString gap;
+        Settings settings;
+        QString text;
+        qint64 credits;
+        QString key;
+    };
+    const QList<Case> cases = {
+        {"_house_", {}, fill(10) + "(1cr)", 1, "_house_"},
+        {"_house (3cr)_", {}, fill(10) + "(3cr)", 3, "_house_"},
+        {"_house (3 cr)_", {}, fill(10) + " " + fill(2) + " " + fill(4) + "(3cr)", 3, "_house 3 cr_"},
+        {"_house (0cr) (5cr)_", {}, fill(10) + "(0cr)", 0, "_house_"},
+        {"_house (٣cr)_", {}, fill(10) + "(3cr)", 3, "_house_"},  // digits of any script
+        {"_x (99999999999999999999cr)_", {}, fill(2) + "(2147483647cr)", 2147483647, "_x_"},
+        {"_New York_", {}, fill(6) + " " + fill(8) + "(1cr)", 1, "_New York_"},
+        {"_New York_", {{"hint_multiple_words", false}}, fill(16) + "(1cr)", 1, "_New York_"},
+        {"_New\nYork_", {}, fill(6) + " " + fill(8) + "(1cr)", 1, "_New York_"},
+        {"_New\n\nYork_", {}, fill(6) + "  " + fill(8) + "(1cr)", 1, "_New  York_"},
+        {"_New \n\n York_", {}, fill(6) + " " + fill(8) + "(1cr)", 1, "_New York_"},
+        {"_New\t York_", {}, fill(6) + "  " + fill(8) + "(1cr)", 1, "_New  York_"},
+        {"_New York_", {{"gap_sizing_mode", EQUAL}}, fill(2) + " " + fill(2) + "(1cr)", 1, "_New York_"},
+        {"_New York_", {{"gap_sizing_mode", EQUAL}, {"hint_multiple_words", false}}, fill(2) + "(1cr)", 1, "_New York_"},
+        {"_went <past>_", {}, fill(8) + " (1cr)", 1, "_went <past>_"},
+        {"_went <past>_", {{"hint_multiple_words", false}}, fill(10) + "(1cr)", 1, "_went <past>_"},
+        {"_went <past of go>_", {}, fill(8) + " " + fill(10) + " " + fill(4) + " " + fill(6) + "(1cr)", 1, "_went <past of go>_"},
+        {"_it's_", {}, fill(6) + "(1cr)", 1, "_its_"},
+        {"_it's_", {{"hint_remove_punctuation", false}}, fill(8) + "(1cr)", 1, "_it's_"},
+        {"_Straße_", {{"gap_length", qint64(1)}, {"gap_fill_character", "$1"}}, fill(6, "$1") + "(1cr)", 1, "_Straße_"},
+        {"_😀_", {}, fill(2) + "(1cr)", 1, "_😀_"},
+        {"_house/home_", {}, fill(10) + "(1cr)", 1, "_house_"},
+        {"_house/home [building]_", {}, fill(10) + "(1cr)", 1, "_house/home _"},
+        {"_went [go]_", {}, fill(8) + " " + fill(4) + "(1cr)", 1, "_went _"},
+        {"_went [go]_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + " " + fill(4) + "(go 1cr)", 1, "_went _"},
+        {"_went [go] (2cr)_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + " " + fill(4) + "(go 2cr)", 2, "_go_"},
+        {"_went [go]_", {{"hint_show_mode", BEHIND_GAPS}, {"gap_show_credits", false}}, fill(8) + " " + fill(4) + "(go)", 1, "_went _"},
+        {"_house_", {{"gap_show_credits", false}}, fill(10), 1, "_house_"},
+        {"_house [ ]_", {{"hint_show_mode", BEHIND_GAPS}, {"gap_show_credits", false}}, fill(10) + "  ", 1, "_house _"},
+        {"_house_", {{"gap_number_gaps", true}}, "4" + fill(10) + "(1cr)", 1, "_house_"},
+        {"_ _", {}, "(1cr)", 1, "__"},
+        {"_ _", {{"gap_sizing_mode", EQUAL}}, "(1cr)", 1, "__"},
+        {"_ _", {{"gap_sizing_mode", EQUAL}, {"hint_multiple_words", false}}, fill(2) + "(1cr)", 1, "__"},
+        {"_Mr. Smith_", {}, fill(4) + " " + fill(10) + "(1cr)", 1, "_Mr Smith_"},
+    };
+    for (const Case &c : cases) {
+        doc.config = std::make_unique<LXTextProcessingConfig>();
+        doc.config->set_owner(&doc);
+        apply(c.settings);
+        LXGap gap(c.gap, &owner);
+        gap.set_numbering(4);
+        EXPECT_EQ(gap.credits(), c.credits) << c.gap.toStdString();
+        EXPECT_EQ(gap.to_s(), c.text) << c.gap.toStdString();
+        EXPECT_EQ(gap.key_s(), c.key) << c.gap.toStdString();
+    }
+}
+
+TEST_F(Gap, MultipleChoiceBehindTheGapIsTheHintAlone)
+{
+    apply({{"hint_show_mode", BEHIND_GAPS}, {"gap_number_gaps", true}});
+    platform::RandomSource::shared().seed(3);
+    LXGap gap("_went [go/went/gone]_", &owner);
+    gap.set_numbering(3);
+    const QString text = gap.to_s();
+    EXPECT_EQ(text, "3" + gap.hint()->to_s());
+    EXPECT_EQ(gap.key_s(), "_" + gap.hint()->key_s().join(u' ') + "_");
+    EXPECT_TRUE(gap.key_s().contains(LXGapHint::CORRECT_MARKER + " go"));
+
+    apply({{"hint_show_mode", qint64(LXTextProcessor::HINT_BEFORE_TEXT)}, {"gap_number_gaps", false}});
+    LXGap plain("_went [go/went/gone]_", &owner);
+    EXPECT_EQ(plain.alternatives(), (QStringList{"went [go", "went", "gone]"}));
+    EXPECT_EQ(plain.to_s(), fill(8) + " " + fill(4) + "(1cr)");
+    EXPECT_EQ(plain.key_s(), "_went _");
+}
+
+// Gaps with no answer at all have the empty answer: an empty fill, credits and a key.
+TEST_F(Gap, GapsWithoutAnswerHaveTheEmptyAnswer)
+{
+    const QList<QPair<QString, qint64>> cases = {{"___", 1}, {"_/_", 1}, {"_(2cr)_", 2}, {"_//_", 1}};
+    for (const auto &[markup, credits] : cases) {
+        for (const QVariant &mode : {QVariant(qint64(0)), BEHIND_GAPS}) {
+            apply({{"hint_show_mode", mode}});
+            LXGap gap(markup, &owner);
+            EXPECT_EQ(gap.credits(), credits) << markup.toStdString();
+            const QString text = gap.to_s();
+            EXPECT_TRUE(text.endsWith(QString("(%1cr)").arg(credits)) || text.endsWith("__")) << text.toStdString();
+            EXPECT_FALSE(gap.key_s().isEmpty());
+        }
+    }
+    LXGap gap("___", &owner);
+    EXPECT_TRUE(gap.alternatives().isEmpty());
+}
+
+TEST_F(Gap, HintSourceFollowsTheHintModeAtTheFirstRequest)
+{
+    // Before the text, the hint is made from the first answer and reads its last bracket; behind
+    // the gaps, from the gap's first bracket.
+    LXGap gap("_a [b] c [d]_", &owner);
+    EXPECT_EQ(gap.hint()->to_s(), "d");
+    apply({{"hint_show_mode", BEHIND_GAPS}, {"hint_remove_punctuation", false}});
+    EXPECT_EQ(gap.hint()->to_s(), "d");
+    EXPECT_EQ(LXGap("_a [b] c [d]_", &owner).hint()->to_s(), "b");
+    EXPECT_EQ(LXGap("_went. [Go!] (2cr)_", &owner).hint()->to_s(), "go!");
+}

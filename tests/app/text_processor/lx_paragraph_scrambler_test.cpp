@@ -1,0 +1,135 @@
+#include "../modules/kestro_fakes.hpp"
+#include "text_processor/lx_paragraph_scrambler.hpp"
+
+#include "platform/foundation/random_source.hpp"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString FIELD = QStringLiteral("Paragraph ..........\n");
+
+struct Shown {
+    QStringList paragraphs;  // in the shuffled order
+    QList<int> numbers;      // the key's number of each
+};
+
+// Reads the scrambled text and the key back into paragraphs and numbers, checking their frames.
+Shown read_back(const QString &scrambled, const QString &key)
+{
+    Shown shown;
+    QStringList pieces = scrambled.split(FIELD);
+    EXPECT_EQ(pieces.takeFirst(), "");
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString piece = pieces[i];
+        if (i + 1 < pieces.size()) {
+            EXPECT_TRUE(piece.endsWith("\n\n"));
+            piece.chop(2);
+        }
+        shown.paragraphs << piece;
+    }
+    QStringList entries = key.split("Paragraph ");
+    EXPECT_EQ(entries.takeFirst(), "");
+    EXPECT_EQ(entries.size(), shown.paragraphs.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const qsizetype line_end = entries[i].indexOf(u'\n');
+        shown.numbers << entries[i].left(line_end).toInt();
+        EXPECT_EQ(entries[i].mid(line_end + 1), shown.paragraphs.value(i) + "\n\n");
+    }
+    return shown;
+}
+
+class Scrambler : public ::testing::Test {
+protected:
+    Scrambler() { platform::RandomSource::shared().seed(5); }
+
+    FakeDocument doc;
+    OwnedObject owner{&doc};
+};
+
+}  // namespace
+
+TEST_F(Scrambler, ParagraphsKeepTheirOwnFormerNumbers)
+{
+    struct Case {
+        QString text;
+        QStringList paragraphs;  // in the order of the text
+    };
+    const QList<Case> cases = {
+        {"A\nB", {"A\nB"}},
+        {"A\n\nB\n\nC", {"A", "B", "C"}},
+        {"\n\nA", {"", "A"}},
+        {"A\n\n\nB", {"A", "\nB"}},
+        {"A\n\n\n\nB", {"A", "", "B"}},
+        {"A\n\n", {"A"}},
+        {"A\n\n\n", {"A", "\n"}},
+        {"A\r\n\r\nB", {"A\r\n\r\nB"}},
+        // Equal paragraphs are told apart by their place, not by their text.
+        {"same\n\nsame\n\nother\n\nsame", {"same", "same", "other", "same"}},
+        {"A\n\n\n\n\n\n\n\nB", {"A", "", "", "", "B"}},
+    };
+    for (const Case &c : cases) {
+        for (int run = 0; run < 5; ++run) {
+            LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+            const QString scrambled = scrambler.scramble(c.text);
+            const Shown shown = read_back(scrambled, scrambler.key_text());
+            QList<int> numbers = shown.numbers;
+            std::sort(numbers.begin(), numbers.end());
+            for (qsizetype i = 0; i < numbers.size(); ++i)
+                EXPECT_EQ(numbers[i], i + 1) << c.text.toStdString();
+            for (qsizetype i = 0; i < shown.paragraphs.size(); ++i)
+                EXPECT_EQ(shown.paragraphs[i], c.paragraphs.value(shown.numbers[i] - 1)) << c.text.toStdString();
+        }
+    }
+}
+
+TEST_F(Scrambler, EmptyTextGivesTheFieldAloneAndAnEmptyKey)
+{
+    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+    EXPECT_EQ(scrambler.scramble(""), FIELD);
+    EXPECT_EQ(scrambler.key_text(), "");
+}
+
+TEST_F(Scrambler, EveryOrderComesUp)
+{
+    QSet<QString> orders;
+    for (int i = 0; i < 60; ++i)
+        orders << LXParagraphScrambler(0, &owner).scramble("A\n\nB\n\nC");
+    EXPECT_EQ(orders.size(), 6);
+}
+
+TEST_F(Scrambler, DocxFieldsStandBetweenBlankLines)
+{
+    LXParagraphScrambler scrambler(LXTextProcessor::DOCX_MODE, &owner);
+    const QString scrambled = scrambler.scramble("A\n\nB");
+    const QString field = "\n\n" + FIELD + "\n";
+    EXPECT_TRUE(scrambled == field + "A\n\n" + field + "B" || scrambled == field + "B\n\n" + field + "A")
+        << scrambled.toStdString();
+    const QString key = scrambler.key_text();
+    EXPECT_TRUE(key == "\n\nParagraph 1\n\nA\n\n\n\nParagraph 2\n\nB\n\n"
+                || key == "\n\nParagraph 2\n\nB\n\n\n\nParagraph 1\n\nA\n\n")
+        << key.toStdString();
+}
+
+TEST_F(Scrambler, NumberedParagraphsCarryTheirFormerNumber)
+{
+    doc.set("number_paragraphs", true);
+    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+    const QString scrambled = scrambler.scramble("A\n\nB\n\nC");
+    const Shown shown = read_back(scrambled, scrambler.key_text());
+    for (qsizetype i = 0; i < shown.paragraphs.size(); ++i)
+        EXPECT_EQ(shown.paragraphs[i], QString("%1 %2").arg(shown.numbers[i]).arg(QChar(u'A' + shown.numbers[i] - 1)));
+}
+
+TEST_F(Scrambler, TaskAdditionOnlyWhileScrambling)
+{
+    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+    EXPECT_EQ(scrambler.task_text(), "");
+    doc.set("scramble_paragraphs", true);
+    EXPECT_EQ(scrambler.task_text(), " and bring the paragraphs into the correct order");
+    doc.set("scramble_task_text", "in 100% order %@");
+    EXPECT_EQ(scrambler.task_text(), " in 100% order %@");
+}

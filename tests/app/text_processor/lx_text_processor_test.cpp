@@ -1,0 +1,320 @@
+#include "../modules/kestro_fakes.hpp"
+#include "text_processor/lx_gap.hpp"
+#include "text_processor/lx_gap_hint.hpp"
+#include "text_processor/lx_obfuscator.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include "platform/foundation/random_source.hpp"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Exercise = LXTextProcessor::Exercise;
+
+QStringList tags(const Exercise &exercise)
+{
+    QStringList result;
+    for (const auto &section : exercise)
+        result << section.tag;
+    return result;
+}
+
+QString section(const Exercise &exercise, const QString &tag)
+{
+    for (const auto &s : exercise) {
+        if (s.tag == tag)
+            return s.text;
+    }
+    ADD_FAILURE() << "no section " << tag.toStdString();
+    return {};
+}
+
+// The entries of a hint word list, sorted: their order is random.
+QStringList hint_entries(const QString &list)
+{
+    if (list.isEmpty())
+        return {};
+    QStringList entries = list.split(" - ");
+    for (QString &entry : entries) {
+        EXPECT_TRUE(entry.startsWith(u'"') && entry.endsWith(u'"') && entry.size() >= 2) << list.toStdString();
+        entry = entry.mid(1, entry.size() - 2);
+    }
+    entries.sort();
+    return entries;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+class Generator : public ::testing::Test {
+protected:
+    Generator()
+    {
+        platform::RandomSource::shared().seed(42);
+        app.current = &window;
+    }
+
+    Exercise run(const QString &text, int mode = LXTextProcessor::PLAIN_TEXT_MODE)
+    {
+        doc.text = text;
+        return processor.process(mode);
+    }
+
+    FakeDocument doc;
+    FakeWindowController window{&doc};
+    FakeAppDelegate app;
+    LXTextProcessor processor{&window};
+};
+
+const QString TASK = QStringLiteral("Fill the gaps with the following words");
+
+}  // namespace
+
+TEST_F(Generator, SectionsFollowTheHintModeInBothOutputModes)
+{
+    struct Case {
+        qint64 hint_mode;
+        QStringList tags;
+    };
+    const QList<Case> cases = {
+        {0, {"task_text", "hint_words", "gap_text"}},
+        {1, {"task_text", "gap_text"}},
+        {2, {"task_text", "gap_text", "folding_mark", "hint_words"}},
+        {3, {"task_text", "gap_text", "hint_words"}},
+        {4, {"task_text", "gap_text"}},
+        {9, {"task_text", "gap_text"}},
+    };
+    for (const Case &c : cases) {
+        doc.set("hint_show_mode", c.hint_mode);
+        for (const int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
+            doc.set("include_key", true);
+            EXPECT_EQ(tags(run("", mode)), c.tags + QStringList({"key_headline", "key"})) << c.hint_mode;
+            doc.set("include_key", false);
+            EXPECT_EQ(tags(run("a _b_", mode)), c.tags) << c.hint_mode;
+        }
+    }
+    doc.set("hint_show_mode", qint64(2));
+    EXPECT_EQ(section(run(""), "folding_mark"), "-------------------- fold here --------------------");
+}
+
+TEST_F(Generator, TaskLineCarriesTheCreditsTotal)
+{
+    struct Case {
+        bool include_task;
+        bool show_credits;
+        bool scramble;
+        QString line;
+    };
+    const QString scramble_words = " and bring the paragraphs into the correct order";
+    const QList<Case> cases = {
+        {false, false, false, ""},
+        {false, true, false, "Credits total: 4cr"},
+        {true, false, false, TASK + "."},
+        {true, true, false, TASK + " (Credits total: 4cr)."},
+        {true, true, true, TASK + scramble_words + " (Credits total: 4cr)."},
+        {true, false, true, TASK + scramble_words + "."},
+        {false, true, true, "Credits total: 4cr"},
+    };
+    for (const Case &c : cases) {
+        doc.set("include_task", c.include_task);
+        doc.set("task_show_credits", c.show_credits);
+        doc.set("scramble_paragraphs", c.scramble);
+        const Exercise exercise = run("a _b (3cr)_ c _d_");
+        EXPECT_EQ(exercise.first().tag, "task_text");
+        EXPECT_EQ(exercise.first().text, c.line);
+    }
+    doc.set("scramble_paragraphs", false);
+    doc.set("include_task", true);
+    doc.set("task_text", "Done.");
+    EXPECT_EQ(section(run(""), "task_text"), "Done. (Credits total: 0cr).");
+}
+
+TEST_F(Generator, GapsAreReplacedInPlaceAndRestoredInTheKey)
+{
+    doc.set("gap_number_gaps", true);
+    doc.set("gap_fill_character", "$0\\");
+    doc.set("gap_length", qint64(1));
+    const Exercise exercise = run("x _ab_ y _c (2cr)_ z _ and _d_b_e_");
+    const QString f = "$0\\";
+    EXPECT_EQ(section(exercise, "gap_text"),
+              "x 1" + f + f + "(1cr) y 2" + f + "(2cr) z 3" + f + f + f + "(1cr)d4" + f + "(1cr)e_");
+    EXPECT_EQ(section(exercise, "key"), "x _ab_ y _c_ z _and_d_b_e_");
+    EXPECT_EQ(section(exercise, "key_headline"), "key");
+    EXPECT_EQ(section(exercise, "task_text"), TASK + " (Credits total: 5cr).");
+    ASSERT_EQ(processor.gaps().size(), 4u);
+    EXPECT_EQ(processor.gaps()[3]->numbering(), 4);
+
+    for (const QString text : {"a _ b", "x __"}) {
+        const Exercise plain = run(text);
+        EXPECT_EQ(section(plain, "gap_text"), text);
+        EXPECT_EQ(section(plain, "key"), text);
+        EXPECT_TRUE(processor.gaps().empty());
+    }
+}
+
+TEST_F(Generator, AnEmptyOrMissingDocumentGivesAnEmptyExercise)
+{
+    const Exercise empty = run("");
+    EXPECT_EQ(empty, (Exercise{{"task_text", TASK + " (Credits total: 0cr)."},
+                               {"hint_words", ""},
+                               {"gap_text", ""},
+                               {"key_headline", "key"},
+                               {"key", ""}}));
+    LXTextProcessor loose;
+    app.current = nullptr;
+    const Exercise nothing = loose.process();
+    EXPECT_EQ(section(nothing, "gap_text"), "");
+}
+
+TEST_F(Generator, LinesAreNumberedAfreshUnlessScrambled)
+{
+    doc.set("number_paragraphs", true);
+    const QString text = "one _x_\n\n---\ntwo\n_y_";
+    for (int run_ = 0; run_ < 2; ++run_) {
+        const Exercise exercise = run(text);
+        EXPECT_EQ(section(exercise, "gap_text"), "1 one __(1cr)\n\n---\n2 two\n3 __(1cr)");
+        EXPECT_EQ(section(exercise, "key"), "1 one _x_\n\n---\n2 two\n3 _y_");
+    }
+}
+
+// Scrambled paragraphs: the gaps are numbered in the new order, the key shows that same order,
+// and each paragraph carries its own former number.
+TEST_F(Generator, ScrambledParagraphsNumberGapsInTheirNewOrder)
+{
+    doc.set("scramble_paragraphs", true);
+    doc.set("number_paragraphs", true);
+    doc.set("gap_number_gaps", true);
+    for (int i = 0; i < 6; ++i) {
+        const Exercise exercise = run("A _a_\n\nB _b_\n\nC _c_");
+        const QString gap_text = section(exercise, "gap_text");
+        const QString key = section(exercise, "key");
+        const auto letters_of = [](const QString &text) {
+            QString letters;
+            for (const QString &line : text.split(u'\n')) {
+                if (!line.isEmpty() && !line.startsWith("Paragraph"))
+                    letters += line.at(2);
+            }
+            return letters;
+        };
+        const QString letters = letters_of(gap_text);
+        EXPECT_EQ(letters_of(key), letters);
+        EXPECT_EQ(gap_text.count("1__(1cr)") + gap_text.count("2__(1cr)") + gap_text.count("3__(1cr)"), 3);
+        EXPECT_LT(gap_text.indexOf("1__"), gap_text.indexOf("2__"));
+        EXPECT_LT(gap_text.indexOf("2__"), gap_text.indexOf("3__"));
+        for (const QChar letter : letters) {
+            const int former = letter.unicode() - u'A' + 1;
+            EXPECT_TRUE(key.contains(QString("Paragraph %1\n%1 %2 _%3_").arg(former).arg(letter).arg(letter.toLower())))
+                << key.toStdString();
+        }
+    }
+}
+
+TEST_F(Generator, DocxModeChangesOnlyTheScrambledFields)
+{
+    doc.set("hint_show_mode", qint64(1));
+    const QString text = "A _went [go/went]_ B\n\nC _d_";
+    platform::RandomSource::shared().seed(9);
+    const Exercise plain = run(text);
+    platform::RandomSource::shared().seed(9);
+    EXPECT_EQ(run(text, LXTextProcessor::DOCX_MODE), plain);
+
+    doc.set("scramble_paragraphs", true);
+    platform::RandomSource::shared().seed(9);
+    Exercise scrambled = run(text);
+    platform::RandomSource::shared().seed(9);
+    Exercise docx = run(text, LXTextProcessor::DOCX_MODE);
+    ASSERT_EQ(tags(docx), tags(scrambled));
+    EXPECT_TRUE(section(docx, "gap_text").startsWith("\n\nParagraph ..........\n\n"));
+    for (auto &s : docx) {
+        s.text.replace("\n\nParagraph", "Paragraph").replace("..........\n\n", "..........\n");
+        for (int n = 1; n <= 2; ++n)
+            s.text.replace(QString("Paragraph %1\n\n").arg(n), QString("Paragraph %1\n").arg(n));
+    }
+    EXPECT_EQ(docx, scrambled);
+}
+
+TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
+{
+    doc.set("hint_show_mode", qint64(1));
+    const Exercise exercise = run("He _went [go/went/gone]_ home.");
+    EXPECT_TRUE(section(exercise, "gap_text").contains(LXGapHint::CHECKBOX + " go"));
+    EXPECT_EQ(section(exercise, "gap_text").count(LXGapHint::CHECKBOX), 3);
+    EXPECT_TRUE(section(exercise, "key").contains(LXGapHint::CORRECT_MARKER + " go"));
+    EXPECT_EQ(section(exercise, "task_text"), TASK + " (Credits total: 1cr).");
+}
+
+TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
+{
+    struct Case {
+        QString text;
+        QString distractors;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"no gaps", "", {}},
+        {"_house_", "", {"house"}},
+        {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "mr smith", "dog", "", "cat ", "bird"}},
+        {"_dog_", "dog", {"dog", "dog"}},
+        {"_a_", ", x", {"a", "", "x"}},
+    };
+    for (const Case &c : cases) {
+        doc.set("hint_distractors_list", c.distractors);
+        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+    }
+    doc.set("hint_distractors_list", "tree");
+    EXPECT_EQ(section(run("_house_"), "hint_words").size(), QString("\"house\" - \"tree\"").size());
+
+    doc.set("hint_obfuscate_mode", qint64(LXObfuscator::HINT_OBFUSCATE_VOWELS));
+    doc.set("hint_distractors_list", "tree, Oak");
+    EXPECT_EQ(hint_entries(section(run("_house_"), "hint_words")), sorted({"h__s_", "tr__", "O_k"}));
+}
+
+TEST_F(Generator, RandomDistractorsComeFromTheTextOutsideTheGaps)
+{
+    struct Case {
+        QString text;
+        QStringList drawable;
+    };
+    const QList<Case> cases = {
+        {"The cat _sat_ on\tthe  mat.", {"The", "cat", "on", "the", "mat."}},
+        {"It's 9 o'clock.", {"It's", "9", "o'clock."}},
+        {"_a_ word _b\nc_", {"word"}},
+    };
+    doc.set("hint_text_distractors_number", 40);
+    for (const Case &c : cases) {
+        const QStringList entries = hint_entries(section(run(c.text), "hint_words"));
+        QSet<QString> drawn;
+        qsizetype random_words = 0;
+        for (const QString &entry : entries) {
+            if (c.drawable.contains(entry)) {
+                drawn << entry;
+                ++random_words;
+            }
+        }
+        EXPECT_EQ(random_words, 40) << c.text.toStdString();
+        EXPECT_EQ(drawn.size(), c.drawable.size()) << c.text.toStdString();
+    }
+    doc.set("hint_text_distractors_number", 2.7);
+    EXPECT_EQ(hint_entries(section(run("word"), "hint_words")), (QStringList{"word", "word"}));
+}
+
+// A text with no word outside its gaps has nothing to draw from: no random words are added.
+TEST_F(Generator, RandomDistractorsFromATextWithoutFreeWordsAddNone)
+{
+    doc.set("hint_text_distractors_number", 3);
+    for (const QString text : {"_a_ _b_", "_a_ -- !", "", "   \n"})
+        EXPECT_EQ(hint_entries(section(run(text), "hint_words")).size(), text.count(u'_') / 2) << text.toStdString();
+}
+
+TEST_F(Generator, OwnWindowsDocumentIsReadWhateverWindowIsCurrent)
+{
+    FakeDocument other("_other_");
+    FakeWindowController other_window(&other);
+    app.current = &other_window;
+    EXPECT_EQ(section(run("_mine_"), "key"), "_mine_");
+}

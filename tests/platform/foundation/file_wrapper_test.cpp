@@ -1,0 +1,214 @@
+// File wrappers on disk and the atomic package write: a package is read whole, written whole,
+// and a failed or interrupted write never damages the version that was there.
+
+#include "platform/foundation/atomic_package_writer.hpp"
+#include "platform/foundation/file_wrapper.hpp"
+#include "unprivileged_scope.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::AtomicPackageWriter;
+using platform::FileWrapper;
+using ::testing::HasSubstr;
+
+namespace {
+
+FileWrapper package(const QByteArray &index, const QByteArray &content)
+{
+    return FileWrapper::directory({
+        {QStringLiteral("index.plist"), FileWrapper::regularFile(index)},
+        {QStringLiteral("content.md"), FileWrapper::regularFile(content)},
+    });
+}
+
+QByteArray contentsOf(const FileWrapper &wrapper, const char *member)
+{
+    const FileWrapper *found = wrapper.member(QString::fromLatin1(member));
+    return found ? found->regularFileContents() : QByteArray("<missing>");
+}
+
+// Names in the folder other than the package itself: what a write may have left behind.
+QStringList strays(const QString &folder, const QString &packageName)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(packageName);
+    return names;
+}
+
+// Fails, or in a child process dies, after it has written a given number of files.
+class FailingWriter : public AtomicPackageWriter {
+public:
+    enum class Mode { Throw, Die };
+    FailingWriter(const QString &target, int filesBeforeFailure, Mode mode)
+        : AtomicPackageWriter(target), left_(filesBeforeFailure), mode_(mode)
+    {
+    }
+
+protected:
+    void writeRegularFile(const QByteArray &path, const QByteArray &contents) override
+    {
+        if (left_-- == 0) {
+            if (mode_ == Mode::Die)
+                ::_exit(0);
+            throw std::runtime_error("No space left on device");
+        }
+        AtomicPackageWriter::writeRegularFile(path, contents);
+    }
+
+private:
+    int left_;
+    Mode mode_;
+};
+
+class FileWrapperOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        // Reachable by "nobody" for the permission tests.
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+        target_ = dir_.filePath(QStringLiteral("Lesson.kestro"));
+    }
+    void writeOldPackage() { package("old index", "old text").writeToPath(target_); }
+    void expectOldPackage()
+    {
+        const FileWrapper read = FileWrapper::readFromPath(target_);
+        EXPECT_EQ(contentsOf(read, "index.plist"), "old index");
+        EXPECT_EQ(contentsOf(read, "content.md"), "old text");
+        EXPECT_EQ(read.fileWrappers().size(), 2u);
+    }
+
+    QTemporaryDir dir_;
+    QString target_;
+};
+
+}  // namespace
+
+TEST_F(FileWrapperOnDisk, WritesAndReadsAWholePackage)
+{
+    FileWrapper nested = FileWrapper::directory({{QStringLiteral("a.txt"), FileWrapper::regularFile("A")}});
+    FileWrapper written = FileWrapper::directory({
+        {QStringLiteral("index.plist"), FileWrapper::regularFile(QByteArray("bin\0ary", 7))},
+        {QStringLiteral("content.md"), FileWrapper::regularFile(QByteArray())},
+        {QStringLiteral("extra"), nested},
+    });
+    written.writeToPath(target_);
+
+    const FileWrapper read = FileWrapper::readFromPath(target_);
+    ASSERT_TRUE(read.isDirectory());
+    EXPECT_EQ(read.filename(), QStringLiteral("Lesson.kestro"));
+    EXPECT_EQ(contentsOf(read, "index.plist"), QByteArray("bin\0ary", 7));
+    EXPECT_EQ(contentsOf(read, "content.md"), QByteArray());
+    ASSERT_NE(read.member(QStringLiteral("extra")), nullptr);
+    EXPECT_EQ(contentsOf(*read.member(QStringLiteral("extra")), "a.txt"), "A");
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
+    EXPECT_TRUE(QFileInfo(target_).isReadable());
+}
+
+TEST_F(FileWrapperOnDisk, ReplacesAnOldPackageCompletely)
+{
+    FileWrapper::directory({{QStringLiteral("stale.txt"), FileWrapper::regularFile("stale")}}).writeToPath(target_);
+    package("new index", "new text").writeToPath(target_);
+    const FileWrapper read = FileWrapper::readFromPath(target_);
+    EXPECT_EQ(read.fileWrappers().size(), 2u);
+    EXPECT_EQ(read.member(QStringLiteral("stale.txt")), nullptr);
+    EXPECT_EQ(contentsOf(read, "content.md"), "new text");
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
+
+    // A single file replaces a file, and a package replaces a file of the same name.
+    const QString file = dir_.filePath(QStringLiteral("note.txt"));
+    FileWrapper::regularFile("one").writeToPath(file);
+    FileWrapper::regularFile("two").writeToPath(file);
+    EXPECT_EQ(FileWrapper::readFromPath(file).regularFileContents(), "two");
+    package("i", "c").writeToPath(file);
+    EXPECT_TRUE(FileWrapper::readFromPath(file).isDirectory());
+}
+
+TEST_F(FileWrapperOnDisk, AFailedWriteKeepsTheOldPackageAndCleansUp)
+{
+    writeOldPackage();
+    FailingWriter writer(target_, 1, FailingWriter::Mode::Throw);
+    try {
+        writer.write(package("new index", "new text"));
+        FAIL() << "the write should have failed";
+    } catch (const std::runtime_error &error) {
+        EXPECT_THAT(error.what(), HasSubstr("Lesson.kestro"));
+        EXPECT_THAT(error.what(), HasSubstr("No space left on device"));
+        EXPECT_THAT(error.what(), HasSubstr("unchanged"));
+    }
+    expectOldPackage();
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
+}
+
+TEST_F(FileWrapperOnDisk, AWriteInterruptedHalfwayLeavesTheOldPackageReadable)
+{
+    writeOldPackage();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The process ends after the first of the two files, as a crash or power cut would end it.
+        FailingWriter(target_, 1, FailingWriter::Mode::Die).write(package("new index", "new text"));
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    expectOldPackage();
+}
+
+TEST_F(FileWrapperOnDisk, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldPackage)
+{
+    writeOldPackage();
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0555);
+    {
+        UnprivilegedScope nobody;
+        if (!nobody.active())
+            GTEST_SKIP() << "cannot give up root's permissions here";
+        EXPECT_THROW(package("new index", "new text").writeToPath(target_), std::runtime_error);
+    }
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    expectOldPackage();
+}
+
+TEST_F(FileWrapperOnDisk, ReadingFailuresNameThePathAndTheCause)
+{
+    const QString missing = dir_.filePath(QStringLiteral("missing.kestro"));
+    EXPECT_THAT([&] { FileWrapper::readFromPath(missing); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::AllOf(HasSubstr("missing.kestro"), HasSubstr("No such file or directory"))));
+
+    writeOldPackage();
+    ::chmod(QFile::encodeName(target_).constData(), 0);
+    UnprivilegedScope nobody;
+    if (!nobody.active())
+        GTEST_SKIP() << "cannot give up root's permissions here";
+    EXPECT_THAT([&] { FileWrapper::readFromPath(target_); },
+                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("Permission denied")));
+}
+
+TEST_F(FileWrapperOnDisk, ReadingSkipsEntriesThatAreNeitherFilesNorFolders)
+{
+    writeOldPackage();
+    // A pipe would block a reader that opened it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), 0644), 0);
+    const FileWrapper read = FileWrapper::readFromPath(target_);
+    EXPECT_EQ(read.member(QStringLiteral("pipe")), nullptr);
+    EXPECT_EQ(contentsOf(read, "content.md"), "old text");
+}
+
+TEST(FileWrapper, RefusesMemberNamesThatLeaveTheFolder)
+{
+    for (const QString &name : {QStringLiteral(""), QStringLiteral("."), QStringLiteral(".."),
+                                QStringLiteral("../escape"), QStringLiteral("a/b")}) {
+        EXPECT_THROW(FileWrapper::directory({{name, FileWrapper::regularFile("x")}}), std::invalid_argument)
+            << name.toStdString();
+    }
+}

@@ -1,0 +1,192 @@
+// The text storage: the exact text survives QTextDocument's paragraph model, positions are those
+// of the editor, and the record of line ends stays in step with every kind of edit.
+
+#include "platform/foundation/text_storage.hpp"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using platform::TextStorage;
+
+namespace {
+
+// What the editor's positions count: every line end one "\n".
+QString asPlain(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const char16_t c : {u'\r', u'\u2029', u'\uFDD0', u'\uFDD1'})
+        text.replace(QChar(c), QLatin1Char('\n'));
+    return text;
+}
+
+struct TextCase {
+    const char *name;
+    QString text;
+};
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TextStorageRoundTrip : public ::testing::TestWithParam<TextCase> {};
+
+}  // namespace
+
+TEST_P(TextStorageRoundTrip, GivesBackTheExactTextAndEditorPositions)
+{
+    TextStorage storage;
+    storage.setString(GetParam().text);
+    EXPECT_EQ(storage.string(), GetParam().text);
+    EXPECT_EQ(storage.plainString(), asPlain(GetParam().text));
+    EXPECT_EQ(storage.length(), storage.plainString().size());
+    EXPECT_EQ(storage.textDocument()->toRawText().size(), storage.length());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextStorageRoundTrip,
+    ::testing::Values(
+        TextCase{"Empty", QString()},
+        TextCase{"Crlf", QStringLiteral("eins\r\nzwei\r\n")},
+        TextCase{"LoneCr", QStringLiteral("eins\rzwei\r")},
+        TextCase{"Mixed", QStringLiteral("a\r\n\rb\n\r\nc\r\r\n")},
+        TextCase{"CrAtEnd", QStringLiteral("a\r")},
+        TextCase{"ParagraphSeparatorAndFrameMarkers", QStringLiteral("a\u2029b\uFDD0c\uFDD1d")},
+        // QTextDocument::toPlainText would turn these into a space and a line break.
+        TextCase{"NoBreakSpaceAndLineSeparator", QStringLiteral("a\u00A0b\u2028c")},
+        TextCase{"NonBmp", QString::fromUtf8("Stra\xC3\x9F" "e \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E\n_L\xC3\xBC" "cke_")},
+        TextCase{"LeadingBom", QStringLiteral("\uFEFFText")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextStorage, EditsKeepTheLineEndsOfTheTextAroundThem)
+{
+    TextStorage storage;
+    storage.setString(QStringLiteral("one\r\ntwo\rthree\r\nfour"));
+    QTextDocument *document = storage.textDocument();
+
+    storage.replaceCharacters(4, 3, QStringLiteral("TWO"));  // inside a line
+    EXPECT_EQ(storage.string(), QStringLiteral("one\r\nTWO\rthree\r\nfour"));
+
+    storage.replaceCharacters(7, 1, QString());  // joins "TWO" and "three": that "\r" goes
+    EXPECT_EQ(storage.string(), QStringLiteral("one\r\nTWOthree\r\nfour"));
+
+    storage.replaceCharacters(7, 0, QStringLiteral("\n"));  // a new break takes the one before it
+    EXPECT_EQ(storage.string(), QStringLiteral("one\r\nTWO\r\nthree\r\nfour"));
+
+    // A break that an undo brings back is new to the record too: it takes its neighbour's line end.
+    document->undo();
+    document->undo();
+    EXPECT_EQ(storage.plainString(), QStringLiteral("one\nTWO\nthree\nfour"));
+    EXPECT_EQ(storage.string(), QStringLiteral("one\r\nTWO\r\nthree\r\nfour"));
+
+    // An edit block reports one wide range; a format change reports its range as replaced.
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(0);
+    cursor.insertText(QStringLiteral(">"));
+    cursor.setPosition(document->characterCount() - 1);
+    cursor.insertText(QStringLiteral("<"));
+    cursor.endEditBlock();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(bold);
+    EXPECT_EQ(storage.string(), QStringLiteral(">one\r\nTWO\r\nthree\r\nfour<"));
+}
+
+TEST(TextStorage, FirstBreakOfATextWithoutLineEndsIsALineFeed)
+{
+    TextStorage storage;
+    storage.setString(QStringLiteral("a\u2029b"));
+    storage.replaceCharacters(0, 0, QStringLiteral("\r\n"));  // typed breaks never copy a U+2029
+    EXPECT_EQ(storage.string(), QStringLiteral("\na\u2029b"));
+}
+
+// Random edits, undos and redos with every kind of break: the record of line ends must stay in
+// step with the paragraphs, or the exact text would read back as different lines.
+TEST(TextStorage, StaysInStepWithRandomEdits)
+{
+    std::mt19937 random(20240611);
+    const QStringList pieces = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                                QStringLiteral("\r"), QStringLiteral("yz\r\nw"), QStringLiteral("\u2029"),
+                                QStringLiteral("\U0001F600"), QString()};
+    TextStorage storage;
+    storage.setString(QStringLiteral("start\r\nmiddle\rend\n"));
+    QTextDocument *document = storage.textDocument();
+    for (int step = 0; step < 400; ++step) {
+        const int length = storage.length();
+        const int action = int(random() % 10);
+        if (action == 0) {
+            document->undo();
+        } else if (action == 1) {
+            document->redo();
+        } else if (action == 2) {
+            QString whole = storage.plainString();
+            whole.insert(qsizetype(random() % unsigned(length + 1)), QStringLiteral("\n\U0001F601"));
+            storage.replacePlainString(whole.remove(0, qsizetype(random() % 3)));
+            ASSERT_EQ(storage.plainString(), whole) << "step " << step;
+        } else {
+            const int from = int(random() % unsigned(length + 1));
+            const int count = int(random() % 4);
+            const QString piece = pieces[qsizetype(random() % unsigned(pieces.size()))];
+            storage.replaceCharacters(from, count, piece);
+        }
+        QString fromDocument = document->toRawText();
+        ASSERT_EQ(storage.plainString(), fromDocument.replace(QChar(0x2029), QLatin1Char('\n'))) << "step " << step;
+        // Saved and read again, the exact text gives the same lines and the same line ends.
+        TextStorage reread;
+        reread.setString(storage.string());
+        ASSERT_EQ(reread.plainString(), storage.plainString()) << "step " << step;
+        ASSERT_EQ(reread.string(), storage.string()) << "step " << step;
+    }
+}
+
+TEST(TextStorage, SetStringResetsTheDocumentsOwnHistory)
+{
+    TextStorage storage;
+    QTextDocument *document = storage.textDocument();
+    storage.replaceCharacters(0, 0, QStringLiteral("typed"));
+    ASSERT_TRUE(document->isUndoAvailable());
+    storage.setString(QStringLiteral("loaded"));
+    EXPECT_FALSE(document->isUndoAvailable());
+    EXPECT_EQ(storage.textDocument(), document);
+}
+
+TEST(TextStorage, EndTypingRunStartsANewUndoEntry)
+{
+    TextStorage storage;
+    QTextDocument *document = storage.textDocument();
+    int entries = 0;
+    QObject::connect(document, &QTextDocument::undoCommandAdded, [&entries] { ++entries; });
+    QTextCursor cursor(document);
+    cursor.insertText(QStringLiteral("a"));
+    cursor.insertText(QStringLiteral("b"));  // merges into the entry of "a"
+    EXPECT_EQ(entries, 1);
+    storage.endTypingRun();
+    cursor.insertText(QStringLiteral("c"));
+    EXPECT_EQ(entries, 2);
+    document->undo();
+    EXPECT_EQ(storage.string(), QStringLiteral("ab"));
+}
+
+TEST(TextStorage, ReplacesOnlyWhatDiffers)
+{
+    using D = TextStorage::Difference;
+    const auto difference = [](const QString &a, const QString &b) {
+        const D d = TextStorage::difference(a, b);
+        return std::pair(d.prefix, d.suffix);
+    };
+    EXPECT_EQ(difference("abcXdef", "abcYYdef"), std::pair(qsizetype(3), qsizetype(3)));
+    EXPECT_EQ(difference("aaa", "aaaa"), std::pair(qsizetype(3), qsizetype(0)));  // no overlap
+    // U+1F600 and U+1F601 share their first surrogate; a pair is never split.
+    EXPECT_EQ(difference(QStringLiteral("x\U0001F600y"), QStringLiteral("x\U0001F601y")),
+              std::pair(qsizetype(1), qsizetype(1)));
+
+    TextStorage storage;
+    storage.setString(QStringLiteral("eins\r\nzwei\r\ndrei"));
+    storage.replacePlainString(QStringLiteral("eins\nZWEI\ndrei"));
+    EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nZWEI\r\ndrei"));
+}

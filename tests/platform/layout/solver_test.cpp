@@ -1,0 +1,172 @@
+#include "platform/layout/solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace platform::solver;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+class SolverTest : public testing::Test {
+protected:
+    Variable x{QStringLiteral("x")};
+    Variable y{QStringLiteral("y")};
+    Variable z{QStringLiteral("z")};
+    Solver solver;
+};
+
+TEST_F(SolverTest, RequiredEqualitiesAndInequalitiesHoldExactly)
+{
+    EXPECT_EQ(solver.addConstraint(x + y == 10), Solver::AddResult::Added);
+    EXPECT_EQ(solver.addConstraint(x - 2 * y == 1), Solver::AddResult::Added);
+    EXPECT_EQ(solver.addConstraint(z >= x + 3), Solver::AddResult::Added);
+    EXPECT_EQ(solver.addConstraint(z <= 100), Solver::AddResult::Added);
+    solver.addConstraint((z == 0) | strength::weak);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 7.0);
+    EXPECT_DOUBLE_EQ(y.value(), 3.0);
+    EXPECT_DOUBLE_EQ(z.value(), 10.0);  // as low as the required bound lets it
+}
+
+TEST_F(SolverTest, StrongerPreferenceWinsAndWeakerOneReturnsWhenItGoes)
+{
+    const Constraint strong = (x == 20) | strength::strong;
+    solver.addConstraint((x == 10) | strength::weak);
+    solver.addConstraint(strong);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 20.0);
+    EXPECT_TRUE(solver.removeConstraint(strong));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10.0);
+    EXPECT_FALSE(solver.removeConstraint(strong));
+}
+
+// Ranks are strict: one error at 751 outweighs any number of errors at 750, which a weighted sum
+// of strengths would not do.
+TEST_F(SolverTest, PreferencesAreRankedNotWeighed)
+{
+    solver.addConstraint((x == 100) | 751.0);
+    for (int i = 0; i < 10; ++i)
+        solver.addConstraint((x == 0) | 750.0);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 100.0);
+}
+
+TEST_F(SolverTest, WithinOneRankTheSummedErrorIsMinimised)
+{
+    solver.addConstraint((x == 0) | strength::medium);
+    solver.addConstraint((x == 10) | strength::medium);
+    solver.addConstraint((x == 10) | strength::medium);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10.0);
+}
+
+TEST_F(SolverTest, InequalitiesBoundPreferences)
+{
+    solver.addConstraint(x >= 5);
+    solver.addConstraint(x <= 10);
+    solver.addConstraint((x == 100) | strength::strong);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10.0);
+    solver.addConstraint((x <= 2) | 800.0);  // a stronger, unsatisfiable wish pulls to the other bound
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 5.0);
+}
+
+TEST_F(SolverTest, EditVariablesFollowSuggestionsWithinTheConstraints)
+{
+    solver.addConstraint(y == 2 * x);
+    solver.addConstraint(x <= 50);
+    ASSERT_TRUE(solver.addEditVariable(x, strength::strong));
+    EXPECT_FALSE(solver.addEditVariable(x, strength::strong));  // already one
+    EXPECT_FALSE(solver.addEditVariable(z, strength::required));
+    for (double value : {10.0, 30.0, 80.0, -4.0}) {
+        solver.suggestValue(x, value);
+        solver.updateVariables();
+        EXPECT_DOUBLE_EQ(x.value(), std::min(value, 50.0));
+        EXPECT_DOUBLE_EQ(y.value(), 2 * std::min(value, 50.0));
+    }
+    EXPECT_TRUE(solver.removeEditVariable(x));
+    EXPECT_FALSE(solver.suggestValue(x, 1.0));
+}
+
+TEST_F(SolverTest, UnsatisfiableRequiredConstraintIsReportedAndDropped)
+{
+    solver.addConstraint(x >= 10);
+    solver.addConstraint(y >= 0);
+    solver.addConstraint((y == 7) | strength::weak);
+    CaptureStdout();
+    const Solver::AddResult equality = solver.addConstraint(x == 5);
+    const Solver::AddResult inequality = solver.addConstraint(x + y <= 3);
+    const std::string output = GetCapturedStdout();
+    EXPECT_EQ(equality, Solver::AddResult::Unsatisfiable);
+    EXPECT_EQ(inequality, Solver::AddResult::Unsatisfiable);
+    EXPECT_EQ(output,
+              "Layout: unsatisfiable constraint dropped: x == 5\n"
+              "Layout: unsatisfiable constraint dropped: x + y <= 3\n");
+    // The solver goes on as if the two had never been added.
+    solver.addConstraint((x == 12) | strength::medium);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 12.0);
+    EXPECT_DOUBLE_EQ(y.value(), 7.0);
+    EXPECT_EQ(solver.constraintCount(), 4);
+}
+
+TEST_F(SolverTest, DuplicateIsReportedAndIgnored)
+{
+    const Constraint constraint = x == 4;
+    solver.addConstraint(constraint);
+    CaptureStdout();
+    EXPECT_EQ(solver.addConstraint(constraint), Solver::AddResult::Duplicate);
+    EXPECT_EQ(GetCapturedStdout(), "Layout: duplicate constraint ignored: x == 4\n");
+    EXPECT_EQ(solver.addConstraint(x == 4), Solver::AddResult::Added);  // a new constraint, redundant
+    EXPECT_TRUE(solver.removeConstraint(constraint));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 4.0);
+}
+
+// Random systems of bounds and preferences, built up and torn down again with unsatisfiable
+// additions mixed in: after every step each required constraint in the solver holds.
+TEST(SolverRandomTest, RequiredConstraintsHoldThroughAddsRemovesAndFailures)
+{
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> pick(0, 5);
+    std::uniform_int_distribution<int> number(-50, 50);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Variable> vars;
+        for (int i = 0; i < 6; ++i)
+            vars.emplace_back(QStringLiteral("v%1").arg(i));
+        Solver solver;
+        std::vector<Constraint> kept;
+        std::string violation;  // the failure is reported after the solver's lines are captured
+        testing::internal::CaptureStdout();
+        for (int step = 0; step < 60 && violation.empty(); ++step) {
+            const Variable &a = vars[pick(random)];
+            const Variable &b = vars[pick(random)];
+            const int kind = pick(random);
+            Constraint c = kind == 0   ? Constraint(a, Relation::Equal, b + number(random))
+                         : kind == 1   ? Constraint(a + b, Relation::LessOrEqual, number(random) + 60)
+                         : kind == 2   ? Constraint(a, Relation::GreaterOrEqual, number(random))
+                         : kind == 3   ? Constraint(a - b, Relation::GreaterOrEqual, number(random) / 5.0)
+                                       : Constraint(a, Relation::Equal, number(random), kind == 4 ? 250.0 : 750.0);
+            if (solver.addConstraint(c) == Solver::AddResult::Added)
+                kept.push_back(c);
+            if (step % 7 == 6 && !kept.empty()) {
+                const size_t victim = size_t(number(random) + 50) % kept.size();
+                solver.removeConstraint(kept[victim]);
+                kept.erase(kept.begin() + long(victim));
+            }
+            solver.updateVariables();
+            for (const Constraint &held : kept)
+                if (held.isRequired() && !held.isSatisfied(1e-6))
+                    violation = held.toString().toStdString() + " in round " + std::to_string(round);
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(violation, "");
+    }
+}
+
+}  // namespace

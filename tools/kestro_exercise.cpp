@@ -1,0 +1,243 @@
+// kestro-exercise: runs the exercise generator headless and prints the sections of the exercise,
+// in order, one JSON object {"tag": ..., "text": ...} per line.
+//
+//   kestro-exercise [--mode plain|docx] [--seed N] (PACKAGE | --text FILE [--settings JSON])
+//
+// JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
+// does not name keep their defaults. Bad input is reported on standard error with exit status 1.
+
+#include "document/lx_document_file_wrapper_module.hpp"
+#include "modules/lx_kestro_interfaces.hpp"
+#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include "platform/foundation/file_wrapper.hpp"
+#include "platform/foundation/random_source.hpp"
+#include "platform/foundation/undo_manager.hpp"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const char *const USAGE =
+    "usage: kestro-exercise [--mode plain|docx] [--seed N] (PACKAGE | --text FILE [--settings JSON])\n";
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+struct Options {
+    int mode = LXTextProcessor::PLAIN_TEXT_MODE;
+    std::optional<quint64> seed;
+    QString package;
+    QString text_file;
+    QString settings;
+};
+
+QString value_after(const QStringList &args, qsizetype &i)
+{
+    if (i + 1 >= args.size())
+        fail(QStringLiteral("%1 needs a value").arg(args[i]));
+    return args[++i];
+}
+
+int parse_mode(const QString &value)
+{
+    if (value == QStringLiteral("plain"))
+        return LXTextProcessor::PLAIN_TEXT_MODE;
+    if (value == QStringLiteral("docx"))
+        return LXTextProcessor::DOCX_MODE;
+    fail(QStringLiteral("unknown mode \"%1\" (plain or docx)").arg(value));
+}
+
+quint64 parse_seed(const QString &value)
+{
+    bool ok = false;
+    const quint64 seed = value.toULongLong(&ok);
+    if (!ok)
+        fail(QStringLiteral("the seed \"%1\" is not a whole number").arg(value));
+    return seed;
+}
+
+Options parse_arguments(const QStringList &args)
+{
+    Options options;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QStringLiteral("--mode"))
+            options.mode = parse_mode(value_after(args, i));
+        else if (arg == QStringLiteral("--seed"))
+            options.seed = parse_seed(value_after(args, i));
+        else if (arg == QStringLiteral("--text"))
+            options.text_file = value_after(args, i);
+        else if (arg == QStringLiteral("--settings"))
+            options.settings = value_after(args, i);
+        else if (arg.startsWith(u'-') || !options.package.isEmpty())
+            fail(QStringLiteral("unexpected argument \"%1\"").arg(arg));
+        else
+            options.package = arg;
+    }
+    if (options.package.isEmpty() == options.text_file.isEmpty())
+        fail(QStringLiteral("give either a PACKAGE or --text FILE"));
+    if (!options.package.isEmpty() && !options.settings.isEmpty())
+        fail(QStringLiteral("--settings goes with --text; a package has its own settings"));
+    return options;
+}
+
+QByteArray read_bytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+QString decode_utf8(const QByteArray &bytes, const QString &what)
+{
+    // Stateless, so that a sequence cut off at the end counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        fail(QStringLiteral("%1 is not valid UTF-8").arg(what));
+    return text;
+}
+
+// The document the generator reads: a text and the two settings models, no window.
+class ToolDocument : public LXDocumentInterface, public LXDocumentFileWrapperModule {
+public:
+    ToolDocument()
+    {
+        config_->set_owner(this);
+        config_->set_undo_manager(&undo_);
+        source_->set_undo_manager(&undo_);
+    }
+
+    QString source_string() const override { return text_; }
+    LXTextProcessingConfig *text_processing_config() override { return config_.get(); }
+    LXSourceTextConfig *source_text_config() override { return source_.get(); }
+    platform::UndoManager *undoManager() override { return &undo_; }
+    void set_source_string(const QString &text) override { text_ = text; }
+    void replace_source_string(const QString &text) override { text_ = text; }
+
+    void read_package_at(const QString &path) { apply_package(read_package(platform::FileWrapper::readFromPath(path))); }
+
+protected:
+    QString package_text() override { return text_; }
+    void apply_package(const PackageContents &contents) override
+    {
+        config_->apply_values(contents.text_processing_values);
+        source_->apply_values(contents.source_text_values);
+        text_ = contents.text;
+    }
+
+private:
+    QString text_;
+    platform::UndoManager undo_;
+    std::unique_ptr<LXTextProcessingConfig> config_ = std::make_unique<LXTextProcessingConfig>();
+    std::unique_ptr<LXSourceTextConfig> source_ = std::make_unique<LXSourceTextConfig>();
+};
+
+QJsonObject read_settings_json(const QString &argument)
+{
+    const bool inline_json = argument.trimmed().startsWith(u'{');
+    const QByteArray bytes = inline_json ? argument.toUtf8() : read_bytes(argument);
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    const QString what = inline_json ? QStringLiteral("the settings") : argument;
+    if (error.error != QJsonParseError::NoError)
+        fail(QStringLiteral("%1: %2 at offset %3").arg(what, error.errorString()).arg(error.offset));
+    if (!json.isObject())
+        fail(QStringLiteral("%1: not a JSON object").arg(what));
+    const QJsonObject root = json.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != QStringLiteral("text_processing_config"))
+            fail(QStringLiteral("%1: unknown member \"%2\"").arg(what, it.key()));
+    }
+    const QJsonValue settings = root.value(QStringLiteral("text_processing_config"));
+    if (!settings.isObject())
+        fail(QStringLiteral("%1: \"text_processing_config\" must be an object").arg(what));
+    return settings.toObject();
+}
+
+// The JSON value as the setting's data type: whole numbers for integers, true or false for
+// booleans, texts for strings.
+QVariant setting_value(const QString &key, const QString &datatype, const QJsonValue &value)
+{
+    if (datatype == LXConfigObject::INTEGER && value.isDouble()) {
+        const double number = value.toDouble();
+        constexpr double limit = double(std::numeric_limits<qint32>::max());
+        if (std::trunc(number) == number && std::abs(number) <= limit)
+            return qint64(number);
+    } else if (datatype == LXConfigObject::BOOLEAN && value.isBool()) {
+        return value.toBool();
+    } else if (datatype == LXConfigObject::STRING && value.isString()) {
+        return value.toString();
+    }
+    fail(QStringLiteral("the setting \"%1\" takes %2 value").arg(key, datatype == LXConfigObject::INTEGER ? QStringLiteral("a whole-number") : QStringLiteral("a ") + datatype));
+}
+
+void apply_settings(LXTextProcessingConfig &config, const QJsonObject &settings)
+{
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        LXConfigObject *setting = config.value_for_key(it.key());
+        if (!setting)
+            fail(QStringLiteral("unknown setting \"%1\"").arg(it.key()));
+        setting->set_value(setting_value(it.key(), setting->datatype(), it.value()));
+    }
+}
+
+void load_document(ToolDocument &document, const Options &options)
+{
+    if (!options.package.isEmpty()) {
+        document.read_package_at(options.package);
+        return;
+    }
+    document.set_source_string(decode_utf8(read_bytes(options.text_file), options.text_file));
+    if (!options.settings.isEmpty())
+        apply_settings(*document.text_processing_config(), read_settings_json(options.settings));
+}
+
+void print_exercise(const LXTextProcessor::Exercise &exercise)
+{
+    for (const auto &section : exercise) {
+        const QJsonObject line{{QStringLiteral("tag"), section.tag}, {QStringLiteral("text"), section.text}};
+        std::cout << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::cerr << USAGE;
+        return 1;
+    }
+    try {
+        const Options options = parse_arguments(QCoreApplication::arguments());
+        if (options.seed)
+            platform::RandomSource::shared().seed(*options.seed);
+        ToolDocument document;
+        load_document(document, options);
+        LXTextProcessor processor(&document);
+        print_exercise(processor.process(options.mode));
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    } catch (const std::exception &error) {
+        std::cerr << "kestro-exercise: " << error.what() << '\n' << USAGE;
+        return 1;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Scores the linguistic tagger against sentences tagged by hand in CoNLL-U files, for the five
+// word classes that gaps are made of. Noun = NOUN or PROPN, Verb = VERB or AUX, Adjective = ADJ,
+// Adverb = ADV, Pronoun = PRON; every other UPOS is "other"; punctuation is not scored.
+//
+// A file that marks its documents ("# newdoc") is tagged a document at a time, its sentences joined
+// by blanks and its paragraphs by line breaks, as the program would tag a text; a file that does
+// not is tagged a sentence at a time. The tagger's tokens and the file's tokens are
+// aligned by their character spans: tokens that overlap form one unit (a file's multi-word token
+// such as "im" = "in dem", or the tagger's "don't" against the file's "do" + "n't", or its
+// "well-known" against "well" "-" "known"). A unit's gold class is that of its syntactic head
+// among the file's tokens (for a multi-word token, its first part with one of the five classes);
+// its predicted class is that of the tagger's first token in it with one of the five classes.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <array>
+
+namespace kestro::tools {
+
+class TaggerEvaluation {
+public:
+    enum Class { Noun, Verb, Adjective, Adverb, Pronoun, Other, ClassCount };
+    enum class Part { All, FirstHalf, SecondHalf };
+
+    struct Options {
+        Part part = Part::All;
+        QString language;      // empty: the tagger chooses per sentence
+        int errorsToShow = 0;  // print this many mistakes, and the most frequent wrong words
+        bool sentenceAtATime = false;  // tag every sentence on its own, even within a document
+    };
+
+    struct Counts {
+        std::array<std::array<int, ClassCount>, ClassCount> confusion{};  // [gold][predicted]
+        int sentences = 0;
+        int unaligned = 0;         // sentences whose tokens could not be found in their text
+        int languageMatches = 0;   // sentences tagged in the file's language
+        qint64 characters = 0;
+        double seconds = 0;
+    };
+
+    struct GoldToken;
+    struct Sentence;
+    struct Span;
+
+    explicit TaggerEvaluation(Options options) : options_(options) {}
+
+    // Scores one file; false (and a message on standard error) when it cannot be read.
+    bool evaluateFile(const QString &path);
+    const Counts &counts() const { return counts_; }
+    void printReport(const QString &title) const;
+
+    static QString className(Class c);
+
+private:
+    void evaluateText(const QList<Sentence> &sentences, const QString &expectedLanguage);
+    void scoreSentence(const Sentence &sentence, QList<Span> spans);
+    void noteError(const QString &word, Class gold, Class predicted, const QString &text);
+
+    Options options_;
+    Counts counts_;
+    int errorsShown_ = 0;
+    QMap<QString, int> frequentErrors_;
+};
+
+}  // namespace kestro::tools
