@@ -9,6 +9,8 @@ LXConfigModel::~LXConfigModel() = default;
 void LXConfigModel::initialize()
 {
     config_values_ = default_config();
+    for (const auto &[key, setting] : config_values_)
+        index_.insert(key, setting.get());
     setup_notification();
 }
 
@@ -19,11 +21,7 @@ QStringList LXConfigModel::class_chain() const
 
 LXConfigObject *LXConfigModel::value_for_key(const QString &key) const
 {
-    for (const auto &[name, setting] : config_values_) {
-        if (name == key)
-            return setting.get();
-    }
-    return nullptr;
+    return index_.value(key, nullptr);
 }
 
 void LXConfigModel::set_value_for_key(const QVariant &value, const QString &key)

@@ -12,6 +12,7 @@
 #include "platform/foundation/notification_center.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -86,5 +87,6 @@ protected:
 
 private:
     ConfigTable config_values_;
+    QHash<QString, LXConfigObject *> index_;  // the same settings by key; every request reads many
     QPointer<platform::UndoManager> undo_manager_;
 };

@@ -285,8 +285,8 @@ LexClass EnglishTagRules::decideCapitalised(const QList<WordToken> &words, int i
          endsWithAny(word.lower(), {u"ic", u"ian", u"ean", u"ican", u"ese", u"ish", u"i", u"ite", u"ern"}, 3)))
         return C::Adjective;
     if (!word.allCaps && word.lowerEntry().found() && isAdjective(word.lowerEntry().first()) &&
-        word.lowerEntry().has(C::Noun) == false && !word.entry().has(C::ProperNoun))
-        return C::Adjective;
+        (beforeCommonNoun || (!word.lowerEntry().has(C::Noun) && !word.entry().has(C::ProperNoun))))
+        return C::Adjective;  // "at International level"
     if (beforeCommonNoun && !reading.has(C::Adjective) &&
         endsWithAny(word.lower(), {u"ian", u"ean", u"ese", u"ish", u"ic", u"i", u"ite", u"ern"}, 3))
         return C::Adjective;
@@ -455,9 +455,20 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
             w != u"much"_qs)
             return C::Adjective;  // "he has more on this"
         if (w == u"enough"_qs && prev && isAdjective(prev->decided))
+            return C::Adverb;  // "good enough"
+        // Before an adjective or an adverb, or after a verb it modifies, it is a degree adverb; on
+        // its own it names a quantity ("lots more", "for less", "too much").
+        const bool modifies = next && !nextReading.isClosed() && nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)) &&
+                              !nextReading.hasAny(kNounMask);
+        if (modifies || (prev && prev->lower() == u"very"_qs) || w == u"most"_qs || w == u"least"_qs ||
+            (next && nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask)))
             return C::Adverb;
-        return C::Adverb;
+        return next && nextReading.isClosed() && nextReading.has(C::Adverb) ? C::Adverb : C::Adjective;
     }
+    if (w == u"next"_qs && next && next->lower() == u"to"_qs)
+        return C::Adverb;  // "next to the airport"
+    if (w == u"alone"_qs)
+        return prev && (beForms().contains(prev->lower()) || prev->clitic().size()) ? C::Adjective : C::Adverb;
     if (w == u"only"_qs || w == u"just"_qs || w == u"even"_qs || w == u"still"_qs || w == u"pretty"_qs ||
         w == u"right"_qs) {
         if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive ||
@@ -499,7 +510,8 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
     }
     if (reading.first() == C::Adjective && reading.has(C::Noun)) {
         // "Muslim clerics" but "a Muslim"
-        const bool nounFollows = next && !nextReading.isClosed() && nextReading.hasAny(kNounMask | kAdjectiveMask);
+        const bool nounFollows = next && nextReading.hasAny(kNounMask | kAdjectiveMask) &&
+                                 (!nextReading.isClosed() || nextReading.first() == C::Adjective);
         return nounFollows || !(prev && (prev->decided == C::Determiner || isAdjective(prev->decided))) ? C::Adjective
                                                                                                        : C::Noun;
     }
@@ -674,7 +686,9 @@ LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const
         }
         if (nextIsNoun)
             score += adjective ? 1 : noun ? 1 : 0;
-        if (reading.has(C::Adverb) && adjective == false && c == C::Adverb) {
+        if (participle && nextCouldBeNoun && !afterDeterminer && !afterBe)
+            score += 2;  // "retiring jurists", "grilled meat": a participle before its noun
+        if (reading.has(C::Adverb) && c == C::Adverb && reading.first() != C::AdjectiveGraded) {
             // "run fast", "real good": an adverb after a full verb or before an adjective
             if (isVerb(p) && p != C::Auxiliary && p != C::Modal && !afterBe && !(prev && linkingVerbs.contains(prevWord)))
                 score += 2;

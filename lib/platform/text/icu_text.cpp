@@ -74,6 +74,9 @@ public:
         m.start = start();
         m.end = end();
         const int groupCount = matcher_->groupCount();
+        m.groupStarts.reserve(groupCount + 1);
+        m.groupEnds.reserve(groupCount + 1);
+        m.groups.reserve(groupCount + 1);
         for (int i = 0; i <= groupCount; ++i) {
             const qsizetype s = position(&icu::RegexMatcher::start, i);
             const qsizetype e = position(&icu::RegexMatcher::end, i);
