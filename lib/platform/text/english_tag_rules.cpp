@@ -251,7 +251,7 @@ LexClass EnglishTagRules::decide(const QList<WordToken> &words, int i) const
     const WordToken &word = words[i];
     if (word.number)
         return C::Number;
-    if (isAddressLike(word.surface))
+    if (word.info->address)
         return C::ProperNoun;  // "paulhastings.com", "www.example.org"
     if (word.clitic() == u"n't"_qs)
         return C::Auxiliary;
@@ -276,6 +276,8 @@ LexClass EnglishTagRules::decideCapitalised(const QList<WordToken> &words, int i
     if (prev && (prev->decided == C::Infinitive || prev->decided == C::Modal) &&
         word.lowerEntry().has(C::VerbInfinitive))
         return C::VerbInfinitive;  // a title: "A Charge to Keep"
+    if (word.lowerEntry().first() == C::Adverb && !word.lowerEntry().hasAny(kNounMask) && !word.allCaps)
+        return C::Adverb;  // "Normally", "Highly" where the sentence was not seen to begin
     // "Palestinian leaders", "Iraqi forces": a capitalised adjective before a common noun.
     const bool beforeCommonNoun = next && !next->capitalized && readingOf(*next).hasAny(kNounMask | kAdjectiveMask) &&
                                   !readingOf(*next).isClosed();
@@ -481,6 +483,9 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
             return prev && isVerb(prev->decided) ? C::Adverb : C::Adjective;
         return C::Adverb;
     }
+    if (w == u"well"_qs && (word.sentenceInitial || (prev && prev->decided == C::Interjection)) && next &&
+        !readingOf(*next).hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)))
+        return C::Interjection;  // "Well you say ...", "ok well i have"
     if (w == u"well"_qs) {
         if (prev && beForms().contains(prev->lower()) && !(next && next->lower() == u"as"_qs))
             return C::Adjective;  // "all is well"
@@ -496,8 +501,21 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
         return C::Determiner;
     if (w == u"own"_qs)
         return prev && subjectPronouns().contains(prev->lower()) ? C::VerbFinite : C::Adjective;
+    // "once I got there", "yet we didn't": they join a clause that begins with its
+    // subject; elsewhere they are adverbs ("only once", "not yet").
+    const bool clauseFollows = next && (subjectPronouns().contains(next->lower()) ||
+                                        (nextReading.isClosed() && nextReading.first() == C::Determiner) ||
+                                        (next->capitalized && !nextReading.isClosed()));
     if (w == u"once"_qs)
-        return C::Adverb;
+        return clauseFollows && next->lower() != u"that"_qs ? C::Subordinator : C::Adverb;
+    if (w == u"yet"_qs) {
+        const bool afterNegation = prev && (prev->lower() == u"not"_qs || prev->clitic() == u"n't"_qs);
+        return next && !afterNegation && (clauseFollows || word.clauseBoundaryBefore() || word.sentenceInitial)
+                   ? C::Conjunction
+                   : C::Adverb;
+    }
+    if ((w == u"north"_qs || w == u"south"_qs || w == u"east"_qs || w == u"west"_qs) && next && next->lower() == u"of"_qs)
+        return C::Adverb;  // "50 km west of Baghdad"
     if (w == u"thanks"_qs || w == u"please"_qs || w == u"welcome"_qs || w == u"sorry"_qs || w == u"okay"_qs ||
         w == u"ok"_qs) {
         if (w == u"welcome"_qs && prev && (beForms().contains(prev->lower()) || prev->clitic() == u"'re"_qs))

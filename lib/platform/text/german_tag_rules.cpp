@@ -21,6 +21,7 @@ enum Role : uint32_t {
     TenseAuxiliary = 1u << 8,        // forms of "haben" and "werden"
     Nominalising = 1u << 9,          // "etwas", "nichts": an adjective after it is a noun
     ClauseLink = 1u << 10,           // joins clauses: "und", "oder"
+    MannerSuffix = 1u << 11,         // ends in "-weise": "teilweise", "möglicherweise"
 };
 
 const QHash<QString, uint32_t> &roleTable()
@@ -109,6 +110,8 @@ void GermanTagRules::lookUpWord(WordToken &word) const
 {
     word.lower() = word.surface.toString().toLower();
     word.roles() = roleTable().value(word.lower());
+    if (word.lower().endsWith(u"weise"_qs))
+        word.roles() |= MannerSuffix;
     word.entry() = lexicon().lookup(word.surface);
     // A known noun inside a sentence is a noun whatever its lower-case form would be.
     const bool plainNoun = word.entry().has(C::Noun) && !word.sentenceInitial && !word.allCaps;
@@ -378,7 +381,7 @@ LexClass GermanTagRules::decide(const QList<WordToken> &words, int i) const
     const WordToken &word = words[i];
     if (word.number)
         return C::Number;
-    if (isAddressLike(word.surface))
+    if (word.info->address)
         return C::Noun;  // "www.example.de", "info@example.de"
     if (word.capitalized && !readsAsLowerCase(word))
         return decideCapitalised(words, i);
@@ -540,7 +543,7 @@ LexClass GermanTagRules::decideOpen(const QList<WordToken> &words, int i, const 
     const bool afterDegreeWord = prev && has(*prev, Degree);
     if (reading.has(C::Adverb) && !verb && !adjective)
         return C::Adverb;
-    if (words[i].lower().endsWith(u"weise"_qs) && !precedesNoun(words, i))
+    if (has(words[i], MannerSuffix) && !precedesNoun(words, i))
         return C::Adverb;  // "teilweise", "möglicherweise"
     if (reading.has(C::VerbPresentParticiple) && !reading.hasAny(lexBits(C::VerbFinite, C::VerbInfinitive)))
         return C::Adjective;  // "laufend", "spannend": used as adjectives

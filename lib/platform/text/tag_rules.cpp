@@ -28,8 +28,10 @@ void TagRules::lookUpAll(QList<WordToken> &words) const
         const Key key{word.surface, word.sentenceInitial, word.shouting};
         auto [found, added] = looked_.try_emplace(key);
         word.info = &found->second;  // nodes of an unordered_map stay where they are
-        if (added)
+        if (added) {
+            word.info->address = isAddressLike(word.surface);
             lookUpWord(word);
+        }
     }
 }
 

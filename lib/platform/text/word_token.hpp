@@ -19,6 +19,7 @@ struct WordInfo {
     LexEntry reading;          // what the rules work with: the entry that applies, or a guess
     bool readsLower = false;   // a capitalised word read as its lower-case form
     uint32_t roles = 0;        // what the language's rules know of this particular word
+    bool address = false;      // a web or mail address, a file name
 };
 
 struct WordToken {
