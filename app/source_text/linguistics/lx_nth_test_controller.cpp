@@ -5,6 +5,7 @@
 #include "source_text/linguistics/lx_source_text_config.hpp"
 
 #include "platform/foundation/notification_center.hpp"
+#include "platform/foundation/value_conversion.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -163,19 +164,10 @@ void LXNthTestController::end_preview()
 
 std::optional<qint64> LXNthTestController::leading_integer(const QString &text)
 {
-    // Leading white space, an optional sign and the digits that follow; "3.7" reads 3, "7 words"
-    // reads 7, and a text without digits at its start reads nothing.
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    qint64 n = 0;
-    const qsizetype digits_start = i;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        n = std::min<qint64>(n * 10 + (text[i].unicode() - u'0'), std::numeric_limits<qint32>::max());
-    if (i == digits_start)
+    // "3.7" reads 3, "7 words" reads 7; an interval beyond what a slider can show is clamped.
+    const std::optional<qint64> n = platform::leadingInteger(text);
+    if (!n)
         return std::nullopt;
-    return negative ? -n : n;
+    constexpr qint64 most = std::numeric_limits<qint32>::max();
+    return std::clamp<qint64>(*n, -most, most);
 }

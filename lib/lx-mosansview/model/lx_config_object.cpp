@@ -1,7 +1,8 @@
 #include "lx_config_object.hpp"
 
+#include "platform/foundation/value_conversion.hpp"
+
 #include <cmath>
-#include <limits>
 
 LXConfigObject::LXConfigObject(const QString &datatype, const QVariant &initial_value)
 {
@@ -43,25 +44,13 @@ namespace {
 
 bool is_integral(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
+    return platform::isIntegralType(v.typeId());
 }
 
 QVariant integer_from_real(double d)
 {
-    // Only values a qint64 can hold survive; NaN and infinities do not fit.
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-        return {};
-    return QVariant(qint64(std::trunc(d)));
+    const std::optional<qint64> n = platform::truncatedInteger(d);
+    return n ? QVariant(*n) : QVariant();
 }
 
 }  // namespace

@@ -2,36 +2,12 @@
 
 #include "control.hpp"
 #include "platform/foundation/key_value.hpp"
+#include "platform/foundation/value_conversion.hpp"
 
 #include <cmath>
 
 namespace platform {
 
-namespace {
-
-bool isIntegral(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isNumber(int type)
-{
-    return isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Bool;
-}
-
-}  // namespace
 
 ValueBinding::ValueBinding(Control *control, const QString &binding, QObject *observed,
                            const QString &keyPath, const QVariantMap &options)
@@ -98,11 +74,11 @@ QVariant ValueBinding::fittedTo(const QVariant &value, const QVariant &current)
     const int to = current.typeId();
     if (!value.isValid() || !current.isValid() || from == to)
         return value;
-    if (!isNumber(from) || !isNumber(to))
+    if (!isNumericType(from) || !isNumericType(to))
         return value;
     if (to == QMetaType::Bool)
         return QVariant(value.toDouble() != 0.0);
-    if (isIntegral(to)) {
+    if (isIntegralType(to)) {
         const double d = value.toDouble();
         if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
             return value;
