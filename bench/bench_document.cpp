@@ -1,7 +1,7 @@
 // Saving and opening a document package against writing and reading the same bytes as two plain
 // files. The package write is atomic: a temporary sibling folder, every file flushed to disk
 // (fsync), then swapped into place; opening validates everything and loads the text into the
-// QTextDocument the editor shares.
+// text storage (the QTextDocument the editor shares is built only when an editor asks for it).
 
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +96,19 @@ void BM_LoadTextStorage(benchmark::State &state)
 }
 BENCHMARK(BM_LoadTextStorage)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
+// What the editor pays when it first shows the text: the QTextDocument's paragraphs and layout,
+// which a headless document never builds.
+void BM_BuildTextDocument(benchmark::State &state)
+{
+    const QString text = benchSourceText(int(state.range(0)));
+    for (auto _ : state) {
+        platform::TextStorage storage;
+        storage.setString(text);
+        benchmark::DoNotOptimize(storage.textDocument());
+    }
+}
+BENCHMARK(BM_BuildTextDocument)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
 // The baseline: the bytes of both members written and read back as plain files, no flush to
 // disk, no validation, no text document.
 void BM_RawWriteRead(benchmark::State &state)
@@ -147,5 +163,56 @@ void BM_RawWriteReadSynced(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RawWriteReadSynced)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+void writeSynced(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+}
+
+void syncFolder(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The floor of a durable save: the system calls of the atomic package write and nothing else. A
+// new folder beside the package, both files written and flushed, the folder flushed, the two
+// folders exchanged, the old one removed and the parent folder flushed; then both files read.
+void BM_RawAtomicWriteRead(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
+    const QByteArray index = package.member(QStringLiteral("index.plist"))->regularFileContents();
+    const QByteArray content = package.member(QStringLiteral("content.md"))->regularFileContents();
+    const QByteArray parent = QFile::encodeName(dir.path());
+    const QByteArray target = parent + "/Bench.kestro";
+    ::mkdir(target.constData(), 0777);
+    for (auto _ : state) {
+        QByteArray temporary = parent + "/.Bench.kestro.saving-XXXXXX";
+        if (!::mkdtemp(temporary.data()))
+            std::abort();
+        writeSynced(temporary + "/index.plist", index);
+        writeSynced(temporary + "/content.md", content);
+        syncFolder(temporary);
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
+            std::abort();
+        ::unlink((temporary + "/index.plist").constData());
+        ::unlink((temporary + "/content.md").constData());
+        ::rmdir(temporary.constData());
+        syncFolder(parent);
+        for (const char *member : {"/index.plist", "/content.md"}) {
+            QFile file(QFile::decodeName(target + member));
+            file.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(file.readAll().size());
+        }
+    }
+}
+BENCHMARK(BM_RawAtomicWriteRead)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 }  // namespace

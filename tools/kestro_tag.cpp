@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
                             LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |
-                                LinguisticTagger::JoinNames);
+                                LinguisticTagger::OmitOther | LinguisticTagger::JoinNames);
     bool showLanguage = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--show-language")) {

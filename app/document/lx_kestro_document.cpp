@@ -3,7 +3,6 @@
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -120,7 +119,7 @@ platform::TextStorage *LXKestroDocument::text_storage()
 {
     if (!text_storage_) {
         text_storage_ = std::make_unique<platform::TextStorage>();
-        connect(text_storage_->textDocument(), &QTextDocument::undoCommandAdded, this,
+        connect(text_storage_.get(), &platform::TextStorage::undoCommandAdded, this,
                 &LXKestroDocument::text_edit_started);
     }
     return text_storage_.get();

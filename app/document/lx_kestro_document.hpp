@@ -5,7 +5,8 @@
 // The document keeps the same text storage and the same two model objects for its whole life.
 // Opening and Revert to Saved load the package's values and text into them in one step, so the
 // editor that shares the text storage and the controls bound to the settings stay on the
-// document's own objects.
+// document's own objects. The text storage builds its QTextDocument only when the editor asks for
+// it; a headless document (opened, gapped, saved) never has one.
 //
 // One undo history: both models and every setting register their steps with the document's
 // LXDocumentUndoManager, and so does the text. Each new entry of the QTextDocument's own history

@@ -6,9 +6,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
-
-using platform::text::Regex;
 
 namespace {
 
@@ -16,12 +15,36 @@ namespace {
 // (a gap length of a billion) cannot exhaust the memory.
 constexpr qint64 MAX_FILL_UNITS = qint64(1) << 20;
 
-// `fill` repeated `times` times (nothing for 0 or less), within the limit above.
-QString repeated_fill(const QString &fill, qint64 times)
+// Appends `fill` `times` times (nothing for 0 or less), within the limit above. A fill is mostly
+// one character, which is written in one go.
+void append_repeated(QString &text, const QString &fill, qint64 times)
 {
     if (fill.isEmpty() || times <= 0)
-        return QString("");
-    return fill.repeated(std::min(times, MAX_FILL_UNITS / fill.size()));
+        return;
+    const qint64 count = std::min(times, MAX_FILL_UNITS / fill.size());
+    if (fill.size() == 1) {
+        text.resize(text.size() + count, fill.front());
+        return;
+    }
+    for (qint64 i = 0; i < count; ++i)
+        text += fill;
+}
+
+// Appends the decimal digits of `number`, as QString::number writes them, without a temporary.
+void append_number(QString &text, qint64 number)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text += QLatin1String(digits, end - digits);
+}
+
+void append_joined(QString &text, const QStringList &pieces, QChar separator)
+{
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += pieces[i];
+    }
 }
 
 // The decimal digits of a credits mark (any script's), read with saturation.
@@ -48,7 +71,21 @@ LXGap::LXGap(const QString &text, const LXKestroConnectorsModule *owner)
     gap_output_ = QString("");
 }
 
+LXGap::LXGap(QStringView text, const LXGapSettings &settings, const LXKestroConnectorsModule *owner)
+    : request_settings_(settings)
+{
+    if (owner)
+        share_owner(*owner);
+    preprocess(text.toString());
+    gap_output_ = QString("");
+}
+
 LXGap::~LXGap() = default;
+
+LXGapSettings LXGap::settings() const
+{
+    return request_settings_ ? *request_settings_ : LXGapSettings::read(*this);
+}
 
 QString LXGap::to_s()
 {
@@ -57,11 +94,12 @@ QString LXGap::to_s()
 
 QString LXGap::process()
 {
-    if (cval_on(QStringLiteral("gap_number_gaps")) && numbering_)
-        gap_output_ += QString::number(*numbering_);
-    if (!is_multiple_choice())
-        gap_output_ += fill_string();
-    gap_output_ += bracket_text();
+    const LXGapSettings current = settings();
+    if (current.number_gaps && numbering_)
+        append_number(gap_output_, *numbering_);
+    if (!is_multiple_choice(current))
+        append_fill(gap_output_, current);
+    append_bracket(gap_output_, current);
     return gap_output_;
 }
 
@@ -69,53 +107,64 @@ qint64 LXGap::credits() const
 {
     if (credits_)
         return *credits_;
-    credits_ = 1;
-    if (gap_text_.contains(QStringLiteral("cr)"))) {
-        static const Regex credits_mark(QStringLiteral("(?<=\\()(\\d+)\\s*(?=cr\\))"));
-        if (const auto match = credits_mark.findFirst(gap_text_))
-            credits_ = read_credits(match->group(0));
-    }
+    const std::optional<QString> digits = LXGapMarkup::credits_digits(gap_text_);
+    credits_ = digits ? read_credits(*digits) : 1;
     return *credits_;
 }
 
 LXGapHint *LXGap::hint()
 {
+    return hint_ ? hint_.get() : hint(settings());
+}
+
+// The hint is made at the first request, from the source the hint mode of that moment names.
+LXGapHint *LXGap::hint(const LXGapSettings &settings)
+{
     if (!hint_) {
-        const bool behind_gaps = cval_int(QStringLiteral("hint_show_mode")) == LXTextProcessor::HINT_BEHIND_GAPS;
-        hint_ = std::make_unique<LXGapHint>(behind_gaps ? hint_src_text() : first_answer(), this);
+        const QString source = settings.hints_behind_gaps() ? hint_src_text() : first_answer();
+        hint_ = std::make_unique<LXGapHint>(source, settings, this);
     }
     return hint_.get();
 }
 
 QStringList LXGap::alternatives() const
 {
-    QStringList answers = platform::text::split(LXGapMarkup::remove_credits_marks(gap_org_text_),
-                                                LXTextProcessor::GAP_MARKER_ALTERNATIVE);
-    for (QString &answer : answers)
-        answer = LXGapMarkup::stripped(answer);
-    return answers;
+    return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_org_text_),
+                                        LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
 }
 
-// A gap without any answer ("___", "_/_", "_(2cr)_") has the empty answer.
+// The first of alternatives(); a gap without any answer ("___", "_/_", "_(2cr)_") has the empty
+// answer.
 QString LXGap::first_answer() const
 {
     if (!first_answer_) {
-        const QStringList answers = alternatives();
-        first_answer_ = answers.isEmpty() ? QString("") : answers.first();
+        first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_org_text_),
+                                                          LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
     }
     return *first_answer_;
 }
 
 QString LXGap::key_s()
 {
-    const std::optional<QString> before_bracket = key_string();
-    const QString key = before_bracket && !is_multiple_choice() ? *before_bracket : hint()->key_s().join(u' ');
-    return LXTextProcessor::GAP_MARKER + key + LXTextProcessor::GAP_MARKER;
+    QString key;
+    append_key(key);
+    return key;
 }
 
-bool LXGap::is_multiple_choice()
+void LXGap::append_key(QString &key)
 {
-    return hint()->is_alternatives();
+    const std::optional<QString> before_bracket = key_string();
+    key += LXTextProcessor::GAP_MARKER;
+    if (before_bracket && !is_multiple_choice(settings()))
+        key += *before_bracket;
+    else
+        append_joined(key, hint()->key_s(), u' ');
+    key += LXTextProcessor::GAP_MARKER;
+}
+
+bool LXGap::is_multiple_choice(const LXGapSettings &settings)
+{
+    return hint(settings)->is_alternatives();
 }
 
 // What stands before the bracket when the gap ends with a bracket that opens after its first
@@ -134,75 +183,80 @@ QString LXGap::hint_src_text() const
 
 // Removes the markers and folds white space: a line feed or a tab becomes one blank on its own,
 // any other run of two or more white-space characters becomes one blank.
-void LXGap::preprocess(const QString &text)
+void LXGap::preprocess(QString text)
 {
-    QString working = text;
-    working.remove(LXTextProcessor::GAP_MARKER);
-    gap_text_ = LXGapMarkup::fold_white_space(working);
+    text.remove(LXTextProcessor::GAP_MARKER);
+    gap_text_ = LXGapMarkup::fold_white_space(text);
     gap_org_text_ = gap_text_;
 }
 
-QString LXGap::credits_text() const
+void LXGap::append_credits(QString &text) const
 {
-    if (!cval_on(QStringLiteral("gap_show_credits")))
-        return QString("");
-    return QString::number(credits()) + QStringLiteral("cr");
+    append_number(text, credits());
+    text += QLatin1String("cr");
 }
 
-QString LXGap::bracket_text()
+// The hint (behind the gaps) and the credits in parentheses, or a multiple choice behind the gap
+// as it stands. Line-start white space inside the parentheses goes; credits have none, so
+// without a hint they stand alone.
+void LXGap::append_bracket(QString &text, const LXGapSettings &settings)
 {
-    QString text("");
-    if (cval_int(QStringLiteral("hint_show_mode")) == LXTextProcessor::HINT_BEHIND_GAPS) {
-        if (is_multiple_choice())
-            return hint()->to_s();
-        text = hint()->to_s();
+    const QString hint_text = settings.hints_behind_gaps() ? hint(settings)->to_s() : QString();
+    if (settings.hints_behind_gaps() && is_multiple_choice(settings)) {
+        text += hint_text;
+        return;
     }
-    if (cval_on(QStringLiteral("gap_show_credits"))) {
-        text += u' ';
-        text += credits_text();
+    if (hint_text.isEmpty()) {
+        if (settings.show_credits) {
+            text += u'(';
+            append_credits(text);
+            text += u')';
+        }
+        return;
     }
-    if (text.isEmpty())
-        return text;
-    const QString inside = LXGapMarkup::remove_line_start_space(text);
-    QString bracket;
-    bracket.reserve(inside.size() + 2);
-    bracket += u'(';
-    bracket += inside;
-    bracket += u')';
-    return bracket;
+    QString inside = hint_text;
+    if (settings.show_credits) {
+        inside += u' ';
+        append_credits(inside);
+    }
+    text += u'(';
+    text += LXGapMarkup::remove_line_start_space(inside);
+    text += u')';
 }
 
-QString LXGap::fill_string() const
+void LXGap::append_fill(QString &text, const LXGapSettings &settings) const
 {
     const QString answer = first_answer();
-    const FillSettings settings = fill_settings();
-    if (!cval_on(QStringLiteral("hint_multiple_words")))
-        return word_fill(answer, settings);
-    const QStringList words = LXGapMarkup::split_at_white_space(answer);
-    if (words.size() == 1)
-        return word_fill(words.first(), settings);
-    QStringList fills;
-    for (const QString &word : words)
-        fills << word_fill(word, settings);
-    return fills.join(u' ');
+    if (!settings.multiple_words || LXGapMarkup::is_one_word(answer))
+        append_word_fill(text, answer, settings);
+    else
+        append_joined_fills(text, LXGapMarkup::split_at_white_space(answer), settings);
 }
 
-LXGap::FillSettings LXGap::fill_settings() const
+void LXGap::append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings)
 {
-    return {cval_str(QStringLiteral("gap_fill_character")),
-            std::clamp<qint64>(cval_int(QStringLiteral("gap_length")), 0, MAX_FILL_UNITS),
-            cval_int(QStringLiteral("gap_sizing_mode")) == LXTextProcessor::GAP_EQUAL_SIZING,
-            cval_on(QStringLiteral("hint_remove_punctuation"))};
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += u' ';
+        append_word_fill(text, words[i], settings);
+    }
 }
 
-QString LXGap::word_fill(const QString &word, const FillSettings &settings)
+void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSettings &settings)
 {
-    if (settings.equal_sizing)
-        return repeated_fill(settings.fill, settings.length);
-    // An appendix in angle brackets ("<past of go>") gets no fill.
+    const qint64 length = std::clamp<qint64>(settings.gap_length, 0, MAX_FILL_UNITS);
+    if (settings.equal_sizing())
+        append_repeated(text, settings.fill_character, length);
+    else
+        append_repeated(text, settings.fill_character, sized_length(word, settings.remove_punctuation) * length);
+}
+
+// Characters are counted as code points, as the learner sees them. An appendix in angle brackets
+// ("<past of go>") gets no fill.
+qsizetype LXGap::sized_length(const QString &word, bool remove_punctuation)
+{
     QString sized = LXGapMarkup::remove_appendix(word);
-    if (settings.remove_punctuation)
+    if (remove_punctuation)
         sized = LXGapMarkup::remove_punctuation(sized);
-    // Characters are counted as code points, as the learner sees them.
-    return repeated_fill(settings.fill, platform::text::codePointCount(sized) * settings.length);
+    return platform::text::codePointCount(sized);
 }

@@ -5,9 +5,11 @@
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "text_processor/lx_gap_hint.hpp"
+#include "text_processor/lx_gap_settings.hpp"
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 #include <optional>
 
@@ -15,6 +17,8 @@ class LXGap : public LXKestroConnectorsModule {
 public:
     // Reads the markup at once; settings are read later, at each use, from `owner`'s window.
     explicit LXGap(const QString &text, const LXKestroConnectorsModule *owner = nullptr);
+    // Reads the markup at once and keeps the settings of the request that found the gap.
+    LXGap(QStringView text, const LXGapSettings &settings, const LXKestroConnectorsModule *owner = nullptr);
     ~LXGap();
     LXGap(const LXGap &) = delete;
     LXGap &operator=(const LXGap &) = delete;
@@ -29,6 +33,8 @@ public:
     QStringList alternatives() const;
     // The gap in the answer key, between two markers.
     QString key_s();
+    // Appends key_s() to `key`.
+    void append_key(QString &key);
 
     std::optional<qint64> numbering() const { return numbering_; }
     void set_numbering(qint64 number) { numbering_ = number; }
@@ -36,30 +42,25 @@ public:
     QString gap_text() const { return gap_text_; }
 
 private:
-    bool is_multiple_choice();
+    // The request's settings, or else the current ones of the owner's window.
+    LXGapSettings settings() const;
+    LXGapHint *hint(const LXGapSettings &settings);
+    bool is_multiple_choice(const LXGapSettings &settings);
     std::optional<QString> key_string() const;
     QString first_answer() const;
     QString hint_src_text() const;
-    void preprocess(const QString &text);
-    static QString fold_white_space(const QString &text);
-    QString credits_text() const;
-    QString bracket_text();
-    QString fill_string() const;
-    // The settings that size a fill, read once for all the words of one fill.
-    struct FillSettings {
-        QString fill;
-        qint64 length;
-        bool equal_sizing;
-        bool remove_punctuation;
-    };
-    FillSettings fill_settings() const;
-    QString word_fill(const QString &word) const { return word_fill(word, fill_settings()); }
-    static QString word_fill(const QString &word, const FillSettings &settings);
-    static QString remove_line_start_space(const QString &text);
+    void preprocess(QString text);
+    void append_credits(QString &text) const;
+    void append_bracket(QString &text, const LXGapSettings &settings);
+    void append_fill(QString &text, const LXGapSettings &settings) const;
+    static void append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings);
+    static void append_word_fill(QString &text, const QString &word, const LXGapSettings &settings);
+    static qsizetype sized_length(const QString &word, bool remove_punctuation);
 
     QString gap_text_;
     QString gap_org_text_;
     QString gap_output_;
+    std::optional<LXGapSettings> request_settings_;
     std::unique_ptr<LXGapHint> hint_;
     std::optional<qint64> numbering_;
     // Both follow from the gap text, which never changes.

@@ -2,31 +2,51 @@
 
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_gap_markup.hpp"
+#include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include "platform/foundation/random_source.hpp"
 
 using platform::text::Regex;
 
+namespace {
+
+QString joined(const QStringList &pieces, QChar separator)
+{
+    return pieces.size() == 1 ? pieces.first() : pieces.join(separator);
+}
+
+}  // namespace
+
 LXGapHint::LXGapHint(const QString &source, const LXKestroConnectorsModule *owner)
     : process_src_(source.isNull() ? QString("") : source)
 {
     if (owner)
         share_owner(*owner);
-    process();
+    is_alternatives_ = process_src_.contains(LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
+    process(LXGapSettings::read(*this));
+}
+
+LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, const LXKestroConnectorsModule *owner)
+    : process_src_(source.isNull() ? QString("") : source)
+{
+    if (owner)
+        share_owner(*owner);
+    is_alternatives_ = process_src_.contains(LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
+    process(settings);
 }
 
 QString LXGapHint::to_s() const
 {
-    const QString joined = alternatives_.join(u' ');
+    const QString text = joined(alternatives_, u' ');
     if (!is_alternatives())
-        return joined;
-    return LXTextProcessor::GAP_MARKER + joined + LXTextProcessor::GAP_MARKER;
+        return text;
+    return LXTextProcessor::GAP_MARKER + text + LXTextProcessor::GAP_MARKER;
 }
 
 bool LXGapHint::is_alternatives() const
 {
-    return process_src_.contains(LXTextProcessor::GAP_MARKER_ALTERNATIVE);
+    return is_alternatives_;
 }
 
 QStringList LXGapHint::key_s() const
@@ -34,10 +54,11 @@ QStringList LXGapHint::key_s() const
     if (key_alternatives_)
         return *key_alternatives_;
     QStringList entries;
+    entries.reserve(unshuffled_alternatives_.size());
     for (QString entry : unshuffled_alternatives_) {
         if (is_alternatives() && correct_field_ && entry == *correct_field_)
             entry.replace(CHECKBOX, CORRECT_MARKER);
-        entries << platform::text::strip(entry);
+        entries << LXGapMarkup::stripped(entry);
     }
     key_alternatives_ = entries;
     return entries;
@@ -46,14 +67,10 @@ QStringList LXGapHint::key_s() const
 // The order matters: punctuation goes first, the key copy is taken after the shuffle and the
 // check boxes but before lower-casing and obfuscation, so the key lists the options in the order
 // the exercise shows them, as the source wrote them.
-void LXGapHint::process()
+void LXGapHint::process(const LXGapSettings &settings)
 {
-    const QStringList sources = src_alternatives();
-    const bool remove_punct = cval_on(QStringLiteral("hint_remove_punctuation"));
-    const bool lower_case = cval_on(QStringLiteral("hint_lower_case"));
-
-    QStringList options = sources;
-    if (remove_punct) {
+    QStringList options = src_alternatives();
+    if (settings.remove_punctuation) {
         for (QString &option : options)
             option = LXGapMarkup::remove_punctuation(option);
     }
@@ -64,9 +81,9 @@ void LXGapHint::process()
         options = create_choice_fields(options);
     }
     unshuffled_alternatives_ = options;
-    if (lower_case)
+    if (settings.lower_case)
         options = normalize(options);
-    alternatives_ = obfuscate(options);
+    alternatives_ = obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character));
 }
 
 // The options: the source without credits marks, reduced to the text inside its last bracket
@@ -75,10 +92,7 @@ QStringList LXGapHint::src_alternatives() const
 {
     const QString output = LXGapMarkup::remove_credits_marks(process_src_);
     const std::optional<QString> bracket = LXGapMarkup::last_bracket_content(output);
-    QStringList pieces = platform::text::split(bracket ? *bracket : output, LXTextProcessor::GAP_MARKER_ALTERNATIVE);
-    for (QString &piece : pieces)
-        piece = LXGapMarkup::stripped(piece);
-    return pieces;
+    return LXGapMarkup::stripped_pieces(bracket ? *bracket : output, LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
 }
 
 QString LXGapHint::create_choice_field(const QString &option)
@@ -97,21 +111,23 @@ QStringList LXGapHint::create_choice_fields(const QStringList &options)
     return fields;
 }
 
+// Lower-cased options; an option without an ASCII capital keeps its text, and the list is not
+// copied when none has one.
 QStringList LXGapHint::normalize(const QStringList &options)
 {
-    QStringList lowered;
-    lowered.reserve(options.size());
-    for (const QString &option : options)
-        lowered << LXGapMarkup::lower_ascii(option);
+    QStringList lowered = options;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString option = LXGapMarkup::lower_ascii(options[i]);
+        if (option != options[i])
+            lowered[i] = option;
+    }
     return lowered;
 }
 
 // A multiple-choice field is obfuscated in its option text only: the check box and the blank
-// after it stay, so the learner still sees a box to tick. The obfuscation settings are read once
-// for all options of the hint; nothing can change them while it is processed.
-QStringList LXGapHint::obfuscate(const QStringList &options) const
+// after it stay, so the learner still sees a box to tick.
+QStringList LXGapHint::obfuscate(const QStringList &options, const LXObfuscator &word_obfuscator) const
 {
-    const LXObfuscator word_obfuscator = obfuscator();
     if (word_obfuscator.mode() == LXObfuscator::HINT_OBFUSCATE_NONE)
         return options;
     QStringList result;
@@ -126,10 +142,3 @@ QStringList LXGapHint::obfuscate(const QStringList &options) const
     }
     return result;
 }
-
-LXObfuscator LXGapHint::obfuscator() const
-{
-    return LXObfuscator(cval_int(QStringLiteral("hint_obfuscate_mode")),
-                        cval_str(QStringLiteral("gap_fill_character")));
-}
-

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <optional>
 
+class LXGapSettings;
 class LXObfuscator;
 
 class LXGapHint : public LXKestroConnectorsModule {
@@ -22,21 +23,23 @@ public:
     // Processes the hint at once with the settings of `owner`'s window; a null source counts as
     // the empty text.
     explicit LXGapHint(const QString &source, const LXKestroConnectorsModule *owner = nullptr);
+    // Processes the hint at once with the given settings.
+    LXGapHint(const QString &source, const LXGapSettings &settings, const LXKestroConnectorsModule *owner = nullptr);
 
     QString to_s() const;
     bool is_alternatives() const;
     QStringList key_s() const;
 
 private:
-    void process();
+    void process(const LXGapSettings &settings);
     QStringList src_alternatives() const;
     static QString create_choice_field(const QString &option);
     static QStringList create_choice_fields(const QStringList &options);
     static QStringList normalize(const QStringList &options);
-    QStringList obfuscate(const QStringList &options) const;
-    LXObfuscator obfuscator() const;
+    QStringList obfuscate(const QStringList &options, const LXObfuscator &word_obfuscator) const;
 
     QString process_src_;
+    bool is_alternatives_ = false;
     QStringList alternatives_;
     QStringList unshuffled_alternatives_;
     std::optional<QString> correct_field_;  // the first source option as a choice field

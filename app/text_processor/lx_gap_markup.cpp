@@ -48,13 +48,57 @@ std::optional<QString> group_of_first_match(const Regex &pattern, const QString 
     return match ? std::optional<QString>(match->group(group)) : std::nullopt;
 }
 
+// True when every character is printable ASCII. There "\d" is [0-9] and "\s" the blank alone,
+// whichever of ICU's definitions of white space applies.
+bool is_printable_ascii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c < u' ' || c > u'~')
+            return false;
+    }
+    return true;
+}
+
+qsizetype skip_ascii_digits(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+        ++at;
+    return at;
+}
+
+qsizetype skip_blanks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    return at;
+}
+
+// On printable ASCII text: where the digits of a credits mark that opens at `open` end, when at
+// least one digit follows the "(" and the white space after the digits (only blanks, if
+// `with_blanks`) is followed by "cr)"; -1 otherwise.
+qsizetype ascii_credits_digits_end(QStringView text, qsizetype open, bool with_blanks)
+{
+    const qsizetype digits_end = skip_ascii_digits(text, open + 1);
+    if (digits_end == open + 1)
+        return -1;
+    const qsizetype end = with_blanks ? skip_blanks(text, digits_end) : digits_end;
+    return text.sliced(end).startsWith(u"cr)") ? end : -1;
+}
+
+// [[:punct:]] is the general category P, which is what u_ispunct tests. ASCII letters and
+// digits, most of any text, are never punctuation and need no lookup.
+bool is_punctuation(char32_t point)
+{
+    const bool ascii_alphanumeric = (point >= u'a' && point <= u'z') || (point >= u'A' && point <= u'Z')
+                                    || (point >= u'0' && point <= u'9');
+    return !ascii_alphanumeric && u_ispunct(UChar32(point));
+}
+
 }  // namespace
 
-bool LXGapMarkup::may_be_space(QChar c)
+bool LXGapMarkup::may_be_non_ascii_space(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 0x09 && u <= 0x0D) || u == 0x20;
     if (c.isSurrogate())
         return true;
     const int8_t type = u_charType(u);
@@ -96,12 +140,52 @@ QString LXGapMarkup::fold_white_space(const QString &text)
     return folded;
 }
 
+// Looking for the ")" first is much faster than looking for "cr)" on the short texts of gaps.
+bool LXGapMarkup::may_hold_credits_mark(const QString &text)
+{
+    return text.contains(u')') && text.contains(QStringLiteral("cr)"));
+}
+
 QString LXGapMarkup::remove_credits_marks(const QString &text)
 {
-    if (!text.contains(QStringLiteral("cr)")))
+    if (!may_hold_credits_mark(text))
         return text;
-    static const Regex credits_mark(QStringLiteral("\\(\\d+cr\\)"));
-    return credits_mark.replaceAllLiteral(text, QString());
+    if (!is_printable_ascii(text)) {
+        static const Regex credits_mark(QStringLiteral("\\(\\d+cr\\)"));
+        return credits_mark.replaceAllLiteral(text, QString());
+    }
+    QString kept;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    for (qsizetype open = text.indexOf(u'('); open >= 0; open = text.indexOf(u'(', at)) {
+        const qsizetype digits_end = ascii_credits_digits_end(text, open, false);
+        if (digits_end < 0) {
+            at = open + 1;
+            continue;
+        }
+        kept += QStringView(text).sliced(copied, open - copied);
+        copied = at = digits_end + 3;
+    }
+    if (copied == 0)
+        return text;
+    kept += QStringView(text).sliced(copied);
+    return kept;
+}
+
+std::optional<QString> LXGapMarkup::credits_digits(const QString &text)
+{
+    if (!may_hold_credits_mark(text))
+        return std::nullopt;
+    if (!is_printable_ascii(text)) {
+        static const Regex credits_digits(QStringLiteral("(?<=\\()(\\d+)\\s*(?=cr\\))"));
+        return group_of_first_match(credits_digits, text, 0);
+    }
+    for (qsizetype open = text.indexOf(u'('); open >= 0; open = text.indexOf(u'(', open + 1)) {
+        const qsizetype end = ascii_credits_digits_end(text, open, true);
+        if (end >= 0)
+            return text.sliced(open + 1, end - open - 1);
+    }
+    return std::nullopt;
 }
 
 QString LXGapMarkup::remove_appendix(const QString &text)
@@ -129,16 +213,17 @@ QString LXGapMarkup::remove_appendix(const QString &text)
     return kept;
 }
 
-// [[:punct:]] is the general category P, which is what u_ispunct tests.
 QString LXGapMarkup::remove_punctuation(const QString &text)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < size && !text[i].isSurrogate() && !u_ispunct(text[i].unicode()))
+    while (i < size && !text[i].isSurrogate() && !is_punctuation(text[i].unicode()))
         ++i;
     if (i == size)
         return text;
-    QString kept = text.first(i);
+    QString kept;
+    kept.reserve(size);
+    kept += QStringView(text).first(i);
     while (i < size) {
         char32_t point = text[i].unicode();
         qsizetype length = 1;
@@ -146,7 +231,7 @@ QString LXGapMarkup::remove_punctuation(const QString &text)
             point = QChar::surrogateToUcs4(text[i], text[i + 1]);
             length = 2;
         }
-        if (!u_ispunct(UChar32(point)))
+        if (!is_punctuation(point))
             kept += QStringView(text).sliced(i, length);
         i += length;
     }
@@ -167,7 +252,7 @@ QString LXGapMarkup::remove_line_start_space(const QString &text)
 
 QStringList LXGapMarkup::split_at_white_space(const QString &text)
 {
-    if (!text.isEmpty() && white_space_is_only(text, [](QChar) { return false; }))
+    if (is_one_word(text))
         return {text};
     if (!has_only_plain_blanks(text)) {
         static const Regex white_space(QStringLiteral("\\s"));
@@ -177,6 +262,33 @@ QStringList LXGapMarkup::split_at_white_space(const QString &text)
     while (!pieces.isEmpty() && pieces.last().isEmpty())
         pieces.removeLast();
     return pieces;
+}
+
+QStringList LXGapMarkup::stripped_pieces(const QString &text, QChar separator)
+{
+    Q_ASSERT(separator != u' ');
+    if (text.contains(separator)) {
+        QStringList pieces = platform::text::split(text, QString(separator));
+        for (QString &piece : pieces)
+            piece = stripped(piece);
+        return pieces;
+    }
+    if (text.isEmpty())
+        return {};
+    return {stripped(text)};
+}
+
+// Only trailing empty pieces are dropped, so an empty first piece stands for itself, and without
+// a separator the first piece is the whole text.
+QString LXGapMarkup::first_stripped_piece(const QString &text, QChar separator)
+{
+    Q_ASSERT(separator != u' ');
+    return stripped(text.left(text.indexOf(separator)));
+}
+
+bool LXGapMarkup::is_one_word(const QString &text)
+{
+    return !text.isEmpty() && white_space_is_only(text, [](QChar) { return false; });
 }
 
 std::optional<QString> LXGapMarkup::last_bracket_content(const QString &text)

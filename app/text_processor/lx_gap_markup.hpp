@@ -2,8 +2,8 @@
 // The small text operations of the gap markup, each defined by its ICU pattern. A long exercise
 // runs them on thousands of short texts, and every ICU search sets up a matcher of its own, so
 // each operation first tests whether the text allows the same result to be computed directly
-// (one line, plain white space) and uses the pattern otherwise. Either way the result is the
-// pattern's.
+// (one line, plain white space, printable ASCII) and uses the pattern otherwise. Either way the
+// result is the pattern's.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,9 @@ public:
     static QString fold_white_space(const QString &text);
     // Removes every match of "\(\d+cr\)", a credits mark without white space.
     static QString remove_credits_marks(const QString &text);
+    // The match of "(?<=\()(\d+)\s*(?=cr\))": the digits of the first credits mark and the white
+    // space after them.
+    static std::optional<QString> credits_digits(const QString &text);
     // Removes every match of "\<.+?\>", an appendix in angle brackets.
     static QString remove_appendix(const QString &text);
     // Removes what "[[:punct:]]" matches: the punctuation categories; symbols such as "<" stay.
@@ -24,6 +27,18 @@ public:
     // The pieces between single matches of "\s" (leading and inner empty pieces kept, trailing
     // ones dropped, none for the empty text).
     static QStringList split_at_white_space(const QString &text);
+    // True when the text is not empty and surely holds no white space, so that
+    // split_at_white_space gives the text itself.
+    static bool is_one_word(const QString &text);
+
+    // Whether the text may hold a credits mark: whether it holds the "cr)" that ends one.
+    static bool may_hold_credits_mark(const QString &text);
+
+    // The pieces of platform::text::split(text, separator), each stripped; a text without the
+    // separator is not copied. The separator is not a blank (which splits by a rule of its own).
+    static QStringList stripped_pieces(const QString &text, QChar separator);
+    // The first of stripped_pieces, or "" when there is none.
+    static QString first_stripped_piece(const QString &text, QChar separator);
 
     // Group 3 of the first match of "(.*)(\[(.*?)\])(.*)": inside the last "[" of a line that
     // has a "]" after it, up to the first such "]".
@@ -40,7 +55,17 @@ public:
 
     // Whether `c` may be white space to ICU's "\s": a superset of [\t\n\f\r\p{Z}] and of
     // \p{White_Space} (vertical tab and NEL included); surrogates count as "may be".
-    static bool may_be_space(QChar c);
+    // The ASCII test is inline, as every scan of a text asks it for every character.
+    static bool may_be_space(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return (u >= 0x09 && u <= 0x0D) || u == 0x20;
+        return may_be_non_ascii_space(c);
+    }
     // Whether the text holds a character at which ICU ends a line.
     static bool has_line_terminator(const QString &text);
+
+private:
+    static bool may_be_non_ascii_space(QChar c);
 };

@@ -1,6 +1,7 @@
 #include "lx_text_processor.hpp"
 
 #include "text_processor/lx_gap.hpp"
+#include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_paragraph_scrambler.hpp"
 
@@ -40,19 +41,26 @@ LXTextProcessor::NumberBlock LXTextProcessor::number_block()
     };
 }
 
-// Every whole-gap match of the text replaced by what `replacement` gives for it, inserted as it
-// stands, in text order. The result is reserved ahead, as the text of a long exercise is large.
-QString LXTextProcessor::replace_gaps(const QString &text,
-                                      const std::function<QString(const platform::text::RegexMatch &)> &replacement)
+QList<LXTextProcessor::GapSpan> LXTextProcessor::find_gaps(const QString &text)
 {
-    const QList<platform::text::RegexMatch> matches = gap_regex().findAll(text);
+    QList<GapSpan> spans;
+    gap_regex().forEachMatch(text, [&spans](const platform::text::RegexMatchRef &match) {
+        spans.append({match.start(), match.end()});
+    });
+    return spans;
+}
+
+// The result is reserved ahead, as the text of a long exercise is large.
+QString LXTextProcessor::splice_gaps(const QString &text, const QList<GapSpan> &spans,
+                                     const std::function<void(qsizetype i, QString &result)> &append_gap)
+{
     QString result("");
     result.reserve(text.size() + text.size() / 4);
     qsizetype copied = 0;
-    for (const auto &match : matches) {
-        result += QStringView(text).sliced(copied, match.start - copied);
-        result += replacement(match);
-        copied = match.end;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        result += QStringView(text).sliced(copied, spans[i].start - copied);
+        append_gap(i, result);
+        copied = spans[i].end;
     }
     result += QStringView(text).sliced(copied);
     return result;
@@ -72,37 +80,54 @@ LXTextProcessor::LXTextProcessor(LXDocumentInterface *owner)
 
 LXTextProcessor::~LXTextProcessor() = default;
 
+// The gaps are found once: without scrambling, the key is made from the very text the exercise
+// is made from, so the places of the gaps in it are known.
 LXTextProcessor::Exercise LXTextProcessor::process(int mode)
 {
     mode_ = mode;
     paragraph_scrambler_ = std::make_unique<LXParagraphScrambler>(mode_, this);
     gaps_.clear();
 
-    QString text = source_text();
     const bool scramble = cval_on(QStringLiteral("scramble_paragraphs"));
-    if (!scramble && cval_on(QStringLiteral("number_paragraphs")))
-        text = number_paragraphs(text);
-    if (scramble)
-        text = paragraph_scrambler_->scramble(text);
-
-    Exercise exercise = parse_string_to_kestro_text(text);
+    const QString text = exercise_source(scramble);
+    const QList<GapSpan> spans = find_gaps(text);
+    Exercise exercise = parse_string_to_kestro_text(text, spans);
     if (cval_on(QStringLiteral("include_key"))) {
         exercise.append({KEY_HEADLINE, loc_str(QStringLiteral("key"))});
-        exercise.append({KEY, key_text()});
+        if (scramble) {
+            const QString base = paragraph_scrambler_->key_text();
+            exercise.append({KEY, key_text(base, find_gaps(base))});
+        } else {
+            exercise.append({KEY, key_text(text, spans)});
+        }
     }
     return exercise;
 }
 
-// Every gap is numbered in the order it stands in the exercise text, after any scrambling.
-LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QString &text)
+// The source text, its lines numbered or its paragraphs scrambled as the settings ask.
+QString LXTextProcessor::exercise_source(bool scramble)
 {
+    const QString text = source_text();
+    if (scramble)
+        return paragraph_scrambler_->scramble(text);
+    return number_paragraphs(text);
+}
+
+// Every gap is numbered in the order it stands in the exercise text, after any scrambling. All
+// gaps of one request share the settings read at its start: nothing can change them meanwhile.
+LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QString &text,
+                                                                        const QList<GapSpan> &spans)
+{
+    const LXGapSettings settings = LXGapSettings::read(*this);
+    gaps_.reserve(std::size_t(spans.size()));
     qint64 credits_total = 0;
-    const QString exercise_text = replace_gaps(text, [&](const platform::text::RegexMatch &match) {
-        auto gap = std::make_unique<LXGap>(match.group(0), this);
+    const QString exercise_text = splice_gaps(text, spans, [&](qsizetype i, QString &result) {
+        const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
+        auto gap = std::make_unique<LXGap>(markup, settings, this);
         gap->set_numbering(qint64(gaps_.size()) + 1);
         credits_total += gap->credits();
+        result += gap->to_s();
         gaps_.push_back(std::move(gap));
-        return gaps_.back()->to_s();
     });
     QStringList hints;
     hints.reserve(qsizetype(gaps_.size()));
@@ -153,16 +178,15 @@ QString LXTextProcessor::total_credits(qint64 credits_total, bool framed) const
     return framed ? QStringLiteral(" (") + text + u')' : text;
 }
 
-// The key is made from the same text as the exercise (the scrambler's order, or a fresh copy
-// numbered alike), so its i-th gap match is the i-th gap of the exercise.
-QString LXTextProcessor::key_text()
+// The key is made from the same text as the exercise (the scrambler's order, or the same
+// numbered copy), so its i-th gap match is the i-th gap of the exercise.
+QString LXTextProcessor::key_text(const QString &base, const QList<GapSpan> &spans) const
 {
-    const QString base = cval_on(QStringLiteral("scramble_paragraphs")) && paragraph_scrambler_
-                             ? paragraph_scrambler_->key_text()
-                             : number_paragraphs(source_text());
-    std::size_t i = 0;
-    return replace_gaps(base, [&](const platform::text::RegexMatch &match) {
-        return i < gaps_.size() ? gaps_[i++]->key_s() : match.group(0);
+    return splice_gaps(base, spans, [&](qsizetype i, QString &key) {
+        if (std::size_t(i) < gaps_.size())
+            gaps_[std::size_t(i)]->append_key(key);
+        else
+            key += QStringView(base).sliced(spans[i].start, spans[i].end - spans[i].start);
     });
 }
 
@@ -254,9 +278,11 @@ QString LXTextProcessor::number_paragraphs(const QString &text) const
     if (!cval_on(QStringLiteral("number_paragraphs")))
         return text;
     static const Regex line_with_word(QStringLiteral("^.*\\w.*$"));
-    NumberBlock number = number_block();
-    return line_with_word.replaceAll(text, [&number](const platform::text::RegexMatch &match) {
-        return number(match.group(0));
+    qint64 number = 0;
+    return line_with_word.replaceMatches(text, [&number](const platform::text::RegexMatchRef &line, QString &result) {
+        result += QString::number(++number);
+        result += u' ';
+        result += line.groupView(0);
     });
 }
 

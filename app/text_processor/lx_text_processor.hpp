@@ -66,12 +66,20 @@ public:
     QVariant cval(const QString &key) const { return processor_cval(key); }
 
 private:
-    static QString replace_gaps(const QString &text,
-                                const std::function<QString(const platform::text::RegexMatch &)> &replacement);
-    QString key_text();
+    // Where one gap match stands in the text it was found in.
+    struct GapSpan {
+        qsizetype start;
+        qsizetype end;
+    };
+    static QList<GapSpan> find_gaps(const QString &text);
+    // The text with the i-th span replaced by what `append_gap` appends for i.
+    static QString splice_gaps(const QString &text, const QList<GapSpan> &spans,
+                               const std::function<void(qsizetype i, QString &result)> &append_gap);
+    QString exercise_source(bool scramble);
+    QString key_text(const QString &base, const QList<GapSpan> &spans) const;
     QString task_text(qint64 credits_total) const;
     QString total_credits(qint64 credits_total, bool framed = false) const;
-    Exercise parse_string_to_kestro_text(const QString &text);
+    Exercise parse_string_to_kestro_text(const QString &text, const QList<GapSpan> &spans);
     Exercise create_output(const QString &exercise_text, qint64 credits_total, const QStringList &hints) const;
 
     // Hint words, distractors, fold line and line numbers.

@@ -8,7 +8,7 @@
 // File layout (little-endian), kept in step with lib/platform/text/lexicon.cpp:
 //   header (64 bytes): "KLEX", version, language (8 bytes), slot count (a power of two), entry
 //     count, value count, string bytes, offsets of slots, values and strings, file size,
-//     checksum of everything after the header (32-bit, word-wise FNV), reserved
+//     checksum of everything after the header (32-bit FNV over words, four lanes), reserved
 //   slots:   slot count x {u32 string offset (0xffffffff: empty), u32 value index}, open
 //            addressing with linear probing on the FNV-1a hash of the word's UTF-8 bytes
 //   values:  value count x {u32 class mask, u8 ranked classes[4] (0xff: none)}
@@ -17,7 +17,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-const VERSION = 1;
+const VERSION = 2;
 
 // Class bits; the same order as platform::LexClass.
 const CLASSES = [
@@ -194,9 +194,14 @@ function fnv1a(bytes) {
   return h >>> 0;
 }
 
+// Four interleaved word-wise FNV lanes (word i goes to lane i % 4), folded at the end: the reader
+// checks the whole file on load, and four independent lanes run about four times as fast.
 function checksum(buffer, from) {
+  const lanes = [0x811c9dc5, 0x811c9dc5, 0x811c9dc5, 0x811c9dc5];
+  for (let i = from, w = 0; i + 4 <= buffer.length; i += 4, ++w)
+    lanes[w & 3] = Math.imul(lanes[w & 3] ^ buffer.readUInt32LE(i), 0x01000193) >>> 0;
   let h = 0x811c9dc5;
-  for (let i = from; i < buffer.length; i += 4) h = Math.imul(h ^ buffer.readUInt32LE(i), 0x01000193) >>> 0;
+  for (const lane of lanes) h = Math.imul(h ^ lane, 0x01000193) >>> 0;
   return h >>> 0;
 }
 

@@ -49,21 +49,26 @@ private:
     int fd_;
 };
 
+// Reads straight into the result: the size the file had when it was opened, and more should it
+// have grown since.
 QByteArray readAll(int fd, const QByteArray &path, qint64 expected)
 {
-    QByteArray data;
-    data.reserve(qsizetype(std::max<qint64>(expected, 0)) + 1);
-    char buffer[65536];
+    QByteArray data(qsizetype(std::max<qint64>(expected, 0)) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == data.size())
+            data.resize(data.size() + std::max<qsizetype>(data.size(), 65536));
+        const ssize_t n = ::read(fd, data.data() + filled, std::size_t(data.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             failToRead(path, errno);
         if (n == 0)
-            return data;
-        data.append(buffer, qsizetype(n));
+            break;
+        filled += qsizetype(n);
     }
+    data.truncate(filled);
+    return data;
 }
 
 std::vector<QByteArray> directoryEntries(const QByteArray &path)

@@ -14,12 +14,6 @@ constexpr char16_t kParagraphSeparator = 0x2029;
 constexpr char16_t kBeginningOfFrame = 0xFDD0;
 constexpr char16_t kEndOfFrame = 0xFDD1;
 
-const QString &lf()
-{
-    static const QString text = QStringLiteral("\n");
-    return text;
-}
-
 // The characters QTextCursor::insertText turns into a paragraph break ("\r\n" counts as one).
 bool isBreakCharacter(QChar c)
 {
@@ -28,27 +22,137 @@ bool isBreakCharacter(QChar c)
            || u == kEndOfFrame;
 }
 
-// Only real line ends are handed on to breaks made by editing; a U+2029 or a frame marker that a
-// text happened to contain is not a line-end convention.
-bool isLineEnd(const QString &text)
+struct BreakCount {
+    qsizetype lineFeeds = 0;
+    bool otherBreaks = false;  // any break character but "\n"
+};
+
+// Branch-free passes over chunks, which the compiler turns into vector code: most texts hold no
+// break but "\n", and for them the plain text is the text itself. The chunk's counters are
+// 16 bits wide, so that a vector holds as many of them as of characters.
+BreakCount countBreaks(QStringView text)
 {
-    return text == u"\n" || text == u"\r\n" || text == u"\r";
+    constexpr qsizetype kChunk = 0xFFFF;
+    const char16_t *units = text.utf16();
+    BreakCount count;
+    for (qsizetype begin = 0; begin < text.size(); begin += kChunk) {
+        const qsizetype end = std::min(text.size(), begin + kChunk);
+        std::uint16_t lineFeeds = 0;
+        std::uint16_t others = 0;
+        for (qsizetype i = begin; i < end; ++i) {
+            const char16_t u = units[i];
+            lineFeeds += u == u'\n';
+            // (u | 1) == kEndOfFrame matches both frame markers.
+            others |= std::uint16_t((u == u'\r') | (u == kParagraphSeparator) | ((u | 1) == kEndOfFrame));
+        }
+        count.lineFeeds += lineFeeds;
+        count.otherBreaks = count.otherBreaks || others != 0;
+    }
+    return count;
+}
+
+// The text as QTextDocument would hold it, each break one "\n".
+QString plainFormOf(QStringView text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isBreakCharacter(text[i])) {
+            plain.append(text[i]);
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        plain.append(u'\n');
+    }
+    return plain;
 }
 
 }  // namespace
 
-TextStorage::TextStorage(QObject *parent) : QObject(parent), document_(new QTextDocument(this))
-{
-    // QTextDocument reports its edits (contentsChange) only once it has a layout.
-    document_->documentLayout();
-    connect(document_, &QTextDocument::contentsChange, this, &TextStorage::contentsChanged);
-}
+TextStorage::TextStorage(QObject *parent) : QObject(parent) {}
 
 TextStorage::~TextStorage() = default;
 
+QStringView TextStorage::textOf(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::Lf:
+        return u"\n";
+    case LineEnd::CrLf:
+        return u"\r\n";
+    case LineEnd::Cr:
+        return u"\r";
+    case LineEnd::ParagraphSeparator:
+        return u"\u2029";
+    case LineEnd::BeginningOfFrame:
+        return u"\uFDD0";
+    case LineEnd::EndOfFrame:
+        return u"\uFDD1";
+    }
+    return u"\n";  // not reached: every line end is named above
+}
+
+TextStorage::LineEnd TextStorage::lineEndOf(QChar breakCharacter)
+{
+    switch (breakCharacter.unicode()) {
+    case u'\r':
+        return LineEnd::Cr;
+    case kParagraphSeparator:
+        return LineEnd::ParagraphSeparator;
+    case kBeginningOfFrame:
+        return LineEnd::BeginningOfFrame;
+    case kEndOfFrame:
+        return LineEnd::EndOfFrame;
+    default:
+        return LineEnd::Lf;
+    }
+}
+
+QTextDocument *TextStorage::textDocument()
+{
+    if (!document_)
+        buildTextDocument();
+    return document_;
+}
+
+void TextStorage::buildTextDocument()
+{
+    document_ = new QTextDocument(this);
+    document_->setPlainText(plain_);
+    // QTextDocument reports its edits (contentsChange) only once it has a layout.
+    document_->documentLayout();
+    adoptDocumentParagraphs();
+    connect(document_, &QTextDocument::contentsChange, this, &TextStorage::contentsChanged);
+    connect(document_, &QTextDocument::undoCommandAdded, this, &TextStorage::undoCommandAdded);
+}
+
+// Should QTextDocument ever split a text differently, the storage follows its paragraphs.
+void TextStorage::adoptDocumentParagraphs()
+{
+    const std::size_t breaks = std::size_t(document_->blockCount() - 1);
+    if (plain_.size() == length() && lineEnds_.size() == breaks)
+        return;
+    forgetExactString();
+    if (plain_.size() != length())
+        plain_ = plainTextOfDocument();
+    lineEnds_.resize(breaks, LineEnd::Lf);
+}
+
 QString TextStorage::string() const
 {
-    // Every "\n" of the plain text is a paragraph break, and every break is one "\n".
+    if (!exactIsCurrent_) {
+        exact_ = composedString();
+        exactIsCurrent_ = true;
+    }
+    return exact_;
+}
+
+// Every "\n" of the plain text is a paragraph break, and every break is one "\n".
+QString TextStorage::composedString() const
+{
+    if (std::all_of(lineEnds_.begin(), lineEnds_.end(), [](LineEnd end) { return end == LineEnd::Lf; }))
+        return plain_;
     QString text;
     text.reserve(plain_.size() + qsizetype(lineEnds_.size()));
     std::size_t breakIndex = 0;
@@ -57,15 +161,15 @@ QString TextStorage::string() const
         if (plain_[i] != u'\n')
             continue;
         text.append(QStringView(plain_).sliced(start, i - start));
-        const QString &lineEnd = lineEndAt(breakIndex);
+        const LineEnd lineEnd = lineEndAt(breakIndex);
         // Editing can put a lone "\r" right before a "\n" line end (by emptying the line between
         // them); written as they stand, the two would read back as one "\r\n" and a line would
         // be lost, so that "\r" is written as "\r\n".
         const bool nextLineEmpty = i + 1 < plain_.size() && plain_[i + 1] == u'\n';
-        if (lineEnd == u"\r" && nextLineEmpty && lineEndAt(breakIndex + 1).startsWith(u'\n'))
+        if (lineEnd == LineEnd::Cr && nextLineEmpty && lineEndAt(breakIndex + 1) == LineEnd::Lf)
             text.append(u"\r\n");
         else
-            text.append(lineEnd);
+            text.append(textOf(lineEnd));
         ++breakIndex;
         start = i + 1;
     }
@@ -73,9 +177,17 @@ QString TextStorage::string() const
     return text;
 }
 
-const QString &TextStorage::lineEndAt(std::size_t index) const
+// Drops the exact text before an edit, so that the plain text, which may share its characters,
+// is changed in place rather than copied.
+void TextStorage::forgetExactString()
 {
-    return index < lineEnds_.size() ? lineEnds_[index] : lf();
+    exact_.clear();
+    exactIsCurrent_ = false;
+}
+
+TextStorage::LineEnd TextStorage::lineEndAt(std::size_t index) const
+{
+    return index < lineEnds_.size() ? lineEnds_[index] : LineEnd::Lf;
 }
 
 QString TextStorage::plainString() const
@@ -92,25 +204,29 @@ QString TextStorage::plainTextOfDocument() const
 
 int TextStorage::length() const
 {
-    return document_->characterCount() - 1;
+    return document_ ? document_->characterCount() - 1 : int(plain_.size());
 }
 
 void TextStorage::setString(const QString &text)
 {
+    recordLineEnds(text);
+    exact_ = text;
+    exactIsCurrent_ = true;
+    if (!document_)
+        return;
     replacingAll_ = true;
     document_->setPlainText(text);
     replacingAll_ = false;
-    recordLineEnds(text);
-    if (plain_.size() != length())  // QTextDocument split the text differently after all
-        plain_ = plainTextOfDocument();
+    adoptDocumentParagraphs();
 }
 
 void TextStorage::replaceCharacters(int position, int length, const QString &text)
 {
+    QTextDocument *document = textDocument();
     const int total = this->length();
     const int from = std::clamp(position, 0, total);
     const int to = std::clamp(from + std::max(length, 0), from, total);
-    QTextCursor cursor(document_);
+    QTextCursor cursor(document);
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.insertText(text);
@@ -119,9 +235,30 @@ void TextStorage::replaceCharacters(int position, int length, const QString &tex
 void TextStorage::replacePlainString(const QString &text)
 {
     const Difference same = difference(plain_, text);
-    const qsizetype oldEnd = plain_.size() - same.suffix;
-    replaceCharacters(int(same.prefix), int(oldEnd - same.prefix),
-                      text.sliced(same.prefix, text.size() - same.suffix - same.prefix));
+    const qsizetype removed = plain_.size() - same.suffix - same.prefix;
+    const QStringView inserted = QStringView(text).sliced(same.prefix, text.size() - same.suffix - same.prefix);
+    if (document_)
+        replaceCharacters(int(same.prefix), int(removed), inserted.toString());
+    else
+        replaceInText(same.prefix, removed, inserted);
+}
+
+// An edit while there is no QTextDocument: the inserted breaks become "\n", as QTextDocument
+// would make them, and take their line ends as an edit of the QTextDocument gives them.
+void TextStorage::replaceInText(qsizetype from, qsizetype removed, QStringView inserted)
+{
+    const QString piece = plainFormOf(inserted);
+    if (removed == 0 && piece.isEmpty())
+        return;
+    const QStringView old(plain_);
+    const auto before = std::size_t(old.first(from).count(u'\n'));
+    const auto wasInside = std::size_t(old.sliced(from, removed).count(u'\n'));
+    const auto inside = std::size_t(QStringView(piece).count(u'\n'));
+    forgetExactString();
+    plain_.replace(from, removed, piece);
+    if (before + wasInside > lineEnds_.size())  // cannot happen while the record is in step
+        lineEnds_.resize(before + wasInside, LineEnd::Lf);
+    spliceLineEnds(before, wasInside, inside);
 }
 
 TextStorage::Difference TextStorage::difference(QStringView from, QStringView to)
@@ -143,12 +280,19 @@ TextStorage::Difference TextStorage::difference(QStringView from, QStringView to
 void TextStorage::endTypingRun()
 {
     // QTextDocument merges an edit into its last undo entry only while it counts as modified.
-    document_->setModified(false);
+    if (document_)
+        document_->setModified(false);
 }
 
-// Records the line end of every paragraph break and builds the plain text in the same pass.
+// Records the line end of every paragraph break and makes the plain text in the same pass.
 void TextStorage::recordLineEnds(const QString &text)
 {
+    const BreakCount breaks = countBreaks(text);
+    if (!breaks.otherBreaks) {
+        plain_ = text;
+        lineEnds_.assign(std::size_t(breaks.lineFeeds), LineEnd::Lf);
+        return;
+    }
     lineEnds_.clear();
     plain_.clear();
     plain_.reserve(text.size());
@@ -159,16 +303,14 @@ void TextStorage::recordLineEnds(const QString &text)
         plain_.append(QStringView(text).sliced(start, i - start));
         plain_.append(u'\n');
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            lineEnds_.push_back(QStringLiteral("\r\n"));
+            lineEnds_.push_back(LineEnd::CrLf);
             ++i;
         } else {
-            lineEnds_.push_back(text[i] == u'\n' ? lf() : QString(text[i]));
+            lineEnds_.push_back(lineEndOf(text[i]));
         }
         start = i + 1;
     }
     plain_.append(QStringView(text).sliced(start));
-    // Should QTextDocument ever split differently, the count still matches its paragraphs.
-    lineEnds_.resize(std::size_t(document_->blockCount() - 1), lf());
 }
 
 int TextStorage::breaksBefore(int position) const
@@ -191,19 +333,23 @@ int TextStorage::breaksWithin(int from, int to) const
     return count;
 }
 
-QString TextStorage::lineEndForNewBreak(std::size_t at) const
+// Only real line ends are handed on to breaks made by editing; a U+2029 or a frame marker that a
+// text happened to contain is not a line-end convention.
+TextStorage::LineEnd TextStorage::lineEndForNewBreak(std::size_t at) const
 {
+    const auto isLineEnd = [](LineEnd end) { return end == LineEnd::Lf || end == LineEnd::CrLf || end == LineEnd::Cr; };
     if (at > 0 && isLineEnd(lineEnds_[at - 1]))
         return lineEnds_[at - 1];
     if (at < lineEnds_.size() && isLineEnd(lineEnds_[at]))
         return lineEnds_[at];
-    return lf();
+    return LineEnd::Lf;
 }
 
 void TextStorage::contentsChanged(int position, int removed, int added)
 {
     if (replacingAll_)
         return;
+    forgetExactString();
     updatePlainText(position, removed, added);
     updateLineEnds(position, added);
 }
@@ -244,16 +390,22 @@ void TextStorage::updateLineEnds(int position, int added)
     const std::size_t oldCount = lineEnds_.size();
     const std::size_t newCount = std::size_t(document_->blockCount() - 1);
     if (before > oldCount || before + inside > newCount || newCount - before - inside > oldCount - before) {
-        lineEnds_.resize(newCount, lf());  // cannot happen for a consistent report; stay in step
+        lineEnds_.resize(newCount, LineEnd::Lf);  // cannot happen for a consistent report; stay in step
         return;
     }
     const std::size_t after = newCount - before - inside;
-    const std::size_t wasInside = oldCount - before - after;
+    spliceLineEnds(before, oldCount - before - after, inside);
+}
+
+// Of `wasInside` breaks after the first `before`, the first ones keep their entries, in order, up
+// to `inside` of them; the rest go, or the new ones take their neighbour's line end.
+void TextStorage::spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside)
+{
     const std::size_t kept = std::min(wasInside, inside);
-    const auto firstDropped = lineEnds_.begin() + std::ptrdiff_t(before + kept);
-    lineEnds_.erase(firstDropped, firstDropped + std::ptrdiff_t(wasInside - kept));
-    const QString lineEnd = lineEndForNewBreak(before + kept);
-    lineEnds_.insert(lineEnds_.begin() + std::ptrdiff_t(before + kept), inside - kept, lineEnd);
+    const auto at = std::ptrdiff_t(before + kept);
+    lineEnds_.erase(lineEnds_.begin() + at, lineEnds_.begin() + at + std::ptrdiff_t(wasInside - kept));
+    const LineEnd lineEnd = lineEndForNewBreak(before + kept);
+    lineEnds_.insert(lineEnds_.begin() + at, inside - kept, lineEnd);
 }
 
 }  // namespace platform

@@ -1,11 +1,16 @@
 #pragma once
-// The text of a document: a QTextDocument that the editor edits in place, plus the exact line
-// ends of the text it holds.
+// The text of a document, and the QTextDocument that the editor edits in place.
+//
+// The storage holds the text itself: the plain text below and, for each paragraph break, the
+// characters it stands for. The QTextDocument is built from them only when something asks for it
+// (textDocument(), or an edit of the editor's kind, replaceCharacters); opening, saving and the
+// text tools of a headless document never pay for its paragraphs and layout. Once built, it stays
+// for the storage's whole life and every edit of it is followed here.
 //
 // QTextDocument keeps paragraphs, not line-end characters: "\r\n", a lone "\r", "\n", U+2029 and
 // the frame markers U+FDD0/U+FDD1 all become the same paragraph break. To give back, on saving,
-// the very characters that were read, the storage records beside the QTextDocument which
-// characters each paragraph break stands for, and keeps that record in step with every edit.
+// the very characters that were read, the storage records which characters each break stands for
+// and keeps that record in step with every edit.
 //
 // Two views of the text:
 //  - plainString(): what the editor and every text tool see; each paragraph break is one "\n",
@@ -18,10 +23,12 @@
 //    edit takes the line end of the break before it (of the one after it at the start of the
 //    text), so typing into a text with "\r\n" line ends keeps them uniform. Reading string()
 //    again gives the same paragraphs (a lone "\r" that editing has put right before a "\n" is
-//    written as "\r\n", since the two would otherwise read back as one line end).
+//    written as "\r\n", since the two would otherwise read back as one line end). Until the text
+//    is edited it is the very string setString() was given, without a copy.
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class QTextDocument;
@@ -34,8 +41,10 @@ public:
     explicit TextStorage(QObject *parent = nullptr);
     ~TextStorage() override;
 
-    // The document the editor shares; it stays the same object for the storage's whole life.
-    QTextDocument *textDocument() const { return document_; }
+    // The document the editor shares, built from the text on first use; from then on the same
+    // object for the storage's whole life. Its own undo history starts empty when it is built.
+    QTextDocument *textDocument();
+    bool hasTextDocument() const { return document_ != nullptr; }
 
     QString string() const;
     QString plainString() const;
@@ -45,10 +54,12 @@ public:
     void setString(const QString &text);
 
     // Replaces `length` characters at `position` (plainString offsets, clamped to the text) as one
-    // edit, which the QTextDocument's undo history records.
+    // edit of the editor's kind: the QTextDocument (built for it if need be) records it in its
+    // undo history.
     void replaceCharacters(int position, int length, const QString &text);
     // Makes the text `text` (in plainString's form) by replacing only the part between the longest
-    // common start and end, as one edit; the rest keeps its line ends.
+    // common start and end, as one edit; the rest keeps its line ends. With a QTextDocument the
+    // edit goes through it (and its undo history); without one, only the text changes.
     void replacePlainString(const QString &text);
 
     // The lengths of the longest common start and end of two texts that do not overlap, never
@@ -64,20 +75,39 @@ public:
     // QTextDocument's modified flag to do so; the document's modified state is kept elsewhere.)
     void endTypingRun();
 
+signals:
+    // The QTextDocument's undoCommandAdded, passed on: a new entry of its undo history, announced
+    // before the edit is reported. Never sent before the QTextDocument is built.
+    void undoCommandAdded();
+
 private:
+    // What a paragraph break stands for in the exact text.
+    enum class LineEnd : std::uint8_t { Lf, CrLf, Cr, ParagraphSeparator, BeginningOfFrame, EndOfFrame };
+    static QStringView textOf(LineEnd lineEnd);
+    static LineEnd lineEndOf(QChar breakCharacter);
+
+    void buildTextDocument();
     void contentsChanged(int position, int removed, int added);
     void updatePlainText(int position, int removed, int added);
     void updateLineEnds(int position, int added);
+    void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
+    void spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside);
     QString plainTextOfDocument() const;
     void recordLineEnds(const QString &text);
+    void adoptDocumentParagraphs();
+    void forgetExactString();
+    QString composedString() const;
     int breaksBefore(int position) const;
     int breaksWithin(int from, int to) const;
-    QString lineEndForNewBreak(std::size_t at) const;
-    const QString &lineEndAt(std::size_t index) const;
+    LineEnd lineEndForNewBreak(std::size_t at) const;
+    LineEnd lineEndAt(std::size_t index) const;
 
-    QTextDocument *document_;
-    QString plain_;                  // plainString(), kept in step with every edit
-    std::vector<QString> lineEnds_;  // one entry per paragraph break, in text order
+    QTextDocument *document_ = nullptr;  // built on first use
+    QString plain_;                      // plainString(), kept in step with every edit
+    std::vector<LineEnd> lineEnds_;      // one entry per paragraph break, in text order
+    // string(), kept until the next edit: as given to setString, or as last composed.
+    mutable QString exact_;
+    mutable bool exactIsCurrent_ = true;
     bool replacingAll_ = false;
 };
 

@@ -8,38 +8,6 @@ namespace {
 
 using C = LexClass;
 
-LexEntry entryOf(std::initializer_list<LexClass> classes)
-{
-    LexEntry entry;
-    int r = 0;
-    for (LexClass c : classes) {
-        entry.mask |= lexBit(c);
-        if (r < 4)
-            entry.ranked[r++] = c;
-    }
-    return entry;
-}
-
-bool endsWithAny(const QString &word, std::initializer_list<const char16_t *> suffixes, qsizetype minStem = 2)
-{
-    for (const char16_t *suffix : suffixes) {
-        const QStringView s(suffix);
-        if (word.size() >= s.size() + minStem && word.endsWith(s))
-            return true;
-    }
-    return false;
-}
-
-bool isVerb(LexClass c)
-{
-    return (lexBit(c) & kVerbMask) != 0;
-}
-
-bool isAdjective(LexClass c)
-{
-    return (lexBit(c) & kAdjectiveMask) != 0;
-}
-
 const QSet<QString> &subjectPronouns()
 {
     static const QSet<QString> set = {u"i"_qs,    u"you"_qs, u"he"_qs,  u"she"_qs, u"it"_qs,
@@ -88,7 +56,7 @@ bool isMeasure(const QString &word)
     static const QSet<QString> set = {u"month"_qs,  u"week"_qs,   u"year"_qs,    u"day"_qs,    u"hour"_qs,
                                       u"minute"_qs, u"second"_qs, u"decade"_qs,  u"century"_qs, u"fifth"_qs,
                                       u"third"_qs,  u"quarter"_qs, u"half"_qs,   u"dozen"_qs,  u"hundred"_qs,
-                                      u"thousand"_qs, u"million"_qs, u"billion"_qs, u"mile"_qs, u"third"_qs,
+                                      u"thousand"_qs, u"million"_qs, u"billion"_qs, u"mile"_qs,
                                       u"tenth"_qs,  u"fourth"_qs, u"couple"_qs};
     return set.contains(word);
 }
@@ -217,11 +185,6 @@ LexEntry EnglishTagRules::guessUnknown(const QString &lower) const
 
 // ---- Deciding --------------------------------------------------------------------------------
 
-bool EnglishTagRules::isNominal(LexClass c) const
-{
-    return c == C::Noun || c == C::ProperNoun || c == C::Number || c == C::Pronoun;
-}
-
 bool EnglishTagRules::startsNounPhrase(const QList<WordToken> &words, int i) const
 {
     if (i >= words.size())
@@ -286,9 +249,15 @@ LexClass EnglishTagRules::decideCapitalised(const QList<WordToken> &words, int i
         (reading.first() != C::ProperNoun ||
          endsWithAny(word.lower(), {u"ic", u"ian", u"ean", u"ican", u"ese", u"ish", u"i", u"ite", u"ern"}, 3)))
         return C::Adjective;
-    if (!word.allCaps && word.lowerEntry().found() && isAdjective(word.lowerEntry().first()) &&
-        (beforeCommonNoun || (!word.lowerEntry().has(C::Noun) && !word.entry().has(C::ProperNoun))))
-        return C::Adjective;  // "at International level"
+    // "New York", "United Way", "at International level": the capitalised word has an adjective
+    // reading and its small form is first of all an adjective; names ("Frank", "August") have none.
+    const LexEntry &lower = word.lowerEntry();
+    const bool adjectiveAtHeart = isAdjective(lower.first()) ||
+                                  (lower.first() == C::VerbPastParticiple && lower.has(C::Adjective));
+    if (!word.allCaps && adjectiveAtHeart &&
+        (word.entry().has(C::Adjective) || beforeCommonNoun ||
+         (!lower.has(C::Noun) && !word.entry().has(C::ProperNoun))))
+        return C::Adjective;
     if (beforeCommonNoun && !reading.has(C::Adjective) &&
         endsWithAny(word.lower(), {u"ian", u"ean", u"ese", u"ish", u"ic", u"i", u"ite", u"ern"}, 3))
         return C::Adjective;
@@ -341,7 +310,8 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
             return nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask) ? C::Pronoun : C::Subordinator;
         if (!next->capitalized && nextReading.first() == C::Noun && !nextReading.isClosed())
             return C::Determiner;  // "that night"
-        if (nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::ProperNoun, C::Number)) || next->capitalized)
+        if (nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::ProperNoun, C::Number)) ||
+            (next->capitalized && !nextReading.isClosed()))
             return C::Subordinator;  // "the fact that the company ..."
         if (nextReading.hasAny(kVerbMask) || nextReading.has(C::Pronoun))
             return C::Pronoun;  // a relative clause, or "that is"
@@ -453,19 +423,19 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
                      (next->lower() == u"than"_qs && w != u"much"_qs) || next->lower() == u"of"_qs))
             return C::Adjective;
         if (prev && isVerb(prev->decided) && (prev->decided != C::Auxiliary || haveForms().contains(prev->lower())) &&
-            prev->decided != C::Modal && !(next && nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb))) &&
-            w != u"much"_qs)
+            prev->decided != C::Modal &&
+            !(next && (isAdjective(nextReading.first()) || nextReading.first() == C::Adverb)) && w != u"much"_qs)
             return C::Adjective;  // "he has more on this"
         if (w == u"enough"_qs && prev && isAdjective(prev->decided))
             return C::Adverb;  // "good enough"
         // Before an adjective or an adverb, or after a verb it modifies, it is a degree adverb; on
         // its own it names a quantity ("lots more", "for less", "too much").
-        const bool modifies = next && !nextReading.isClosed() && nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)) &&
-                              !nextReading.hasAny(kNounMask);
+        const bool modifies = next && !nextReading.isClosed() &&
+                              (isAdjective(nextReading.first()) || nextReading.first() == C::Adverb);
         if (modifies || (prev && prev->lower() == u"very"_qs) || w == u"most"_qs || w == u"least"_qs ||
             (next && nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask)))
             return C::Adverb;
-        return next && nextReading.isClosed() && nextReading.has(C::Adverb) ? C::Adverb : C::Adjective;
+        return next && nextReading.isClosed() && nextReading.first() == C::Adverb ? C::Adverb : C::Adjective;
     }
     if (w == u"next"_qs && next && next->lower() == u"to"_qs)
         return C::Adverb;  // "next to the airport"
@@ -716,7 +686,8 @@ LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const
         }
         if (nextStartsObject)
             score += (baseVerb || c == C::VerbPast || participle) ? 2 : noun ? -1 : adjective ? -2 : 0;
-        const bool participleFirst = reading.first() == C::VerbPresentParticiple || reading.first() == C::VerbPastParticiple;
+        const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
+                                     reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
         if (next && next->lower() == u"to"_qs && adjective && !participleFirst &&
             (isAdjective(reading.first()) ||
              (prev && !word.clauseBoundaryBefore() && (p == C::Noun || isAdjective(p) || afterBe || p == C::Adverb))))

@@ -62,28 +62,6 @@ bool has(const WordToken &word, Role role)
     return (word.roles() & role) != 0;
 }
 
-bool endsWithAny(const QString &word, std::initializer_list<const char16_t *> suffixes, qsizetype minStem = 2)
-{
-    for (const char16_t *suffix : suffixes) {
-        const QStringView s(suffix);
-        if (word.size() >= s.size() + minStem && word.endsWith(s))
-            return true;
-    }
-    return false;
-}
-
-LexEntry entryOf(std::initializer_list<LexClass> classes)
-{
-    LexEntry entry;
-    int r = 0;
-    for (LexClass c : classes) {
-        entry.mask |= lexBit(c);
-        if (r < 4)
-            entry.ranked[r++] = c;
-    }
-    return entry;
-}
-
 QString withoutUmlaut(const QString &word)
 {
     QString plain = word;
@@ -95,11 +73,6 @@ QString withoutUmlaut(const QString &word)
         }
     }
     return plain;
-}
-
-bool isVerb(LexClass c)
-{
-    return (lexBit(c) & kVerbMask) != 0;
 }
 
 }  // namespace
@@ -628,7 +601,7 @@ void GermanTagRules::markFiniteVerbs(QList<WordToken> &words) const
             subject = subject || word.decided == C::Noun || word.decided == C::ProperNoun || word.decided == C::Pronoun;
             const bool attributive = word.decided == C::AdjectiveInflected && precedesNoun(words, k) &&
                                      !word.clauseBoundaryAfter();
-            if (subject && !attributive && isAdjectiveClass(word.decided) && !word.capitalized &&
+            if (subject && !attributive && isAdjective(word.decided) && !word.capitalized &&
                 readingOf(word).has(C::VerbFinite)) {
                 word.decided = C::VerbFinite;
                 finite = true;
@@ -670,11 +643,6 @@ bool GermanTagRules::hasTenseAuxiliary(const QList<WordToken> &words, int i) con
         if (has(words[k], TenseAuxiliary))
             return true;
     return false;
-}
-
-bool GermanTagRules::isAdjectiveClass(LexClass c)
-{
-    return (lexBit(c) & kAdjectiveMask) != 0;
 }
 
 }  // namespace platform

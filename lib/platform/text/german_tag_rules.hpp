@@ -1,12 +1,19 @@
 #pragma once
 // Word classes of German sentences. Nouns are capitalised, so a capital inside a sentence marks a
-// noun and the lexicon decides at the start of a sentence; the rest is the lexicon's readings of
-// the lower-case form, narrowed by the neighbours: an article or pronoun by what follows it, a
-// participle by the auxiliary of its clause, a separable particle by the verb it belongs to, and
-// an unknown word by its endings or by the known word it ends with.
+// noun (or the polite "Sie"); at the start of a sentence the lexicon and the next word decide. The
+// rest is the lexicon's readings of the lower-case form, narrowed by the neighbours:
+//  - "der", "die", "das" are articles before a noun phrase (also an extended one: "der zum Januar
+//    geplanten Union"), else pronouns; quantifiers and demonstratives are determiners throughout;
+//  - a participle is a verb unless a degree word makes it an adjective ("sehr bekannt");
+//  - a clause without a finite verb takes the word that can be one ("weil es hier gefällt");
+//  - a word ending the clause that with its verb makes a separable verb is that verb's particle
+//    ("stellt ... fest");
+//  - adverbially used adjectives stay adjectives ("schnell laufen"), true adverbs come from our
+//    closed-class list or from their endings ("-weise", "-mals");
+//  - an unknown word is classed by its endings, by comparison or inflection of a known adjective,
+//    or by the known word it ends with.
 
 #include "platform/text/tag_rules.hpp"
-
 
 namespace platform {
 
@@ -46,7 +53,6 @@ private:
     bool startsClause(const WordToken &word) const;
     bool isName(const WordToken &word) const;
 
-    static bool isAdjectiveClass(LexClass c);
 
     bool startsNounPhrase(const QList<WordToken> &words, int i) const;
     bool startsExtendedAttribute(const QList<WordToken> &words, int i) const;

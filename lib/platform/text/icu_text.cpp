@@ -65,39 +65,10 @@ public:
         return whole;
     }
 
-    qsizetype start() const { return position(&icu::RegexMatcher::start, 0); }
-    qsizetype end() const { return position(&icu::RegexMatcher::end, 0); }
-
-    RegexMatch match() const
-    {
-        RegexMatch m;
-        m.start = start();
-        m.end = end();
-        const int groupCount = matcher_->groupCount();
-        m.groupStarts.reserve(groupCount + 1);
-        m.groupEnds.reserve(groupCount + 1);
-        m.groups.reserve(groupCount + 1);
-        for (int i = 0; i <= groupCount; ++i) {
-            const qsizetype s = position(&icu::RegexMatcher::start, i);
-            const qsizetype e = position(&icu::RegexMatcher::end, i);
-            m.groupStarts.append(s);
-            m.groupEnds.append(e);
-            m.groups.append(s >= 0 ? text_.sliced(s, e - s) : QString(""));
-        }
-        return m;
-    }
+    RegexMatchRef current() const { return RegexMatchRef(*matcher_, text_, source_); }
+    RegexMatch match() const { return current().toMatch(); }
 
 private:
-    using Accessor = int32_t (icu::RegexMatcher::*)(int32_t, UErrorCode &) const;
-
-    qsizetype position(Accessor accessor, int group) const
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t at = ((*matcher_).*accessor)(group, status);
-        throwOnFailure(status, source_, "reading a match failed");
-        return at;
-    }
-
     const QString &text_;
     icu::UnicodeString input_;
     const QString &source_;
@@ -151,6 +122,68 @@ icu::UnicodeString toUnicode(const QString &text)
 QString fromUnicode(const icu::UnicodeString &text)
 {
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+int RegexMatchRef::groupCount() const
+{
+    return matcher_.groupCount();
+}
+
+// Only this file reads positions, so the reading can be inlined into the loops that read many.
+inline qsizetype RegexMatchRef::position(int32_t (icu::RegexMatcher::*accessor)(int32_t, UErrorCode &) const,
+                                         int group) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t at = (matcher_.*accessor)(group, status);
+    throwOnFailure(status, pattern_, "reading a match failed");
+    return at;
+}
+
+bool RegexMatchRef::hasGroup(int i) const
+{
+    return i >= 0 && i <= groupCount();
+}
+
+qsizetype RegexMatchRef::groupStart(int i) const
+{
+    return hasGroup(i) ? position(&icu::RegexMatcher::start, i) : -1;
+}
+
+qsizetype RegexMatchRef::groupEnd(int i) const
+{
+    return hasGroup(i) ? position(&icu::RegexMatcher::end, i) : -1;
+}
+
+QStringView RegexMatchRef::groupView(int i) const
+{
+    const qsizetype s = groupStart(i);
+    if (s < 0)
+        return QStringView(u"");
+    return QStringView(text_).sliced(s, groupEnd(i) - s);
+}
+
+QString RegexMatchRef::group(int i) const
+{
+    return hasGroup(i) ? groupView(i).toString() : QString();
+}
+
+RegexMatch RegexMatchRef::toMatch() const
+{
+    RegexMatch m;
+    m.start = position(&icu::RegexMatcher::start, 0);
+    m.end = position(&icu::RegexMatcher::end, 0);
+    const int count = groupCount();
+    m.groupStarts.reserve(count + 1);
+    m.groupEnds.reserve(count + 1);
+    m.groups.reserve(count + 1);
+    for (int i = 0; i <= count; ++i) {
+        const qsizetype s = position(&icu::RegexMatcher::start, i);
+        const qsizetype e = position(&icu::RegexMatcher::end, i);
+        m.groupStarts.append(s);
+        m.groupEnds.append(e);
+        m.groups.append(s >= 0 ? text_.sliced(s, e - s) : QString(""));
+    }
+    return m;
 }
 
 Regex::Regex(const QString &pattern, int options) : pattern_(pattern)
@@ -209,26 +242,40 @@ qsizetype Regex::count(const QString &text) const
     return n;
 }
 
+void Regex::forEachMatch(const QString &text, const std::function<void(const RegexMatchRef &)> &visit) const
+{
+    Search search(*compiled_, text, pattern_);
+    while (search.next())
+        visit(search.current());
+}
+
 QString Regex::replaceAll(const QString &text,
                           const std::function<QString(const RegexMatch &)> &replacement) const
+{
+    return replaceMatches(text, [&replacement](const RegexMatchRef &match, QString &result) {
+        result.append(replacement(match.toMatch()));
+    });
+}
+
+QString Regex::replaceMatches(
+    const QString &text, const std::function<void(const RegexMatchRef &, QString &result)> &appendReplacement) const
 {
     // Spliced by hand: ICU's own replacement would read "$1" and "\" in the inserted text.
     QString result;
     qsizetype copied = 0;
-    Search search(*compiled_, text, pattern_);
-    while (search.next()) {
-        const RegexMatch m = search.match();
-        appendSlice(result, text, copied, m.start);
-        result.append(replacement(m));
-        copied = m.end;
-    }
+    forEachMatch(text, [&](const RegexMatchRef &match) {
+        const qsizetype start = match.start();
+        appendSlice(result, text, copied, start);
+        appendReplacement(match, result);
+        copied = match.end();
+    });
     appendSlice(result, text, copied, text.size());
     return result;
 }
 
 QString Regex::replaceAllLiteral(const QString &text, const QString &replacement) const
 {
-    return replaceAll(text, [&replacement](const RegexMatch &) { return replacement; });
+    return replaceMatches(text, [&replacement](const RegexMatchRef &, QString &result) { result.append(replacement); });
 }
 
 QString Regex::replaceFirstLiteral(const QString &text, const QString &replacement) const
@@ -249,8 +296,9 @@ QStringList Regex::split(const QString &text) const
     qsizetype pieceStart = 0;
     Search search(*compiled_, text, pattern_);
     while (search.next()) {
-        const qsizetype start = search.start();
-        const qsizetype end = search.end();
+        const RegexMatchRef match = search.current();
+        const qsizetype start = match.start();
+        const qsizetype end = match.end();
         // An empty match right where a piece begins separates nothing; splitting there would
         // give an empty piece for every position ("abc" at an empty pattern gives "a", "b", "c").
         if (start == end && start == pieceStart)

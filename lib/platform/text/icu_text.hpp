@@ -39,6 +39,39 @@ struct RegexMatch {
     bool participated(int i) const { return i < groupStarts.size() && groupStarts[i] >= 0; }
 };
 
+// A match as a search stands on it: its offsets at once, the text of a group only when asked for,
+// and then as a view into the searched text. It is valid only during the call that receives it.
+class RegexMatchRef {
+public:
+    RegexMatchRef(const icu::RegexMatcher &matcher, const QString &text, const QString &pattern)
+        : matcher_(matcher), text_(text), pattern_(pattern)
+    {
+    }
+
+    qsizetype start() const { return groupStart(0); }  // of the whole match
+    qsizetype end() const { return groupEnd(0); }
+    qsizetype length() const { return end() - start(); }
+    int groupCount() const;  // the groups of the pattern, the whole match not counted
+    // -1 for a group that took no part or does not exist.
+    qsizetype groupStart(int i) const;
+    qsizetype groupEnd(int i) const;
+    bool participated(int i) const { return groupStart(i) >= 0; }
+    // The group's text as a view into the searched text; empty for a group that took no part.
+    QStringView groupView(int i) const;
+    // A copy, as RegexMatch::group gives it: "" for a group that took no part, a null text for
+    // one the pattern does not have.
+    QString group(int i) const;
+    RegexMatch toMatch() const;  // a copy with every group's text
+
+private:
+    bool hasGroup(int i) const;
+    qsizetype position(int32_t (icu::RegexMatcher::*accessor)(int32_t, UErrorCode &) const, int group) const;
+
+    const icu::RegexMatcher &matcher_;
+    const QString &text_;
+    const QString &pattern_;
+};
+
 class Regex {
 public:
     enum Option {
@@ -63,10 +96,17 @@ public:
     bool matchesWhole(const QString &text) const;  // the pattern covers the whole text
     qsizetype count(const QString &text) const;
 
+    // Hands every match of findAll to `visit`, in the same order, without copying any text.
+    void forEachMatch(const QString &text, const std::function<void(const RegexMatchRef &)> &visit) const;
+
     // Replaces every match by what `replacement` returns; the returned text is inserted as it
     // stands ("$1" and "\" have no meaning).
     QString replaceAll(const QString &text,
                        const std::function<QString(const RegexMatch &)> &replacement) const;
+    // The same, with the replacement of each match appended by `appendReplacement` to the result
+    // as it is built: no group text is copied unless the callback asks for it.
+    QString replaceMatches(const QString &text,
+                           const std::function<void(const RegexMatchRef &, QString &result)> &appendReplacement) const;
     // Replaces every match by the literal `replacement`.
     QString replaceAllLiteral(const QString &text, const QString &replacement) const;
     // Replaces the first match only, literally.

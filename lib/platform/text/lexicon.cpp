@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[4] = {'K', 'L', 'E', 'X'};
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr qint64 kHeaderSize = 64;
 constexpr quint32 kEmptySlot = 0xffffffffu;
 constexpr int kMaxWordBytes = 255;
@@ -53,11 +53,20 @@ int toUtf8(QStringView word, unsigned char *out)
     return n;
 }
 
+// The file's checksum: FNV-1a over 32-bit words in four interleaved lanes (word i in lane i % 4),
+// folded at the end; independent lanes let the processor overlap the multiplications.
 quint32 checksum(const uchar *data, qint64 size)
 {
+    quint32 lanes[4] = {0x811c9dc5u, 0x811c9dc5u, 0x811c9dc5u, 0x811c9dc5u};
+    qint64 i = 0;
+    for (; i + 16 <= size; i += 16)
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = (lanes[lane] ^ readU32(data + i + 4 * lane)) * 0x01000193u;
+    for (int lane = 0; i + 4 <= size; i += 4, ++lane)
+        lanes[lane] = (lanes[lane] ^ readU32(data + i)) * 0x01000193u;
     quint32 h = 0x811c9dc5u;
-    for (qint64 i = 0; i + 4 <= size; i += 4)
-        h = (h ^ readU32(data + i)) * 0x01000193u;
+    for (quint32 lane : lanes)
+        h = (h ^ lane) * 0x01000193u;
     return h;
 }
 

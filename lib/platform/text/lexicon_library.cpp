@@ -1,8 +1,8 @@
 #include "platform/text/lexicon_library.hpp"
 
-#include <QCoreApplication>
+#include "platform/foundation/bundle.hpp"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QtDebug>
 
 namespace platform {
@@ -29,16 +29,8 @@ QString LexiconLibrary::folder() const
 
 QString LexiconLibrary::defaultFolder()
 {
-    const QString fromEnvironment = qEnvironmentVariable("KESTRO_RESOURCES");
-    if (!fromEnvironment.isEmpty())
-        return QDir(fromEnvironment).filePath(QStringLiteral("lexicon"));
-    const QString executableFolder = QCoreApplication::instance()
-                                         ? QCoreApplication::applicationDirPath()
-                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    const QString buildTree = QDir(executableFolder).filePath(QStringLiteral("resources/lexicon"));
-    if (QFileInfo(buildTree).isDir())
-        return buildTree;
-    return QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral("../share/kestro/lexicon")));
+    const QString resources = Bundle::findResourceFolder();
+    return resources.isEmpty() ? QString() : QDir(resources).filePath(QStringLiteral("lexicon"));
 }
 
 std::shared_ptr<const Lexicon> LexiconLibrary::lexicon(const QString &language)
@@ -47,12 +39,18 @@ std::shared_ptr<const Lexicon> LexiconLibrary::lexicon(const QString &language)
     if (auto found = loaded_.find(language); found != loaded_.end())
         return found.value();
     const QString folder = folder_.isEmpty() ? defaultFolder() : folder_;
-    std::shared_ptr<const Lexicon> lexicon = Lexicon::open(QDir(folder).filePath(language + QStringLiteral(".lex")));
-    if (!lexicon->isValid()) {
-        errors_.insert(language, lexicon->error());
-        qWarning().noquote() << "word classes unavailable:" << lexicon->error();
-        lexicon.reset();
+    std::shared_ptr<const Lexicon> lexicon;
+    if (folder.isEmpty()) {
+        errors_.insert(language, QStringLiteral("lexicon file %1.lex is missing: no resource folder was found").arg(language));
+    } else {
+        lexicon = Lexicon::open(QDir(folder).filePath(language + QStringLiteral(".lex")));
+        if (!lexicon->isValid()) {
+            errors_.insert(language, lexicon->error());
+            lexicon.reset();
+        }
     }
+    if (!lexicon)
+        qWarning().noquote() << "word classes unavailable:" << errors_.value(language);
     loaded_.insert(language, lexicon);
     return lexicon;
 }

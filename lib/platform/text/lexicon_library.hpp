@@ -1,8 +1,7 @@
 #pragma once
 // The lexicons of the process, one per language, each loaded on first use and then shared by every
 // tagger. The folder holds "<language>.lex"; by default it is "lexicon" in the application's
-// resources: $KESTRO_RESOURCES/lexicon, then resources/lexicon beside the executable (the build
-// tree), then ../share/kestro/lexicon from the executable's folder (an installed program).
+// resource folder (Bundle::findResourceFolder()).
 
 #include "platform/text/lexicon.hpp"
 

@@ -5,10 +5,11 @@
 #include "platform/text/lexicon.hpp"
 #include "platform/text/word_token.hpp"
 
-#include <QHashFunctions>
+#include <QHash>
 #include <QList>
+#include <deque>
+#include <initializer_list>
 #include <memory>
-#include <unordered_map>
 
 namespace platform {
 
@@ -34,6 +35,13 @@ public:
 
 protected:
     const Lexicon &lexicon() const { return *lexicon_; }
+
+    // An entry made of the given classes, the likeliest first: what a guess gives.
+    static LexEntry entryOf(std::initializer_list<LexClass> classes);
+    // Whether `word` ends in one of the suffixes with at least `minStem` letters before it.
+    static bool endsWithAny(const QString &word, std::initializer_list<const char16_t *> suffixes, qsizetype minStem = 2);
+    static bool isVerb(LexClass c) { return (lexBit(c) & kVerbMask) != 0; }
+    static bool isAdjective(LexClass c) { return (lexBit(c) & kAdjectiveMask) != 0; }
     // Fills in the word's info (its lower case, entries, reading, roles); word.info points to it.
     virtual void lookUpWord(WordToken &word) const = 0;
 
@@ -46,15 +54,14 @@ private:
         {
             return surface == other.surface && sentenceInitial == other.sentenceInitial && shouting == other.shouting;
         }
-    };
-    struct KeyHash {
-        size_t operator()(const Key &key) const
+        friend size_t qHash(const Key &key, size_t seed = 0)
         {
-            return qHash(key.surface) ^ (key.sentenceInitial ? 0x9e3779b9u : 0u) ^ (key.shouting ? 0x7f4a7c15u : 0u);
+            return qHash(key.surface, seed) ^ (key.sentenceInitial ? 0x9e3779b9u : 0u) ^ (key.shouting ? 0x7f4a7c15u : 0u);
         }
     };
     std::shared_ptr<const Lexicon> lexicon_;
-    mutable std::unordered_map<Key, WordInfo, KeyHash> looked_;
+    mutable std::deque<WordInfo> infos_;  // a deque keeps its elements in place as it grows
+    mutable QHash<Key, WordInfo *> looked_;
 };
 
 }  // namespace platform

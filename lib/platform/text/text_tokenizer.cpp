@@ -24,9 +24,9 @@ std::unique_ptr<icu::BreakIterator> makeIterator(IteratorType type, const QStrin
     auto &prototype = prototypes[key];
     if (!prototype) {
         UErrorCode status = U_ZERO_ERROR;
-        // "ss=standard" keeps sentences whole after the abbreviations that CLDR lists.
-        const QByteArray locale = (language.isEmpty() ? QByteArray("root") : language.toLatin1()) +
-                                  (type == IteratorType::Sentence ? "@ss=standard" : "");
+        // Abbreviations inside a sentence are handled by continuesSentence(), which is cheaper than
+        // ICU's filtered iterator ("@ss=standard").
+        const QByteArray locale = language.isEmpty() ? QByteArray("root") : language.toLatin1();
         icu::Locale icuLocale(locale.constData());
         prototype.reset(type == IteratorType::Word ? icu::BreakIterator::createWordInstance(icuLocale, status)
                                                    : icu::BreakIterator::createSentenceInstance(icuLocale, status));
@@ -181,8 +181,13 @@ void TextTokenizer::append(const QString &text, Token token, std::vector<Token> 
 void TextTokenizer::appendSplitAtUnderscore(const QString &text, const Token &token, std::vector<Token> &out)
 {
     const qint32 end = token.end();
-    if ((token.kind != Kind::Word && token.kind != Kind::Number) ||
-        !QStringView(text).mid(token.location, token.length).contains(u'_')) {
+    bool underscore = false;
+    if (token.kind == Kind::Word || token.kind == Kind::Number) {
+        const QChar *chars = text.constData();
+        for (qint32 i = token.location; i < end && !underscore; ++i)
+            underscore = chars[i] == u'_';
+    }
+    if (!underscore) {
         append(text, token, out);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "document_test_support.hpp"
 
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -190,4 +191,36 @@ TEST(LXDocumentUndoManager, PreviewLeavesNoStepAndASubmittedRewriteIsOne)
     document.undoManager()->redo();
     document.undoManager()->redo();
     EXPECT_EQ(document.source_string(), QStringLiteral("eins zwei\ndrei _vier_ fünf"));
+}
+
+// A headless document never builds the editor's QTextDocument: its rewrites are steps of the
+// history all the same, and they stay undoable once an editor shows the text and types into it.
+TEST(LXDocumentUndoManager, RewritesBeforeTheEditorShowsTheTextStayUndoableAfter)
+{
+    LXKestroDocument document;
+    document.setString(QStringLiteral("eins\r\nzwei"));
+    document.replace_source_string(QStringLiteral("_eins_\nzwei"));
+    end_event(document);
+    document.undoManager()->undo();
+    document.undoManager()->redo();
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("_eins_\r\nzwei"));
+    QTemporaryDir dir;
+    document.saveToURL(dir.filePath(QStringLiteral("Ohne Editor.kestro")));
+    LXKestroDocument reopened;
+    reopened.readFromURL(dir.filePath(QStringLiteral("Ohne Editor.kestro")), LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(reopened.text_storage()->string(), QStringLiteral("_eins_\r\nzwei"));
+    EXPECT_FALSE(document.text_storage()->hasTextDocument());
+    EXPECT_FALSE(reopened.text_storage()->hasTextDocument());
+
+    type(document, QStringLiteral("\ndrei"));
+    ASSERT_TRUE(document.text_storage()->hasTextDocument());
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("_eins_\r\nzwei\r\ndrei"));
+    document.undoManager()->undo();
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("_eins_\r\nzwei"));
+    document.undoManager()->undo();
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("eins\r\nzwei"));
+    document.undoManager()->redo();
+    document.undoManager()->redo();
+    EXPECT_EQ(document.source_string(), QStringLiteral("_eins_\nzwei\ndrei"));
+    EXPECT_EQ(document.text_storage()->textDocument()->toPlainText(), document.source_string());
 }

@@ -71,6 +71,24 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
     }
 }
 
+TEST(LXGapMarkup, CreditsDigitsAndPiecesGiveWhatTheirPatternsGive)
+{
+    const Regex credits_digits("(?<=\\()(\\d+)\\s*(?=cr\\))"), space("\\s");
+    for (const bool line_ends : {false, true}) {
+        for (const QString &text : random_texts(line_ends)) {
+            ASSERT_EQ(LXGapMarkup::credits_digits(text), group_of(credits_digits, text, 0)) << text.toStdString();
+            if (LXGapMarkup::is_one_word(text)) {
+                ASSERT_EQ(space.split(text), QStringList{text}) << text.toStdString();
+            }
+            QStringList pieces = platform::text::split(text, "/");
+            for (QString &piece : pieces)
+                piece = platform::text::strip(piece);
+            ASSERT_EQ(LXGapMarkup::stripped_pieces(text, u'/'), pieces) << text.toStdString();
+            ASSERT_EQ(LXGapMarkup::first_stripped_piece(text, u'/'), pieces.value(0, "")) << text.toStdString();
+        }
+    }
+}
+
 TEST(LXGapMarkup, CharacterClassesAgreeWithTheEngineOnEveryCharacter)
 {
     QString all;

@@ -89,6 +89,22 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
     }
 }
 
+// A gap found by a request keeps the settings read at the request's start; a gap made on its own
+// reads its window's at each use.
+TEST_F(Gap, RequestSettingsStayWithTheGap)
+{
+    apply({{"gap_number_gaps", true}, {"gap_fill_character", "*"}, {"hint_show_mode", BEHIND_GAPS}});
+    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), LXGapSettings::read(owner), &owner);
+    LXGap own_gap("_went [go] (2cr)_", &owner);
+    request_gap.set_numbering(2);
+    own_gap.set_numbering(2);
+    apply({{"gap_number_gaps", false}, {"gap_fill_character", "_"}, {"hint_show_mode", qint64(0)}});
+    EXPECT_EQ(request_gap.to_s(), "2" + fill(8, "*") + " " + fill(4, "*") + "(go 2cr)");
+    EXPECT_EQ(request_gap.key_s(), "_go_");
+    EXPECT_EQ(own_gap.to_s(), fill(8) + " " + fill(4) + "(2cr)");
+    EXPECT_EQ(own_gap.key_s(), "_go_");
+}
+
 TEST_F(Gap, MultipleChoiceBehindTheGapIsTheHintAlone)
 {
     apply({{"hint_show_mode", BEHIND_GAPS}, {"gap_number_gaps", true}});

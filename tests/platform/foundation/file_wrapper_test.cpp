@@ -113,6 +113,23 @@ TEST_F(FileWrapperOnDisk, WritesAndReadsAWholePackage)
     EXPECT_TRUE(QFileInfo(target_).isReadable());
 }
 
+// A file is read whole whatever size it reported when opened: a large one in many reads, and one
+// whose reported size is 0 although it has contents (as the kernel's files in /proc do).
+TEST_F(FileWrapperOnDisk, ReadsWholeFilesOfAnyReportedSize)
+{
+    QByteArray large(300 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7919 % 251);
+    FileWrapper::regularFile(large).writeToPath(target_);
+    EXPECT_EQ(FileWrapper::readFromPath(target_).regularFileContents(), large);
+
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    const QByteArray expected = commandLine.readAll();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(FileWrapper::readFromPath(commandLine.fileName()).regularFileContents(), expected);
+}
+
 TEST_F(FileWrapperOnDisk, ReplacesAnOldPackageCompletely)
 {
     FileWrapper::directory({{QStringLiteral("stale.txt"), FileWrapper::regularFile("stale")}}).writeToPath(target_);

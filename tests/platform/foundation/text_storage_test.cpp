@@ -190,3 +190,82 @@ TEST(TextStorage, ReplacesOnlyWhatDiffers)
     storage.replacePlainString(QStringLiteral("eins\nZWEI\ndrei"));
     EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nZWEI\r\ndrei"));
 }
+
+// Without a QTextDocument the storage edits its text alone; built later, the QTextDocument holds
+// that text, and from then on edits through either side keep both in step.
+TEST(TextStorage, BuildsTheTextDocumentOnlyWhenAskedAndKeepsItInStepFromThen)
+{
+    TextStorage storage;
+    const QString text = QStringLiteral("eins\r\nzwei\rdrei\u2029vier");
+    storage.setString(text);
+    storage.endTypingRun();
+    EXPECT_FALSE(storage.hasTextDocument());
+    EXPECT_EQ(storage.string(), text);
+    EXPECT_EQ(storage.plainString(), asPlain(text));
+    EXPECT_EQ(storage.length(), asPlain(text).size());
+
+    storage.replacePlainString(QStringLiteral("eins\nzwei\nneu\ndrei\nvier"));
+    EXPECT_FALSE(storage.hasTextDocument());
+    EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nzwei\rneu\rdrei\u2029vier"));
+
+    int entries = 0;
+    QObject::connect(&storage, &TextStorage::undoCommandAdded, [&entries] { ++entries; });
+    QTextDocument *document = storage.textDocument();
+    EXPECT_EQ(storage.textDocument(), document);
+    EXPECT_EQ(document->toRawText().replace(QChar(0x2029), QLatin1Char('\n')), storage.plainString());
+    EXPECT_FALSE(document->isUndoAvailable()) << "nothing before the build can be undone in it";
+    EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nzwei\rneu\rdrei\u2029vier"));
+
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\nfünf"));
+    EXPECT_EQ(entries, 1);
+    storage.replacePlainString(QStringLiteral("EINS\nzwei\nneu\ndrei\nvier\nfünf"));
+    EXPECT_EQ(entries, 2) << "with a QTextDocument, a whole-text edit is one entry of its history";
+    // The new break follows no line end (a U+2029 is none) and precedes none: it is a "\n".
+    EXPECT_EQ(storage.string(), QStringLiteral("EINS\r\nzwei\rneu\rdrei\u2029vier\nfünf"));
+    document->undo();
+    EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nzwei\rneu\rdrei\u2029vier\nfünf"));
+    storage.setString(QStringLiteral("neu\r\n"));
+    EXPECT_EQ(document->toPlainText(), QStringLiteral("neu\n"));
+    EXPECT_EQ(storage.string(), QStringLiteral("neu\r\n"));
+}
+
+TEST(TextStorage, AnEditOfTheEditorsKindBuildsTheTextDocument)
+{
+    TextStorage storage;
+    storage.setString(QStringLiteral("a\r\nb"));
+    storage.replaceCharacters(1, 0, QStringLiteral("\n"));
+    ASSERT_TRUE(storage.hasTextDocument());
+    EXPECT_TRUE(storage.textDocument()->isUndoAvailable());
+    EXPECT_EQ(storage.string(), QStringLiteral("a\r\n\r\nb"));
+}
+
+// The same whole-text edits, once through a QTextDocument and once without one, give the same
+// text and the same line ends: saving does not depend on whether an editor ever showed the text.
+TEST(TextStorage, EditsWithoutATextDocumentGiveWhatEditsThroughItGive)
+{
+    std::mt19937 random(4711);
+    const QStringList pieces = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                                QStringLiteral("\r"), QStringLiteral("yz\nw\n"), QStringLiteral("\u2029"),
+                                QStringLiteral("\U0001F600"), QStringLiteral("\n\n"), QString()};
+    const QString start = QStringLiteral("start\r\nmiddle\rend\n\u2029frame\uFDD0x\uFDD1\r\n\r\n");
+    TextStorage headless;
+    TextStorage edited;
+    headless.setString(start);
+    edited.setString(start);
+    edited.textDocument();
+    for (int step = 0; step < 600; ++step) {
+        QString whole = edited.plainString();
+        const qsizetype from = qsizetype(random() % unsigned(whole.size() + 1));
+        const qsizetype count = std::min<qsizetype>(qsizetype(random() % 4), whole.size() - from);
+        whole.replace(from, count, pieces[qsizetype(random() % unsigned(pieces.size()))]);
+        headless.replacePlainString(whole);
+        edited.replacePlainString(whole);
+        ASSERT_EQ(headless.plainString(), edited.plainString()) << "step " << step;
+        ASSERT_EQ(headless.string(), edited.string()) << "step " << step;
+        ASSERT_EQ(headless.length(), edited.length()) << "step " << step;
+    }
+    EXPECT_FALSE(headless.hasTextDocument());
+    EXPECT_EQ(headless.textDocument()->toRawText().size(), edited.length());
+}

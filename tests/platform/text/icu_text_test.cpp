@@ -177,6 +177,65 @@ TEST(RegexTest, EmptyMatchesAdvanceByOneCodePoint)
     EXPECT_EQ(Regex("x*").count("a\U0001F600"), 3);
 }
 
+// --- matches without copies -------------------------------------------------------------------
+
+// The lazy walk sees every match findAll finds, with the same offsets and group texts.
+TEST(RegexTest, ForEachMatchSeesWhatFindAllFinds)
+{
+    const struct {
+        const char *pattern;
+        QString text;
+    } cases[] = {
+        {"(a)|(b)", "xbab"},
+        {"x*", "a\U0001F600b"},
+        {"(?:_)(.+?)(?:_)", "_a\nb_ _c_ d_"},
+        {"(\\d+)(cr)?", "1cr 22 "},
+        {"z", "abc"},
+    };
+    for (const auto &c : cases) {
+        const Regex regex(c.pattern, Regex::DotAll);
+        QList<RegexMatch> seen;
+        regex.forEachMatch(c.text, [&](const RegexMatchRef &match) {
+            for (int i = 0; i <= match.groupCount(); ++i)
+                EXPECT_EQ(match.groupView(i), match.group(i)) << c.pattern;
+            seen.append(match.toMatch());
+        });
+        const QList<RegexMatch> found = regex.findAll(c.text);
+        ASSERT_EQ(seen.size(), found.size()) << c.pattern;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(seen[i].start, found[i].start) << c.pattern;
+            EXPECT_EQ(seen[i].end, found[i].end) << c.pattern;
+            EXPECT_EQ(seen[i].groupStarts, found[i].groupStarts) << c.pattern;
+            EXPECT_EQ(seen[i].groupEnds, found[i].groupEnds) << c.pattern;
+            EXPECT_EQ(seen[i].groups, found[i].groups) << c.pattern;
+        }
+    }
+}
+
+TEST(RegexTest, MatchRefReadsGroupsOnDemand)
+{
+    const QString text = "x\U0001F600b";
+    int matches = 0;
+    Regex("(a)|(b)").forEachMatch(text, [&](const RegexMatchRef &match) {
+        ++matches;
+        EXPECT_EQ(match.start(), 3);
+        EXPECT_EQ(match.length(), 1);
+        EXPECT_EQ(match.groupCount(), 2);
+        EXPECT_FALSE(match.participated(1));
+        EXPECT_EQ(match.groupStart(1), -1);
+        EXPECT_TRUE(match.groupView(1).isEmpty());
+        EXPECT_FALSE(match.group(1).isNull());  // "" as RegexMatch gives it
+        EXPECT_EQ(match.groupView(2).data(), text.data() + 3);  // a view into the text, no copy
+        EXPECT_EQ(match.group(2), "b");
+        for (const int missing : {-1, 3}) {
+            EXPECT_FALSE(match.participated(missing));
+            EXPECT_EQ(match.groupEnd(missing), -1);
+            EXPECT_TRUE(match.group(missing).isNull());
+        }
+    });
+    EXPECT_EQ(matches, 1);
+}
+
 // --- literal replacement ----------------------------------------------------------------------
 
 TEST(ReplaceTest, ReplacementTextIsNeverInterpreted)
@@ -188,6 +247,18 @@ TEST(ReplaceTest, ReplacementTextIsNeverInterpreted)
     EXPECT_EQ(digit.replaceAll("a1b2", [](const RegexMatch &m) { return "[$" + m.group(1) + "]"; }),
               "a[$1]b[$2]");
     EXPECT_EQ(Regex("x*").replaceAllLiteral("ab", "-"), "-a-b-");
+}
+
+TEST(ReplaceTest, ReplaceMatchesAppendsEachReplacementAsItStands)
+{
+    const auto bracketed = [](const RegexMatchRef &match, QString &result) {
+        result += "[$";
+        result += match.groupView(1);
+        result += "\\]";
+    };
+    EXPECT_EQ(Regex("(\\d+)").replaceMatches("a1b22c", bracketed), "a[$1\\]b[$22\\]c");
+    EXPECT_EQ(Regex("(x*)").replaceMatches("ab", bracketed), "[$\\]a[$\\]b[$\\]");
+    EXPECT_EQ(Regex("(z)").replaceMatches("abc", bracketed), "abc");
 }
 
 TEST(ReplaceTest, EscapedUserTextMatchesItselfLiterally)

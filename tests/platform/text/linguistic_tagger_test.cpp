@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"Während des Essens schwiegen sie.",
                   "Preposition:Während Determiner:des Noun:Essens Verb:schwiegen Pronoun:sie"},
         ClassCase{"Angela Merkel besuchte gestern Paris.", "Noun:Angela Merkel Verb:besuchte Adverb:gestern Noun:Paris"},
+        ClassCase{"Sie stellt fest, dass es ihm gefällt.",
+                  "Pronoun:Sie Verb:stellt Adverb:fest Conjunction:dass Pronoun:es Pronoun:ihm Verb:gefällt"},
+        ClassCase{"There is a new book that I read.",
+                  "Pronoun:There Verb:is Determiner:a Adjective:new Noun:book Pronoun:that Pronoun:I Verb:read"},
         ClassCase{"The old man reads a good book every day.",
                   "Determiner:The Adjective:old Noun:man Verb:reads Determiner:a Adjective:good Noun:book "
                   "Determiner:every Noun:day"},
@@ -162,6 +166,14 @@ TEST_F(LinguisticTaggerTest, ReportsWordsOnlyWithTheGapOptions)
     const QStringList words = tagWords(QStringLiteral("„Das _Haus_“ – 12 Räume; 😀"));
     EXPECT_EQ(words, QStringList({u"Determiner:Das"_qs, u"Noun:Haus"_qs, u"Number:12"_qs, u"Noun:Räume"_qs,
                                   u"OtherWord:😀"_qs}));
+}
+
+TEST_F(LinguisticTaggerTest, JoinsNamesOnlyWhenAsked)
+{
+    const QString text = QStringLiteral("Gestern kam Angela Merkel.");
+    EXPECT_EQ(tagWords(text).join(u' '), u"Adverb:Gestern Verb:kam Noun:Angela Merkel"_qs);
+    EXPECT_EQ(tagWords(text, LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation).join(u' '),
+              u"Adverb:Gestern Verb:kam Noun:Angela Noun:Merkel"_qs);
 }
 
 TEST_F(LinguisticTaggerTest, RangesCountUtf16UnitsAndNamePunctuation)

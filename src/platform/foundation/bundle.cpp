@@ -1,0 +1,158 @@
+#include "platform/foundation/bundle.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+namespace platform {
+
+namespace {
+
+const char *const kStringTableContext = "Kestro";
+const QString kEnglish = QStringLiteral("en");
+
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Before the application object exists Qt cannot tell; the kernel can.
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+}
+
+QString existingFolder(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return {};
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The language part of the system locale ("de" of "de_CH"); the C locale reads English.
+QString systemLanguage()
+{
+    const QString name = QLocale::system().name();
+    if (name == QLatin1String("C") || name.isEmpty())
+        return kEnglish;
+    return name.section(u'_', 0, 0);
+}
+
+}  // namespace
+
+Bundle &Bundle::main()
+{
+    static Bundle bundle;
+    return bundle;
+}
+
+Bundle::Bundle() : language_(systemLanguage())
+{
+    locateResources();
+    loadInfo();
+    loadStringTable();
+}
+
+Bundle::Bundle(const QString &resourcePath)
+    : resourcePath_(existingFolder(resourcePath)), language_(systemLanguage())
+{
+    loadInfo();
+    loadStringTable();
+}
+
+Bundle::~Bundle() = default;
+
+QString Bundle::findResourceFolder()
+{
+    const QString exe = executableFolder();
+    const QString candidates[] = {
+        qEnvironmentVariable("KESTRO_RESOURCES"),
+        exe + QStringLiteral("/resources"),
+        exe + QStringLiteral("/../share/kestro"),
+    };
+    for (const QString &candidate : candidates) {
+        const QString folder = existingFolder(candidate);
+        if (!folder.isEmpty())
+            return folder;
+    }
+    return {};
+}
+
+void Bundle::locateResources()
+{
+    resourcePath_ = findResourceFolder();
+}
+
+void Bundle::loadInfo()
+{
+    info_.clear();
+    const QString path = pathForResource(QStringLiteral("Info"), QStringLiteral("ini"));
+    if (path.isEmpty())
+        return;
+    const QSettings settings(path, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys())
+        info_.insert(key, settings.value(key));
+}
+
+void Bundle::loadStringTable()
+{
+    const QString translations = QStringLiteral("translations");
+    for (const QString &language : {language_, kEnglish}) {
+        const QString table = pathForResource(QStringLiteral("kestro_") + language, QStringLiteral("qm"), translations);
+        auto translator = std::make_unique<QTranslator>();
+        if (!table.isEmpty() && translator->load(table)) {
+            translator_ = std::move(translator);
+            return;
+        }
+    }
+    translator_.reset();
+}
+
+QString Bundle::resourcePath() const
+{
+    return resourcePath_;
+}
+
+QString Bundle::pathForResource(const QString &name, const QString &ext, const QString &subdir) const
+{
+    if (resourcePath_.isEmpty() || name.isEmpty())
+        return {};
+    QString path = resourcePath_;
+    if (!subdir.isEmpty())
+        path += u'/' + subdir;
+    path += u'/' + name;
+    if (!ext.isEmpty())
+        path += ext.startsWith(u'.') ? ext : u'.' + ext;
+    return QFileInfo::exists(path) ? QDir::cleanPath(path) : QString();
+}
+
+QString Bundle::localizedString(const QString &key) const
+{
+    if (!translator_ || key.isEmpty())
+        return key;
+    const QString text = translator_->translate(kStringTableContext, key.toUtf8().constData());
+    return text.isEmpty() ? key : text;
+}
+
+void Bundle::setLanguage(const QString &language)
+{
+    language_ = language.isEmpty() ? systemLanguage() : language;
+    loadStringTable();
+}
+
+QString Bundle::language() const
+{
+    return language_;
+}
+
+QVariant Bundle::infoValue(const QString &key) const
+{
+    return info_.value(key);
+}
+
+QString Bundle::bundleIdentifier() const
+{
+    return infoValue(QStringLiteral("CFBundleIdentifier")).toString();
+}
+
+}  // namespace platform

@@ -1,0 +1,710 @@
+#include "platform/text/english_tag_rules.hpp"
+
+#include <QSet>
+
+namespace platform {
+
+namespace {
+
+using C = LexClass;
+
+const QSet<QString> &subjectPronouns()
+{
+    static const QSet<QString> set = {u"i"_qs,    u"you"_qs, u"he"_qs,  u"she"_qs, u"it"_qs,
+                                      u"we"_qs,   u"they"_qs, u"who"_qs, u"u"_qs,  u"ya"_qs,
+                                      u"that"_qs, u"which"_qs};
+    return set;
+}
+
+const QSet<QString> &beForms()
+{
+    static const QSet<QString> set = {u"be"_qs,  u"am"_qs,   u"is"_qs,    u"are"_qs, u"was"_qs,
+                                      u"were"_qs, u"been"_qs, u"being"_qs};
+    return set;
+}
+
+const QSet<QString> &haveForms()
+{
+    static const QSet<QString> set = {u"have"_qs, u"has"_qs, u"had"_qs, u"having"_qs};
+    return set;
+}
+
+const QSet<QString> &doForms()
+{
+    static const QSet<QString> set = {u"do"_qs, u"does"_qs, u"did"_qs};
+    return set;
+}
+
+const QSet<QString> &phrasalParticles()
+{
+    static const QSet<QString> set = {u"up"_qs, u"out"_qs, u"off"_qs};
+    return set;
+}
+
+const QSet<QString> &degreeWords()
+{
+    static const QSet<QString> set = {u"very"_qs, u"so"_qs,      u"too"_qs,    u"really"_qs, u"extremely"_qs,
+                                      u"quite"_qs, u"pretty"_qs, u"more"_qs,   u"most"_qs,   u"less"_qs,
+                                      u"least"_qs, u"rather"_qs, u"fairly"_qs, u"highly"_qs, u"incredibly"_qs,
+                                      u"super"_qs, u"totally"_qs, u"completely"_qs, u"absolutely"_qs};
+    return set;
+}
+
+// Words of quantity and time that "about", "around" and "over" can approximate.
+bool isMeasure(const QString &word)
+{
+    static const QSet<QString> set = {u"month"_qs,  u"week"_qs,   u"year"_qs,    u"day"_qs,    u"hour"_qs,
+                                      u"minute"_qs, u"second"_qs, u"decade"_qs,  u"century"_qs, u"fifth"_qs,
+                                      u"third"_qs,  u"quarter"_qs, u"half"_qs,   u"dozen"_qs,  u"hundred"_qs,
+                                      u"thousand"_qs, u"million"_qs, u"billion"_qs, u"mile"_qs,
+                                      u"tenth"_qs,  u"fourth"_qs, u"couple"_qs};
+    return set.contains(word);
+}
+
+}  // namespace
+
+// ---- Looking up ------------------------------------------------------------------------------
+
+void EnglishTagRules::lookUpWord(WordToken &word) const
+{
+    word.lower() = word.surface.toString().toLower();
+    // "don't", "it's", "John's": the word before the apostrophe carries the class.
+    const QString surface = word.surface.toString();
+    qsizetype apostrophe = -1;
+    for (qsizetype i = 1; i + 1 < surface.size(); ++i)
+        if (surface[i] == u'\'' || surface[i] == QChar(0x2019)) {
+            apostrophe = i;
+            break;
+        }
+    QString head = surface;
+    if (apostrophe > 0) {
+        word.clitic() = surface.mid(apostrophe).toLower().replace(QChar(0x2019), u'\'');
+        head = surface.left(apostrophe);
+        if (word.clitic() == u"'t"_qs && head.endsWith(u'n', Qt::CaseInsensitive)) {
+            word.clitic() = u"n't"_qs;
+            head.chop(1);
+        }
+        word.lower() = head.toLower();
+    }
+    word.entry() = lexicon().lookup(head);
+    word.lowerEntry() = word.lower() == head ? word.entry() : lexicon().lookup(word.lower());
+    if (!word.entry().found() && !word.lowerEntry().found())
+        word.lowerEntry() = lookUpElongated(word.lower());
+    word.readsLower() = computeReadsLower(word);
+    word.reading() = computeReading(word);
+}
+
+bool EnglishTagRules::readsAsLowerCase(const WordToken &word) const
+{
+    return word.readsLower();
+}
+
+bool EnglishTagRules::computeReadsLower(const WordToken &word) const
+{
+    if (!word.capitalized)
+        return true;
+    if (word.allCaps && word.lowerEntry().isClosed() &&
+        !word.lowerEntry().hasAny(lexBits(C::Pronoun, C::Auxiliary, C::Modal)))
+        return true;  // "OK", "TO"; but "US", "IT", "AM" are abbreviations
+    if (word.allCaps) {
+        // An acronym ("US", "AM"), unless the whole sentence is in capitals or a longer word is
+        // written in capitals for emphasis ("FREE", "VERY").
+        const bool emphasis = word.surface.size() >= 4 && (!word.entry().found() || word.entry().first() != C::ProperNoun);
+        return (word.shouting || emphasis) && word.lowerEntry().found();
+    }
+    if (word.lowerEntry().isClosed())
+        return true;
+    return word.sentenceInitial && word.lowerEntry().found();
+}
+
+LexEntry EnglishTagRules::readingOf(const WordToken &word) const
+{
+    return word.reading();
+}
+
+LexEntry EnglishTagRules::computeReading(const WordToken &word) const
+{
+    if (word.capitalized && !readsAsLowerCase(word))
+        return word.entry().found() ? word.entry() : entryOf({C::ProperNoun});
+    return word.lowerEntry().found() ? word.lowerEntry() : guessUnknown(word.lower());
+}
+
+// Informal writing stretches words: "sooooo", "veryyyy", "prettty". Runs of three or more equal
+// letters are cut to two, then to one.
+LexEntry EnglishTagRules::lookUpElongated(const QString &lower) const
+{
+    bool stretched = false;
+    for (qsizetype i = 2; i < lower.size() && !stretched; ++i)
+        stretched = lower[i] == lower[i - 1] && lower[i] == lower[i - 2] && lower[i].isLetter();
+    if (!stretched)
+        return {};
+    for (int keep : {2, 1}) {
+        QString shortened;
+        for (qsizetype i = 0; i < lower.size(); ++i) {
+            int run = 0;
+            while (run < shortened.size() && shortened[shortened.size() - 1 - run] == lower[i])
+                ++run;
+            if (run < keep)
+                shortened += lower[i];
+        }
+        if (LexEntry entry = lexicon().lookup(shortened); entry.found())
+            return entry;
+    }
+    return {};
+}
+
+LexEntry EnglishTagRules::guessUnknown(const QString &lower) const
+{
+    const qsizetype hyphen = lower.lastIndexOf(u'-');
+    if (hyphen > 0 && hyphen + 1 < lower.size()) {
+        // "long-term", "text-based", "15-year": the last part is the head and gives the class.
+        LexEntry last = lexicon().lookup(QStringView(lower).mid(hyphen + 1));
+        if (!last.found() || last.isClosed())
+            last = guessUnknown(lower.mid(hyphen + 1));
+        return last;
+    }
+    if (endsWithAny(lower, {u"ly"}, 3))
+        return entryOf({C::Adverb});
+    if (endsWithAny(lower, {u"ing"}, 3))
+        return entryOf({C::VerbPresentParticiple, C::Noun});
+    if (endsWithAny(lower, {u"ed"}, 3))
+        return entryOf({C::VerbPast, C::VerbPastParticiple, C::Adjective});
+    if (endsWithAny(lower, {u"ior", u"full", u"ful"}))
+        return entryOf({C::Adjective});
+    if (endsWithAny(lower, {u"tion", u"sion", u"ment", u"ness", u"ity", u"ism", u"ist", u"ship", u"hood",
+                            u"ance", u"ence", u"er", u"or", u"ers", u"ors", u"tions", u"ments", u"ists"}))
+        return entryOf({C::Noun});
+    if (endsWithAny(lower, {u"ous", u"ful", u"less", u"able", u"ible", u"ish", u"est"}))
+        return entryOf({C::Adjective});
+    if (endsWithAny(lower, {u"ive", u"al", u"ic", u"ary", u"ian", u"ese"}))
+        return entryOf({C::Adjective, C::Noun});  // "native", "proposal", "critic"
+    if (endsWithAny(lower, {u"ize", u"ise", u"ify", u"ate"}))
+        return entryOf({C::VerbInfinitive, C::VerbFinite});
+    return entryOf({C::Noun, C::Adjective});
+}
+
+// ---- Deciding --------------------------------------------------------------------------------
+
+bool EnglishTagRules::startsNounPhrase(const QList<WordToken> &words, int i) const
+{
+    if (i >= words.size())
+        return false;
+    const WordToken &word = words[i];
+    if (word.number)
+        return true;
+    const LexEntry reading = readingOf(word);
+    if (reading.isClosed())
+        return (reading.hasAny(lexBits(C::Determiner, C::Possessive, C::Number)) || reading.first() == C::Adjective) &&
+               !reading.has(C::Subordinator);
+    const LexClass first = reading.first();
+    return first == C::Noun || first == C::ProperNoun || isAdjective(first);
+}
+
+void EnglishTagRules::tagSentence(QList<WordToken> &words) const
+{
+    lookUpAll(words);
+    for (int i = 0; i < words.size(); ++i) {
+        words[i].decided = decide(words, i);
+        words[i].properNoun = words[i].decided == C::ProperNoun;
+    }
+}
+
+LexClass EnglishTagRules::decide(const QList<WordToken> &words, int i) const
+{
+    const WordToken &word = words[i];
+    if (word.number)
+        return C::Number;
+    if (word.info->address)
+        return C::ProperNoun;  // "paulhastings.com", "www.example.org"
+    if (word.clitic() == u"n't"_qs)
+        return C::Auxiliary;
+    if (word.capitalized && !readsAsLowerCase(word))
+        return decideCapitalised(words, i);
+    const LexEntry reading = readingOf(word);
+    if (!reading.found())
+        return C::None;
+    if (word.clitic() == u"'s"_qs && reading.hasAny(kNounMask) && !reading.isClosed())
+        return reading.has(C::Noun) ? C::Noun : C::ProperNoun;
+    if (reading.isClosed())
+        return decideClosed(words, i, reading);
+    return decideOpen(words, i, reading);
+}
+
+LexClass EnglishTagRules::decideCapitalised(const QList<WordToken> &words, int i) const
+{
+    const WordToken &word = words[i];
+    const LexEntry reading = readingOf(word);
+    const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
+    const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
+    if (prev && (prev->decided == C::Infinitive || prev->decided == C::Modal) &&
+        word.lowerEntry().has(C::VerbInfinitive))
+        return C::VerbInfinitive;  // a title: "A Charge to Keep"
+    if (word.lowerEntry().first() == C::Adverb && !word.lowerEntry().hasAny(kNounMask) && !word.allCaps)
+        return C::Adverb;  // "Normally", "Highly" where the sentence was not seen to begin
+    // "Palestinian leaders", "Iraqi forces": a capitalised adjective before a common noun.
+    const bool beforeCommonNoun = next && !next->capitalized && readingOf(*next).hasAny(kNounMask | kAdjectiveMask) &&
+                                  !readingOf(*next).isClosed();
+    // An adjective keeps its class inside a name: "New York", "United States", "Islamic Party".
+    if (!word.allCaps && reading.has(C::Adjective) &&
+        (reading.first() != C::ProperNoun ||
+         endsWithAny(word.lower(), {u"ic", u"ian", u"ean", u"ican", u"ese", u"ish", u"i", u"ite", u"ern"}, 3)))
+        return C::Adjective;
+    // "New York", "United Way", "at International level": the capitalised word has an adjective
+    // reading and its small form is first of all an adjective; names ("Frank", "August") have none.
+    const LexEntry &lower = word.lowerEntry();
+    const bool adjectiveAtHeart = isAdjective(lower.first()) ||
+                                  (lower.first() == C::VerbPastParticiple && lower.has(C::Adjective));
+    if (!word.allCaps && adjectiveAtHeart &&
+        (word.entry().has(C::Adjective) || beforeCommonNoun ||
+         (!lower.has(C::Noun) && !word.entry().has(C::ProperNoun))))
+        return C::Adjective;
+    if (beforeCommonNoun && !reading.has(C::Adjective) &&
+        endsWithAny(word.lower(), {u"ian", u"ean", u"ese", u"ish", u"ic", u"i", u"ite", u"ern"}, 3))
+        return C::Adjective;
+    return C::ProperNoun;
+}
+
+LexClass EnglishTagRules::decideParticle(const QList<WordToken> &words, int i, const LexEntry &reading) const
+{
+    const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
+    const WordToken *next = i + 1 < words.size() && !words[i].clauseBoundaryAfter() ? &words[i + 1] : nullptr;
+    const bool afterVerb = prev && isVerb(prev->decided);
+    const bool afterVerbObject = i > 1 && isVerb(words[i - 2].decided) &&
+                                 (prev->decided == C::Pronoun || prev->decided == C::Noun);
+    if (words[i].lower() == u"out"_qs && prev && beForms().contains(prev->lower()))
+        return C::Adverb;  // "they are out"
+    if (afterVerb || afterVerbObject)
+        return C::Preposition;  // "pick up", "pick it up"
+    if (next && startsNounPhrase(words, i + 1) && reading.has(C::Preposition))
+        return C::Preposition;
+    return C::Adverb;
+}
+
+LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, const LexEntry &reading) const
+{
+    const WordToken &word = words[i];
+    const QString &w = word.lower();
+    const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
+    const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
+    const LexEntry nextReading = next ? readingOf(*next) : LexEntry{};
+
+    if (reading.has(C::Modal) || reading.has(C::Auxiliary)) {
+        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive) && reading.has(C::Noun))
+            return C::Noun;  // "the can", "a will"
+        return reading.has(C::Modal) ? C::Modal : C::Auxiliary;
+    }
+    if (w == u"to"_qs) {
+        // "to" marks an infinitive unless a noun phrase plainly follows ("to London", "to the city").
+        const bool nounFollows = !next || (next->capitalized && !nextReading.isClosed()) || next->number ||
+                                 !nextReading.hasAny(lexBits(C::VerbInfinitive, C::VerbFinite, C::Adverb)) ||
+                                 (nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::Pronoun)) &&
+                                  !nextReading.hasAny(kVerbMask));
+        return nounFollows ? C::Preposition : C::Infinitive;
+    }
+    if (w == u"that"_qs) {
+        if (!next || (nextReading.isClosed() && nextReading.hasAny(lexBits(C::Conjunction, C::Preposition)) &&
+                      !nextReading.hasAny(lexBits(C::Determiner, C::Pronoun))))
+            return C::Pronoun;  // "that of the people", "forward to that"
+        if (prev && (isVerb(prev->decided) || isAdjective(prev->decided) || prev->lower() == u"so"_qs ||
+                     prev->lower() == u"such"_qs))
+            return nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask) ? C::Pronoun : C::Subordinator;
+        if (!next->capitalized && nextReading.first() == C::Noun && !nextReading.isClosed())
+            return C::Determiner;  // "that night"
+        if (nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::ProperNoun, C::Number)) ||
+            (next->capitalized && !nextReading.isClosed()))
+            return C::Subordinator;  // "the fact that the company ..."
+        if (nextReading.hasAny(kVerbMask) || nextReading.has(C::Pronoun))
+            return C::Pronoun;  // a relative clause, or "that is"
+        return C::Subordinator;
+    }
+    if (w == u"this"_qs || w == u"these"_qs || w == u"those"_qs || w == u"what"_qs || w == u"which"_qs ||
+        w == u"whatever"_qs || w == u"whichever"_qs) {
+        const bool determinerFollows = nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive));
+        if (next && startsNounPhrase(words, i + 1) && !nextReading.has(C::Pronoun) && !determinerFollows &&
+            nextReading.first() != C::Adverb)
+            return C::Determiner;
+        return C::Pronoun;
+    }
+    if (w == u"there"_qs) {
+        static const QSet<QString> existential = {u"seems"_qs, u"seem"_qs, u"appears"_qs, u"appear"_qs,
+                                                  u"exists"_qs, u"exist"_qs, u"remains"_qs, u"remain"_qs,
+                                                  u"used"_qs, u"has"_qs, u"have"_qs, u"had"_qs};
+        int k = i + 1;
+        while (k < words.size() && !words[k - 1].clauseBoundaryAfter() && words[k].decided == C::None &&
+               readingOf(words[k]).first() == C::Adverb && k < i + 3)
+            ++k;  // "there still are"
+        const WordToken *verb = k < words.size() && !words[k - 1].clauseBoundaryAfter() ? &words[k] : nullptr;
+        if (verb && (beForms().contains(verb->lower()) || readingOf(*verb).has(C::Modal) ||
+                     existential.contains(verb->lower())))
+            return C::Pronoun;
+        if (word.clitic() == u"'s"_qs || word.clitic() == u"'re"_qs || word.clitic() == u"'ll"_qs ||
+            word.clitic() == u"'d"_qs)
+            return C::Pronoun;
+        if (prev && (beForms().contains(prev->lower()) || prev->decided == C::Modal) && !word.clauseBoundaryAfter() &&
+            next)
+            return C::Pronoun;  // "is there a bus?"
+        return C::Adverb;
+    }
+    if (w == u"all"_qs) {
+        // "all wasted", "all about it": an adverb before an adjective or a preposition.
+        if (next && !nextReading.isClosed() && nextReading.hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)) &&
+            !nextReading.hasAny(kNounMask))
+            return C::Adverb;
+        if (next && nextReading.isClosed() && nextReading.first() == C::Preposition && next->lower() != u"of"_qs)
+            return C::Adverb;
+        return C::Determiner;
+    }
+    if ((w == u"least"_qs || w == u"most"_qs) && prev && prev->lower() == u"at"_qs)
+        return C::Adjective;
+    if (w == u"both"_qs || w == u"either"_qs || w == u"neither"_qs) {
+        for (int k = i + 1; k < words.size() && k <= i + 8; ++k)
+            if (words[k].lower() == u"and"_qs || words[k].lower() == u"or"_qs || words[k].lower() == u"nor"_qs)
+                return C::Conjunction;
+        return C::Determiner;
+    }
+    if (w == u"as"_qs) {
+        if (next && next->lower() == u"well"_qs)
+            return C::Adverb;  // "as well", "as well as"
+        if (next && readingOf(*next).hasAny(kAdjectiveMask | lexBit(C::Adverb)))
+            for (int k = i + 2; k < words.size() && k <= i + 5; ++k)
+                if (words[k].lower() == u"as"_qs)
+                    return C::Adverb;  // the first "as" of "as soon as", "as big a house as"
+        return C::Subordinator;
+    }
+    if (w == u"like"_qs) {
+        if (prev && (subjectPronouns().contains(prev->lower()) || prev->decided == C::Modal ||
+                     prev->decided == C::Auxiliary || prev->decided == C::Infinitive ||
+                     prev->decided == C::Particle || prev->decided == C::Noun || prev->decided == C::ProperNoun))
+            return prev->decided == C::Noun || prev->decided == C::ProperNoun
+                       ? (next && startsNounPhrase(words, i + 1) ? C::Preposition : C::VerbFinite)
+                       : C::VerbFinite;
+        return C::Preposition;
+    }
+    if (reading.has(C::VerbParticle) && phrasalParticles().contains(w))
+        return decideParticle(words, i, reading);
+    if (w == u"about"_qs && next && (next->lower() == u"a"_qs || next->lower() == u"an"_qs) && i + 2 < words.size() &&
+        isMeasure(words[i + 2].lower()))
+        return C::Adverb;  // "in about a month"
+    if (w == u"on"_qs)
+        return C::Preposition;
+    if (w == u"about"_qs || w == u"in"_qs || w == u"around"_qs || w == u"over"_qs ||
+        w == u"across"_qs || w == u"along"_qs || w == u"behind"_qs || w == u"through"_qs || w == u"inside"_qs ||
+        w == u"outside"_qs || w == u"above"_qs || w == u"below"_qs || w == u"underneath"_qs) {
+        if (next && next->number && (w == u"about"_qs || w == u"around"_qs || w == u"over"_qs))
+            return C::Adverb;  // "about 20 people"
+        // Without an object it is an adverb: "come in", "it's over", "see above".
+        if (!next || (nextReading.isClosed() && nextReading.hasAny(lexBits(C::Preposition, C::Infinitive, C::Adverb,
+                                                                           C::Conjunction, C::Subordinator)) &&
+                      !nextReading.hasAny(lexBits(C::Determiner, C::Pronoun, C::Number))))
+            return prev && (isVerb(prev->decided) || prev->decided == C::Pronoun || prev->decided == C::Noun ||
+                            prev->decided == C::ProperNoun || isAdjective(prev->decided))
+                       ? C::Adverb
+                       : reading.first() == C::Adverb ? C::Adverb : C::Preposition;
+        return C::Preposition;
+    }
+    if (w == u"though"_qs && !next)
+        return C::Adverb;  // "it's expensive, though"
+    if (w == u"home"_qs)
+        return prev && isVerb(prev->decided) ? C::Adverb : C::Noun;
+    if (w == u"back"_qs) {
+        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive ||
+                     (prev->decided == C::Pronoun && readingOf(*prev).has(C::Possessive))))
+            return C::Noun;
+        return C::Adverb;
+    }
+    if (w == u"before"_qs || w == u"after"_qs) {
+        if (!next)
+            return C::Adverb;
+        return C::Preposition;
+    }
+    if (w == u"more"_qs || w == u"most"_qs || w == u"less"_qs || w == u"least"_qs || w == u"much"_qs ||
+        w == u"enough"_qs) {
+        if (next && (nextReading.first() == C::Noun || nextReading.first() == C::ProperNoun ||
+                     (next->lower() == u"than"_qs && w != u"much"_qs) || next->lower() == u"of"_qs))
+            return C::Adjective;
+        if (prev && isVerb(prev->decided) && (prev->decided != C::Auxiliary || haveForms().contains(prev->lower())) &&
+            prev->decided != C::Modal &&
+            !(next && (isAdjective(nextReading.first()) || nextReading.first() == C::Adverb)) && w != u"much"_qs)
+            return C::Adjective;  // "he has more on this"
+        if (w == u"enough"_qs && prev && isAdjective(prev->decided))
+            return C::Adverb;  // "good enough"
+        // Before an adjective or an adverb, or after a verb it modifies, it is a degree adverb; on
+        // its own it names a quantity ("lots more", "for less", "too much").
+        const bool modifies = next && !nextReading.isClosed() &&
+                              (isAdjective(nextReading.first()) || nextReading.first() == C::Adverb);
+        if (modifies || (prev && prev->lower() == u"very"_qs) || w == u"most"_qs || w == u"least"_qs ||
+            (next && nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask)))
+            return C::Adverb;
+        return next && nextReading.isClosed() && nextReading.first() == C::Adverb ? C::Adverb : C::Adjective;
+    }
+    if (w == u"next"_qs && next && next->lower() == u"to"_qs)
+        return C::Adverb;  // "next to the airport"
+    if (w == u"alone"_qs)
+        return prev && (beForms().contains(prev->lower()) || prev->clitic().size()) ? C::Adjective : C::Adverb;
+    if (w == u"only"_qs || w == u"just"_qs || w == u"even"_qs || w == u"still"_qs || w == u"pretty"_qs ||
+        w == u"right"_qs) {
+        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive ||
+                     (prev->decided == C::Pronoun && readingOf(*prev).has(C::Possessive))))
+            return reading.has(C::Adjective) ? C::Adjective : reading.first();
+        if (w == u"pretty"_qs && !(next && nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb))))
+            return C::Adjective;
+        if (w == u"right"_qs && !(next && (nextReading.first() == C::Adverb || nextReading.has(C::Preposition) ||
+                                          next->lower() == u"now"_qs)))
+            return prev && isVerb(prev->decided) ? C::Adverb : C::Adjective;
+        return C::Adverb;
+    }
+    if (w == u"well"_qs && (word.sentenceInitial || (prev && prev->decided == C::Interjection)) && next &&
+        !readingOf(*next).hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)))
+        return C::Interjection;  // "Well you say ...", "ok well i have"
+    if (w == u"well"_qs) {
+        if (prev && beForms().contains(prev->lower()) && !(next && next->lower() == u"as"_qs))
+            return C::Adjective;  // "all is well"
+        return word.sentenceInitial && word.clauseBoundaryAfter() ? C::Interjection : C::Adverb;
+    }
+    if (w == u"while"_qs || w == u"cause"_qs || w == u"past"_qs || w == u"half"_qs || w == u"inside"_qs ||
+        w == u"outside"_qs) {
+        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive))
+            return C::Noun;
+        return reading.first();
+    }
+    if (w == u"such"_qs && next && (next->lower() == u"a"_qs || next->lower() == u"an"_qs))
+        return C::Determiner;
+    if (w == u"own"_qs)
+        return prev && subjectPronouns().contains(prev->lower()) ? C::VerbFinite : C::Adjective;
+    // "once I got there", "yet we didn't": they join a clause that begins with its
+    // subject; elsewhere they are adverbs ("only once", "not yet").
+    const bool clauseFollows = next && (subjectPronouns().contains(next->lower()) ||
+                                        (nextReading.isClosed() && nextReading.first() == C::Determiner) ||
+                                        (next->capitalized && !nextReading.isClosed()));
+    if (w == u"once"_qs)
+        return clauseFollows && next->lower() != u"that"_qs ? C::Subordinator : C::Adverb;
+    if (w == u"yet"_qs) {
+        const bool afterNegation = prev && (prev->lower() == u"not"_qs || prev->clitic() == u"n't"_qs);
+        return next && !afterNegation && (clauseFollows || word.clauseBoundaryBefore() || word.sentenceInitial)
+                   ? C::Conjunction
+                   : C::Adverb;
+    }
+    if ((w == u"north"_qs || w == u"south"_qs || w == u"east"_qs || w == u"west"_qs) && next && next->lower() == u"of"_qs)
+        return C::Adverb;  // "50 km west of Baghdad"
+    if (w == u"thanks"_qs || w == u"please"_qs || w == u"welcome"_qs || w == u"sorry"_qs || w == u"okay"_qs ||
+        w == u"ok"_qs) {
+        if (w == u"welcome"_qs && prev && (beForms().contains(prev->lower()) || prev->clitic() == u"'re"_qs))
+            return C::Adjective;
+        const bool afterBeForm = (prev && isVerb(prev->decided)) ||
+                                 (i > 1 && beForms().contains(words[i - 2].lower()) && prev->decided == C::Pronoun);
+        if ((w == u"sorry"_qs || w == u"ok"_qs || w == u"okay"_qs) && afterBeForm)
+            return C::Adjective;  // "we are OK", "is this okay?"
+        return reading.first();
+    }
+    if (reading.first() == C::Adjective && reading.has(C::Noun)) {
+        // "Muslim clerics" but "a Muslim"
+        const bool nounFollows = next && nextReading.hasAny(kNounMask | kAdjectiveMask) &&
+                                 (!nextReading.isClosed() || nextReading.first() == C::Adjective);
+        return nounFollows || !(prev && (prev->decided == C::Determiner || isAdjective(prev->decided))) ? C::Adjective
+                                                                                                       : C::Noun;
+    }
+    if (reading.has(C::Adjective) && prev && prev->decided == C::Determiner && next && !nextReading.isClosed() &&
+        nextReading.hasAny(kNounMask | kAdjectiveMask))
+        return C::Adjective;  // "the past few years", "the inside story"
+    return reading.first();
+}
+
+// Scores each reading of an open-class word: its rank in the lexicon, plus what its neighbours
+// make likely. The reading with the highest score wins.
+LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const
+{
+    static const QSet<QString> linkingVerbs = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,
+                                               u"seems"_qs,  u"seemed"_qs,  u"feel"_qs,   u"feels"_qs,
+                                               u"felt"_qs,   u"sound"_qs,   u"sounds"_qs, u"become"_qs,
+                                               u"becomes"_qs, u"became"_qs, u"remain"_qs, u"remains"_qs,
+                                               u"stay"_qs,   u"get"_qs,     u"got"_qs,    u"gets"_qs,
+                                               u"getting"_qs, u"appear"_qs, u"appears"_qs};
+    static const QSet<QString> objectPronouns = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs,
+                                                 u"you"_qs};
+    const WordToken &word = words[i];
+    const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
+    const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
+    const LexClass p = prev ? prev->decided : C::None;
+    const LexEntry prevReading = prev ? readingOf(*prev) : LexEntry{};
+    const LexEntry nextReading = next ? readingOf(*next) : LexEntry{};
+    const QString prevWord = prev ? prev->lower() : QString();
+    const bool afterPossessive = prev && p == C::Pronoun && prevReading.has(C::Possessive) && prevWord != u"her"_qs;
+    const bool afterDeterminer = p == C::Determiner || afterPossessive ||
+                                 (prev && prev->clitic() == u"'s"_qs && (p == C::Noun || p == C::ProperNoun));
+    // The verb context looks past adverbs: "is only going", "will probably go", "I really like".
+    int anchorIndex = i - 1;
+    while (anchorIndex > 0 && anchorIndex > i - 3 &&
+           (words[anchorIndex].decided == C::Adverb || words[anchorIndex].decided == C::Negation ||
+            words[anchorIndex].lower() == u"not"_qs))
+        --anchorIndex;
+    const WordToken *anchor = anchorIndex >= 0 ? &words[anchorIndex] : nullptr;
+    const QString anchorWord = anchor ? anchor->lower() : QString();
+    const LexClass a = anchor ? anchor->decided : C::None;
+    const bool afterSubject = anchor && subjectPronouns().contains(anchorWord) && anchorWord != u"that"_qs &&
+                              anchorWord != u"which"_qs && anchor->clitic().isEmpty();
+    const bool afterInfinitiveMarker = a == C::Infinitive || a == C::Modal || (anchor && anchor->clitic() == u"n't"_qs) ||
+                                       (anchor && doForms().contains(anchorWord) && a == C::Auxiliary) ||
+                                       anchorWord == u"please"_qs || anchorWord == u"let"_qs;
+    // "'s" is "is" after a pronoun ("it's done") and a possessive after a noun ("John's car").
+    const bool cliticBe = anchor && (anchor->clitic() == u"'re"_qs || anchor->clitic() == u"'m"_qs ||
+                                     (anchor->clitic() == u"'s"_qs && readingOf(*anchor).isClosed()));
+    const bool afterBe = anchor && ((beForms().contains(anchorWord) && a == C::Auxiliary) || cliticBe);
+    const bool afterHave = anchor && (haveForms().contains(anchorWord) || anchor->clitic() == u"'ve"_qs);
+    const bool nextCouldBeNoun = next && !nextReading.isClosed() && nextReading.hasAny(kNounMask) &&
+                                 !(next->capitalized && next->sentenceInitial);
+    // What may follow an attributive adjective: a noun, another adjective, "one".
+    const bool nextContinuesNounPhrase = nextCouldBeNoun || next == nullptr ? nextCouldBeNoun
+                                         : (nextReading.hasAny(kAdjectiveMask) &&
+                                            (!nextReading.isClosed() || isAdjective(nextReading.first()))) ||
+                                               next->number || next->lower() == u"one"_qs || next->lower() == u"ones"_qs;
+    const bool nextIsNoun = next && !nextReading.isClosed() &&
+                            (nextReading.first() == C::Noun ||
+                             (next->capitalized && !next->sentenceInitial && nextReading.first() == C::ProperNoun));
+    const bool nextStartsObject = next && ((nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive)) &&
+                                            !nextReading.has(C::Subordinator)) ||
+                                           objectPronouns.contains(next->lower()) || next->number);
+    const bool nextIsVerb = next && nextReading.first() != C::Noun && nextReading.hasAny(lexBits(C::VerbFinite, C::VerbPast, C::Modal, C::Auxiliary)) &&
+                            !nextReading.has(C::Determiner);
+    // A modifying adverb follows ("works hard"); "when", "where" begin a clause instead.
+    const bool nextIsAdverb = next && nextReading.first() == C::Adverb && !nextReading.hasAny(lexBits(C::Wh, C::Subordinator));
+    // Inside a noun phrase that an article or a possessive began: "our e-mail address".
+    bool insideNounPhrase = false;
+    if (prev && (p == C::Noun || p == C::ProperNoun || isAdjective(p) || p == C::Number) && prev->clitic().isEmpty()) {
+        for (int k = i - 2; k >= 0 && k >= i - 4; --k) {
+            const LexClass d = words[k].decided;
+            if (d == C::Determiner || (d == C::Pronoun && readingOf(words[k]).has(C::Possessive))) {
+                insideNounPhrase = true;
+                break;
+            }
+            if (!(d == C::Noun || d == C::ProperNoun || isAdjective(d) || d == C::Number || d == C::Adverb) ||
+                words[k].clauseBoundaryAfter())
+                break;
+        }
+    }
+    // "neat and clean", "Clean & tidy": an adjective joined to another one.
+    const bool coordinatedWithAdjective =
+        (prev && (prevWord == u"and"_qs || prevWord == u"or"_qs || prevWord == u"&"_qs) && i > 1 &&
+         isAdjective(words[i - 2].decided)) ||
+        (prev && prev->punctuationAfter == u',' && isAdjective(p) && next &&
+         (next->lower() == u"and"_qs || next->lower() == u"or"_qs || next->punctuationBefore == u',')) ||
+        (next && (next->lower() == u"and"_qs || next->lower() == u"&"_qs) && i + 2 < words.size() &&
+         !readingOf(words[i + 2]).isClosed() && isAdjective(readingOf(words[i + 2]).first()));
+    // Whether the clause has its verb already.
+    bool clauseHasVerb = false;
+    for (int k = i - 1; k >= 0 && !words[k].clauseBoundaryAfter(); --k)
+        clauseHasVerb = clauseHasVerb || (isVerb(words[k].decided) && words[k].decided != C::VerbPastParticiple &&
+                                          words[k].decided != C::VerbPresentParticiple);
+
+    struct Candidate {
+        LexClass c;
+        int score;
+    };
+    QList<Candidate> candidates;
+    for (int r = 0; r < 4; ++r)
+        if (reading.ranked[r] != C::None && reading.ranked[r] != C::VerbParticle)
+            candidates.append({reading.ranked[r], 3 - r});
+    if (candidates.isEmpty())
+        return reading.first();
+
+    for (Candidate &candidate : candidates) {
+        const LexClass c = candidate.c;
+        const bool noun = c == C::Noun || c == C::ProperNoun;
+        const bool adjective = isAdjective(c);
+        const bool baseVerb = c == C::VerbInfinitive || c == C::VerbFinite;
+        const bool finiteVerb = c == C::VerbFinite || c == C::VerbPast;
+        const bool participle = c == C::VerbPastParticiple || c == C::VerbPresentParticiple;
+        int &score = candidate.score;
+        if (afterDeterminer) {
+            // "the best", "the same": a superlative stands without its noun
+            score += noun ? 3 : adjective ? (nextContinuesNounPhrase ? 4 : c == C::AdjectiveGraded ? 1 : -1) : 0;
+            score -= (baseVerb || c == C::VerbPast) ? 5 : c == C::Adverb ? 2 : 0;
+            if (participle && nextCouldBeNoun)
+                score += 4;  // "the attached file", "the following weekend"
+        }
+        if (isAdjective(p) || p == C::Number) {
+            score += noun ? 3 : (adjective && nextCouldBeNoun) ? 2 : 0;
+            score -= (baseVerb || c == C::VerbPast) ? 3 : 0;
+        }
+        if (afterInfinitiveMarker)
+            score += c == C::VerbInfinitive ? 6 : c == C::VerbFinite ? 4 : 0;
+        if (afterSubject)
+            score += finiteVerb ? 4 : c == C::VerbInfinitive ? 3 : noun ? -2 : 0;
+        if (afterBe) {
+            score += c == C::VerbPresentParticiple ? 4 : c == C::VerbPastParticiple ? 3 : adjective ? 3
+                     : baseVerb ? -3 : noun ? 1 : 0;
+            if (adjective && prev && degreeWords().contains(prevWord))
+                score += 3;  // "very pleased", "so complicated"
+        }
+        if (afterHave)
+            score += c == C::VerbPastParticiple ? 5 : noun ? 1 : 0;
+        if (prev && linkingVerbs.contains(prevWord))
+            score += adjective ? 3 : 0;
+        if (p == C::Preposition || p == C::Subordinator)
+            score += noun ? 2 : c == C::VerbPresentParticiple ? 2 : adjective ? 1 : (baseVerb || c == C::VerbPast) ? -3 : 0;
+        if ((p == C::Noun || p == C::ProperNoun) && !(prev && prev->clitic() == u"'s"_qs)) {
+            if (finiteVerb && (nextStartsObject || nextIsAdverb || (!clauseHasVerb && (!insideNounPhrase || c == C::VerbPast))))
+                score += 2;  // "the dog runs fast", "Google risks losing"
+            if (noun && nextIsVerb)
+                score += 2;  // "the Fallujah fighting has killed"
+        }
+        if (insideNounPhrase) {
+            score -= baseVerb ? 2 : 0;
+            if (noun && (p == C::Noun || p == C::ProperNoun) && !nextCouldBeNoun)
+                score += 2;  // the head of "a conference call"
+        }
+        if (c == C::VerbPastParticiple && next && next->lower() == u"by"_qs)
+            score += 3;  // "targeted by"
+        if (c == C::VerbPastParticiple && prev &&
+            (prevWord == u"get"_qs || prevWord == u"got"_qs || prevWord == u"gets"_qs || prevWord == u"getting"_qs))
+            score += 3;  // "got tossed"
+        if (p == C::VerbPastParticiple || p == C::VerbPresentParticiple)
+            score += noun ? 2 : 0;
+        if (isVerb(p) && p != C::Auxiliary && p != C::Modal && p != C::VerbPastParticiple &&
+            p != C::VerbPresentParticiple && !afterBe)
+            score += (noun || adjective || c == C::Adverb) ? 1 : (baseVerb || c == C::VerbPast) ? -2 : 0;
+        if (p == C::Adverb)
+            score += (finiteVerb || adjective) ? 1 : 0;
+        if (!prev || word.sentenceInitial) {
+            // An imperative: "Take the bus", "Work hard", "Take care" (not "Work is hard").
+            const bool imperative = next && !nextIsVerb && !next->capitalized && nextReading.first() != C::Subordinator;
+            if (c == C::VerbInfinitive && imperative)
+                score += 3;
+            else if (noun)
+                score += 1;
+        }
+        if (nextIsNoun)
+            score += adjective ? 1 : noun ? 1 : 0;
+        if (participle && nextCouldBeNoun && !afterDeterminer && !afterBe)
+            score += 2;  // "retiring jurists", "grilled meat": a participle before its noun
+        if (reading.has(C::Adverb) && c == C::Adverb && reading.first() != C::AdjectiveGraded) {
+            // "run fast", "real good": an adverb after a full verb or before an adjective
+            if (isVerb(p) && p != C::Auxiliary && p != C::Modal && !afterBe && !(prev && linkingVerbs.contains(prevWord)))
+                score += 2;
+            if (next && !nextReading.isClosed() && nextReading.first() != C::Noun &&
+                nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)))
+                score += 2;
+        }
+        if (nextStartsObject)
+            score += (baseVerb || c == C::VerbPast || participle) ? 2 : noun ? -1 : adjective ? -2 : 0;
+        const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
+                                     reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
+        if (next && next->lower() == u"to"_qs && adjective && !participleFirst &&
+            (isAdjective(reading.first()) ||
+             (prev && !word.clauseBoundaryBefore() && (p == C::Noun || isAdjective(p) || afterBe || p == C::Adverb))))
+            score += 3;  // "close to", "similar to"
+        if (prev && degreeWords().contains(prevWord) && !afterBe && !participleFirst)
+            score += adjective ? 3 : c == C::Adverb ? 2 : (baseVerb || finiteVerb) ? -2 : 0;  // "very clean"
+        if (coordinatedWithAdjective)
+            score += adjective ? 3 : 0;  // "neat and clean", "cheap, safe, and close"
+        if (!next && c == C::Adverb && isVerb(p))
+            score += 1;
+    }
+    for (const Candidate &candidate : candidates) fprintf(stderr, "  %s: class %d score %d\n", qPrintable(word.surface.toString()), int(candidate.c), candidate.score);
+    const Candidate *best = &candidates.first();
+    for (const Candidate &candidate : candidates)
+        if (candidate.score > best->score)
+            best = &candidate;
+    return best->c;
+}
+
+}  // namespace platform

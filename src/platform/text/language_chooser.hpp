@@ -1,0 +1,26 @@
+#pragma once
+// Chooses the language of a text between German and English by how many of its words each
+// lexicon knows, closed-class words (articles, pronouns, prepositions, ...) counting most. A text
+// that neither lexicon prefers, or in another language, counts as German.
+
+#include "platform/text/lexicon.hpp"
+#include "platform/text/text_tokenizer.hpp"
+
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+class LanguageChooser {
+public:
+    LanguageChooser(const Lexicon *german, const Lexicon *english) : german_(german), english_(english) {}
+
+    QString choose(const QString &text, const std::vector<TextTokenizer::Token> &tokens) const;
+
+private:
+    static int score(const Lexicon *lexicon, QStringView word, QStringView lower);
+    const Lexicon *german_;
+    const Lexicon *english_;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/text/lexicon_library.hpp"
+
+#include "platform/foundation/bundle.hpp"
+
+#include <QDir>
+#include <QtDebug>
+
+namespace platform {
+
+LexiconLibrary &LexiconLibrary::shared()
+{
+    static LexiconLibrary library;
+    return library;
+}
+
+void LexiconLibrary::setFolder(const QString &folder)
+{
+    std::lock_guard lock(mutex_);
+    folder_ = folder;
+    loaded_.clear();
+    errors_.clear();
+}
+
+QString LexiconLibrary::folder() const
+{
+    std::lock_guard lock(mutex_);
+    return folder_.isEmpty() ? defaultFolder() : folder_;
+}
+
+QString LexiconLibrary::defaultFolder()
+{
+    const QString resources = Bundle::findResourceFolder();
+    return resources.isEmpty() ? QString() : QDir(resources).filePath(QStringLiteral("lexicon"));
+}
+
+std::shared_ptr<const Lexicon> LexiconLibrary::lexicon(const QString &language)
+{
+    std::lock_guard lock(mutex_);
+    if (auto found = loaded_.find(language); found != loaded_.end())
+        return found.value();
+    const QString folder = folder_.isEmpty() ? defaultFolder() : folder_;
+    std::shared_ptr<const Lexicon> lexicon;
+    if (folder.isEmpty()) {
+        errors_.insert(language, QStringLiteral("lexicon file %1.lex is missing: no resource folder was found").arg(language));
+    } else {
+        lexicon = Lexicon::open(QDir(folder).filePath(language + QStringLiteral(".lex")));
+        if (!lexicon->isValid()) {
+            errors_.insert(language, lexicon->error());
+            lexicon.reset();
+        }
+    }
+    if (!lexicon)
+        qWarning().noquote() << "word classes unavailable:" << errors_.value(language);
+    loaded_.insert(language, lexicon);
+    return lexicon;
+}
+
+QString LexiconLibrary::error(const QString &language) const
+{
+    std::lock_guard lock(mutex_);
+    return errors_.value(language);
+}
+
+}  // namespace platform

@@ -1,0 +1,470 @@
+#include "platform/text/linguistic_tagger.hpp"
+
+#include "platform/text/language_chooser.hpp"
+#include "platform/text/lexicon_library.hpp"
+#include "platform/text/tag_rules.hpp"
+#include "platform/text/text_tokenizer.hpp"
+
+#include <algorithm>
+#include <unicode/uchar.h>
+
+namespace platform {
+
+namespace {
+
+using Kind = TextTokenizer::Kind;
+
+// The word classes as the tokens store them: 0 for none (no lexicon), else the index of the tag
+// in this table plus one.
+const QString *const kWordClassTags[] = {
+    &LinguisticTag::Noun,        &LinguisticTag::Verb,        &LinguisticTag::Adjective, &LinguisticTag::Adverb,
+    &LinguisticTag::Pronoun,     &LinguisticTag::Determiner,  &LinguisticTag::Preposition,
+    &LinguisticTag::Conjunction, &LinguisticTag::Particle,    &LinguisticTag::Number,
+    &LinguisticTag::Interjection, &LinguisticTag::OtherWord,
+};
+
+uint8_t wordClassIndex(const QString &tag)
+{
+    for (uint8_t i = 0; i < std::size(kWordClassTags); ++i)
+        if (kWordClassTags[i] == &tag)
+            return uint8_t(i + 1);
+    return uint8_t(std::size(kWordClassTags));
+}
+
+const QString &lexicalTagOf(LexClass c)
+{
+    switch (c) {
+    case LexClass::Noun:
+    case LexClass::ProperNoun:
+        return LinguisticTag::Noun;
+    case LexClass::VerbFinite:
+    case LexClass::VerbInfinitive:
+    case LexClass::VerbPastParticiple:
+    case LexClass::VerbPresentParticiple:
+    case LexClass::VerbZuInfinitive:
+    case LexClass::VerbImperative:
+    case LexClass::VerbPast:
+    case LexClass::Auxiliary:
+    case LexClass::Modal:
+        return LinguisticTag::Verb;
+    case LexClass::Adjective:
+    case LexClass::AdjectiveInflected:
+    case LexClass::AdjectiveGraded:
+        return LinguisticTag::Adjective;
+    case LexClass::Adverb:
+    case LexClass::PronominalAdverb:
+        return LinguisticTag::Adverb;
+    case LexClass::Pronoun:
+        return LinguisticTag::Pronoun;
+    case LexClass::Determiner:
+    case LexClass::Possessive:
+        return LinguisticTag::Determiner;
+    case LexClass::Preposition:
+    case LexClass::Postposition:
+        return LinguisticTag::Preposition;
+    case LexClass::Conjunction:
+    case LexClass::Subordinator:
+        return LinguisticTag::Conjunction;
+    case LexClass::Particle:
+    case LexClass::Negation:
+    case LexClass::Infinitive:
+    case LexClass::VerbParticle:
+        return LinguisticTag::Particle;
+    case LexClass::Number:
+        return LinguisticTag::Number;
+    case LexClass::Interjection:
+        return LinguisticTag::Interjection;
+    default:
+        return LinguisticTag::OtherWord;
+    }
+}
+
+char32_t codePointAt(const QString &text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
+}
+
+const QString &punctuationTag(const QString &text, TextRange range)
+{
+    const char32_t c = codePointAt(text, range.location);
+    switch (c) {
+    case U'.': case U'!': case U'?': case U'…': case U'‼': case U'⁇': case U'⁈': case U'⁉':
+        return LinguisticTag::SentenceTerminator;
+    case U'„': case U'‚': case U'«': case U'‹': case U'“': case U'‘':
+        return LinguisticTag::OpenQuote;
+    case U'”': case U'’': case U'»': case U'›':
+        return LinguisticTag::CloseQuote;
+    case U'"': case U'\'':
+        return range.location == 0 || text[range.location - 1].isSpace() ? LinguisticTag::OpenQuote
+                                                                         : LinguisticTag::CloseQuote;
+    default:
+        break;
+    }
+    switch (u_charType(UChar32(c))) {
+    case U_START_PUNCTUATION:
+        return LinguisticTag::OpenParenthesis;
+    case U_END_PUNCTUATION:
+        return LinguisticTag::CloseParenthesis;
+    case U_DASH_PUNCTUATION:
+        return LinguisticTag::Dash;
+    case U_INITIAL_PUNCTUATION:
+        return LinguisticTag::OpenQuote;
+    case U_FINAL_PUNCTUATION:
+        return LinguisticTag::CloseQuote;
+    default:
+        return LinguisticTag::OtherPunctuation;
+    }
+}
+
+const QString &whitespaceTag(const QString &text, TextRange range)
+{
+    for (qsizetype i = range.location; i < range.end(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'\r' || c == QChar(0x2029) || c == QChar(0x2028) || c == QChar(0x85))
+            return LinguisticTag::ParagraphBreak;
+    }
+    return LinguisticTag::OtherWhitespace;
+}
+
+const QString &tokenTypeTag(Kind kind)
+{
+    switch (kind) {
+    case Kind::Word:
+    case Kind::Number:
+        return LinguisticTag::Word;
+    case Kind::Punctuation:
+        return LinguisticTag::Punctuation;
+    case Kind::Whitespace:
+        return LinguisticTag::Whitespace;
+    default:
+        return LinguisticTag::Other;
+    }
+}
+
+// Whether the word begins with a capital and whether it is written in capitals throughout; plain
+// ASCII letters take a short way.
+void setCase(WordToken &word, const QString &text, qsizetype location)
+{
+    int letters = 0;
+    bool anyLower = false;
+    for (QChar c : word.surface) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            const bool lower = u >= u'a' && u <= u'z';
+            letters += lower || (u >= u'A' && u <= u'Z') ? 1 : 0;
+            anyLower = anyLower || lower;
+        } else {
+            letters += c.isLetter() ? 1 : 0;
+            anyLower = anyLower || c.isLower();
+        }
+    }
+    const QChar first = word.surface.front();
+    word.capitalized = first.unicode() < 0x80 ? (first >= u'A' && first <= u'Z')
+                       : first.isHighSurrogate() ? QChar::isUpper(codePointAt(text, location))
+                                                 : first.isUpper();
+    word.allCaps = letters >= 2 && !anyLower;
+}
+
+bool isOpeningMark(QChar c)
+{
+    return c == u':' || c == u'„' || c == u'"' || c == u'“' || c == u'«' || c == u'»' || c == u'‚' ||
+           c == u'(' || c == u'[' || c == QChar(0x2013) || c == QChar(0x2014) || c == u'*' || c == u'•' || c == u'-';
+}
+
+bool omitted(Kind kind, LinguisticTagger::Options options)
+{
+    switch (kind) {
+    case Kind::Word:
+    case Kind::Number:
+        return options & LinguisticTagger::OmitWords;
+    case Kind::Punctuation:
+        return options & LinguisticTagger::OmitPunctuation;
+    case Kind::Whitespace:
+        return options & LinguisticTagger::OmitWhitespace;
+    default:
+        return options & LinguisticTagger::OmitOther;
+    }
+}
+
+}  // namespace
+
+struct LinguisticTagger::Analysis {
+    QString language;
+    QString error;
+    QList<TextRange> sentences;
+    // White space lies between the tokens. Each token holds its word class (0: none, for want of a
+    // lexicon; else an index into kWordClassTags plus one) and whether it is part of a name.
+    std::vector<TextTokenizer::Token> tokens;
+
+    void tagWords(const QString &text, const TagRules &rules);
+    void tagSentenceWords(const QString &text, const TagRules &rules, size_t first, size_t last,
+                          QList<WordToken> &words, QList<size_t> &indexes);
+    size_t firstTokenEndingAfter(qsizetype location) const;
+    TextRange joinedNameAt(const QString &text, size_t &index) const;
+    int sentenceAt(qsizetype location) const;
+};
+
+LinguisticTagger::LinguisticTagger(const QStringList &schemes, Options options)
+    : schemes_(schemes), options_(options)
+{
+}
+
+LinguisticTagger::~LinguisticTagger() = default;
+
+QStringList LinguisticTagger::availableTagSchemesForLanguage(const QString &)
+{
+    return {LinguisticTagScheme::TokenType, LinguisticTagScheme::LexicalClass, LinguisticTagScheme::Language};
+}
+
+void LinguisticTagger::setString(const QString &text)
+{
+    text_ = text;
+    analysis_.reset();
+}
+
+void LinguisticTagger::setLanguage(const QString &language)
+{
+    fixedLanguage_ = language;
+    analysis_.reset();
+}
+
+QString LinguisticTagger::language() const
+{
+    return analysis().language;
+}
+
+QString LinguisticTagger::lastError() const
+{
+    return analysis().error;
+}
+
+const LinguisticTagger::Analysis &LinguisticTagger::analysis() const
+{
+    if (analysis_)
+        return *analysis_;
+    auto result = std::make_unique<Analysis>();
+    LexiconLibrary &library = LexiconLibrary::shared();
+    result->tokens = TextTokenizer::tokenize(text_, QString());
+    if (!fixedLanguage_.isEmpty()) {
+        result->language = fixedLanguage_ == QLatin1String("en") ? fixedLanguage_ : QStringLiteral("de");
+    } else {
+        const auto german = library.lexicon(QStringLiteral("de"));
+        const auto english = library.lexicon(QStringLiteral("en"));
+        result->language = LanguageChooser(german.get(), english.get()).choose(text_, result->tokens);
+    }
+    result->sentences = TextTokenizer::sentences(text_, result->language);
+    if (const auto lexicon = library.lexicon(result->language))
+        result->tagWords(text_, *TagRules::forLanguage(result->language, lexicon));
+    else
+        result->error = library.error(result->language);
+    analysis_ = std::move(result);
+    return *analysis_;
+}
+
+void LinguisticTagger::Analysis::tagWords(const QString &text, const TagRules &rules)
+{
+    QList<WordToken> words;  // kept from sentence to sentence, so that their memory is reused
+    QList<size_t> indexes;
+    size_t first = 0;
+    for (const TextRange &sentence : std::as_const(sentences)) {
+        size_t last = first;
+        while (last < tokens.size() && tokens[last].location < sentence.end())
+            ++last;
+        if (last > first)
+            tagSentenceWords(text, rules, first, last, words, indexes);
+        first = last;
+    }
+}
+
+void LinguisticTagger::Analysis::tagSentenceWords(const QString &text, const TagRules &rules, size_t first,
+                                                  size_t last, QList<WordToken> &words, QList<size_t> &indexes)
+{
+    words.clear();
+    indexes.clear();
+    QChar pendingPunctuation;  // the strongest mark since the last word
+    QChar lastMark;            // the mark right before the word
+    for (size_t i = first; i < last; ++i) {
+        const TextTokenizer::Token &token = tokens[i];
+        if (token.kind == Kind::Punctuation) {
+            const QChar mark = text[token.location];
+            if (!words.isEmpty() && !WordToken::separatesClauses(words.last().punctuationAfter))
+                words.last().punctuationAfter = mark;
+            if (!WordToken::separatesClauses(pendingPunctuation))
+                pendingPunctuation = mark;
+            lastMark = mark;
+            continue;
+        }
+        if (token.kind != Kind::Word && token.kind != Kind::Number)
+            continue;
+        WordToken &word = words.emplace_back();
+        word.range = token.range();
+        word.surface = QStringView(text).mid(token.location, token.length);
+        word.number = token.kind == Kind::Number;
+        setCase(word, text, token.location);
+        word.punctuationBefore = pendingPunctuation;
+        word.sentenceInitial = words.size() == 1 || isOpeningMark(pendingPunctuation) || isOpeningMark(lastMark);
+        pendingPunctuation = QChar();
+        lastMark = QChar();
+        indexes.append(i);
+    }
+    if (words.isEmpty())
+        return;
+    int capitals = 0;
+    int initials = 0;
+    for (const WordToken &word : std::as_const(words)) {
+        capitals += word.allCaps ? 1 : 0;
+        initials += word.capitalized ? 1 : 0;
+    }
+    // A heading in capitals, or in title case: no capital there says that a word is a name.
+    const bool titleCase = words.size() >= 3 && initials * 4 >= words.size() * 3;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        WordToken &word = words[k];
+        // A run of words in capitals is emphasis ("SEHR GUT"); a lone one is an abbreviation.
+        const bool run = word.allCaps && ((k > 0 && words[k - 1].allCaps) || (k + 1 < words.size() && words[k + 1].allCaps));
+        word.shouting = capitals * 2 > words.size() || run;
+        word.sentenceInitial = word.sentenceInitial || titleCase;
+    }
+    rules.tagSentence(words);
+    static const char *names[] = {"Noun","ProperNoun","VerbFinite","VerbInfinitive","VerbPastParticiple","VerbPresentParticiple","VerbZuInfinitive","VerbImperative","VerbPast","Adjective","AdjectiveInflected","AdjectiveGraded","Adverb","Pronoun","Determiner","Preposition","Conjunction","Subordinator","Particle","Number","Interjection","Auxiliary","Modal","VerbParticle","Possessive","Wh","Foreign","ClosedClass","PronominalAdverb","Postposition","Negation","Infinitive"};
+    for (const WordToken &w : words) {
+        QString r; for (LexClass c : w.reading().ranked) if (c != LexClass::None) r += QString::fromLatin1(names[int(c)]) + u',';
+        fprintf(stderr, "%-16s %-22s reading=%s%s%s\n", qPrintable(w.surface.toString()), w.decided == LexClass::None ? "None" : names[int(w.decided)], qPrintable(r), w.readsLower() ? " lower" : "", w.sentenceInitial ? " initial" : "");
+    }
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        tokens[indexes[k]].wordClass = wordClassIndex(lexicalTagOf(words[k].decided));
+        tokens[indexes[k]].properNoun = words[k].properNoun;
+    }
+}
+
+size_t LinguisticTagger::Analysis::firstTokenEndingAfter(qsizetype location) const
+{
+    auto it = std::lower_bound(tokens.begin(), tokens.end(), location,
+                               [](const TextTokenizer::Token &token, qsizetype at) { return token.end() <= at; });
+    return size_t(it - tokens.begin());
+}
+
+int LinguisticTagger::Analysis::sentenceAt(qsizetype location) const
+{
+    auto it = std::upper_bound(sentences.begin(), sentences.end(), location,
+                               [](qsizetype at, const TextRange &sentence) { return at < sentence.end(); });
+    return it == sentences.end() ? int(sentences.size()) - 1 : int(it - sentences.begin());
+}
+
+// The range of the name that starts at tokens[index] and of the names joined to it by single
+// blanks in the same sentence; `index` moves to the last token joined.
+TextRange LinguisticTagger::Analysis::joinedNameAt(const QString &text, size_t &index) const
+{
+    TextRange range = tokens[index].range();
+    const int sentence = sentenceAt(range.location);
+    while (index + 1 < tokens.size()) {
+        const TextTokenizer::Token &next = tokens[index + 1];
+        if (!next.properNoun || next.location != range.end() + 1 || text[range.end()] != u' ' ||
+            sentenceAt(next.location) != sentence)
+            break;
+        range.length = next.end() - range.location;
+        ++index;
+    }
+    return range;
+}
+
+TextRange LinguisticTagger::sentenceRangeForRange(TextRange range) const
+{
+    const Analysis &a = analysis();
+    if (a.sentences.isEmpty() || text_.isEmpty())
+        return {0, 0};
+    const qsizetype size = text_.size();
+    const qsizetype start = std::clamp<qsizetype>(range.location, 0, size - 1);
+    const qsizetype end = std::clamp<qsizetype>(range.end(), start + 1, size);
+    TextRange result{-1, 0};
+    for (const TextRange &sentence : a.sentences) {
+        if (sentence.location >= end)
+            break;
+        if (sentence.end() <= start)
+            continue;
+        if (result.location < 0)
+            result.location = sentence.location;
+        result.length = sentence.end() - result.location;
+    }
+    return result.location < 0 ? TextRange{0, 0} : result;
+}
+
+void LinguisticTagger::enumerateTagsInRange(TextRange range, const QString &scheme, Options options,
+                                            const TagHandler &handler) const
+{
+    if (!schemes_.contains(scheme) || range.length <= 0 || text_.isEmpty())
+        return;
+    const Analysis &a = analysis();
+    const bool lexical = scheme == LinguisticTagScheme::LexicalClass;
+    const qsizetype rangeEnd = std::min(range.end(), text_.size());
+    int sentence = a.sentenceAt(range.location);
+    bool stop = false;
+    auto report = [&](const QString &tag, TextRange token) {
+        while (sentence + 1 < a.sentences.size() && token.location >= a.sentences[sentence].end())
+            ++sentence;
+        handler(tag, token, a.sentences.value(sentence), stop);
+    };
+    auto tagOf = [&](Kind kind, TextRange token, uint8_t wordClass) -> const QString & {
+        if (scheme == LinguisticTagScheme::TokenType)
+            return tokenTypeTag(kind);
+        if (scheme == LinguisticTagScheme::Language)
+            return a.language;
+        if (kind == Kind::Word || kind == Kind::Number)
+            return *kWordClassTags[wordClass - 1];
+        if (kind == Kind::Punctuation)
+            return punctuationTag(text_, token);
+        if (kind == Kind::Whitespace)
+            return whitespaceTag(text_, token);
+        return LinguisticTag::OtherWord;
+    };
+    // White space is what lies between the tokens; it is reported as one token per stretch.
+    auto reportWhitespace = [&](qsizetype from, qsizetype to) {
+        from = std::max(from, range.location);
+        to = std::min(to, rangeEnd);
+        if (from < to && !(options & OmitWhitespace) && !stop) {
+            const TextRange gap{from, to - from};
+            report(tagOf(Kind::Whitespace, gap, 0), gap);
+        }
+    };
+    size_t i = a.firstTokenEndingAfter(range.location);
+    qsizetype cursor = i > 0 ? a.tokens[i - 1].end() : 0;
+    for (; i < a.tokens.size() && !stop; ++i) {
+        const TextTokenizer::Token &token = a.tokens[i];
+        if (token.location >= rangeEnd)
+            break;
+        reportWhitespace(cursor, token.location);
+        cursor = token.end();
+        if (stop || omitted(token.kind, options))
+            continue;
+        const uint8_t wordClass = token.wordClass;
+        const bool word = token.kind == Kind::Word || token.kind == Kind::Number;
+        if (lexical && word && wordClass == 0)
+            continue;  // no lexicon: no word classes
+        TextRange tokenRange = token.range();
+        if ((options & JoinNames) && token.properNoun) {
+            tokenRange = a.joinedNameAt(text_, i);
+            cursor = tokenRange.end();
+        }
+        report(tagOf(token.kind, token.range(), wordClass), tokenRange);
+    }
+    if (!stop && (i >= a.tokens.size() || a.tokens[i].location >= rangeEnd))
+        reportWhitespace(cursor, i < a.tokens.size() ? a.tokens[i].location : text_.size());
+}
+
+QString LinguisticTagger::tagAtIndex(qsizetype index, const QString &scheme, TextRange *tokenRange,
+                                     TextRange *sentenceRange) const
+{
+    QString found;
+    enumerateTagsInRange({index, 1}, scheme, 0, [&](const QString &tag, TextRange token, TextRange sentence, bool &stop) {
+        found = tag;
+        if (tokenRange)
+            *tokenRange = token;
+        if (sentenceRange)
+            *sentenceRange = sentence;
+        stop = true;
+    });
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// The word-class rules of one language: they look the words of a sentence up in the language's
+// lexicon and decide, from the word and its neighbours, on one fine class per word.
+
+#include "platform/text/lexicon.hpp"
+#include "platform/text/word_token.hpp"
+
+#include <QHashFunctions>
+#include <QList>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+
+class TagRules {
+public:
+    explicit TagRules(std::shared_ptr<const Lexicon> lexicon) : lexicon_(std::move(lexicon)) {}
+    virtual ~TagRules() = default;
+
+    // Fills in the lexicon entries and decides every word's class; the words are one sentence.
+    virtual void tagSentence(QList<WordToken> &words) const = 0;
+
+    // Fills in what the lexicon says of each word (lower-case form, entries, reading). A text
+    // repeats its words, so each form is looked up once per TagRules object; the strings the
+    // words point into must outlive it.
+    void lookUpAll(QList<WordToken> &words) const;
+
+    // The rules for "de" or "en"; German for any other language.
+    static std::unique_ptr<TagRules> forLanguage(const QString &language, std::shared_ptr<const Lexicon> lexicon);
+
+    // A web or mail address, a file name or the like: letters with a dot, an "@" or a slash inside
+    // ("example.com", "report.pdf", "a@b").
+    static bool isAddressLike(QStringView word);
+
+protected:
+    const Lexicon &lexicon() const { return *lexicon_; }
+
+    // An entry made of the given classes, the likeliest first: what a guess gives.
+    static LexEntry entryOf(std::initializer_list<LexClass> classes);
+    // Whether `word` ends in one of the suffixes with at least `minStem` letters before it.
+    static bool endsWithAny(const QString &word, std::initializer_list<const char16_t *> suffixes, qsizetype minStem = 2);
+    static bool isVerb(LexClass c) { return (lexBit(c) & kVerbMask) != 0; }
+    static bool isAdjective(LexClass c) { return (lexBit(c) & kAdjectiveMask) != 0; }
+    // Fills in the word's info (its lower case, entries, reading, roles); word.info points to it.
+    virtual void lookUpWord(WordToken &word) const = 0;
+
+private:
+    struct Key {
+        QStringView surface;
+        bool sentenceInitial;
+        bool shouting;
+        bool operator==(const Key &other) const
+        {
+            return surface == other.surface && sentenceInitial == other.sentenceInitial && shouting == other.shouting;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key &key) const
+        {
+            return qHash(key.surface) ^ (key.sentenceInitial ? 0x9e3779b9u : 0u) ^ (key.shouting ? 0x7f4a7c15u : 0u);
+        }
+    };
+    std::shared_ptr<const Lexicon> lexicon_;
+    mutable std::unordered_map<Key, WordInfo, KeyHash> looked_;
+};
+
+}  // namespace platform

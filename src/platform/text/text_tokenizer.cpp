@@ -1,0 +1,280 @@
+#include "platform/text/text_tokenizer.hpp"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+#include <mutex>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace platform {
+
+namespace {
+
+enum class IteratorType { Word, Sentence };
+
+// Creating a break iterator loads and compiles rules; a clone of a kept prototype is cheap.
+std::unique_ptr<icu::BreakIterator> makeIterator(IteratorType type, const QString &language)
+{
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<icu::BreakIterator>> prototypes;
+    const QString key = QString::number(int(type)) + language;
+    std::lock_guard lock(mutex);
+    auto &prototype = prototypes[key];
+    if (!prototype) {
+        UErrorCode status = U_ZERO_ERROR;
+        // Abbreviations inside a sentence are handled by continuesSentence(), which is cheaper than
+        // ICU's filtered iterator ("@ss=standard").
+        const QByteArray locale = language.isEmpty() ? QByteArray("root") : language.toLatin1();
+        icu::Locale icuLocale(locale.constData());
+        prototype.reset(type == IteratorType::Word ? icu::BreakIterator::createWordInstance(icuLocale, status)
+                                                   : icu::BreakIterator::createSentenceInstance(icuLocale, status));
+        if (U_FAILURE(status) || !prototype) {
+            status = U_ZERO_ERROR;
+            prototype.reset(type == IteratorType::Word
+                                ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
+                                : icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
+        }
+        if (!prototype)
+            return nullptr;
+    }
+    return std::unique_ptr<icu::BreakIterator>(prototype->clone());
+}
+
+icu::UnicodeString alias(const QString &text)
+{
+    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+}
+
+bool isHyphen(QChar c)
+{
+    return c == u'-' || c == QChar(0x2010) || c == QChar(0x2011);
+}
+
+bool isJoinable(TextTokenizer::Kind kind)
+{
+    return kind == TextTokenizer::Kind::Word || kind == TextTokenizer::Kind::Number;
+}
+
+const QSet<QString> &abbreviations(const QString &language)
+{
+    static const QSet<QString> german = {
+        QStringLiteral("z"),    QStringLiteral("B"),    QStringLiteral("bzw"),  QStringLiteral("ca"),
+        QStringLiteral("Dr"),   QStringLiteral("Prof"), QStringLiteral("Nr"),   QStringLiteral("St"),
+        QStringLiteral("usw"),  QStringLiteral("vgl"),  QStringLiteral("ggf"),  QStringLiteral("evtl"),
+        QStringLiteral("inkl"), QStringLiteral("bzgl"), QStringLiteral("u"),    QStringLiteral("a"),
+        QStringLiteral("Hr"),   QStringLiteral("Fr"),   QStringLiteral("Hrn"),  QStringLiteral("Mio"),
+        QStringLiteral("Mrd"),  QStringLiteral("Abs"),  QStringLiteral("Art"),  QStringLiteral("Jh"),
+        QStringLiteral("Jhd"),  QStringLiteral("geb"),  QStringLiteral("gest"), QStringLiteral("sog"),
+        QStringLiteral("v"),    QStringLiteral("d"),    QStringLiteral("h"),    QStringLiteral("o"),
+        QStringLiteral("ä"),    QStringLiteral("Str"),  QStringLiteral("Tel"),  QStringLiteral("Bd"),
+        QStringLiteral("Hrsg"), QStringLiteral("bspw"), QStringLiteral("zB"),   QStringLiteral("dh"),
+        QStringLiteral("ua"),   QStringLiteral("insb"), QStringLiteral("Kap"),  QStringLiteral("Abb"),
+        QStringLiteral("S"),    QStringLiteral("max"),  QStringLiteral("min"),  QStringLiteral("Std"),
+        QStringLiteral("allg"), QStringLiteral("bes"),  QStringLiteral("gem"),  QStringLiteral("lt"),
+        QStringLiteral("sen"),  QStringLiteral("jun"),  QStringLiteral("Mag"),  QStringLiteral("Dipl"),
+        QStringLiteral("Ing"),  QStringLiteral("Tsd"),  QStringLiteral("Okt"),  QStringLiteral("Sept"),
+        QStringLiteral("Jan"),  QStringLiteral("Feb"),  QStringLiteral("Aug"),  QStringLiteral("Dez"),
+        QStringLiteral("Nov"),  QStringLiteral("Mo"),   QStringLiteral("Di"),   QStringLiteral("Mi"),
+        QStringLiteral("Do"),   QStringLiteral("Fr"),   QStringLiteral("Sa"),   QStringLiteral("So"),
+    };
+    static const QSet<QString> english = {
+        QStringLiteral("Mr"),   QStringLiteral("Mrs"),   QStringLiteral("Ms"),   QStringLiteral("Dr"),
+        QStringLiteral("Prof"), QStringLiteral("St"),    QStringLiteral("Jr"),   QStringLiteral("Sr"),
+        QStringLiteral("vs"),   QStringLiteral("e.g"),   QStringLiteral("i.e"),  QStringLiteral("No"),
+        QStringLiteral("Nos"),  QStringLiteral("Ltd"),   QStringLiteral("Co"),   QStringLiteral("Mt"),
+        QStringLiteral("Gen"),  QStringLiteral("Sen"),   QStringLiteral("Rep"),  QStringLiteral("Gov"),
+        QStringLiteral("Lt"),   QStringLiteral("Col"),   QStringLiteral("Capt"), QStringLiteral("Sgt"),
+        QStringLiteral("approx"), QStringLiteral("Jan"), QStringLiteral("Feb"),  QStringLiteral("Mar"),
+        QStringLiteral("Apr"),  QStringLiteral("Jun"),   QStringLiteral("Jul"),  QStringLiteral("Aug"),
+        QStringLiteral("Sep"),  QStringLiteral("Sept"),  QStringLiteral("Oct"),  QStringLiteral("Nov"),
+        QStringLiteral("Dec"),  QStringLiteral("Fig"),   QStringLiteral("fig"),  QStringLiteral("Ave"),
+        QStringLiteral("Blvd"), QStringLiteral("Rd"),    QStringLiteral("Dept"), QStringLiteral("Univ"),
+        QStringLiteral("Inc"),  QStringLiteral("Corp"),  QStringLiteral("p"),    QStringLiteral("pp"),
+        QStringLiteral("cf"),   QStringLiteral("al"),    QStringLiteral("ca"),   QStringLiteral("Messrs"),
+    };
+    return language == QLatin1String("en") ? english : german;
+}
+
+const QSet<QString> &germanMonths()
+{
+    static const QSet<QString> months = {
+        QStringLiteral("Januar"),  QStringLiteral("Jänner"),   QStringLiteral("Februar"),
+        QStringLiteral("März"),    QStringLiteral("April"),    QStringLiteral("Mai"),
+        QStringLiteral("Juni"),    QStringLiteral("Juli"),     QStringLiteral("August"),
+        QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"),
+        QStringLiteral("Dezember"),
+    };
+    return months;
+}
+
+// The word (letters, digits and inner dots) that ends just before `end`.
+QString wordBefore(const QString &text, qsizetype end)
+{
+    qsizetype start = end;
+    while (start > 0 && (text[start - 1].isLetterOrNumber() ||
+                         (text[start - 1] == u'.' && start - 1 > 0 && text[start - 2].isLetter())))
+        --start;
+    return text.mid(start, end - start);
+}
+
+QString wordAt(const QString &text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    return text.mid(start, end - start);
+}
+
+}  // namespace
+
+TextTokenizer::Kind TextTokenizer::kindOfSegment(const QString &text, qint32 start, qint32 end, int ruleStatus)
+{
+    if (ruleStatus >= UBRK_WORD_LETTER)
+        return Kind::Word;
+    if (ruleStatus >= UBRK_WORD_NUMBER)
+        return Kind::Number;
+    const char16_t ascii = text[start].unicode();
+    if (ascii < 0x80) {  // the common case, without a look at the Unicode tables
+        if (ascii == u' ' || (ascii >= u'\t' && ascii <= u'\r'))
+            return Kind::Whitespace;
+        if (end - start == 1 && ((ascii >= u'!' && ascii <= u'/') || (ascii >= u':' && ascii <= u'@') ||
+                                 (ascii >= u'[' && ascii <= u'`') || (ascii >= u'{' && ascii <= u'~')))
+            return ascii == u'$' || ascii == u'+' || ascii == u'<' || ascii == u'=' || ascii == u'>' ||
+                           ascii == u'^' || ascii == u'`' || ascii == u'|' || ascii == u'~'
+                       ? Kind::Other
+                       : Kind::Punctuation;
+    }
+    const char32_t first = text[start].isHighSurrogate() && end - start > 1
+                               ? QChar::surrogateToUcs4(text[start], text[start + 1])
+                               : text[start].unicode();
+    if (u_isUWhiteSpace(UChar32(first)))
+        return Kind::Whitespace;
+    for (qint32 i = start; i < end; ++i)
+        if (text[i].isLetter())  // letters the rules leave unclassified (e.g. with a stray mark)
+            return Kind::Word;
+    if (u_ispunct(UChar32(first)))
+        return Kind::Punctuation;
+    return Kind::Other;
+}
+
+// Appends a token, joining "word - word" written without blanks into one word ("E-Mail").
+void TextTokenizer::append(const QString &text, Token token, std::vector<Token> &out)
+{
+    const size_t n = out.size();
+    if (isJoinable(token.kind) && n >= 2) {
+        const Token &hyphen = out[n - 1];
+        const Token &before = out[n - 2];
+        if (hyphen.kind == Kind::Punctuation && hyphen.length == 1 && isHyphen(text[hyphen.location]) &&
+            hyphen.location == before.end() && token.location == hyphen.end() && isJoinable(before.kind) &&
+            (before.kind == Kind::Word || token.kind == Kind::Word)) {
+            Token joined{before.location, token.end() - before.location, Kind::Word};
+            out.resize(n - 2);
+            out.push_back(joined);
+            return;
+        }
+    }
+    out.push_back(token);
+}
+
+void TextTokenizer::appendSplitAtUnderscore(const QString &text, const Token &token, std::vector<Token> &out)
+{
+    const qint32 end = token.end();
+    if ((token.kind != Kind::Word && token.kind != Kind::Number) ||
+        !QStringView(text).mid(token.location, token.length).contains(u'_')) {
+        append(text, token, out);
+        return;
+    }
+    for (qint32 start = token.location; start < end;) {
+        const bool isUnderscore = text[start] == u'_';
+        qint32 stop = start;
+        bool hasLetter = false;
+        while (stop < end && (text[stop] == u'_') == isUnderscore) {
+            hasLetter = hasLetter || text[stop].isLetter();
+            ++stop;
+        }
+        const Kind kind = isUnderscore ? Kind::Punctuation
+                          : hasLetter || token.kind != Kind::Number ? Kind::Word
+                                                                     : Kind::Number;
+        append(text, {start, stop - start, kind}, out);
+        start = stop;
+    }
+}
+
+std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, const QString &language)
+{
+    std::vector<Token> tokens;
+    if (text.isEmpty())
+        return tokens;
+    std::unique_ptr<icu::BreakIterator> iterator = makeIterator(IteratorType::Word, language);
+    if (!iterator) {
+        tokens.push_back({0, qint32(text.size()), Kind::Other});
+        return tokens;
+    }
+    const icu::UnicodeString source = alias(text);
+    iterator->setText(source);
+    tokens.reserve(size_t(text.size() / 5) + 8);
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
+        const Kind kind = kindOfSegment(text, start, end, iterator->getRuleStatus());
+        if (kind == Kind::Whitespace)
+            continue;
+        appendSplitAtUnderscore(text, {start, end - start, kind}, tokens);
+    }
+    return tokens;
+}
+
+bool TextTokenizer::continuesSentence(const QString &text, const TextRange &sentence, qsizetype next,
+                                      const QString &language)
+{
+    qsizetype end = sentence.end();
+    while (end > sentence.location && text[end - 1].isSpace()) {
+        const QChar c = text[end - 1];
+        if (c == u'\n' || c == u'\r' || c == QChar(0x2029) || c == QChar(0x2028) || c == QChar(0x85))
+            return false;  // a paragraph ends there
+        --end;
+    }
+    if (end <= sentence.location || text[end - 1] != u'.')
+        return false;
+    const QString word = wordBefore(text, end - 1);
+    if (word.isEmpty())
+        return false;
+    if (abbreviations(language).contains(word))
+        return true;
+    if (word.size() == 1 && word[0].isUpper())  // an initial: "Hans J. Müller"
+        return true;
+    bool digits = true;
+    for (QChar c : word)
+        digits = digits && c.isDigit();
+    if (digits && language != QLatin1String("en")) {
+        // A German ordinal ("am 3. Oktober", "im 20. Jahrhundert"); years stay sentence ends.
+        return word.size() <= 2 || germanMonths().contains(wordAt(text, next));
+    }
+    return false;
+}
+
+QList<TextRange> TextTokenizer::sentences(const QString &text, const QString &language)
+{
+    QList<TextRange> result;
+    if (text.isEmpty())
+        return result;
+    std::unique_ptr<icu::BreakIterator> iterator = makeIterator(IteratorType::Sentence, language);
+    if (!iterator) {
+        result.append({0, text.size()});
+        return result;
+    }
+    const icu::UnicodeString source = alias(text);
+    iterator->setText(source);
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
+        const TextRange range{start, end - start};
+        if (!result.isEmpty() && continuesSentence(text, result.last(), start, language))
+            result.last().length = range.end() - result.last().location;
+        else
+            result.append(range);
+    }
+    return result;
+}
+
+}  // namespace platform

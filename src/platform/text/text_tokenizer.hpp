@@ -1,0 +1,49 @@
+#pragma once
+// Splits a text into tokens and sentences with ICU's break iterators, adjusted where ICU's rules
+// differ from what a word gap needs:
+//  - "_" joins letters in ICU's word rules; here it is punctuation, so "_Haus_" gives "_", "Haus", "_".
+//  - Letters joined by a hyphen are one word ("E-Mail", "well-known", "Max-Planck-Institut").
+//  - Apostrophes inside a word stay in it, as ICU has them ("don't", "geht's").
+//  - A sentence does not end at a known abbreviation ("z. B.", "Dr.", "Mr.") or at an ordinal
+//    number before a month or a lower-case word ("am 3. Oktober").
+// Ranges are UTF-16 offsets into the given string. White space makes no tokens: it is what lies
+// between them. Every code unit of the text is in exactly one sentence.
+
+#include "platform/text/text_range.hpp"
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace platform {
+
+class TextTokenizer {
+public:
+    enum class Kind : uint8_t { Word, Number, Punctuation, Whitespace, Other };
+
+    // Compact: a long text has many of them.
+    struct Token {
+        qint32 location = 0;
+        qint32 length = 0;
+        Kind kind = Kind::Other;
+        // Room the tagger uses for what it decides of the token.
+        uint8_t wordClass = 0;
+        bool properNoun = false;
+
+        TextRange range() const { return {location, length}; }
+        qint32 end() const { return location + length; }
+    };
+
+    // `language` chooses the locale of the break rules ("de", "en"; others use the root rules).
+    static std::vector<Token> tokenize(const QString &text, const QString &language);
+    static QList<TextRange> sentences(const QString &text, const QString &language);
+
+private:
+    static Kind kindOfSegment(const QString &text, qint32 start, qint32 end, int ruleStatus);
+    static void append(const QString &text, Token token, std::vector<Token> &out);
+    static void appendSplitAtUnderscore(const QString &text, const Token &token, std::vector<Token> &out);
+    static bool continuesSentence(const QString &text, const TextRange &sentence, qsizetype next,
+                                  const QString &language);
+};
+
+}  // namespace platform
