@@ -3,6 +3,7 @@
 
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
+#include "platform_archive_builder.hpp"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -116,88 +117,21 @@ TEST(SettingsArchive, BytesAreABinaryKeyedArchiveOfTheModels)
 
 namespace {
 
-// An archive as the desktop platform writes it, built node by node: a mutable dictionary at the
-// root, strings inline, a slider's real in an integer setting, a check box's 0/1 in a boolean, and
-// an exercise model that lacks "gap_length" (written before that setting existed).
+// An archive as the desktop platform writes it: a mutable dictionary at the root, a slider's real
+// in an integer setting, a check box's 0/1 in a boolean, and an exercise model that lacks
+// "gap_length" (written before that setting existed).
 QByteArray platform_written_archive()
 {
-    plist_t objects = plist_new_array();
-    auto add = [&](plist_t node) {
-        plist_array_append_item(objects, node);
-        return uint64_t(plist_array_get_size(objects) - 1);
-    };
-    add(plist_new_string("$null"));
-    const uint64_t dict_class = add([] {
-        plist_t c = plist_new_dict();
-        plist_dict_set_item(c, "$classname", plist_new_string("NSMutableDictionary"));
-        plist_t chain = plist_new_array();
-        plist_array_append_item(chain, plist_new_string("NSMutableDictionary"));
-        plist_array_append_item(chain, plist_new_string("NSDictionary"));
-        plist_array_append_item(chain, plist_new_string("NSObject"));
-        plist_dict_set_item(c, "$classes", chain);
-        return c;
-    }());
-    auto class_of = [&](const char *name, const char *base) {
-        plist_t c = plist_new_dict();
-        plist_dict_set_item(c, "$classname", plist_new_string(name));
-        plist_t chain = plist_new_array();
-        plist_array_append_item(chain, plist_new_string(name));
-        if (base)
-            plist_array_append_item(chain, plist_new_string(base));
-        plist_array_append_item(chain, plist_new_string("NSObject"));
-        plist_dict_set_item(c, "$classes", chain);
-        return add(c);
-    };
-    const uint64_t object_class = class_of("LXConfigObject", nullptr);
-    const uint64_t datatype_integer = add(plist_new_string("integer"));
-    const uint64_t datatype_boolean = add(plist_new_string("boolean"));
-    auto setting = [&](uint64_t datatype, plist_t value) {
-        plist_t s = plist_new_dict();
-        plist_dict_set_item(s, "key", plist_new_uid(0));
-        plist_dict_set_item(s, "datatype", plist_new_uid(datatype));
-        plist_dict_set_item(s, "value", plist_new_uid(add(value)));
-        plist_dict_set_item(s, "$class", plist_new_uid(object_class));
-        return add(s);
-    };
-    auto model = [&](const char *name, const QList<QPair<const char *, uint64_t>> &members) {
-        plist_t m = plist_new_dict();
-        for (const auto &[key, uid] : members)
-            plist_dict_set_item(m, key, plist_new_uid(uid));
-        plist_dict_set_item(m, "$class", plist_new_uid(class_of(name, "LXConfigModel")));
-        return add(m);
-    };
-    const uint64_t processing = model("LXTextProcessingConfig", {
-        {"hint_show_mode", setting(datatype_integer, plist_new_real(2.0))},
-        {"gap_number_gaps", setting(datatype_boolean, plist_new_uint(1))},
-        {"nth_word_gap_every", setting(datatype_integer, plist_new_real(5.0))},
+    PlatformArchive a;
+    const uint64_t integer = a.add(plist_new_string("integer"));
+    const uint64_t boolean = a.add(plist_new_string("boolean"));
+    const uint64_t processing = a.model("LXTextProcessingConfig", {
+        {"hint_show_mode", a.setting(integer, a.add(plist_new_real(2.0)))},
+        {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},
+        {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},
     });
-    const uint64_t source = model("LXSourceTextConfig", {{"lang_tag", setting(datatype_integer, plist_new_uint(3))}});
-    plist_t root = plist_new_dict();
-    plist_t keys = plist_new_array();
-    plist_t values = plist_new_array();
-    plist_array_append_item(keys, plist_new_uid(add(plist_new_string("text_processing_config"))));
-    plist_array_append_item(keys, plist_new_uid(add(plist_new_string("source_text_config"))));
-    plist_array_append_item(values, plist_new_uid(processing));
-    plist_array_append_item(values, plist_new_uid(source));
-    plist_dict_set_item(root, "NS.keys", keys);
-    plist_dict_set_item(root, "NS.objects", values);
-    plist_dict_set_item(root, "$class", plist_new_uid(dict_class));
-    const uint64_t root_uid = add(root);
-
-    plist_t top = plist_new_dict();
-    plist_dict_set_item(top, "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(top, "$version", plist_new_uint(100000));
-    plist_t top_entry = plist_new_dict();
-    plist_dict_set_item(top_entry, "root", plist_new_uid(root_uid));
-    plist_dict_set_item(top, "$top", top_entry);
-    plist_dict_set_item(top, "$objects", objects);
-    char *bin = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(top, &bin, &length);
-    QByteArray bytes(bin, qsizetype(length));
-    free(bin);
-    plist_free(top);
-    return bytes;
+    const uint64_t source = a.model("LXSourceTextConfig", {{"lang_tag", a.setting(integer, a.add(plist_new_uint(3)))}});
+    return a.finish(processing, source);
 }
 
 }  // namespace
