@@ -109,58 +109,65 @@ void BM_BuildTextDocument(benchmark::State &state)
 }
 BENCHMARK(BM_BuildTextDocument)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
-// The baseline: the bytes of both members written and read back as plain files, no flush to
-// disk, no validation, no text document.
-void BM_RawWriteRead(benchmark::State &state)
+// The two members of a filled document's package, as bytes.
+struct PackageBytes {
+    QByteArray index;
+    QByteArray content;
+};
+
+PackageBytes packageBytes(int pages)
+{
+    LXKestroDocument document;
+    fill(document, pages);
+    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
+    return {package.member(QStringLiteral("index.plist"))->regularFileContents(),
+            package.member(QStringLiteral("content.md"))->regularFileContents()};
+}
+
+void writePlain(const QString &path, const QByteArray &bytes, bool synced)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    if (synced) {
+        file.flush();
+        ::fsync(file.handle());
+    }
+}
+
+void readPlain(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(file.readAll().size());
+}
+
+// Both members written as two plain files, then read back: no validation, no text storage.
+void runRawWriteRead(benchmark::State &state, bool synced)
 {
     QTemporaryDir dir;
-    LXKestroDocument document;
-    fill(document, int(state.range(0)));
-    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
-    const QByteArray index = package.member(QStringLiteral("index.plist"))->regularFileContents();
-    const QByteArray content = package.member(QStringLiteral("content.md"))->regularFileContents();
+    const PackageBytes bytes = packageBytes(int(state.range(0)));
     const QString indexPath = dir.filePath(QStringLiteral("index.plist"));
     const QString contentPath = dir.filePath(QStringLiteral("content.md"));
     for (auto _ : state) {
-        for (const auto &[path, bytes] : {std::pair(indexPath, index), std::pair(contentPath, content)}) {
-            QFile file(path);
-            file.open(QIODevice::WriteOnly);
-            file.write(bytes);
-        }
-        for (const QString &path : {indexPath, contentPath}) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            benchmark::DoNotOptimize(file.readAll().size());
-        }
+        writePlain(indexPath, bytes.index, synced);
+        writePlain(contentPath, bytes.content, synced);
+        readPlain(indexPath);
+        readPlain(contentPath);
     }
+}
+
+// The baseline: no flush to disk.
+void BM_RawWriteRead(benchmark::State &state)
+{
+    runRawWriteRead(state, false);
 }
 BENCHMARK(BM_RawWriteRead)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // The same with both files flushed to disk, the durability every save pays.
 void BM_RawWriteReadSynced(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    LXKestroDocument document;
-    fill(document, int(state.range(0)));
-    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
-    const QByteArray index = package.member(QStringLiteral("index.plist"))->regularFileContents();
-    const QByteArray content = package.member(QStringLiteral("content.md"))->regularFileContents();
-    const QString indexPath = dir.filePath(QStringLiteral("index.plist"));
-    const QString contentPath = dir.filePath(QStringLiteral("content.md"));
-    for (auto _ : state) {
-        for (const auto &[path, bytes] : {std::pair(indexPath, index), std::pair(contentPath, content)}) {
-            QFile file(path);
-            file.open(QIODevice::WriteOnly);
-            file.write(bytes);
-            file.flush();
-            ::fsync(file.handle());
-        }
-        for (const QString &path : {indexPath, contentPath}) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            benchmark::DoNotOptimize(file.readAll().size());
-        }
-    }
+    runRawWriteRead(state, true);
 }
 BENCHMARK(BM_RawWriteReadSynced)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
@@ -185,11 +192,7 @@ void syncFolder(const QByteArray &path)
 void BM_RawAtomicWriteRead(benchmark::State &state)
 {
     QTemporaryDir dir;
-    LXKestroDocument document;
-    fill(document, int(state.range(0)));
-    const platform::FileWrapper package = document.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
-    const QByteArray index = package.member(QStringLiteral("index.plist"))->regularFileContents();
-    const QByteArray content = package.member(QStringLiteral("content.md"))->regularFileContents();
+    const PackageBytes bytes = packageBytes(int(state.range(0)));
     const QByteArray parent = QFile::encodeName(dir.path());
     const QByteArray target = parent + "/Bench.kestro";
     ::mkdir(target.constData(), 0777);
@@ -197,8 +200,8 @@ void BM_RawAtomicWriteRead(benchmark::State &state)
         QByteArray temporary = parent + "/.Bench.kestro.saving-XXXXXX";
         if (!::mkdtemp(temporary.data()))
             std::abort();
-        writeSynced(temporary + "/index.plist", index);
-        writeSynced(temporary + "/content.md", content);
+        writeSynced(temporary + "/index.plist", bytes.index);
+        writeSynced(temporary + "/content.md", bytes.content);
         syncFolder(temporary);
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
             std::abort();
@@ -206,11 +209,8 @@ void BM_RawAtomicWriteRead(benchmark::State &state)
         ::unlink((temporary + "/content.md").constData());
         ::rmdir(temporary.constData());
         syncFolder(parent);
-        for (const char *member : {"/index.plist", "/content.md"}) {
-            QFile file(QFile::decodeName(target + member));
-            file.open(QIODevice::ReadOnly);
-            benchmark::DoNotOptimize(file.readAll().size());
-        }
+        readPlain(QFile::decodeName(target + "/index.plist"));
+        readPlain(QFile::decodeName(target + "/content.md"));
     }
 }
 BENCHMARK(BM_RawAtomicWriteRead)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
