@@ -228,9 +228,9 @@ void LXMosaNSView::configure_mosa_nsview()
     }
     configure_action();
     if (view_config().is_not_nil("bind")) {
-        QVariantMap spec = view_config()["bind"].toMap();
-        configure_bindings(spec);
-        view_config().set(QStringLiteral("bind"), spec);
+        QVariantMap binding_description = view_config()["bind"].toMap();
+        configure_bindings(binding_description);
+        view_config().set(QStringLiteral("bind"), binding_description);
     }
     const QVariant views = view_config()["views"];
     if (!LXViewConfig::is_nil(views))

@@ -85,8 +85,8 @@ public:
     // True after an explicit action, nullopt after the implicit "handle_notification:" aimed at
     // the view itself, false when nothing was set.
     std::optional<bool> configure_action();
-    // Binds the view by the spec {binding, toObject, withKeyPath, options}; a missing binding
-    // name is completed in the spec as "value".
+    // Binds the view by a description {binding, toObject, withKeyPath, options}; a missing binding
+    // name is completed in the description as "value".
     void configure_bindings(QVariantMap &bind_spec);
 
     static void draw_colored_background(QPainter &painter, const QColor &color, const QRectF &rect);

@@ -23,8 +23,8 @@ public:
         chooseEdges();
         const QList<LayoutAttribute> alignments = alignmentAttributes();
         QWidget *superview = resolveSuperview();
-        for (const VisualFormatView &view : parsed_.views)
-            addSizePredicates(view);
+        for (const VisualFormatView &parsedView : parsed_.views)
+            addSizePredicates(parsedView);
         if (parsed_.leadingSuperview)
             addGap(superview, true, view(0), false, parsed_.leadingConnection);
         for (int i = 0; i < parsed_.connections.size(); ++i)
@@ -112,10 +112,10 @@ private:
         return parsed_.orientation == Qt::Horizontal ? LayoutAttribute::Width : LayoutAttribute::Height;
     }
 
-    void addSizePredicates(const VisualFormatView &spec)
+    void addSizePredicates(const VisualFormatView &parsedView)
     {
-        QWidget *widget = views_.value(spec.name);
-        for (const VisualFormatPredicate &predicate : spec.predicates) {
+        QWidget *widget = views_.value(parsedView.name);
+        for (const VisualFormatPredicate &predicate : parsedView.predicates) {
             if (predicate.viewName.isEmpty())
                 result_.append(LayoutConstraint::toConstant(widget, sizeAttribute(), predicate.relation,
                                                             predicate.constant, predicate.priority));
