@@ -94,11 +94,6 @@ void EnglishTagRules::lookUpWord(WordToken &word) const
     word.reading() = computeReading(word);
 }
 
-bool EnglishTagRules::readsAsLowerCase(const WordToken &word) const
-{
-    return word.readsLower();
-}
-
 bool EnglishTagRules::computeReadsLower(const WordToken &word) const
 {
     if (!word.capitalized)
@@ -115,11 +110,6 @@ bool EnglishTagRules::computeReadsLower(const WordToken &word) const
     if (word.lowerEntry().isClosed())
         return true;
     return word.sentenceInitial && word.lowerEntry().found();
-}
-
-LexEntry EnglishTagRules::readingOf(const WordToken &word) const
-{
-    return word.reading();
 }
 
 LexEntry EnglishTagRules::computeReading(const WordToken &word) const

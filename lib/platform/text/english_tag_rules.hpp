@@ -25,8 +25,6 @@ protected:
 private:
     LexEntry guessUnknown(const QString &lower) const;
     LexEntry lookUpElongated(const QString &lower) const;
-    LexEntry readingOf(const WordToken &word) const;
-    bool readsAsLowerCase(const WordToken &word) const;
     LexEntry computeReading(const WordToken &word) const;
     bool computeReadsLower(const WordToken &word) const;
 

@@ -110,11 +110,6 @@ void GermanTagRules::lookUpWord(WordToken &word) const
     word.reading() = computeReading(word);
 }
 
-bool GermanTagRules::readsAsLowerCase(const WordToken &word) const
-{
-    return word.readsLower();
-}
-
 bool GermanTagRules::computeReadsLower(const WordToken &word) const
 {
     if (!word.capitalized)
@@ -131,11 +126,6 @@ bool GermanTagRules::computeReadsLower(const WordToken &word) const
     if (word.sentenceInitial && !word.entry().has(C::Noun))
         return word.lowerEntry().found() || guessByForm(word.lower()).found();
     return false;
-}
-
-LexEntry GermanTagRules::readingOf(const WordToken &word) const
-{
-    return word.reading();
 }
 
 LexEntry GermanTagRules::computeReading(const WordToken &word) const

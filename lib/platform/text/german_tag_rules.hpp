@@ -32,8 +32,6 @@ private:
     LexEntry guessBySuffix(const QString &lower) const;
     LexEntry guessByAdjectiveSuffix(const QString &lower) const;
     LexEntry guessByForm(const QString &lower) const;
-    LexEntry readingOf(const WordToken &word) const;
-    bool readsAsLowerCase(const WordToken &word) const;
     LexEntry computeReading(const WordToken &word) const;
     bool computeReadsLower(const WordToken &word) const;
 

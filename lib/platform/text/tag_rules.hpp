@@ -36,6 +36,11 @@ public:
 protected:
     const Lexicon &lexicon() const { return *lexicon_; }
 
+    // What a word reads as in its sentence, and whether a capitalised word reads as its lower-case
+    // form; both are worked out once, when the word is looked up.
+    static LexEntry readingOf(const WordToken &word) { return word.reading(); }
+    static bool readsAsLowerCase(const WordToken &word) { return word.readsLower(); }
+
     // An entry made of the given classes, the likeliest first: what a guess gives.
     static LexEntry entryOf(std::initializer_list<LexClass> classes);
     // Whether `word` ends in one of the suffixes with at least `minStem` letters before it.
