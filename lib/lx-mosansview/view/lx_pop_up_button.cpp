@@ -38,25 +38,11 @@ qint64 LXPopUpButton::selected_tag() const
     return currentIndex() < 0 ? 0 : tag_at(currentIndex());
 }
 
-void LXPopUpButton::set_value(const QVariant &value)
+void LXPopUpButton::select_tag(qint64 tag)
 {
-    value_ = value;
-    bool isTag = false;
-    const qint64 tag = value.toLongLong(&isTag);
-    if (isTag && (currentIndex() < 0 || selected_tag() != tag)) {
-        const int index = findData(tag);
-        if (index >= 0)
-            setCurrentIndex(index);
-    }
-    sendAction();
-}
-
-void LXPopUpButton::user_chose()
-{
-    if (value_change_handler_)
-        value_change_handler_();
-    else
-        handle_value_change();
+    const int index = findData(tag);
+    if (index >= 0)
+        setCurrentIndex(index);
 }
 
 void LXPopUpButton::handle_value_change()

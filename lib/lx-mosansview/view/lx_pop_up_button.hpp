@@ -5,13 +5,14 @@
 // announced to the control's target. A user's choice writes the chosen tag into the bound setting
 // and then sets the value; an unbound pop-up only moves its selection.
 
+#include "lx_choice_value.hpp"
 #include "lx_mosa_nsview.hpp"
 #include "platform/app/control.hpp"
 
 #include <QComboBox>
 #include <functional>
 
-class LXPopUpButton : public QComboBox, public LXMosaNSView, public platform::Control {
+class LXPopUpButton : public QComboBox, public LXMosaNSView, public platform::Control, public LXChoiceValue {
     Q_OBJECT
 public:
     static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");
@@ -23,15 +24,12 @@ public:
 
     LXPopUpButton *init_with_config(const LXViewConfig &config);
 
-    QVariant value() const { return value_; }
-    // Stores the value, selects the option that carries it (when one does) and sends the action.
-    void set_value(const QVariant &value);
-    void setValue(const QVariant &value) { set_value(value); }
-    // Reports the user's choice; replaceable for one control with set_value_change_handler.
-    void handle_value_change();
-    void set_value_change_handler(std::function<void()> handler) { value_change_handler_ = std::move(handler); }
+    using LXChoiceValue::set_value;
+    using LXChoiceValue::setValue;
+    using LXChoiceValue::value;
+    void handle_value_change() override;
 
-    qint64 selected_tag() const;
+    qint64 selected_tag() const override;
     qint64 tag_at(int index) const;
 
     QVariant objectValue() const override { return currentIndex(); }
@@ -44,11 +42,8 @@ public:
 
 protected:
     void configure() override;
-    std::optional<QVariant> own_value() const override { return value_; }
-
-private:
-    void user_chose();
-
-    QVariant value_;
-    std::function<void()> value_change_handler_;
+    std::optional<QVariant> own_value() const override { return value(); }
+    bool has_selection() const override { return currentIndex() >= 0; }
+    void select_tag(qint64 tag) override;
+    void send_choice_action() override { sendAction(); }
 };

@@ -81,28 +81,14 @@ qint64 LXRadioButton::selected_tag() const
     return tag_of(selected_cell());
 }
 
-void LXRadioButton::set_value(const QVariant &value)
+void LXRadioButton::select_tag(qint64 tag)
 {
-    value_ = value;
-    bool isTag = false;
-    const qint64 tag = value.toLongLong(&isTag);
-    if (isTag && (!selected_cell() || selected_tag() != tag)) {
-        for (QRadioButton *cell : cells_) {
-            if (tag_of(cell) == tag) {
-                cell->setChecked(true);
-                break;
-            }
+    for (QRadioButton *cell : cells_) {
+        if (tag_of(cell) == tag) {
+            cell->setChecked(true);
+            return;
         }
     }
-    sendAction();
-}
-
-void LXRadioButton::user_chose()
-{
-    if (value_change_handler_)
-        value_change_handler_();
-    else
-        handle_value_change();
 }
 
 void LXRadioButton::handle_value_change()

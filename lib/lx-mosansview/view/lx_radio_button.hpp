@@ -5,6 +5,7 @@
 // the control's action. A user's choice sets the value (and so sends the action) and, when bound,
 // writes the tag into the bound setting and sets the value again.
 
+#include "lx_choice_value.hpp"
 #include "lx_mosa_nsview.hpp"
 #include "platform/app/control.hpp"
 
@@ -15,7 +16,7 @@
 class QButtonGroup;
 class QRadioButton;
 
-class LXRadioButton : public QWidget, public LXMosaNSView, public platform::Control {
+class LXRadioButton : public QWidget, public LXMosaNSView, public platform::Control, public LXChoiceValue {
     Q_OBJECT
 public:
     static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");
@@ -27,15 +28,14 @@ public:
 
     LXRadioButton *init_with_config(const LXViewConfig &config);
 
-    QVariant value() const { return value_; }
-    void set_value(const QVariant &value);
-    void setValue(const QVariant &value) { set_value(value); }
-    void handle_value_change();
-    void set_value_change_handler(std::function<void()> handler) { value_change_handler_ = std::move(handler); }
+    using LXChoiceValue::set_value;
+    using LXChoiceValue::setValue;
+    using LXChoiceValue::value;
+    void handle_value_change() override;
 
     QList<QRadioButton *> cells() const { return cells_; }
     qint64 tag_of(const QRadioButton *cell) const;
-    qint64 selected_tag() const;
+    qint64 selected_tag() const override;
     QRadioButton *selected_cell() const;
     int number_of_rows() const { return int(cells_.size()); }
     int number_of_columns() const { return 1; }
@@ -50,16 +50,16 @@ public:
 
 protected:
     void configure() override;
-    std::optional<QVariant> own_value() const override { return value_; }
+    std::optional<QVariant> own_value() const override { return value(); }
+    bool has_selection() const override { return selected_cell() != nullptr; }
+    void select_tag(qint64 tag) override;
+    void send_choice_action() override { sendAction(); }
     bool has_own_var_title() const override { return true; }
 
 private:
     QRadioButton *prototype(const QString &title);
     void make_cells(int rows);
-    void user_chose();
 
-    QVariant value_;
     QButtonGroup *group_;
     QList<QRadioButton *> cells_;
-    std::function<void()> value_change_handler_;
 };
