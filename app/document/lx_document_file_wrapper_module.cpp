@@ -1,6 +1,6 @@
 #include "document/lx_document_file_wrapper_module.hpp"
 
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"

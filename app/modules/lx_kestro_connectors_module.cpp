@@ -1,6 +1,6 @@
 #include "lx_kestro_connectors_module.hpp"
 
-#include "model/lx_config_model.hpp"
+#include "mosansview/model/lx_config_model.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"

@@ -4,7 +4,7 @@
 // base text with the numbers filled in; and the words the task line gains.
 
 #include "modules/lx_kestro_connectors_module.hpp"
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "lx_text_processing_config.hpp"
 
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 namespace {

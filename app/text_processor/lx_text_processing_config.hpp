@@ -3,7 +3,7 @@
 // source text into an exercise. A change posted by a control of the document's own window is
 // answered by rebuilding that window's preview; the distractor list is stored here as it is typed.
 
-#include "model/lx_config_model.hpp"
+#include "mosansview/model/lx_config_model.hpp"
 #include "modules/lx_kestro_connectors_module.hpp"
 
 class LXTextProcessingConfig : public LXConfigModel, public LXKestroConnectorsModule {

@@ -5,7 +5,7 @@
 // values of the enumerated settings, the whole-gap pattern and the numbering function.
 
 #include "modules/lx_kestro_connectors_module.hpp"
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 #include "platform/text/icu_text.hpp"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // The source-text settings of a document: the settings of the n-th word test and the word-class
 // tools, and the name under which the n-th word test pane sends its commands.
 
-#include "model/lx_config_model.hpp"
+#include "mosansview/model/lx_config_model.hpp"
 
 class LXSourceTextConfig : public LXConfigModel {
     Q_OBJECT

@@ -3,10 +3,10 @@
 // defaults, lookup by key, the hand-over of the document's undo manager, the subscription to the
 // model's own change notification, and archiving.
 
-#include "model/lx_config_object.hpp"
-#include "module/lx_dealloc_observed_module.hpp"
-#include "module/lx_debug_module.hpp"
-#include "module/lx_notification_name_module.hpp"
+#include "mosansview/model/lx_config_object.hpp"
+#include "mosansview/module/lx_dealloc_observed_module.hpp"
+#include "mosansview/module/lx_debug_module.hpp"
+#include "mosansview/module/lx_notification_name_module.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "platform/foundation/key_value.hpp"
 #include "platform/foundation/notification_center.hpp"

@@ -2,8 +2,8 @@
 // One setting of a document: a data type, the current value, the value before the last change,
 // and the undo manager through which every change of the value becomes undoable.
 
-#include "module/lx_debug_module.hpp"
-#include "module/lx_notification_name_module.hpp"
+#include "mosansview/module/lx_debug_module.hpp"
+#include "mosansview/module/lx_notification_name_module.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "platform/foundation/key_value.hpp"
 #include "platform/foundation/undo_manager.hpp"

@@ -6,7 +6,7 @@
 
 #include "lx_mosa_nsview.hpp"
 #include "lx_nsstack_view_module.hpp"
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 #include "platform/layout/stack_view.hpp"
 
 class LXButtonPane : public platform::StackView,

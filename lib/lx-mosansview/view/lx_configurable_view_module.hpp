@@ -4,7 +4,7 @@
 // run the class's own `configure`, then build the children it lists.
 
 #include "lx_view_config.hpp"
-#include "module/lx_notification_name_module.hpp"
+#include "mosansview/module/lx_notification_name_module.hpp"
 
 #include <optional>
 

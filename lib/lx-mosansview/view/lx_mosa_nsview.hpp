@@ -18,7 +18,7 @@
 #include "lx_notification_handler_module.hpp"
 #include "lx_var_title_module.hpp"
 #include "lx_view_container_module.hpp"
-#include "module/lx_debug_module.hpp"
+#include "mosansview/module/lx_debug_module.hpp"
 #include "platform/app/action_dispatch.hpp"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "lx_notification_handler_module.hpp"
 
 #include "lx_mosa_nsview.hpp"
-#include "module/lx_debug_module.hpp"
+#include "mosansview/module/lx_debug_module.hpp"
 #include "platform/foundation/notification_center.hpp"
 
 #include <QDebug>

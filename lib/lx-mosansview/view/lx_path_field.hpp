@@ -6,7 +6,7 @@
 // shows the alert "Invalid file path." and sends nothing.
 
 #include "lx_text_field.hpp"
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 
 #include <functional>
 

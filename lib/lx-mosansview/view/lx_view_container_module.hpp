@@ -5,7 +5,7 @@
 #include "lx_layout_bridge.hpp"
 #include "lx_view_container.hpp"
 #include "lx_view_factory_module.hpp"
-#include "module/lx_debug_module.hpp"
+#include "mosansview/module/lx_debug_module.hpp"
 
 #include <QHash>
 #include <QPointer>

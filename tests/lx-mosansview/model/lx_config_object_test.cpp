@@ -1,4 +1,4 @@
-#include "model/lx_config_object.hpp"
+#include "mosansview/model/lx_config_object.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small settings model with one setting of each data type, for the base-class tests.
 
-#include "model/lx_config_model.hpp"
+#include "mosansview/model/lx_config_model.hpp"
 
 class TestModel : public LXConfigModel {
 public:

@@ -1,5 +1,5 @@
-#include "module/lx_debug_module.hpp"
-#include "module/lx_file_helper_module.hpp"
+#include "mosansview/module/lx_debug_module.hpp"
+#include "mosansview/module/lx_file_helper_module.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "module/lx_localization_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 
 #include "platform/foundation/bundle.hpp"
 

@@ -1,6 +1,6 @@
 #include "view_test_support.hpp"
 
-#include "view/lx_button_pane.hpp"
+#include "mosansview/view/lx_button_pane.hpp"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

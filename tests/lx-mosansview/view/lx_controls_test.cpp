@@ -1,10 +1,10 @@
 #include "view_test_support.hpp"
 
-#include "view/lx_checkbox_view.hpp"
-#include "view/lx_pop_up_button.hpp"
-#include "view/lx_radio_button.hpp"
-#include "view/lx_slider_view.hpp"
-#include "view/lx_text_field.hpp"
+#include "mosansview/view/lx_checkbox_view.hpp"
+#include "mosansview/view/lx_pop_up_button.hpp"
+#include "mosansview/view/lx_radio_button.hpp"
+#include "mosansview/view/lx_slider_view.hpp"
+#include "mosansview/view/lx_text_field.hpp"
 
 #include <QRadioButton>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "platform/app/control.hpp"
 #include "platform/text/icu_text.hpp"
-#include "view/lx_label_view.hpp"
+#include "mosansview/view/lx_label_view.hpp"
 
 #include <QLineEdit>
 #include <QPushButton>

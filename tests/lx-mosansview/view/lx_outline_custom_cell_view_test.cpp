@@ -1,9 +1,9 @@
 #include "view_test_support.hpp"
 
-#include "view/lx_checkbox_view.hpp"
-#include "view/lx_expandable_custom_cell_view.hpp"
-#include "view/lx_label_view.hpp"
-#include "view/lx_text_field.hpp"
+#include "mosansview/view/lx_checkbox_view.hpp"
+#include "mosansview/view/lx_expandable_custom_cell_view.hpp"
+#include "mosansview/view/lx_label_view.hpp"
+#include "mosansview/view/lx_text_field.hpp"
 
 #include <QLabel>
 #include <gtest/gtest.h>

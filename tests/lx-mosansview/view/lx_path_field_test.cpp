@@ -1,6 +1,6 @@
 #include "view_test_support.hpp"
 
-#include "view/lx_path_field.hpp"
+#include "mosansview/view/lx_path_field.hpp"
 
 #include <QDir>
 #include <QFile>

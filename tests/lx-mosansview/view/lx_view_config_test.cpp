@@ -1,4 +1,4 @@
-#include "view/lx_view_config.hpp"
+#include "mosansview/view/lx_view_config.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "view_test_support.hpp"
 
-#include "view/lx_layout_bridge.hpp"
+#include "mosansview/view/lx_layout_bridge.hpp"
 
 #include <QLabel>
 #include <QPushButton>

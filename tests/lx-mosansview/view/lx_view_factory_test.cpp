@@ -1,14 +1,14 @@
 #include "view_test_support.hpp"
 
-#include "view/lx_button_pane.hpp"
-#include "view/lx_checkbox_view.hpp"
-#include "view/lx_horizontal_line.hpp"
-#include "view/lx_label_view.hpp"
-#include "view/lx_path_field.hpp"
-#include "view/lx_pop_up_button.hpp"
-#include "view/lx_radio_button.hpp"
-#include "view/lx_slider_view.hpp"
-#include "view/lx_text_field.hpp"
+#include "mosansview/view/lx_button_pane.hpp"
+#include "mosansview/view/lx_checkbox_view.hpp"
+#include "mosansview/view/lx_horizontal_line.hpp"
+#include "mosansview/view/lx_label_view.hpp"
+#include "mosansview/view/lx_path_field.hpp"
+#include "mosansview/view/lx_pop_up_button.hpp"
+#include "mosansview/view/lx_radio_button.hpp"
+#include "mosansview/view/lx_slider_view.hpp"
+#include "mosansview/view/lx_text_field.hpp"
 
 #include <QDir>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // Shared pieces of the view toolkit tests: a settings model with one setting per control kind, a
 // recorder of posted change records, and a plain widget made a configurable container.
 
-#include "model/lx_config_model.hpp"
+#include "mosansview/model/lx_config_model.hpp"
 #include "platform/foundation/notification_center.hpp"
-#include "view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview.hpp"
 
 #include <QWidget>
 #include <memory>
