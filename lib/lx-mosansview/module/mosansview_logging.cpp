@@ -1,0 +1,3 @@
+#include "mosansview/module/mosansview_logging.hpp"
+
+Q_LOGGING_CATEGORY(mosansviewLog, "mosansview")
