@@ -3,8 +3,9 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Before anything asks for the bundle: its resource folder and string tables follow the name.
     QApplication::setApplicationName(QStringLiteral("Kestro"));
+    QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Kestro"));
     window.resize(900, 640);

@@ -4,6 +4,8 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The bundle takes its resource folder and string tables from the application name.
+    QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -222,6 +222,7 @@ void print_exercise(const LXTextProcessor::Exercise &exercise)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     if (argc < 2) {
         std::cerr << USAGE;
         return 1;

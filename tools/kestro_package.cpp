@@ -64,6 +64,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");  // the text document needs fonts, not a screen
     QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     const QStringList args = app.arguments().mid(1);
     try {
         if (args.size() == 2 && args[0] == u"dump")

@@ -17,6 +17,7 @@ using platform::LinguisticTagger;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     const QStringList args = app.arguments();
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
                             LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |

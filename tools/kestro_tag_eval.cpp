@@ -15,6 +15,7 @@ using kestro::tools::TaggerEvaluation;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     const QStringList args = app.arguments();
     TaggerEvaluation::Options options;
     QStringList files;

@@ -11,7 +11,6 @@ namespace platform {
 
 namespace {
 
-const char *const kStringTableContext = "Kestro";
 const QString kEnglish = QStringLiteral("en");
 
 QString executableFolder()
@@ -40,6 +39,22 @@ QString systemLanguage()
 
 }  // namespace
 
+Bundle::Names Bundle::Names::of(const QString &applicationName)
+{
+    const QString folder = applicationName.toLower();
+    QString variable = applicationName.toUpper();
+    for (QChar &c : variable) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            c = u'_';
+    }
+    return {applicationName, folder, variable + QStringLiteral("_RESOURCES"), folder + u'_'};
+}
+
+Bundle::Names Bundle::names()
+{
+    return Names::of(QCoreApplication::applicationName());
+}
+
 Bundle &Bundle::main()
 {
     static Bundle bundle;
@@ -65,10 +80,11 @@ Bundle::~Bundle() = default;
 QString Bundle::findResourceFolder()
 {
     const QString exe = executableFolder();
+    const Names own = names();
     const QString candidates[] = {
-        qEnvironmentVariable("KESTRO_RESOURCES"),
+        qEnvironmentVariable(own.environmentVariable.toLatin1().constData()),
         exe + QStringLiteral("/resources"),
-        exe + QStringLiteral("/../share/kestro"),
+        exe + QStringLiteral("/../share/") + own.folder,
     };
     for (const QString &candidate : candidates) {
         const QString folder = existingFolder(candidate);
@@ -97,8 +113,10 @@ void Bundle::loadInfo()
 void Bundle::loadStringTable()
 {
     const QString translations = QStringLiteral("translations");
+    const Names own = names();
+    context_ = own.context.toUtf8();
     for (const QString &language : {language_, kEnglish}) {
-        const QString table = pathForResource(QStringLiteral("kestro_") + language, QStringLiteral("qm"), translations);
+        const QString table = pathForResource(own.tablePrefix + language, QStringLiteral("qm"), translations);
         auto translator = std::make_unique<QTranslator>();
         if (!table.isEmpty() && translator->load(table)) {
             translator_ = std::move(translator);
@@ -130,7 +148,7 @@ QString Bundle::localizedString(const QString &key) const
 {
     if (!translator_ || key.isEmpty())
         return key;
-    const QString text = translator_->translate(kStringTableContext, key.toUtf8().constData());
+    const QString text = translator_->translate(context_.constData(), key.toUtf8().constData());
     return text.isEmpty() ? key : text;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // The application bundle: the resource folder, the string tables and the information values.
-// The resource folder is, in this order: $KESTRO_RESOURCES, "resources" beside the executable
-// (the build tree), "../share/kestro" from the executable's folder (an installed program).
+//
+// The bundle knows no program by name: it takes its names from the application name that the
+// program sets before it first asks for the bundle (QCoreApplication::setApplicationName). For
+// an application named "Editor" the resource folder is, in this order: $EDITOR_RESOURCES,
+// "resources" beside the executable (the build tree), "../share/editor" from the executable's
+// folder (an installed program); the string tables are translations/editor_<language>.qm, their
+// context the application name.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -13,6 +19,16 @@ namespace platform {
 
 class Bundle {
 public:
+    // The names the bundle derives from the application name.
+    struct Names {
+        QString context;              // "Editor": the string tables' context
+        QString folder;               // "editor": the installed resource folder under share/
+        QString environmentVariable;  // "EDITOR_RESOURCES": a resource folder chosen from outside
+        QString tablePrefix;          // "editor_": the string tables' file names before the language
+        static Names of(const QString &applicationName);
+    };
+    static Names names();
+
     static Bundle &main();
     // A bundle over the given resource folder (for tests and tools); main() finds its own.
     explicit Bundle(const QString &resourcePath);
@@ -47,6 +63,7 @@ private:
     QString resourcePath_;
     QString language_;
     std::unique_ptr<QTranslator> translator_;
+    QByteArray context_;
     QVariantMap info_;
 };
 

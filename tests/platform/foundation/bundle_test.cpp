@@ -123,4 +123,35 @@ TEST(BundleTest, EnvironmentVariableChoosesTheFolderWhenItExists)
     EXPECT_EQ(Bundle::findResourceFolder(), buildTree);
 }
 
+TEST(BundleTest, NamesFollowTheApplicationName)
+{
+    struct Case {
+        QString application, context, folder, variable, prefix;
+    };
+    const Case cases[] = {
+        {"Kestro", "Kestro", "kestro", "KESTRO_RESOURCES", "kestro_"},
+        {"Word Pad", "Word Pad", "word pad", "WORD_PAD_RESOURCES", "word pad_"},
+    };
+    for (const Case &c : cases) {
+        const Bundle::Names names = Bundle::Names::of(c.application);
+        EXPECT_EQ(names.context, c.context);
+        EXPECT_EQ(names.folder, c.folder);
+        EXPECT_EQ(names.environmentVariable, c.variable);
+        EXPECT_EQ(names.tablePrefix, c.prefix);
+    }
+}
+
+TEST(BundleTest, AnotherApplicationLooksForItsOwnFolder)
+{
+    const QString own = QCoreApplication::applicationName();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScopedEnv kestro("KESTRO_RESOURCES", dir.path().toUtf8());
+    QCoreApplication::setApplicationName("Probe");
+    const QString found = Bundle::findResourceFolder();
+    QCoreApplication::setApplicationName(own);
+    EXPECT_NE(found, QDir::cleanPath(dir.path()));
+    EXPECT_EQ(Bundle::findResourceFolder(), QDir::cleanPath(dir.path()));
+}
+
 }  // namespace
