@@ -1,8 +1,11 @@
+#include "platform/foundation/logging.hpp"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+    platform::installPlainMessageHandler(stdout);  // diagnostic lines go to standard output
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestro"));
     QMainWindow window;
