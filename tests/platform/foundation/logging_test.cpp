@@ -1,4 +1,5 @@
 #include "platform/foundation/logging.hpp"
+#include "message_capture.hpp"
 
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
@@ -34,4 +35,19 @@ TEST(PlainMessageHandler, WritesEachMessageAsItsOwnPlainLines)
 
     EXPECT_EQ(contents(stream), "Layout: dropped\ndebug 2\nkept line break\n\nframed\n***\n");
     std::fclose(stream);
+}
+
+TEST(MessageCapture, AnInnerCaptureHandsBackToTheOuterOne)
+{
+    MessageCapture outer;
+    qCWarning(platformLog, "before");
+    {
+        MessageCapture inner;
+        qCWarning(platformLog, "inside");
+        EXPECT_EQ(inner.messages(), QStringList{"inside"});
+        EXPECT_EQ(inner.categories(), QStringList{"platform"});
+    }
+    qWarning("after");
+    EXPECT_EQ(outer.messages(), QStringList({"before", "after"}));
+    EXPECT_EQ(outer.categories(), QStringList({"platform", "default"}));
 }
