@@ -10,6 +10,8 @@
 #include "document/lx_document_json.hpp"
 #include "document/lx_kestro_document.hpp"
 
+#include "platform/foundation/logging.hpp"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -61,6 +63,7 @@ int pack(const QString &json_path, const QString &package)
 
 int main(int argc, char **argv)
 {
+    platform::installPlainMessageHandler(stderr);  // standard output carries only the data
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");  // the text document needs fonts, not a screen
     QGuiApplication app(argc, argv);

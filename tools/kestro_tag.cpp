@@ -4,6 +4,7 @@
 //   --lexicons FOLDER  read the lexicons from FOLDER instead of the resources beside the program
 //   --show-language    print "#<TAB>LANGUAGE" before the words of each line
 
+#include "platform/foundation/logging.hpp"
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/linguistic_tagger.hpp"
 
@@ -16,6 +17,7 @@ using platform::LinguisticTagger;
 
 int main(int argc, char **argv)
 {
+    platform::installPlainMessageHandler(stderr);  // standard output carries only the data
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     const QStringList args = app.arguments();

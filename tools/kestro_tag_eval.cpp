@@ -6,6 +6,8 @@
 
 #include "tagger_evaluation.hpp"
 
+#include "platform/foundation/logging.hpp"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <iostream>
@@ -14,6 +16,7 @@ using kestro::tools::TaggerEvaluation;
 
 int main(int argc, char **argv)
 {
+    platform::installPlainMessageHandler(stderr);  // standard output carries only the data
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     const QStringList args = app.arguments();

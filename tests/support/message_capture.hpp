@@ -1,27 +1,54 @@
 #pragma once
 // Collects the messages logged while it lives (qDebug, qCWarning, …) instead of printing them,
-// so a test can assert on a diagnostic without capturing standard output.
+// so a test can assert on a diagnostic without capturing standard output. Captures nest: an
+// inner one collects while it lives, then the outer one collects again. Messages logged from
+// other threads are collected too.
 
 #include <QMessageLogContext>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 class MessageCapture {
 public:
-    MessageCapture() : previous_(qInstallMessageHandler(&MessageCapture::collect)) { current() = this; }
+    MessageCapture()
+    {
+        QMutexLocker lock(&mutex());
+        outer_ = current();
+        current() = this;
+        previous_ = qInstallMessageHandler(&MessageCapture::collect);
+    }
     ~MessageCapture()
     {
+        QMutexLocker lock(&mutex());
         qInstallMessageHandler(previous_);
-        current() = nullptr;
+        current() = outer_;
     }
     MessageCapture(const MessageCapture &) = delete;
     MessageCapture &operator=(const MessageCapture &) = delete;
 
-    const QStringList &messages() const { return messages_; }
-    QString joined() const { return messages_.join(QLatin1Char('\n')); }
+    // Each message as logged, one entry per message (a message may hold line breaks).
+    QStringList messages() const
+    {
+        QMutexLocker lock(&mutex());
+        return messages_;
+    }
+    // The names of the categories, one per message, in the same order.
+    QStringList categories() const
+    {
+        QMutexLocker lock(&mutex());
+        return categories_;
+    }
+    QString joined() const { return messages().join(QLatin1Char('\n')); }
     bool contains(const QString &part) const { return joined().contains(part); }
-    void clear() { messages_.clear(); }
+    void clear()
+    {
+        QMutexLocker lock(&mutex());
+        messages_.clear();
+        categories_.clear();
+    }
 
 private:
     static MessageCapture *&current()
@@ -29,12 +56,22 @@ private:
         static MessageCapture *instance = nullptr;
         return instance;
     }
-    static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+    static QMutex &mutex()
     {
-        if (current())
-            current()->messages_.append(message);
+        static QMutex instance;
+        return instance;
+    }
+    static void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        QMutexLocker lock(&mutex());
+        if (MessageCapture *capture = current()) {
+            capture->messages_.append(message);
+            capture->categories_.append(QString::fromLatin1(context.category ? context.category : ""));
+        }
     }
 
-    QtMessageHandler previous_;
+    QtMessageHandler previous_ = nullptr;
+    MessageCapture *outer_ = nullptr;
     QStringList messages_;
+    QStringList categories_;
 };

@@ -1,16 +1,16 @@
 #include "lx_debug_module.hpp"
 
-#include <iostream>
-#include <string>
+#include "mosansview/module/mosansview_logging.hpp"
 
 namespace {
 
-// Writes the text and a line break unless the text already ends with one.
-void put_line(const std::string &text)
+// Appends the text and a line break unless the text already ends with one, as a line-printing
+// primitive does.
+void append_line(QString &out, const QString &text)
 {
-    std::cout << text;
-    if (text.empty() || text.back() != '\n')
-        std::cout << '\n';
+    out += text;
+    if (!text.endsWith(u'\n'))
+        out += u'\n';
 }
 
 }  // namespace
@@ -19,11 +19,13 @@ bool LXDebugModule::log(const QString &message, const std::source_location &wher
 {
     if (!debug_)
         return false;
-    const std::string stars(10, '*');
-    put_line("\n" + stars + " " + where.file_name() + ":" + std::to_string(where.line()) + " in "
-             + where.function_name() + " " + stars);
-    put_line(message.toStdString());
-    put_line(std::string(30, '*'));
-    std::cout.flush();
+    const QString stars(10, u'*');
+    QString framed;
+    append_line(framed, QStringLiteral("\n") + stars + u' ' + QString::fromUtf8(where.file_name()) + u':'
+                            + QString::number(where.line()) + QStringLiteral(" in ")
+                            + QString::fromUtf8(where.function_name()) + u' ' + stars);
+    append_line(framed, message);
+    append_line(framed, QString(30, u'*'));
+    qCDebug(mosansviewLog, "%s", qUtf8Printable(framed));
     return true;
 }

@@ -2,12 +2,12 @@
 
 #include "lx_layout_bridge.hpp"
 #include "lx_mosa_nsview_attachment.hpp"
+#include "mosansview/module/mosansview_logging.hpp"
 #include "platform/app/control.hpp"
 #include "platform/app/enabling.hpp"
 
 #include <QPainter>
 #include <QWidget>
-#include <iostream>
 #include <stdexcept>
 
 LXMosaNSView::~LXMosaNSView() = default;
@@ -95,7 +95,7 @@ QWidget *LXMosaNSView::add_subview(QWidget *view)
 {
     QWidget *host = mosa_widget();
     if (!host)
-        throw std::runtime_error(("undefined method 'addSubview:' for " + inspection_text()).toStdString());
+        throw std::runtime_error(("Cannot add a subview to " + inspection_text() + ": it is not a view").toStdString());
     if (!displays_view(view))
         LXLayoutBridge::add_subview(host, view, key_for_viewobject(view));
     return view;
@@ -109,7 +109,7 @@ QWidget *LXMosaNSView::create_contained_subview(const QVariant &description)
     const std::optional<LXViewConfig> first = list.isEmpty() ? std::nullopt : LXViewConfig::from_variant(list.first());
     const QString name = first ? (*first)["var_title"].toString() : QString();
     QWidget *view = get_view(name);
-    std::cout << "view " << inspection_text_of(view).toStdString() << std::endl;
+    qCInfo(mosansviewLog, "view %s", qUtf8Printable(inspection_text_of(view)));
     return add_contained_subview(view, name);
 }
 
@@ -165,9 +165,9 @@ QString LXMosaNSView::fragment(const QVariant &size) const
 {
     const QVariant name = view_config()["var_title"];
     if (LXViewConfig::is_nil(name))
-        throw std::runtime_error(("no implicit conversion of nil into String (view fragment of "
-                                  + inspection_text() + ")")
-                                     .toStdString());
+        throw std::runtime_error(
+            ("Cannot build the visual-format fragment of " + inspection_text() + ": its description has no var_title")
+                .toStdString());
     QString result = QStringLiteral("[") + LXViewConfig::text_form(name);
     if (!LXViewConfig::is_nil(size))
         result += QStringLiteral("(") + LXViewConfig::text_form(size) + QStringLiteral(")");
@@ -177,9 +177,10 @@ QString LXMosaNSView::fragment(const QVariant &size) const
 QString LXMosaNSView::h_constraint()
 {
     const QString result = fragment(width());
+    // A view named "unnamed_view" announces each horizontal fragment made of it, to trace where
+    // such a view is laid out.
     if (view_config()["var_title"].toString() == QStringLiteral("unnamed_view"))
-        std::cout << "\th_constraint " << result.toStdString() << " for " << inspection_text().toStdString()
-                  << std::endl;
+        qCInfo(mosansviewLog, "\th_constraint %s for %s", qUtf8Printable(result), qUtf8Printable(inspection_text()));
     return result;
 }
 

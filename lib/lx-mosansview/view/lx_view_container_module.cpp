@@ -1,20 +1,21 @@
 #include "lx_view_container_module.hpp"
 
 #include "lx_mosa_nsview.hpp"
+#include "mosansview/module/mosansview_logging.hpp"
 
 #include <QWidget>
 #include <execinfo.h>
-#include <iostream>
 #include <stdexcept>
 
 namespace {
 
-// Writes the text and a line break unless it already ends with one, as a line-oriented print does.
-void put_line(const QString &text)
+// Appends the text and a line break unless it already ends with one, as a line-oriented print
+// does. A report is built line by line this way and logged as one message.
+void append_line(QString &out, const QString &text)
 {
-    std::cout << text.toStdString();
+    out += text;
     if (!text.endsWith(u'\n'))
-        std::cout << '\n';
+        out += u'\n';
 }
 
 QStringList call_stack()
@@ -193,8 +194,11 @@ bool LXViewContainerModule::add_constraint_entry(const QVariantMap &entry)
     try {
         auto *target = qobject_cast<QWidget *>(merged.value(QStringLiteral("target_object")).value<QObject *>());
         if (!target)
-            throw LXLayoutBridge::Failure(QStringLiteral("NoMethodError"),
-                                          QStringLiteral("the target cannot take constraints"));
+            throw LXLayoutBridge::Failure(
+                QStringLiteral("InvalidConstraintTarget"),
+                QStringLiteral("Cannot add constraints to ")
+                    + LXMosaNSView::inspection_text_of(merged.value(QStringLiteral("target_object")).value<QObject *>())
+                    + QStringLiteral(": it is not a view"));
         const LXLayoutBridge::Constraints constraints = LXLayoutBridge::constraints_with_visual_format(
             merged.value(QStringLiteral("constraint")).toString(), merged.value(QStringLiteral("options")).toUInt(),
             merged.value(QStringLiteral("metrics")).toMap(), contained_views().views_dictionary());
@@ -212,18 +216,20 @@ bool LXViewContainerModule::add_constraint_entry(const QVariantMap &entry)
 void LXViewContainerModule::report_layout_failure(const LXLayoutBridge::Failure &failure, const QVariantMap &entry)
 {
     const QString stars(20, u'*');
-    put_line(QStringLiteral("\n") + stars + QStringLiteral(" Error in ") + container_name());
-    put_line(QStringLiteral("\t'") + failure.name + QStringLiteral("' in set_constraints"));
-    put_line(QStringLiteral("\t ") + failure.reason + QStringLiteral(" \n\t ") + failure.user_info);
+    QString report;
+    append_line(report, QStringLiteral("\n") + stars + QStringLiteral(" Error in ") + container_name());
+    append_line(report, QStringLiteral("\t'") + failure.name + QStringLiteral("' in set_constraints"));
+    append_line(report, QStringLiteral("\t ") + failure.reason + QStringLiteral(" \n\t ") + failure.user_info);
     for (const auto &[name, child] : contained_views().entries()) {
-        put_line(QStringLiteral("\t") + LXMosaNSView::inspection_text_of(child) + QStringLiteral(" -> var_title: ")
-                 + LXMosaNSView::var_title_of(child).value_or(name));
+        append_line(report, QStringLiteral("\t") + LXMosaNSView::inspection_text_of(child)
+                                + QStringLiteral(" -> var_title: ") + LXMosaNSView::var_title_of(child).value_or(name));
     }
-    put_line(QStringLiteral("\t subviews: ") + subviews_description(container_widget()));
-    put_line(QStringLiteral("\t with options: ") + LXViewConfig::text_form(entry.value(QStringLiteral("options"))));
-    put_line(call_stack().join(QStringLiteral("\n\t")));
-    put_line(stars + QStringLiteral("\n\n\n"));
-    std::cout.flush();
+    append_line(report, QStringLiteral("\t subviews: ") + subviews_description(container_widget()));
+    append_line(report,
+                QStringLiteral("\t with options: ") + LXViewConfig::text_form(entry.value(QStringLiteral("options"))));
+    append_line(report, call_stack().join(QStringLiteral("\n\t")));
+    append_line(report, stars + QStringLiteral("\n\n\n"));
+    qCWarning(mosansviewLog, "%s", qUtf8Printable(report));
 }
 
 void LXViewContainerModule::line_up_views_horizontally()
@@ -255,16 +261,17 @@ QString LXViewContainerModule::line_up_views_vertically_constraint()
 void LXViewContainerModule::debug_views()
 {
     const QString stars(40, u'*');
-    put_line(QStringLiteral("\n") + stars + QStringLiteral(" START LXViewContainerModule::debug_views START ") + stars);
+    QString dump;
+    append_line(dump, QStringLiteral("\n") + stars + QStringLiteral(" START LXViewContainerModule::debug_views START ") + stars);
     for (const auto &[name, child] : contained_views().entries()) {
         const QString description = LXMosaNSView::inspection_text_of(child);
         if (child && LXLayoutBridge::has_ambiguous_layout(child))
-            put_line(QStringLiteral("\tDebugging ") + name + QStringLiteral(": ") + description);
+            append_line(dump, QStringLiteral("\tDebugging ") + name + QStringLiteral(": ") + description);
         else
-            put_line(QStringLiteral("\t") + name + QStringLiteral(": ") + description + QStringLiteral(" is OK"));
+            append_line(dump, QStringLiteral("\t") + name + QStringLiteral(": ") + description + QStringLiteral(" is OK"));
     }
-    put_line(QStringLiteral("\n") + stars + QStringLiteral(" END debug_views END ") + stars);
-    std::cout.flush();
+    append_line(dump, QStringLiteral("\n") + stars + QStringLiteral(" END debug_views END ") + stars);
+    qCInfo(mosansviewLog, "%s", qUtf8Printable(dump));
 }
 
 QString LXViewContainerModule::inspect()

@@ -52,9 +52,10 @@ public:
     // of its own passes the request on to its children.
     virtual void set_constraints();
     // Adds the constraints of a visual-format text, a list of texts and entry maps ({constraint,
-    // options, metrics, target_object}), or nothing for nil. A failing entry is reported on
-    // standard output and the others still apply. Returns the normalised entries. Throws
-    // std::runtime_error, applying nothing, for a specification of another kind.
+    // options, metrics, target_object}), or nothing for nil. A failing entry is reported by one
+    // logged message (its framed failure report) and the others still apply. Returns the
+    // normalised entries. Throws std::runtime_error, applying nothing, for a specification of
+    // another kind.
     QVariantList add_constraints(const QVariant &specification);
     void line_up_views_horizontally();
     QStringList line_up_views_horizontally_constraint();

@@ -10,6 +10,7 @@
 #include "lx_radio_button.hpp"
 #include "lx_slider_view.hpp"
 #include "lx_text_field.hpp"
+#include "mosansview/module/mosansview_logging.hpp"
 
 #include <QApplication>
 #include <QDebug>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <iostream>
 #include <map>
 #include <stdexcept>
 
@@ -111,7 +111,7 @@ QList<QWidget *> LXViewFactoryModule::create_views(const QVariant &descriptions)
     if (descriptions.typeId() != QMetaType::QVariantList) {
         const QString message = QStringLiteral("Expected Array, received ")
                                 + QString::fromLatin1(descriptions.isValid() ? descriptions.typeName() : "nil");
-        std::cout << message.toStdString() << std::endl;
+        qCWarning(mosansviewLog, "%s", qUtf8Printable(message));
         throw std::invalid_argument(message.toStdString());
     }
     QList<QWidget *> views;
@@ -162,8 +162,8 @@ void LXViewFactoryModule::report_unknown_kind(const QString &creator, const LXVi
 {
     const QObject *owner = factory_object();
     const QString owner_class = owner ? QString::fromLatin1(owner->metaObject()->className()) : QStringLiteral("nil");
-    std::cout << owner_class.toStdString() << " undefined " << creator.toStdString() << " for config: \n"
-              << printed(config.to_h()).toStdString() << std::endl;
+    qCWarning(mosansviewLog, "%s undefined %s for config: \n%s", qUtf8Printable(owner_class), qUtf8Printable(creator),
+              qUtf8Printable(printed(config.to_h())));
 }
 
 QWidget *LXViewFactoryModule::create_checkbox(const LXViewConfig &config)

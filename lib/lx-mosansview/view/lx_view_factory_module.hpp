@@ -24,7 +24,7 @@ public:
     virtual ~LXViewFactoryModule() = default;
 
     // One view per description, in order. Throws std::invalid_argument ("Expected Array,
-    // received <type>", also written to standard output) when `descriptions` is not a list, and
+    // received <type>", also logged as a warning) when `descriptions` is not a list, and
     // std::runtime_error for an entry that is no description. The views belong to the caller.
     QList<QWidget *> create_views(const QVariant &descriptions);
     QVariantMap default_view_config();

@@ -1,28 +1,28 @@
 #include "event_boundary.hpp"
 
-#include <iostream>
+#include "platform/foundation/logging.hpp"
 
 namespace platform {
 
 namespace {
 
-void printLine(const QString &action, const QString &message)
+void logLine(const QString &action, const QString &message)
 {
-    std::cout << (action + QStringLiteral(" failed: ") + message).toStdString() << std::endl;
+    qCWarning(platformLog, "%s failed: %s", qUtf8Printable(action), qUtf8Printable(message));
 }
 
 }  // namespace
 
 EventBoundary::Reporter &EventBoundary::reporter()
 {
-    static Reporter current = printLine;
+    static Reporter current = logLine;
     return current;
 }
 
 EventBoundary::Reporter EventBoundary::setReporter(Reporter next)
 {
     Reporter former = reporter();
-    reporter() = next ? std::move(next) : Reporter(printLine);
+    reporter() = next ? std::move(next) : Reporter(logLine);
     return former;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where a user's action enters the program (a control's signal, a menu command) an exception
 // must stop: Qt cannot unwind through its event loop. run() performs the action and hands an
-// exception to the reporter: by default one line on standard output; the application installs
+// exception to the reporter: by default one warning line (platformLog); the application installs
 // a reporter that also tells the user in a dialog.
 
 #include <QString>

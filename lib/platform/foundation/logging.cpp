@@ -3,28 +3,32 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 Q_LOGGING_CATEGORY(platformLog, "platform")
 
 namespace platform {
 
 namespace {
 
-std::FILE *messageStream = stdout;
+std::atomic<std::FILE *> messageStream{stdout};
 
+// One write per message, so lines from two threads never interleave inside a line.
 void writePlainLine(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    const QByteArray line = message.toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), messageStream);
+    QByteArray line = message.toUtf8();
     if (!line.endsWith('\n'))
-        std::fputc('\n', messageStream);
-    std::fflush(messageStream);
+        line.append('\n');
+    std::FILE *stream = messageStream.load();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stream);
+    std::fflush(stream);
 }
 
 }  // namespace
 
 void installPlainMessageHandler(std::FILE *stream)
 {
-    messageStream = stream;
+    messageStream.store(stream);
     qInstallMessageHandler(writePlainLine);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/layout/constraint_layout.hpp"
 
+#include "platform/foundation/logging.hpp"
 #include "platform/layout/axis_problem.hpp"
 #include "platform/layout/layout_priority.hpp"
 
@@ -7,7 +8,6 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
-#include <iostream>
 
 namespace platform {
 
@@ -21,7 +21,7 @@ std::vector<ConstraintLayout *> &liveLayouts()
 
 void report(const char *what, const LayoutConstraint &constraint)
 {
-    std::cout << "Layout: " << what << ": " << constraint.toString().toStdString() << std::endl;
+    qCWarning(platformLog, "Layout: %s: %s", what, qUtf8Printable(constraint.toString()));
 }
 
 const char *huggingProperty(Qt::Orientation orientation)

@@ -15,7 +15,7 @@
 // maximumSize() the sizes a window drag could reach (priority 510), and setGeometry() places the
 // children for the given size (priority 999.5).
 //
-// A constraint is dropped with one line on standard output when it cannot be used: a required one
+// A constraint is dropped with one warning line (platformLog) when it cannot be used: a required one
 // that contradicts the others, a duplicate, one that names a view outside this container or mixes
 // axes. Hidden children keep their constraints and are placed like the others. A child that leaves
 // the container (removed, reparented or destroyed) takes the constraints that name it along.

@@ -1,6 +1,7 @@
 #include "platform/layout/solver.hpp"
 
-#include <iostream>
+#include "platform/foundation/logging.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -13,7 +14,7 @@ constexpr int kMaxPivots = 100000;
 // Pivots of one phase-one search made with the quick rule before the safe rule takes over.
 constexpr int kQuickPivots = 64;
 
-void reportLine(const char *text) { std::cout << "Layout: " << text << std::endl; }
+void reportLine(const char *text) { qCWarning(platformLog, "Layout: %s", text); }
 
 }  // namespace
 
@@ -22,7 +23,7 @@ Solver::~Solver() = default;
 
 void Solver::report(const char *what, const Constraint &constraint)
 {
-    std::cout << "Layout: " << what << ": " << constraint.toString().toStdString() << std::endl;
+    qCWarning(platformLog, "Layout: %s: %s", what, qUtf8Printable(constraint.toString()));
 }
 
 // ---- constraints ---------------------------------------------------------------------------

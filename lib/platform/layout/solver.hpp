@@ -8,7 +8,7 @@
 // without making any stronger one worse, and so on.
 //
 // Nothing is fatal. A required constraint that cannot be satisfied together with the ones already
-// added is reported in one line on standard output and left out; so is a constraint added twice.
+// added is reported in one warning line (platformLog) and left out; so is a constraint added twice.
 // The solver stays as it was before the call in both cases.
 
 #include "platform/layout/constraint.hpp"

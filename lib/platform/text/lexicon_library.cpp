@@ -1,9 +1,9 @@
 #include "platform/text/lexicon_library.hpp"
 
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/logging.hpp"
 
 #include <QDir>
-#include <QtDebug>
 
 namespace platform {
 
@@ -50,7 +50,7 @@ std::shared_ptr<const Lexicon> LexiconLibrary::lexicon(const QString &language)
         }
     }
     if (!lexicon)
-        qWarning().noquote() << "word classes unavailable:" << errors_.value(language);
+        qCWarning(platformLog, "word classes unavailable: %s", qUtf8Printable(errors_.value(language)));
     loaded_.insert(language, lexicon);
     return lexicon;
 }

@@ -1,5 +1,6 @@
 #include "mosansview/module/lx_debug_module.hpp"
 #include "mosansview/module/lx_file_helper_module.hpp"
+#include "message_capture.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,18 +9,22 @@
 TEST(LXDebugModule, WritesOnlyWhileSwitchedOn)
 {
     LXDebugModule object;
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_FALSE(object.log("hidden"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(capture.messages().isEmpty());
 
     object.set_debug(true);
-    testing::internal::CaptureStdout();
     EXPECT_TRUE(object.log("message\n"));
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("\n**********", 0), 0u) << out;
-    EXPECT_NE(out.find("lx_debug_and_file_test.cpp"), std::string::npos);
+    EXPECT_TRUE(object.log("second"));
+    // Each framed text is one message, so the program's handler prints it whole.
+    ASSERT_EQ(capture.messages().size(), 2);
+    const QString first = capture.messages()[0];
+    EXPECT_TRUE(first.startsWith("\n********** ")) << first.toStdString();
+    EXPECT_TRUE(first.contains("lx_debug_and_file_test.cpp:")) << first.toStdString();
     // A message ending in a line break gets no empty line after it.
-    EXPECT_NE(out.find("\nmessage\n" + std::string(30, '*') + "\n"), std::string::npos) << out;
+    EXPECT_TRUE(first.endsWith(" **********\nmessage\n" + QString(30, '*') + "\n")) << first.toStdString();
+    EXPECT_TRUE(capture.messages()[1].endsWith("\nsecond\n" + QString(30, '*') + "\n"));
+    EXPECT_EQ(capture.categories(), QStringList({"mosansview", "mosansview"}));
 }
 
 TEST(LXFileHelperModule, WritesReplacesAndReadsBack)

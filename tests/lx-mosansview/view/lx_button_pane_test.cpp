@@ -1,4 +1,5 @@
 #include "view_test_support.hpp"
+#include "message_capture.hpp"
 
 #include "mosansview/view/lx_button_pane.hpp"
 
@@ -74,9 +75,11 @@ TEST(LXButtonPane, GravityGovernsOnlyChildrenAddedLater)
                                                 {"orientation", 1}, {"views", QVariantList{button("early", "Early")}}});
     EXPECT_EQ(pane->orientation(), Qt::Vertical);
     EXPECT_EQ(pane->gravityOf(pane->get_view("early")), Gravity::Trailing);
-    testing::internal::CaptureStdout();
-    QWidget *late = pane->create_contained_subview(button("late", "Late"));
-    testing::internal::GetCapturedStdout();
+    QWidget *late = nullptr;
+    {
+        MessageCapture quiet;  // the "view …" diagnostic line
+        late = pane->create_contained_subview(button("late", "Late"));
+    }
     EXPECT_EQ(pane->gravityOf(late), Gravity::Leading);
 
     auto *centre = new QPushButton("Centre");

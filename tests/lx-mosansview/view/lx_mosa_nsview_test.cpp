@@ -1,4 +1,5 @@
 #include "view_test_support.hpp"
+#include "message_capture.hpp"
 
 #include "platform/app/control.hpp"
 #include "platform/text/icu_text.hpp"
@@ -136,16 +137,26 @@ TEST(LXMosaNSView, VisualFormatFragmentsFromNameAndSize)
 
     QWidget unnamed;
     LXMosaNSView::make_mosa_nsview(&unnamed, LXViewConfig(QVariantMap{{"var_title", "unnamed_view"}}));
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_EQ(LXMosaNSView::of(&unnamed)->h_constraint(), "[unnamed_view]");
     EXPECT_EQ(LXMosaNSView::of(&unnamed)->v_constraint(), "[unnamed_view]");
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("\th_constraint [unnamed_view] for #<QWidget:0x"), 0u) << out;
-    EXPECT_EQ(out.find("h_constraint", 2), std::string::npos) << "only the horizontal fragment reports";
+    EXPECT_EQ(mixin->h_constraint(), "[counter(>=100)]");
+    ASSERT_EQ(capture.messages().size(), 1) << "only the horizontal fragment of that name reports";
+    EXPECT_TRUE(capture.messages()[0].startsWith("\th_constraint [unnamed_view] for #<QWidget:0x"))
+        << capture.messages()[0].toStdString();
 
     QWidget nameless;
     LXMosaNSView::make_mosa_nsview(&nameless, LXViewConfig(QVariantMap{}));
-    EXPECT_THROW(LXMosaNSView::of(&nameless)->h_constraint(), std::runtime_error);
+    for (const bool horizontal : {true, false}) {
+        try {
+            horizontal ? LXMosaNSView::of(&nameless)->h_constraint() : LXMosaNSView::of(&nameless)->v_constraint();
+            ADD_FAILURE() << "a view without a name gives no fragment";
+        } catch (const std::runtime_error &error) {
+            EXPECT_EQ(QString(error.what()), "Cannot build the visual-format fragment of "
+                                                 + LXMosaNSView::inspection_text_of(&nameless)
+                                                 + ": its description has no var_title");
+        }
+    }
 }
 
 TEST(LXMosaNSView, ActiveStateReachesTheViewAndItsRegisteredChildrenOnlyOnChange)
@@ -194,13 +205,27 @@ TEST(LXMosaNSView, ContainedSubviewsShowEveryRegisteredChildOnce)
     EXPECT_EQ(waiting->parentWidget(), &container.widget);
     EXPECT_EQ(container.mixin->contained_views().keys(), QStringList({"waiting", "a"}));
 
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     QWidget *b = container.mixin->create_contained_subview(QVariantMap{{"var_title", "b"}, {"viewtype", "checkbox"}});
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("view #<LXCheckboxView:0x", 0), 0u) << out;
+    EXPECT_EQ(capture.messages(), QStringList{"view " + LXMosaNSView::inspection_text_of(b)});
     EXPECT_EQ(container.mixin->get_view("b"), b);
     EXPECT_EQ(b->parentWidget(), &container.widget);
     EXPECT_EQ(container.mixin->contained_views().size(), 3);
+}
+
+TEST(LXMosaNSView, AnObjectThatIsNoViewRefusesSubviewsNamingItself)
+{
+    QObject controller;
+    LXMosaNSView::make_mosa_nsview(&controller, LXViewConfig(QVariantMap{{"var_title", "controller"}}));
+    QWidget child;
+    try {
+        LXMosaNSView::of(&controller)->add_subview(&child);
+        ADD_FAILURE() << "only a view holds subviews";
+    } catch (const std::runtime_error &error) {
+        EXPECT_EQ(QString(error.what()),
+                  "Cannot add a subview to " + LXMosaNSView::inspection_text_of(&controller) + ": it is not a view");
+    }
+    EXPECT_EQ(child.parentWidget(), nullptr);
 }
 
 TEST(LXNotificationHandlerModule, PostsNameAndValueOfNamedSendersOnly)

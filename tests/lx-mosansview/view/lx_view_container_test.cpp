@@ -1,4 +1,5 @@
 #include "view_test_support.hpp"
+#include "message_capture.hpp"
 
 #include "mosansview/view/lx_layout_bridge.hpp"
 
@@ -85,29 +86,32 @@ TEST(LXViewContainer, AddConstraintsAppliesGoodEntriesAndReportsBadOnes)
     owner.create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}}, QVariantMap{{"var_title", "b"}}});
     QWidget other;
     LXMosaNSView::make_mosa_nsview(&other);
+    QObject not_a_view;
 
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_TRUE(owner.add_constraints(QVariant()).isEmpty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(capture.messages().isEmpty());
 
-    testing::internal::CaptureStdout();
     const QVariantList entries = owner.add_constraints(QVariantList{
         "H:|-[a]-|", "H:|-[a]-[missing]-|",
         QVariantMap{{"constraint", "V:|-[a]-[b]-|"}, {"options", 0}},
         QVariantMap{{"constraint", "H:|-[b(>=40)]-|"}, {"target_object", QVariant::fromValue<QObject *>(&other)}},
-        QVariantMap{{"constraint", "V:|-[b(==]"}, {"options", 512}}});
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(entries.size(), 5);
-    EXPECT_EQ(out.rfind("\n******************** Error in content\n\t'NSInvalidArgumentException' in set_constraints\n", 0), 0u)
-        << out;
-    EXPECT_NE(out.find(" -> var_title: a\n"), std::string::npos);
-    EXPECT_NE(out.find("\t subviews: [#<"), std::string::npos);
-    EXPECT_NE(out.find("\t with options: 512\n"), std::string::npos);
-    EXPECT_NE(out.find("********************\n\n\n"), std::string::npos);
-    size_t reports = 0;
-    for (size_t at = out.find(" Error in "); at != std::string::npos; at = out.find(" Error in ", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 2u);
+        QVariantMap{{"constraint", "V:|-[b(==]"}, {"options", 512}},
+        QVariantMap{{"constraint", "H:|-[a]-|"}, {"target_object", QVariant::fromValue<QObject *>(&not_a_view)}}});
+    EXPECT_EQ(entries.size(), 6);
+    // One framed report per failing entry, each logged whole.
+    const QStringList reports = capture.messages();
+    ASSERT_EQ(reports.size(), 3) << capture.joined().toStdString();
+    for (const QString &report : reports) {
+        EXPECT_TRUE(report.startsWith("\n******************** Error in content\n\t'")) << report.toStdString();
+        EXPECT_TRUE(report.contains(" -> var_title: a\n")) << report.toStdString();
+        EXPECT_TRUE(report.contains("\t subviews: [#<")) << report.toStdString();
+        EXPECT_TRUE(report.endsWith("\n********************\n\n\n")) << report.toStdString();
+    }
+    EXPECT_TRUE(reports[0].contains("\t'NSInvalidArgumentException' in set_constraints\n"));
+    EXPECT_TRUE(reports[1].contains("\t with options: 512\n"));
+    EXPECT_TRUE(reports[2].contains("\t Cannot add constraints to #<QObject:0x")) << reports[2].toStdString();
+    EXPECT_TRUE(reports[2].contains(": it is not a view \n")) << reports[2].toStdString();
     EXPECT_EQ(LXLayoutBridge::constraints_held_by(&container.widget).size(), 5) << "two edges of a, three gaps of the column";
     EXPECT_FALSE(LXLayoutBridge::constraints_held_by(&other).isEmpty()) << "the entry's target holds its constraints";
 
@@ -119,12 +123,11 @@ TEST(LXViewContainer, LineUpsNameEachChildByItsFragment)
 {
     TestContainer container;
     LXMosaNSView &owner = *container.mixin;
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_TRUE(owner.line_up_views_horizontally_constraint().isEmpty());
     EXPECT_EQ(owner.line_up_views_vertically_constraint(), "V:|-|");
     owner.line_up_views_vertically();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(" Error in content"), std::string::npos)
-        << "a column of no view names nothing and is reported";
+    EXPECT_TRUE(capture.contains(" Error in content")) << "a column of no view names nothing and is reported";
 
     owner.create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}, {"width", 100}}, QVariantMap{{"var_title", "b"}}});
     EXPECT_EQ(owner.line_up_views_horizontally_constraint(), QStringList({"H:|-[a(100)]-|", "H:|-[b]-|"}));
@@ -193,11 +196,12 @@ TEST(LXViewContainer, DebugViewsReportsEveryChildBetweenBanners)
 {
     TestContainer container;
     container.mixin->create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}}});
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     container.mixin->debug_views();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string stars(40, '*');
-    EXPECT_EQ(out.rfind("\n" + stars + " START LXViewContainerModule::debug_views START " + stars + "\n\ta: #<LXLabelView:0x", 0), 0u)
-        << out;
-    EXPECT_NE(out.find("> is OK\n\n" + stars + " END debug_views END " + stars + "\n"), std::string::npos) << out;
+    ASSERT_EQ(capture.messages().size(), 1);
+    const QString out = capture.messages().first();
+    const QString stars(40, '*');
+    EXPECT_TRUE(out.startsWith("\n" + stars + " START LXViewContainerModule::debug_views START " + stars + "\n\ta: #<LXLabelView:0x"))
+        << out.toStdString();
+    EXPECT_TRUE(out.endsWith("> is OK\n\n" + stars + " END debug_views END " + stars + "\n")) << out.toStdString();
 }

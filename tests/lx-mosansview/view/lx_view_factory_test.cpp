@@ -1,4 +1,5 @@
 #include "view_test_support.hpp"
+#include "message_capture.hpp"
 
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_checkbox_view.hpp"
@@ -236,18 +237,21 @@ TEST(LXViewFactory, ListsAreBuiltInOrderAndLeaveTheCallersMapsAlone)
 TEST(LXViewFactory, NonListAndUnknownKindsAreReported)
 {
     TestContainer container;
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_THROW(container.mixin->create_views(QVariantMap{{"var_title", "x"}}), std::invalid_argument);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Expected Array, received QVariantMap\n");
+    EXPECT_EQ(capture.messages(), QStringList{"Expected Array, received QVariantMap"});
     EXPECT_THROW(container.mixin->create_views(QVariantList{42}), std::runtime_error);
 
-    testing::internal::CaptureStdout();
+    capture.clear();
     QList<QWidget *> views =
         container.mixin->create_views(QVariantList{QVariantMap{{"viewtype", "gauge"}, {"ui_title", "Speed"}},
                                                     QVariantMap{{"viewtype", "views"}}, QVariantMap{{"viewtype", "view_from_config"}}});
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("QWidget undefined create_gauge for config: \n", 0), 0u) << out;
-    EXPECT_NE(out.find("QWidget undefined create_views for config: "), std::string::npos) << "no recursion";
+    // One message per unknown kind: the line naming the creator, then the description.
+    ASSERT_EQ(capture.messages().size(), 3) << capture.joined().toStdString();
+    const QString first = capture.messages()[0];
+    EXPECT_TRUE(first.startsWith("QWidget undefined create_gauge for config: \nQMap(")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Speed")) << first.toStdString();
+    EXPECT_TRUE(capture.messages()[1].startsWith("QWidget undefined create_views for config: \n")) << "no recursion";
     ASSERT_EQ(views.size(), 3);
     EXPECT_EQ(static_cast<QLabel *>(views[0])->text(), "Speed");
     qDeleteAll(views);

@@ -1,4 +1,5 @@
 #include "view_test_support.hpp"
+#include "message_capture.hpp"
 
 #include "mosansview/view/lx_button_pane.hpp"
 
@@ -33,10 +34,10 @@ TEST(WindowFromDescriptions, IsLaidOutByItsVisualFormatStrings)
     QWidget window;
     LXMosaNSView::make_mosa_nsview(&window, LXViewConfig(pane_description(model)));
     LXMosaNSView *pane = LXMosaNSView::of(&window);
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     pane->line_up_views_horizontally();
     pane->line_up_views_vertically();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "every string applies";
+    EXPECT_TRUE(capture.messages().isEmpty()) << "every string applies: " << capture.joined().toStdString();
     EXPECT_EQ(pane->line_up_views_vertically_constraint(),
               "V:|-[title(18)]-[gap_number_gaps(20)]-[gap_length(24)]-[confirm(30)]-|");
 

@@ -1,6 +1,7 @@
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/control.hpp"
 #include "platform/app/event_boundary.hpp"
+#include "message_capture.hpp"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ TEST(EventBoundary, AnExceptionFromAControlsActionIsReportedAndStopsThere)
     EXPECT_TRUE(platform::EventBoundary::run("nothing", [] {}));
     platform::EventBoundary::setReporter(former);
 
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_FALSE(platform::EventBoundary::run("Export", [] { throw std::runtime_error("disk full"); }));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Export failed: disk full\n");
+    EXPECT_EQ(capture.messages(), QStringList{"Export failed: disk full"});
+    EXPECT_EQ(capture.categories(), QStringList{"platform"});
 }

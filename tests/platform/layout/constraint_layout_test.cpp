@@ -2,14 +2,13 @@
 #include "platform/layout/visual_format_error.hpp"
 
 #include "hint_widget.hpp"
+#include "message_capture.hpp"
 
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -138,11 +137,11 @@ TEST_F(ConstraintLayoutTest, UnsatisfiableConstraintIsReportedOnceAndDropped)
     HintWidget *a = child("a", QSize(40, 20));
     layout->addVisualFormat("H:[a(100)]");
     const QList<LayoutConstraint> conflict = layout->addVisualFormat("H:[a(200)]");
-    CaptureStdout();
+    MessageCapture capture;
     layOut(QSize(300, 50));
     layout->invalidate();
     layOut(QSize(300, 50));
-    EXPECT_EQ(GetCapturedStdout(), "Layout: unsatisfiable constraint dropped: a.width == 200\n");
+    EXPECT_EQ(capture.messages(), QStringList{"Layout: unsatisfiable constraint dropped: a.width == 200"});
     EXPECT_FALSE(layout->hasConstraint(conflict.first()));
     EXPECT_EQ(a->geometry().width(), 100);
 }
@@ -156,18 +155,18 @@ TEST_F(ConstraintLayoutTest, ConstraintsItCannotSolveAreReportedAndRefused)
     const LayoutConstraint directions(a, LayoutAttribute::Leading, LayoutRelation::Equal, &container,
                                       LayoutAttribute::Left);
     const LayoutConstraint fine = LayoutConstraint::toConstant(a, LayoutAttribute::Width, LayoutRelation::Equal, 5);
-    CaptureStdout();
+    MessageCapture capture;
     EXPECT_FALSE(layout->addConstraint(mixed));
     EXPECT_FALSE(layout->addConstraint(outside));
     EXPECT_FALSE(layout->addConstraint(directions));
     EXPECT_TRUE(layout->addConstraint(fine));
     EXPECT_FALSE(layout->addConstraint(fine));
-    EXPECT_EQ(GetCapturedStdout(),
-              "Layout: constraint between attributes of different axes dropped: a.width == a.height\n"
-              "Layout: constraint on a view outside the container dropped: a.left == stranger.left\n"
-              "Layout: constraint between a leading/trailing and a left/right edge dropped: "
-              "a.leading == container.left\n"
-              "Layout: duplicate constraint ignored: a.width == 5\n");
+    EXPECT_EQ(capture.messages(),
+              QStringList({"Layout: constraint between attributes of different axes dropped: a.width == a.height",
+                           "Layout: constraint on a view outside the container dropped: a.left == stranger.left",
+                           "Layout: constraint between a leading/trailing and a left/right edge dropped: "
+                           "a.leading == container.left",
+                           "Layout: duplicate constraint ignored: a.width == 5"}));
     EXPECT_EQ(layout->constraints().size(), 1);
 }
 

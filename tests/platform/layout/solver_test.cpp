@@ -1,12 +1,11 @@
 #include "platform/layout/solver.hpp"
+#include "message_capture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace platform::solver;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -98,15 +97,13 @@ TEST_F(SolverTest, UnsatisfiableRequiredConstraintIsReportedAndDropped)
     solver.addConstraint(x >= 10);
     solver.addConstraint(y >= 0);
     solver.addConstraint((y == 7) | strength::weak);
-    CaptureStdout();
+    MessageCapture capture;
     const Solver::AddResult equality = solver.addConstraint(x == 5);
     const Solver::AddResult inequality = solver.addConstraint(x + y <= 3);
-    const std::string output = GetCapturedStdout();
     EXPECT_EQ(equality, Solver::AddResult::Unsatisfiable);
     EXPECT_EQ(inequality, Solver::AddResult::Unsatisfiable);
-    EXPECT_EQ(output,
-              "Layout: unsatisfiable constraint dropped: x == 5\n"
-              "Layout: unsatisfiable constraint dropped: x + y <= 3\n");
+    EXPECT_EQ(capture.messages(), QStringList({"Layout: unsatisfiable constraint dropped: x == 5",
+                                               "Layout: unsatisfiable constraint dropped: x + y <= 3"}));
     // The solver goes on as if the two had never been added.
     solver.addConstraint((x == 12) | strength::medium);
     solver.updateVariables();
@@ -119,9 +116,9 @@ TEST_F(SolverTest, DuplicateIsReportedAndIgnored)
 {
     const Constraint constraint = x == 4;
     solver.addConstraint(constraint);
-    CaptureStdout();
+    MessageCapture capture;
     EXPECT_EQ(solver.addConstraint(constraint), Solver::AddResult::Duplicate);
-    EXPECT_EQ(GetCapturedStdout(), "Layout: duplicate constraint ignored: x == 4\n");
+    EXPECT_EQ(capture.messages(), QStringList{"Layout: duplicate constraint ignored: x == 4"});
     EXPECT_EQ(solver.addConstraint(x == 4), Solver::AddResult::Added);  // a new constraint, redundant
     EXPECT_TRUE(solver.removeConstraint(constraint));
     solver.updateVariables();
@@ -141,8 +138,8 @@ TEST(SolverRandomTest, RequiredConstraintsHoldThroughAddsRemovesAndFailures)
             vars.emplace_back(QStringLiteral("v%1").arg(i));
         Solver solver;
         std::vector<Constraint> kept;
-        std::string violation;  // the failure is reported after the solver's lines are captured
-        testing::internal::CaptureStdout();
+        std::string violation;
+        MessageCapture quiet;  // the unsatisfiable additions are reported; they are expected here
         for (int step = 0; step < 60 && violation.empty(); ++step) {
             const Variable &a = vars[pick(random)];
             const Variable &b = vars[pick(random)];
@@ -164,7 +161,6 @@ TEST(SolverRandomTest, RequiredConstraintsHoldThroughAddsRemovesAndFailures)
                 if (held.isRequired() && !held.isSatisfied(1e-6))
                     violation = held.toString().toStdString() + " in round " + std::to_string(round);
         }
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(violation, "");
     }
 }

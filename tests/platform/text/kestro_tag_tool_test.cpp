@@ -1,0 +1,35 @@
+// The tagger probe run as a process: its standard output is data only, its diagnostics go to
+// standard error as plain lines, so its output can be piped into another program.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(KestroTagTool, AMissingLexiconIsReportedOnStandardErrorOnly)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + "/kestro-tag";
+    if (!QFile::exists(tool))
+        GTEST_SKIP() << "kestro-tag is not built beside the tests";
+    QTemporaryDir no_lexicons;
+    ASSERT_TRUE(no_lexicons.isValid());
+
+    QProcess process;
+    process.start(tool, {"--language", "de", "--show-language", "--lexicons", no_lexicons.path()});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write("Das Haus ist rot.\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    // Standard output: the language line and the empty line that ends the input line; without
+    // word classes no word is tagged, and nothing else is mixed in.
+    EXPECT_EQ(process.readAllStandardOutput(), "#\tde\n\n");
+    // Standard error: the library's diagnostic as one plain line (no level, no category), then
+    // the tool's own summary.
+    const QString missing = "lexicon file " + QDir(no_lexicons.path()).filePath("de.lex") + " is missing";
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              "word classes unavailable: " + missing + "\nkestro-tag: " + missing + "\n");
+    EXPECT_EQ(process.exitCode(), 1);
+}
