@@ -13,6 +13,7 @@
 #include "text_processor/lx_text_processor.hpp"
 
 #include "platform/foundation/file_wrapper.hpp"
+#include "platform/foundation/logging.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
@@ -221,6 +222,7 @@ void print_exercise(const LXTextProcessor::Exercise &exercise)
 
 int main(int argc, char **argv)
 {
+    platform::installPlainMessageHandler(stderr);
     QCoreApplication app(argc, argv);
     if (argc < 2) {
         std::cerr << USAGE;
