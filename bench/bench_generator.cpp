@@ -5,12 +5,14 @@
 
 #include "modules/lx_kestro_interfaces.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include "platform/foundation/random_source.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
+#include <QLoggingCategory>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,3 +57,28 @@ static void BM_Generate(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * document.source_string().size() * qsizetype(sizeof(QChar)));
 }
 BENCHMARK(BM_Generate)->Arg(1)->Arg(100)->Arg(1000)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// A few kilobytes with hostile settings: a thousand one-letter gaps of the longest length. The
+// output is clipped at the allowance (64 times the input plus 1 Mi units), so this stays in the
+// milliseconds where it once took most of a minute.
+static void BM_GenerateClipped(benchmark::State &state)
+{
+    BenchDocument document(QStringLiteral("_a_ ").repeated(1000));
+    LXConfigModel &config = *document.text_processing_config();
+    config.value_for_key(LXExerciseKey::GAP_LENGTH)->set_value(qint64(2147483647));
+    config.value_for_key(LXExerciseKey::GAP_SIZING_MODE)->set_value(qint64(LXTextProcessor::GAP_EQUAL_SIZING));
+    LXTextProcessor processor(&document);
+    // The clipping is reported once per request; keep it off the benchmark's output.
+    QLoggingCategory::setFilterRules(QStringLiteral("kestro.warning=false"));
+    qsizetype length = 0;
+    for (auto _ : state) {
+        const LXTextProcessor::Exercise exercise = processor.process();
+        length = 0;
+        for (const auto &section : exercise)
+            length += section.text.size();
+        benchmark::DoNotOptimize(length);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    state.counters["chars"] = double(length);
+}
+BENCHMARK(BM_GenerateClipped)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 #include "lx_kestro_connectors_module.hpp"
 
-#include "mosansview/model/lx_config_model.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+// The exercise settings model is needed whole only to read a setting (as the config model it
+// is); the gap syntax depends on nothing of the program.
+#include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
-#include "text_processor/lx_text_processor.hpp"
 
 #include <cmath>
 #include <limits>
@@ -32,16 +32,25 @@ LXWindowControllerInterface *LXKestroConnectorsModule::window_controller() const
         return owner_window_controller_;
     if (owner_document_)
         return owner_document_->own_window_controller();
-    LXAppDelegateInterface *delegate = LXAppDelegateInterface::shared();
-    return delegate ? delegate->current_window_controller() : nullptr;
+    return current_window_controller();
 }
 
 LXDocumentInterface *LXKestroConnectorsModule::document() const
 {
     if (owner_document_)
         return owner_document_;
-    LXWindowControllerInterface *controller = window_controller();
-    return controller ? controller->document() : nullptr;
+    return document_of(window_controller());
+}
+
+LXWindowControllerInterface *LXKestroConnectorsModule::current_window_controller()
+{
+    LXAppDelegateInterface *delegate = LXAppDelegateInterface::shared();
+    return delegate ? delegate->current_window_controller() : nullptr;
+}
+
+LXDocumentInterface *LXKestroConnectorsModule::document_of(const LXWindowControllerInterface *window)
+{
+    return window ? window->document() : nullptr;
 }
 
 LXTextProcessingConfig *LXKestroConnectorsModule::processor_config() const
@@ -117,10 +126,10 @@ qint64 LXKestroConnectorsModule::integer_of(const QVariant &value)
 
 QString LXKestroConnectorsModule::gap_marker()
 {
-    return LXTextProcessor::GAP_MARKER;
+    return LXGapSyntax::GAP_MARKER;
 }
 
 platform::text::Regex LXKestroConnectorsModule::gap_regex()
 {
-    return LXTextProcessor::gap_regex();
+    return LXGapSyntax::gap_regex();
 }

@@ -25,6 +25,14 @@ public:
 
     LXWindowControllerInterface *window_controller() const;
     LXDocumentInterface *document() const;
+
+    // The window controller of application-wide commands: the application's current one, null
+    // before there is one.
+    static LXWindowControllerInterface *current_window_controller();
+    // The document of `window`: null for no window and for a window whose document has closed.
+    // Every lookup from a window to its document goes through here.
+    static LXDocumentInterface *document_of(const LXWindowControllerInterface *window);
+
     LXTextProcessingConfig *processor_config() const;
     LXSourceTextConfig *source_config() const;
     int current_view_mode() const;
@@ -46,6 +54,7 @@ public:
     // else is 0.
     static qint64 integer_of(const QVariant &value);
 
+    // The gap markup (LXGapSyntax).
     static QString gap_marker();
     static platform::text::Regex gap_regex();
     static int source_view_tag() { return LXWindowControllerInterface::SOURCE_VIEW_TAG; }

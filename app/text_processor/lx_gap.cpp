@@ -1,7 +1,7 @@
 #include "lx_gap.hpp"
 
 #include "text_processor/lx_gap_markup.hpp"
-#include "text_processor/lx_text_processor.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 #include <unicode/uchar.h>
 
@@ -11,17 +11,13 @@
 
 namespace {
 
-// The fill of one word is cut at this many UTF-16 units, so that a damaged or hostile setting
-// (a gap length of a billion) cannot exhaust the memory.
-constexpr qint64 MAX_FILL_UNITS = qint64(1) << 20;
-
-// Appends `fill` `times` times (nothing for 0 or less), within the limit above. A fill is mostly
-// one character, which is written in one go.
-void append_repeated(QString &text, const QString &fill, qint64 times)
+// Appends `fill` `times` times (nothing for 0 or less), as often as the budget allows. A fill is
+// mostly one character, which is written in one go.
+void append_repeated(QString &text, const QString &fill, qint64 times, LXOutputBudget &budget)
 {
     if (fill.isEmpty() || times <= 0)
         return;
-    const qint64 count = std::min(times, MAX_FILL_UNITS / fill.size());
+    const qint64 count = budget.take_pieces(times, fill.size());
     if (fill.size() == 1) {
         text.resize(text.size() + count, fill.front());
         return;
@@ -64,6 +60,7 @@ qint64 read_credits(const QString &digits)
 }  // namespace
 
 LXGap::LXGap(const QString &text, const LXKestroConnectorsModule *owner)
+    : own_budget_(std::make_unique<LXOutputBudget>(text.size())), budget_(own_budget_.get())
 {
     if (owner)
         share_owner(*owner);
@@ -71,8 +68,9 @@ LXGap::LXGap(const QString &text, const LXKestroConnectorsModule *owner)
     gap_output_ = QString("");
 }
 
-LXGap::LXGap(QStringView text, const LXGapSettings &settings, const LXKestroConnectorsModule *owner)
-    : request_settings_(settings)
+LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget,
+             const LXKestroConnectorsModule *owner)
+    : request_settings_(settings), budget_(&budget)
 {
     if (owner)
         share_owner(*owner);
@@ -122,7 +120,7 @@ LXGapHint *LXGap::hint(const LXGapSettings &settings)
 {
     if (!hint_) {
         const QString source = settings.hints_behind_gaps() ? hint_src_text() : first_answer();
-        hint_ = std::make_unique<LXGapHint>(source, settings, this);
+        hint_ = std::make_unique<LXGapHint>(source, settings, *budget_, this);
     }
     return hint_.get();
 }
@@ -130,7 +128,7 @@ LXGapHint *LXGap::hint(const LXGapSettings &settings)
 QStringList LXGap::alternatives() const
 {
     return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_org_text_),
-                                        LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
+                                        LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
 }
 
 // The first of alternatives(); a gap without any answer ("___", "_/_", "_(2cr)_") has the empty
@@ -139,7 +137,7 @@ QString LXGap::first_answer() const
 {
     if (!first_answer_) {
         first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_org_text_),
-                                                          LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
+                                                          LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
     }
     return *first_answer_;
 }
@@ -154,12 +152,12 @@ QString LXGap::key_s()
 void LXGap::append_key(QString &key)
 {
     const std::optional<QString> before_bracket = key_string();
-    key += LXTextProcessor::GAP_MARKER;
+    key += LXGapSyntax::GAP_MARKER;
     if (before_bracket && !is_multiple_choice(settings()))
         key += *before_bracket;
     else
         append_joined(key, hint()->key_s(), u' ');
-    key += LXTextProcessor::GAP_MARKER;
+    key += LXGapSyntax::GAP_MARKER;
 }
 
 bool LXGap::is_multiple_choice(const LXGapSettings &settings)
@@ -185,7 +183,7 @@ QString LXGap::hint_src_text() const
 // any other run of two or more white-space characters becomes one blank.
 void LXGap::preprocess(QString text)
 {
-    text.remove(LXTextProcessor::GAP_MARKER);
+    text.remove(LXGapSyntax::GAP_MARKER);
     gap_text_ = LXGapMarkup::fold_white_space(text);
     gap_org_text_ = gap_text_;
 }
@@ -233,7 +231,7 @@ void LXGap::append_fill(QString &text, const LXGapSettings &settings) const
         append_joined_fills(text, LXGapMarkup::split_at_white_space(answer), settings);
 }
 
-void LXGap::append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings)
+void LXGap::append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings) const
 {
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0)
@@ -242,13 +240,14 @@ void LXGap::append_joined_fills(QString &text, const QStringList &words, const L
     }
 }
 
-void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSettings &settings)
+// The gap length is taken below 2^31, as is a word's length, so their product fits.
+void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSettings &settings) const
 {
-    const qint64 length = std::clamp<qint64>(settings.gap_length, 0, MAX_FILL_UNITS);
+    const qint64 length = std::clamp<qint64>(settings.gap_length, 0, std::numeric_limits<qint32>::max());
     if (settings.equal_sizing())
-        append_repeated(text, settings.fill_character, length);
+        append_repeated(text, settings.fill_character, length, *budget_);
     else
-        append_repeated(text, settings.fill_character, sized_length(word, settings.remove_punctuation) * length);
+        append_repeated(text, settings.fill_character, sized_length(word, settings.remove_punctuation) * length, *budget_);
 }
 
 // Characters are counted as code points, as the learner sees them. An appendix in angle brackets

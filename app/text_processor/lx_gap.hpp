@@ -6,6 +6,7 @@
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_gap_settings.hpp"
+#include "text_processor/lx_output_budget.hpp"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,13 @@
 
 class LXGap : public LXKestroConnectorsModule {
 public:
-    // Reads the markup at once; settings are read later, at each use, from `owner`'s window.
+    // Reads the markup at once; settings are read later, at each use, from `owner`'s window. The
+    // gap is bounded as an exercise of its own text (see LXOutputBudget).
     explicit LXGap(const QString &text, const LXKestroConnectorsModule *owner = nullptr);
-    // Reads the markup at once and keeps the settings of the request that found the gap.
-    LXGap(QStringView text, const LXGapSettings &settings, const LXKestroConnectorsModule *owner = nullptr);
+    // Reads the markup at once and keeps the settings of the request that found the gap; its
+    // fills and hint draw from the request's budget.
+    LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget,
+          const LXKestroConnectorsModule *owner = nullptr);
     ~LXGap();
     LXGap(const LXGap &) = delete;
     LXGap &operator=(const LXGap &) = delete;
@@ -53,14 +57,16 @@ private:
     void append_credits(QString &text) const;
     void append_bracket(QString &text, const LXGapSettings &settings);
     void append_fill(QString &text, const LXGapSettings &settings) const;
-    static void append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings);
-    static void append_word_fill(QString &text, const QString &word, const LXGapSettings &settings);
+    void append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings) const;
+    void append_word_fill(QString &text, const QString &word, const LXGapSettings &settings) const;
     static qsizetype sized_length(const QString &word, bool remove_punctuation);
 
     QString gap_text_;
     QString gap_org_text_;
     QString gap_output_;
     std::optional<LXGapSettings> request_settings_;
+    std::unique_ptr<LXOutputBudget> own_budget_;
+    LXOutputBudget *budget_;
     std::unique_ptr<LXGapHint> hint_;
     std::optional<qint64> numbering_;
     // Both follow from the gap text, which never changes.

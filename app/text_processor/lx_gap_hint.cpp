@@ -3,7 +3,8 @@
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_settings.hpp"
-#include "text_processor/lx_text_processor.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
+#include "text_processor/lx_output_budget.hpp"
 
 #include "platform/foundation/random_source.hpp"
 
@@ -23,17 +24,20 @@ LXGapHint::LXGapHint(const QString &source, const LXKestroConnectorsModule *owne
 {
     if (owner)
         share_owner(*owner);
-    is_alternatives_ = process_src_.contains(LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
-    process(LXGapSettings::read(*this));
+    is_alternatives_ = process_src_.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+    const LXGapSettings settings = LXGapSettings::read(*this);
+    LXOutputBudget own(process_src_.size() + settings.fill_character.size());
+    process(settings, own);
 }
 
-LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, const LXKestroConnectorsModule *owner)
+LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, LXOutputBudget &budget,
+                     const LXKestroConnectorsModule *owner)
     : process_src_(source.isNull() ? QString("") : source)
 {
     if (owner)
         share_owner(*owner);
-    is_alternatives_ = process_src_.contains(LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
-    process(settings);
+    is_alternatives_ = process_src_.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+    process(settings, budget);
 }
 
 QString LXGapHint::to_s() const
@@ -41,7 +45,7 @@ QString LXGapHint::to_s() const
     const QString text = joined(alternatives_, u' ');
     if (!is_alternatives())
         return text;
-    return LXTextProcessor::GAP_MARKER + text + LXTextProcessor::GAP_MARKER;
+    return LXGapSyntax::GAP_MARKER + text + LXGapSyntax::GAP_MARKER;
 }
 
 bool LXGapHint::is_alternatives() const
@@ -67,7 +71,7 @@ QStringList LXGapHint::key_s() const
 // The order matters: punctuation goes first, the key copy is taken after the shuffle and the
 // check boxes but before lower-casing and obfuscation, so the key lists the options in the order
 // the exercise shows them, as the source wrote them.
-void LXGapHint::process(const LXGapSettings &settings)
+void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget)
 {
     QStringList options = src_alternatives();
     if (settings.remove_punctuation) {
@@ -83,7 +87,7 @@ void LXGapHint::process(const LXGapSettings &settings)
     unshuffled_alternatives_ = options;
     if (settings.lower_case)
         options = normalize(options);
-    alternatives_ = obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character));
+    alternatives_ = obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character, &budget));
 }
 
 // The options: the source without credits marks, reduced to the text inside its last bracket
@@ -92,7 +96,7 @@ QStringList LXGapHint::src_alternatives() const
 {
     const QString output = LXGapMarkup::remove_credits_marks(process_src_);
     const std::optional<QString> bracket = LXGapMarkup::last_bracket_content(output);
-    return LXGapMarkup::stripped_pieces(bracket ? *bracket : output, LXTextProcessor::GAP_MARKER_ALTERNATIVE.front());
+    return LXGapMarkup::stripped_pieces(bracket ? *bracket : output, LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
 }
 
 QString LXGapHint::create_choice_field(const QString &option)

@@ -12,6 +12,7 @@
 
 class LXGapSettings;
 class LXObfuscator;
+class LXOutputBudget;
 
 class LXGapHint : public LXKestroConnectorsModule {
 public:
@@ -20,18 +21,20 @@ public:
     static inline const QString CHECKBOX = QStringLiteral("\u2B1C\uFE0E");
     static inline const QString CORRECT_MARKER = QStringLiteral("\u2713");
 
-    // Processes the hint at once with the settings of `owner`'s window; a null source counts as
-    // the empty text.
+    // Processes the hint at once with the settings of `owner`'s window, bounded as an exercise
+    // of its own source; a null source counts as the empty text.
     explicit LXGapHint(const QString &source, const LXKestroConnectorsModule *owner = nullptr);
-    // Processes the hint at once with the given settings.
-    LXGapHint(const QString &source, const LXGapSettings &settings, const LXKestroConnectorsModule *owner = nullptr);
+    // Processes the hint at once with the given settings, drawing the growth of obfuscation from
+    // `budget` (the request's).
+    LXGapHint(const QString &source, const LXGapSettings &settings, LXOutputBudget &budget,
+              const LXKestroConnectorsModule *owner = nullptr);
 
     QString to_s() const;
     bool is_alternatives() const;
     QStringList key_s() const;
 
 private:
-    void process(const LXGapSettings &settings);
+    void process(const LXGapSettings &settings, LXOutputBudget &budget);
     QStringList src_alternatives() const;
     static QString create_choice_field(const QString &option);
     static QStringList create_choice_fields(const QStringList &options);

@@ -1,21 +1,22 @@
 #include "lx_gap_settings.hpp"
 
 #include "modules/lx_kestro_connectors_module.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 LXGapSettings LXGapSettings::read(const LXKestroConnectorsModule &source)
 {
     LXGapSettings settings;
-    settings.number_gaps = source.cval_on(QStringLiteral("gap_number_gaps"));
-    settings.show_credits = source.cval_on(QStringLiteral("gap_show_credits"));
-    settings.hint_show_mode = source.cval_int(QStringLiteral("hint_show_mode"));
-    settings.sizing_mode = source.cval_int(QStringLiteral("gap_sizing_mode"));
-    settings.fill_character = source.cval_str(QStringLiteral("gap_fill_character"));
-    settings.gap_length = source.cval_int(QStringLiteral("gap_length"));
-    settings.remove_punctuation = source.cval_on(QStringLiteral("hint_remove_punctuation"));
-    settings.lower_case = source.cval_on(QStringLiteral("hint_lower_case"));
-    settings.multiple_words = source.cval_on(QStringLiteral("hint_multiple_words"));
-    settings.obfuscate_mode = source.cval_int(QStringLiteral("hint_obfuscate_mode"));
+    settings.number_gaps = source.cval_on(LXExerciseKey::GAP_NUMBER_GAPS);
+    settings.show_credits = source.cval_on(LXExerciseKey::GAP_SHOW_CREDITS);
+    settings.hint_show_mode = source.cval_int(LXExerciseKey::HINT_SHOW_MODE);
+    settings.sizing_mode = source.cval_int(LXExerciseKey::GAP_SIZING_MODE);
+    settings.fill_character = source.cval_str(LXExerciseKey::GAP_FILL_CHARACTER);
+    settings.gap_length = source.cval_int(LXExerciseKey::GAP_LENGTH);
+    settings.remove_punctuation = source.cval_on(LXExerciseKey::HINT_REMOVE_PUNCTUATION);
+    settings.lower_case = source.cval_on(LXExerciseKey::HINT_LOWER_CASE);
+    settings.multiple_words = source.cval_on(LXExerciseKey::HINT_MULTIPLE_WORDS);
+    settings.obfuscate_mode = source.cval_int(LXExerciseKey::HINT_OBFUSCATE_MODE);
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #include "lx_obfuscator.hpp"
 
+#include "text_processor/lx_output_budget.hpp"
+
 #include "platform/foundation/random_source.hpp"
 #include "platform/text/icu_text.hpp"
 
@@ -20,13 +22,27 @@ QString LXObfuscator::process(const QString &word) const
 QString LXObfuscator::obfuscate_vowels(const QString &word) const
 {
     static const Regex vowel(QStringLiteral("[aeiouäöü]"));
-    return vowel.replaceAllLiteral(word, fill_character_);
+    if (fill_character_.size() <= 1 || !budget_)
+        return vowel.replaceAllLiteral(word, fill_character_);
+    return vowel.replaceAllLiteral(word, affordable_fill(vowel.count(word)));
 }
 
 QString LXObfuscator::obfuscate_consonants(const QString &word) const
 {
     static const Regex not_vowel(QStringLiteral("[^aeiouäöü]"));
-    return not_vowel.replaceAllLiteral(word, fill_character_);
+    if (fill_character_.size() <= 1 || !budget_)
+        return not_vowel.replaceAllLiteral(word, fill_character_);
+    return not_vowel.replaceAllLiteral(word, affordable_fill(not_vowel.count(word)));
+}
+
+// Every replaced letter is at least one unit, so the word grows by at most the fill's length
+// less one per letter. The fallback, one code point, grows it at most twofold.
+QString LXObfuscator::affordable_fill(qsizetype replaced) const
+{
+    if (budget_->take(qint64(replaced) * (fill_character_.size() - 1)))
+        return fill_character_;
+    const qsizetype first = fill_character_.front().isHighSurrogate() ? 2 : 1;
+    return fill_character_.first(first);
 }
 
 // Each part between two non-word characters is shuffled on its own; the separators become

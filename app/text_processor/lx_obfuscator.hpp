@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class LXOutputBudget;
+
 class LXObfuscator {
 public:
     static constexpr int HINT_OBFUSCATE_NONE = 0;
@@ -13,8 +15,13 @@ public:
     static constexpr int HINT_OBFUSCATE_CONSONANTS = 3;
 
     // Any mode other than the three obfuscating ones leaves words unchanged. The fill text is
-    // used whole, whatever its length, the empty text included.
-    LXObfuscator(qint64 mode, const QString &fill_character) : mode_(mode), fill_character_(fill_character) {}
+    // used whole, whatever its length, the empty text included. With a budget, what a fill text
+    // longer than one unit adds to a word is drawn from it; when it is spent, each replaced
+    // letter becomes only the fill's first character.
+    LXObfuscator(qint64 mode, const QString &fill_character, LXOutputBudget *budget = nullptr)
+        : mode_(mode), fill_character_(fill_character), budget_(budget)
+    {
+    }
 
     QString process(const QString &word) const;
 
@@ -24,8 +31,11 @@ public:
 private:
     QString obfuscate_vowels(const QString &word) const;
     QString obfuscate_consonants(const QString &word) const;
+    // The fill text for `replaced` letters of one word, within the budget.
+    QString affordable_fill(qsizetype replaced) const;
     static QString obfuscate_anagram(const QString &word);
 
     qint64 mode_;
     QString fill_character_;
+    LXOutputBudget *budget_;
 };

@@ -14,6 +14,19 @@ LXParagraphScrambler::LXParagraphScrambler(int mode, const LXKestroConnectorsMod
         share_owner(*owner);
 }
 
+LXParagraphScrambler::LXParagraphScrambler(int mode, const LXExerciseSettings &settings,
+                                           const LXKestroConnectorsModule *owner)
+    : mode_(mode), request_settings_(settings)
+{
+    if (owner)
+        share_owner(*owner);
+}
+
+LXExerciseSettings LXParagraphScrambler::settings() const
+{
+    return request_settings_ ? *request_settings_ : LXExerciseSettings::read(*this);
+}
+
 void LXParagraphScrambler::set_src_string(const QString &text)
 {
     src_string_ = text;
@@ -39,9 +52,10 @@ QString LXParagraphScrambler::scramble(const QString &text)
 
 QString LXParagraphScrambler::task_text() const
 {
-    if (!cval_on(QStringLiteral("scramble_paragraphs")))
+    const LXExerciseSettings current = settings();
+    if (!current.scramble_paragraphs)
         return QString("");
-    return u' ' + loc_str(cval_str(QStringLiteral("scramble_task_text")));
+    return u' ' + loc_str(current.scramble_task_text);
 }
 
 QString LXParagraphScrambler::key_text()
@@ -58,7 +72,7 @@ const QStringList &LXParagraphScrambler::paragraphs()
     if (paragraphs_)
         return *paragraphs_;
     QStringList pieces = platform::text::split(src_string_, PARAGRAPH_BREAK);
-    if (cval_on(QStringLiteral("number_paragraphs"))) {
+    if (settings().number_paragraphs) {
         auto number = LXTextProcessor::number_block();
         for (QString &piece : pieces)
             piece = number(piece);

@@ -5,6 +5,7 @@
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
+#include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include <QList>
@@ -14,8 +15,11 @@
 
 class LXParagraphScrambler : public LXKestroConnectorsModule, public LXLocalizationModule {
 public:
+    // Reads the settings at each use from `owner`'s window.
     explicit LXParagraphScrambler(int mode = LXTextProcessor::PLAIN_TEXT_MODE,
                                   const LXKestroConnectorsModule *owner = nullptr);
+    // Works with the settings of the request that made it.
+    LXParagraphScrambler(int mode, const LXExerciseSettings &settings, const LXKestroConnectorsModule *owner = nullptr);
 
     QString scramble(const QString &text);
     QString task_text() const;
@@ -27,6 +31,8 @@ public:
     void set_src_string(const QString &text);
 
 private:
+    // The request's settings, or else the current ones of the owner's window.
+    LXExerciseSettings settings() const;
     const QStringList &paragraphs();
     // Positions in paragraphs(), in the shuffled order. Shuffling positions rather than texts lets
     // equal paragraphs (repeated lines, runs of blank lines) keep their own numbers.
@@ -36,6 +42,7 @@ private:
     QString key_field(qsizetype number) const;
 
     int mode_;
+    std::optional<LXExerciseSettings> request_settings_;
     QString src_string_;
     std::optional<QStringList> paragraphs_;
     std::optional<QList<qsizetype>> mixed_paragraphs_;

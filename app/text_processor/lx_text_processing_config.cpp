@@ -1,15 +1,17 @@
 #include "lx_text_processing_config.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 namespace {
 
 using Table = LXConfigModel::ConfigTable;
+using Key = LXExerciseKey;
 
-void add(Table &table, const char *key, const QString &datatype, const QVariant &value)
+void add(Table &table, const QString &key, const QString &datatype, const QVariant &value)
 {
-    table.emplace_back(QString::fromLatin1(key), std::make_unique<LXConfigObject>(datatype, value));
+    table.emplace_back(key, std::make_unique<LXConfigObject>(datatype, value));
 }
 
 void merge(Table &into, Table &&group)
@@ -42,56 +44,56 @@ LXConfigModel::ConfigTable LXTextProcessingConfig::default_config() const
 Table LXTextProcessingConfig::preview_default_config()
 {
     Table t;
-    add(t, "start_preview", BOOLEAN, false);
-    add(t, "cancel_preview", BOOLEAN, false);
-    add(t, "submit_preview", BOOLEAN, false);
+    add(t, Key::START_PREVIEW, BOOLEAN, false);
+    add(t, Key::CANCEL_PREVIEW, BOOLEAN, false);
+    add(t, Key::SUBMIT_PREVIEW, BOOLEAN, false);
     return t;
 }
 
 Table LXTextProcessingConfig::hint_default_config()
 {
     Table t;
-    add(t, "hint_show_mode", INTEGER, qint64(LXTextProcessor::HINT_BEFORE_TEXT));
-    add(t, "hint_distractors", BOOLEAN, false);
-    add(t, "hint_distractors_list", STRING, QString(""));
-    add(t, "hint_remove_punctuation", BOOLEAN, true);
-    add(t, "hint_lower_case", BOOLEAN, true);
-    add(t, "hint_text_distractors", BOOLEAN, false);
-    add(t, "hint_text_distractors_number", INTEGER, qint64(0));
-    add(t, "hint_obfuscate_mode", INTEGER, qint64(0));
-    add(t, "hint_multiple_words", BOOLEAN, true);
+    add(t, Key::HINT_SHOW_MODE, INTEGER, qint64(LXTextProcessor::HINT_BEFORE_TEXT));
+    add(t, Key::HINT_DISTRACTORS, BOOLEAN, false);
+    add(t, Key::HINT_DISTRACTORS_LIST, STRING, QString(""));
+    add(t, Key::HINT_REMOVE_PUNCTUATION, BOOLEAN, true);
+    add(t, Key::HINT_LOWER_CASE, BOOLEAN, true);
+    add(t, Key::HINT_TEXT_DISTRACTORS, BOOLEAN, false);
+    add(t, Key::HINT_TEXT_DISTRACTORS_NUMBER, INTEGER, qint64(0));
+    add(t, Key::HINT_OBFUSCATE_MODE, INTEGER, qint64(0));
+    add(t, Key::HINT_MULTIPLE_WORDS, BOOLEAN, true);
     return t;
 }
 
 Table LXTextProcessingConfig::gap_default_config()
 {
     Table t;
-    add(t, "gap_include_hints", BOOLEAN, true);
-    add(t, "gap_number_gaps", BOOLEAN, false);
-    add(t, "gap_show_credits", BOOLEAN, true);
-    add(t, "gap_sizing_mode", INTEGER, qint64(LXTextProcessor::GAP_PROPORTIONAL_SIZING));
-    add(t, "gap_fill_character", STRING, QString("_"));
-    add(t, "gap_length", INTEGER, qint64(2));
+    add(t, Key::GAP_INCLUDE_HINTS, BOOLEAN, true);
+    add(t, Key::GAP_NUMBER_GAPS, BOOLEAN, false);
+    add(t, Key::GAP_SHOW_CREDITS, BOOLEAN, true);
+    add(t, Key::GAP_SIZING_MODE, INTEGER, qint64(LXTextProcessor::GAP_PROPORTIONAL_SIZING));
+    add(t, Key::GAP_FILL_CHARACTER, STRING, QString("_"));
+    add(t, Key::GAP_LENGTH, INTEGER, qint64(2));
     return t;
 }
 
 Table LXTextProcessingConfig::task_default_config()
 {
     Table t;
-    add(t, "include_task", BOOLEAN, true);
-    add(t, "include_key", BOOLEAN, true);
-    add(t, "number_paragraphs", BOOLEAN, false);
-    add(t, "scramble_paragraphs", BOOLEAN, false);
-    add(t, "scramble_task_text", STRING, loc_str(QStringLiteral("and bring the paragraphs into the correct order")));
-    add(t, "task_text", STRING, loc_str(QStringLiteral("Fill the gaps with the following words")));
-    add(t, "task_show_credits", BOOLEAN, true);
+    add(t, Key::INCLUDE_TASK, BOOLEAN, true);
+    add(t, Key::INCLUDE_KEY, BOOLEAN, true);
+    add(t, Key::NUMBER_PARAGRAPHS, BOOLEAN, false);
+    add(t, Key::SCRAMBLE_PARAGRAPHS, BOOLEAN, false);
+    add(t, Key::SCRAMBLE_TASK_TEXT, STRING, loc_str(QStringLiteral("and bring the paragraphs into the correct order")));
+    add(t, Key::TASK_TEXT, STRING, loc_str(QStringLiteral("Fill the gaps with the following words")));
+    add(t, Key::TASK_SHOW_CREDITS, BOOLEAN, true);
     return t;
 }
 
 Table LXTextProcessingConfig::nth_default_config()
 {
     Table t;
-    add(t, "nth_word_gap_every", INTEGER, qint64(0));
+    add(t, Key::NTH_WORD_GAP_EVERY, INTEGER, qint64(0));
     return t;
 }
 
@@ -104,21 +106,16 @@ void LXTextProcessingConfig::process_config_changed(const platform::Notification
     if (!window)
         return;
     // The distractor field posts on every keystroke; each keystroke is one undo step.
-    if (key.toString() == QStringLiteral("hint_distractors_list"))
+    if (key.toString() == Key::HINT_DISTRACTORS_LIST)
         value_for_key(key.toString())->set_value(notification.record.value(QStringLiteral("value")).toString());
     window->show_preview();
 }
 
 LXWindowControllerInterface *LXTextProcessingConfig::own_window_of(const QObject *sender) const
 {
-    LXWindowControllerInterface *window = nullptr;
-    if (sender) {
-        window = window_controller();
-        if (window && !window->contains_view(sender))
-            return nullptr;
-    } else if (LXAppDelegateInterface *delegate = LXAppDelegateInterface::shared()) {
-        window = delegate->current_window_controller();
-    }
-    LXDocumentInterface *doc = window ? window->document() : nullptr;
+    LXWindowControllerInterface *window = sender ? window_controller() : current_window_controller();
+    if (sender && window && !window->contains_view(sender))
+        return nullptr;
+    LXDocumentInterface *doc = document_of(window);
     return doc && doc->text_processing_config() == this ? window : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_paragraph_scrambler.hpp"
 
+#include "modules/kestro_logging.hpp"
 #include "platform/foundation/random_source.hpp"
 
 #include <algorithm>
@@ -20,17 +21,14 @@ const QString FOLDING_MARK = QStringLiteral("folding_mark");
 const QString KEY_HEADLINE = QStringLiteral("key_headline");
 const QString KEY = QStringLiteral("key");
 
-// Random words drawn from the text are capped, so that a damaged setting cannot exhaust memory.
+// Random words drawn from the text are capped, so that a damaged setting cannot make a request
+// draw for minutes; what the drawn words add to the output is bounded by the budget too.
 constexpr qint64 MAX_TEXT_DISTRACTORS = 10000;
 
-}  // namespace
+// What an entry of the hint list adds beside its word: the quotes and the joiner " - ".
+constexpr qint64 HINT_ENTRY_FRAME = 5;
 
-platform::text::Regex LXTextProcessor::gap_regex()
-{
-    const QString pattern = QStringLiteral("\n    (?:") + GAP_MARKER + QStringLiteral(")\n    (.+?)\n    (?:")
-                            + GAP_MARKER + QStringLiteral(")\n    ");
-    return platform::text::Regex(pattern, platform::text::Regex::FreeSpacing | platform::text::Regex::DotAll);
-}
+}  // namespace
 
 LXTextProcessor::NumberBlock LXTextProcessor::number_block()
 {
@@ -80,50 +78,69 @@ LXTextProcessor::LXTextProcessor(LXDocumentInterface *owner)
 
 LXTextProcessor::~LXTextProcessor() = default;
 
+LXTextProcessor::Request::Request(const LXExerciseSettings &settings, const QString &source)
+    : settings(settings), source(source), budget(source.size() + settings.text_units())
+{
+}
+
 // The gaps are found once: without scrambling, the key is made from the very text the exercise
 // is made from, so the places of the gaps in it are known.
 LXTextProcessor::Exercise LXTextProcessor::process(int mode)
 {
     mode_ = mode;
-    paragraph_scrambler_ = std::make_unique<LXParagraphScrambler>(mode_, this);
+    Request request(LXExerciseSettings::read(*this), source_text());
+    paragraph_scrambler_ = std::make_unique<LXParagraphScrambler>(mode_, request.settings, this);
     gaps_.clear();
 
-    const bool scramble = cval_on(QStringLiteral("scramble_paragraphs"));
-    const QString text = exercise_source(scramble);
+    const QString text = exercise_source(request);
     const QList<GapSpan> spans = find_gaps(text);
-    Exercise exercise = parse_string_to_kestro_text(text, spans);
-    if (cval_on(QStringLiteral("include_key"))) {
+    Exercise exercise = parse_string_to_kestro_text(text, spans, request);
+    if (request.settings.include_key) {
         exercise.append({KEY_HEADLINE, loc_str(QStringLiteral("key"))});
-        if (scramble) {
+        if (request.settings.scramble_paragraphs) {
             const QString base = paragraph_scrambler_->key_text();
             exercise.append({KEY, key_text(base, find_gaps(base))});
         } else {
             exercise.append({KEY, key_text(text, spans)});
         }
     }
+    report_clipping(request.budget);
     return exercise;
 }
 
-// The source text, its lines numbered or its paragraphs scrambled as the settings ask.
-QString LXTextProcessor::exercise_source(bool scramble)
+// One line, once per request, however many fills and words were cut.
+void LXTextProcessor::report_clipping(const LXOutputBudget &budget)
 {
-    const QString text = source_text();
-    if (scramble)
-        return paragraph_scrambler_->scramble(text);
-    return number_paragraphs(text);
+    if (!budget.clipped())
+        return;
+    qCWarning(kestroLog).noquote()
+        << QStringLiteral("The exercise was clipped: its gap fills, hints and distractors would have been larger than "
+                          "%1 characters (%2 times the text and its settings, plus %3). Check the gap length, the "
+                          "fill character and the number of distractors.")
+               .arg(budget.limit())
+               .arg(LXOutputBudget::INPUT_MULTIPLE)
+               .arg(LXOutputBudget::CONSTANT);
+}
+
+// The source text, its lines numbered or its paragraphs scrambled as the settings ask.
+QString LXTextProcessor::exercise_source(const Request &request)
+{
+    if (request.settings.scramble_paragraphs)
+        return paragraph_scrambler_->scramble(request.source);
+    return number_paragraphs(request.source, request.settings);
 }
 
 // Every gap is numbered in the order it stands in the exercise text, after any scrambling. All
 // gaps of one request share the settings read at its start: nothing can change them meanwhile.
 LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QString &text,
-                                                                        const QList<GapSpan> &spans)
+                                                                        const QList<GapSpan> &spans, Request &request)
 {
-    const LXGapSettings settings = LXGapSettings::read(*this);
+    const LXGapSettings &settings = request.settings.gap;
     gaps_.reserve(std::size_t(spans.size()));
     qint64 credits_total = 0;
     const QString exercise_text = splice_gaps(text, spans, [&](qsizetype i, QString &result) {
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
-        auto gap = std::make_unique<LXGap>(markup, settings, this);
+        auto gap = std::make_unique<LXGap>(markup, settings, request.budget, this);
         gap->set_numbering(qint64(gaps_.size()) + 1);
         credits_total += gap->credits();
         result += gap->to_s();
@@ -133,45 +150,45 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
     hints.reserve(qsizetype(gaps_.size()));
     for (const auto &gap : gaps_)
         hints << gap->hint()->to_s();
-    return create_output(exercise_text, credits_total, hints);
+    return create_output(exercise_text, credits_total, hints, request);
 }
 
 LXTextProcessor::Exercise LXTextProcessor::create_output(const QString &exercise_text, qint64 credits_total,
-                                                         const QStringList &hints) const
+                                                         const QStringList &hints, Request &request) const
 {
-    const qint64 hint_mode = cval_int(QStringLiteral("hint_show_mode"));
+    const qint64 hint_mode = request.settings.gap.hint_show_mode;
     Exercise exercise;
-    exercise.append({TASK_TEXT, task_text(credits_total)});
+    exercise.append({TASK_TEXT, task_text(credits_total, request.settings)});
     if (hint_mode == HINT_BEFORE_TEXT)
-        exercise.append({HINT_WORDS, hint_words(hints)});
+        exercise.append({HINT_WORDS, hint_words(hints, request)});
     exercise.append({GAP_TEXT, exercise_text});
     if (hint_mode == HINT_BEHIND_TEXT_FOLDING)
         exercise.append({FOLDING_MARK, folding_mark()});
     if (hint_mode == HINT_BEHIND_TEXT_NO_FOLDING || hint_mode == HINT_BEHIND_TEXT_FOLDING)
-        exercise.append({HINT_WORDS, hint_words(hints)});
+        exercise.append({HINT_WORDS, hint_words(hints, request)});
     return exercise;
 }
 
-QString LXTextProcessor::task_text(qint64 credits_total) const
+QString LXTextProcessor::task_text(qint64 credits_total, const LXExerciseSettings &settings) const
 {
-    const bool include_task = cval_on(QStringLiteral("include_task"));
-    if (!include_task && !cval_on(QStringLiteral("task_show_credits")))
+    const bool include_task = settings.include_task;
+    if (!include_task && !settings.task_show_credits)
         return QString("");
     QString line("");
     if (include_task) {
-        line += loc_str(cval_str(QStringLiteral("task_text")));
+        line += loc_str(settings.task_text);
         if (paragraph_scrambler_)
             line += paragraph_scrambler_->task_text();
     }
-    line += total_credits(credits_total, include_task);
+    line += total_credits(credits_total, settings, include_task);
     if (include_task)
         line += u'.';
     return line;
 }
 
-QString LXTextProcessor::total_credits(qint64 credits_total, bool framed) const
+QString LXTextProcessor::total_credits(qint64 credits_total, const LXExerciseSettings &settings, bool framed) const
 {
-    if (!cval_on(QStringLiteral("task_show_credits")))
+    if (!settings.task_show_credits)
         return QString("");
     const QString text = loc_str(QStringLiteral("Credits total")) + QStringLiteral(": ")
                          + QString::number(credits_total) + QStringLiteral("cr");
@@ -196,14 +213,14 @@ QString LXTextProcessor::source_text() const
     return doc ? doc->source_string() : QString("");
 }
 
-QString LXTextProcessor::hint_words(const QStringList &hints) const
+QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) const
 {
-    if (cval_int(QStringLiteral("hint_show_mode")) == HINT_NONE)
+    if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
     QStringList words = hints;
-    words += user_distractors();
-    if (cval_int(QStringLiteral("hint_text_distractors_number")) > 0)
-        words += random_text_distractors();
+    words += user_distractors(request);
+    if (request.settings.text_distractors_number > 0)
+        words += random_text_distractors(request);
     platform::RandomSource::shared().shuffle(words);
 
     qsizetype length = 0;
@@ -221,20 +238,22 @@ QString LXTextProcessor::hint_words(const QStringList &hints) const
     return text;
 }
 
-QStringList LXTextProcessor::user_distractors() const
+QStringList LXTextProcessor::user_distractors(Request &request) const
 {
     static const Regex separator(QStringLiteral(",\\s*"));
+    const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList words;
-    for (const QString &piece : separator.split(cval_str(QStringLiteral("hint_distractors_list"))))
-        words << obfuscator().process(piece);
+    for (const QString &piece : separator.split(request.settings.distractors_list))
+        words << word_obfuscator.process(piece);
     return words;
 }
 
 // Words are drawn from the text outside the gaps, as typed (before numbering or scrambling).
-// A text without a word outside its gaps gives none.
-QStringList LXTextProcessor::random_text_distractors() const
+// A text without a word outside its gaps gives none. Each drawn word is paid for from the
+// budget; once it is spent, drawing stops.
+QStringList LXTextProcessor::random_text_distractors(Request &request) const
 {
-    const QString source = source_text();
+    const QString &source = request.source;
     if (source.isEmpty())
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
@@ -245,10 +264,15 @@ QStringList LXTextProcessor::random_text_distractors() const
     if (word_count == 0)
         return {};
     const QStringList words = sampling.split(u' ', Qt::SkipEmptyParts);
-    const qint64 draws = std::min(cval_int(QStringLiteral("hint_text_distractors_number")), MAX_TEXT_DISTRACTORS);
+    const qint64 draws = std::min(request.settings.text_distractors_number, MAX_TEXT_DISTRACTORS);
+    const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList drawn;
-    for (qint64 i = 0; i < draws; ++i)
-        drawn << obfuscator().process(random_word_sample(word_count, words));
+    for (qint64 i = 0; i < draws; ++i) {
+        const QString word = random_word_sample(word_count, words);
+        if (!request.budget.take(word.size() + HINT_ENTRY_FRAME))
+            break;
+        drawn << word_obfuscator.process(word);
+    }
     return drawn;
 }
 
@@ -273,9 +297,9 @@ QString LXTextProcessor::folding_mark() const
 
 // Every line with a word character gets its number and a blank in front; the count starts at 1
 // for every call.
-QString LXTextProcessor::number_paragraphs(const QString &text) const
+QString LXTextProcessor::number_paragraphs(const QString &text, const LXExerciseSettings &settings)
 {
-    if (!cval_on(QStringLiteral("number_paragraphs")))
+    if (!settings.number_paragraphs)
         return text;
     static const Regex line_with_word(QStringLiteral("^.*\\w.*$"));
     qint64 number = 0;
@@ -286,8 +310,7 @@ QString LXTextProcessor::number_paragraphs(const QString &text) const
     });
 }
 
-LXObfuscator LXTextProcessor::obfuscator() const
+LXObfuscator LXTextProcessor::obfuscator(Request &request)
 {
-    return LXObfuscator(cval_int(QStringLiteral("hint_obfuscate_mode")),
-                        cval_str(QStringLiteral("gap_fill_character")));
+    return LXObfuscator(request.settings.gap.obfuscate_mode, request.settings.gap.fill_character, &request.budget);
 }

@@ -3,7 +3,7 @@
 #include "ctest_processor.hpp"
 #include "lx_string_processor.hpp"
 #include "lx_tagger.hpp"
-#include "text_processor/lx_text_processor.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ struct Span {
 QList<Span> gap_spans(const QString &text)
 {
     QList<Span> spans;
-    for (const platform::text::RegexMatch &m : LXTextProcessor::gap_regex().findAll(text))
+    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
         spans.append({m.start, m.end});
     return spans;
 }

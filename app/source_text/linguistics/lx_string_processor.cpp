@@ -1,6 +1,6 @@
 #include "lx_string_processor.hpp"
 
-#include "text_processor/lx_text_processor.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 QString LXStringProcessor::process()
 {
@@ -53,7 +53,7 @@ bool LXStringProcessor::gap_all_for_regex(const platform::text::Regex &pattern)
 
 QString LXStringProcessor::gap_marker()
 {
-    return LXTextProcessor::GAP_MARKER;
+    return LXGapSyntax::GAP_MARKER;
 }
 
 bool LXStringProcessor::is_blank_text(const QString &text)

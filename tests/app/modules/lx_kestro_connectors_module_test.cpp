@@ -20,6 +20,8 @@ TEST(LXKestroConnectorsModule, BrokenChainsGiveNothingWhileConstantsStay)
     app.current = &closed;
     EXPECT_EQ(loose.window_controller(), &closed);
     EXPECT_EQ(loose.document(), nullptr);
+    EXPECT_EQ(LXKestroConnectorsModule::document_of(&closed), nullptr);
+    EXPECT_EQ(LXKestroConnectorsModule::document_of(nullptr), nullptr);
     EXPECT_FALSE(loose.processor_cval("gap_length").isValid());
 
     FakeDocument doc;

@@ -156,3 +156,19 @@ TEST_F(ExerciseTool, ReadsADocumentPackage)
     EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A ##(1cr) c")));
     EXPECT_EQ(run({package, "--settings", "{}"}).status, 1);
 }
+
+// Hostile settings end quickly with a clipped exercise; the diagnostic goes to standard error,
+// so standard output still holds nothing but the JSON lines.
+TEST_F(ExerciseTool, ClippingIsReportedOnStandardErrorOnly)
+{
+    const QString hostile = write("hostile.md", QByteArray("_a_ ").repeated(1000));
+    const QString settings = R"({"text_processing_config": {"gap_length": 2147483647, "gap_sizing_mode": 1}})";
+    const Result result = run({"--text", hostile, "--settings", settings});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const auto printed = sections(result.out);
+    ASSERT_EQ(printed.size(), 5);
+    EXPECT_LT(result.out.size(), 64 * 4000 + (1 << 20) + 64 * 1024);
+    EXPECT_FALSE(result.out.contains("clipped"));
+    EXPECT_TRUE(result.err.startsWith("The exercise was clipped")) << result.err.toStdString();
+    EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+}

@@ -94,7 +94,8 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
 TEST_F(Gap, RequestSettingsStayWithTheGap)
 {
     apply({{"gap_number_gaps", true}, {"gap_fill_character", "*"}, {"hint_show_mode", BEHIND_GAPS}});
-    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), LXGapSettings::read(owner), &owner);
+    LXOutputBudget budget(0);
+    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), LXGapSettings::read(owner), budget, &owner);
     LXGap own_gap("_went [go] (2cr)_", &owner);
     request_gap.set_numbering(2);
     own_gap.set_numbering(2);

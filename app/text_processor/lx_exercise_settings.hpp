@@ -1,0 +1,35 @@
+#pragma once
+// Every exercise setting the generator uses, read together at the start of a request. Nothing
+// can change them while the request runs, so the request, its gaps, hints and paragraph
+// scrambler all work from this one snapshot; the next request reads the settings afresh.
+// Fields instead of key texts: a misspelled setting is a compile error, not a silent false.
+
+#include "text_processor/lx_gap_settings.hpp"
+
+#include <QString>
+
+class LXKestroConnectorsModule;
+
+class LXExerciseSettings {
+public:
+    // The current values of the settings of `source`'s document (the defaults' zero values when
+    // it has none).
+    static LXExerciseSettings read(const LXKestroConnectorsModule &source);
+
+    // What makes a gap and its hint (hint mode, sizing, fill, obfuscation, …).
+    LXGapSettings gap;
+
+    bool include_task = false;
+    bool task_show_credits = false;
+    QString task_text;
+    bool include_key = false;
+    bool number_paragraphs = false;
+    bool scramble_paragraphs = false;
+    QString scramble_task_text;
+    QString distractors_list;
+    qint64 text_distractors_number = 0;
+
+    // The UTF-16 units of the settings that are texts: they are input to the exercise as much as
+    // the source text is.
+    qint64 text_units() const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The gap markup every part of the program reads and writes: a marker opens a gap, the next
+// marker closes it, and "/" parts the answers inside. It depends on nothing of the program, so
+// the generator, the connectors and the source-text tools can all share it without reaching
+// into each other.
+
+#include <QString>
+
+namespace platform::text {
+class Regex;
+}
+
+class LXGapSyntax {
+public:
+    static inline const QString GAP_MARKER = QStringLiteral("_");
+    static inline const QString GAP_MARKER_ALTERNATIVE = QStringLiteral("/");
+
+    // A newly compiled pattern matching one whole gap: a marker, one or more characters of any
+    // kind (line breaks included), as few as possible, and the next marker. Group 1 is the inner
+    // text. (Callers include "platform/text/icu_text.hpp" to use it.)
+    static platform::text::Regex gap_regex();
+};
