@@ -14,16 +14,24 @@ inline bool white_space(UChar32 c)
     return u_isUWhiteSpace(c);
 }
 
-// The offset of the first code point at or after `i` for which white_space(c) == `white`, or
+// The offset of the first code point at or after `i` for which white_space(c) == White, or
 // `length`. Code points are read as ICU reads them: a surrogate pair is one, a lone surrogate is
-// one by itself.
-inline qsizetype skip_while(const char16_t *units, qsizetype i, qsizetype length, bool white)
+// one by itself. ASCII, which never starts a pair, is tested without decoding.
+template <bool White>
+inline qsizetype skip_while(const char16_t *units, qsizetype i, qsizetype length)
 {
     while (i < length) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            if (white_space(unit) != White)
+                return i;
+            ++i;
+            continue;
+        }
         qsizetype next = i;
         UChar32 c;
         U16_NEXT(units, next, length, c);
-        if (white_space(c) != white)
+        if (white_space(c) != White)
             return i;
         i = next;
     }
@@ -43,10 +51,10 @@ QList<LXNthWordScanner::Word> LXNthWordScanner::chosen_words(QStringView text, q
     qsizetype previous_end = -1;   // end of the word before, -1 before the first word
     qsizetype at = 0;
     while (true) {
-        const qsizetype start = skip_while(units, at, length, true);
+        const qsizetype start = skip_while<true>(units, at, length);
         if (start == length)
             break;
-        const qsizetype end = skip_while(units, start, length, false);
+        const qsizetype end = skip_while<false>(units, start, length);
         const bool same_run = previous_end >= 0 && start == previous_end + 1 && units[previous_end] == u' ';
         if (!same_run)
             counted = 0;
