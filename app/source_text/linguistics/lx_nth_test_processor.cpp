@@ -1,7 +1,5 @@
 #include "lx_nth_test_processor.hpp"
 
-#include "lx_nth_word_scanner.hpp"
-
 #include <unicode/uchar.h>
 
 #include <algorithm>
