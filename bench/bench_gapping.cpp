@@ -24,6 +24,23 @@ static void BM_NthWord(benchmark::State &state)
 }
 BENCHMARK(BM_NthWord)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
+// The same with every word a gap: the most the rewrite has to insert.
+static void BM_NthWordEveryWord(benchmark::State &state)
+{
+    const QString text = benchSourceText(int(state.range(0)));
+    LXNthTestProcessor processor;
+    qsizetype length = 0;
+    for (auto _ : state) {
+        processor.set_src_string(text);
+        processor.set_gap_every(0);
+        length = processor.process().size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["chars"] = double(length);
+    state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));
+}
+BENCHMARK(BM_NthWordEveryWord)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
 static void BM_CTest(benchmark::State &state)
 {
     const QString text = benchSourceText(int(state.range(0)));

@@ -22,8 +22,30 @@ QString LXNthTestProcessor::process()
 {
     remove_all_gaps();
     if (gap_every_ >= 0)
-        gap_all_for_regex(nth_regex(process_string()));
+        gap_chosen_words(LXNthWordScanner::chosen_words(process_string(), gap_every_));
     return process_string();
+}
+
+void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen)
+{
+    // What the replacement of each match gives: the words before it stay, the chosen word goes
+    // between two markers.
+    if (chosen.isEmpty())
+        return;
+    QString &text = process_string();
+    const QString marker = gap_marker();
+    QString result;
+    result.reserve(text.size() + 2 * chosen.size() * marker.size());
+    qsizetype copied = 0;
+    for (const LXNthWordScanner::Word &word : chosen) {
+        result.append(QStringView(text).sliced(copied, word.start - copied));
+        result.append(marker);
+        result.append(QStringView(text).sliced(word.start, word.end - word.start));
+        result.append(marker);
+        copied = word.end;
+    }
+    result.append(QStringView(text).sliced(copied));
+    text = std::move(result);
 }
 
 QString LXNthTestProcessor::style_with_block(qsizetype from)
@@ -69,11 +91,6 @@ std::pair<QString, QString> LXNthTestProcessor::split_for_cut(const QString &wor
             ++seen;
     }
     return {word.left(split), word.mid(split)};
-}
-
-Regex LXNthTestProcessor::nth_regex(const QString &text) const
-{
-    return run_pattern(cappedCount(gap_every_, text), QStringLiteral("\\S+"));
 }
 
 Regex LXNthTestProcessor::ctest_nth_regex(const QString &text) const

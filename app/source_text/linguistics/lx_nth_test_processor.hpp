@@ -6,10 +6,13 @@
 //
 // Two operations on the working string:
 //  - process(): the n-th word test. Every old marker goes, then every (gap_every + 1)-th word of a
-//    run becomes a whole gap. gap_every 0 makes every word a gap.
+//    run becomes a whole gap. gap_every 0 makes every word a gap. The words are those of the
+//    pattern "((\S+ ){k}+)(\S+)" with k = gap_every, found by LXNthWordScanner in one walk: the
+//    live preview runs this on every slider step, and a matcher at every word was most of its time.
 //  - style_with_block(): the C-test cut. The second half of every gap_every-th word of a run
 //    becomes a gap, for the first MAX_CUTS such words; the last word of a run is never cut.
 
+#include "lx_nth_word_scanner.hpp"
 #include "lx_string_processor.hpp"
 
 #include <utility>
@@ -34,10 +37,12 @@ public:
     static std::pair<QString, QString> split_for_cut(const QString &word);
 
 private:
-    // The patterns for the current interval, for a search in `text`. Group 1 holds the words
-    // before the chosen one, each with its space; group 3 the chosen word (in the C-test pattern
-    // with the space behind it).
-    platform::text::Regex nth_regex(const QString &text) const;
+    // Puts every chosen word of the working string between two markers.
+    void gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen);
+
+    // The C-test pattern for the current interval, for a search in `text`. Group 1 holds the
+    // words before the chosen one, each with its space; group 3 the chosen word with the space
+    // behind it.
     platform::text::Regex ctest_nth_regex(const QString &text) const;
     static platform::text::Regex run_pattern(qsizetype words_before, const QString &chosen);
     static QString cut_replacement(const platform::text::RegexMatch &match);
