@@ -277,6 +277,90 @@ TextStorage::Difference TextStorage::difference(QStringView from, QStringView to
     return same;
 }
 
+TextStorage::Excerpt TextStorage::excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds,
+                                             qsizetype from, qsizetype to)
+{
+    const qsizetype start = std::clamp<qsizetype>(from, 0, plain.size());
+    const qsizetype end = std::clamp<qsizetype>(to, start, plain.size());
+    Excerpt part{plain.sliced(start, end - start), {}};
+    const auto first = std::min(std::size_t(QStringView(plain).first(start).count(u'\n')), lineEnds.size());
+    const auto count = std::min(std::size_t(QStringView(part.plain).count(u'\n')), lineEnds.size() - first);
+    const auto begin = lineEnds.begin() + std::ptrdiff_t(first);
+    part.lineEnds.assign(begin, begin + std::ptrdiff_t(count));
+    return part;
+}
+
+TextStorage::Excerpt TextStorage::Excerpt::sliced(qsizetype from, qsizetype to) const
+{
+    return excerptOf(plain, lineEnds, from, to);
+}
+
+TextStorage::Excerpt TextStorage::excerpt(int from, int to) const
+{
+    return excerptOf(plain_, lineEnds_, from, to);
+}
+
+TextStorage::Excerpt TextStorage::snapshot() const
+{
+    return Excerpt{plain_, lineEnds_};
+}
+
+// The edit itself gives the new breaks their neighbours' line ends, as for any edit; then the
+// breaks of the excerpt, which lie right after the `before` breaks of the unchanged start, take
+// their own.
+void TextStorage::replaceWithExcerpt(int position, int length, const Excerpt &excerpt)
+{
+    const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
+    const qsizetype removed = std::clamp<qsizetype>(length, 0, plain_.size() - from);
+    const auto before = std::size_t(QStringView(plain_).first(from).count(u'\n'));
+    if (document_)
+        replaceCharacters(int(from), int(removed), excerpt.plain);
+    else
+        replaceInText(from, removed, excerpt.plain);
+    const std::size_t inside =
+        std::min(excerpt.lineEnds.size(), std::size_t(QStringView(excerpt.plain).count(u'\n')));
+    if (before + inside > lineEnds_.size())  // cannot happen while the record is in step
+        return;
+    forgetExactString();
+    std::copy_n(excerpt.lineEnds.begin(), inside, lineEnds_.begin() + std::ptrdiff_t(before));
+}
+
+TextStorage::Difference TextStorage::difference(const Excerpt &from, const Excerpt &to)
+{
+    const QStringView a(from.plain);
+    const QStringView b(to.plain);
+    const auto lineEndIn = [](const Excerpt &part, std::size_t index) {
+        return index < part.lineEnds.size() ? part.lineEnds[index] : LineEnd::Lf;
+    };
+    const auto lineEndFromBack = [](const Excerpt &part, std::size_t index) {
+        return index < part.lineEnds.size() ? part.lineEnds[part.lineEnds.size() - 1 - index] : LineEnd::Lf;
+    };
+    const qsizetype shorter = std::min(a.size(), b.size());
+    Difference same;
+    for (std::size_t breaks = 0; same.prefix < shorter && a[same.prefix] == b[same.prefix]; ++same.prefix) {
+        if (a[same.prefix] != u'\n')
+            continue;
+        if (lineEndIn(from, breaks) != lineEndIn(to, breaks))
+            break;
+        ++breaks;
+    }
+    if (same.prefix > 0 && a[same.prefix - 1].isHighSurrogate())
+        --same.prefix;
+    for (std::size_t breaks = 0; same.suffix < shorter - same.prefix; ++same.suffix) {
+        const QChar c = a[a.size() - 1 - same.suffix];
+        if (c != b[b.size() - 1 - same.suffix])
+            break;
+        if (c != u'\n')
+            continue;
+        if (lineEndFromBack(from, breaks) != lineEndFromBack(to, breaks))
+            break;
+        ++breaks;
+    }
+    if (same.suffix > 0 && a[a.size() - same.suffix].isLowSurrogate())
+        --same.suffix;
+    return same;
+}
+
 void TextStorage::endTypingRun()
 {
     // QTextDocument merges an edit into its last undo entry only while it counts as modified.

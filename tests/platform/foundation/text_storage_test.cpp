@@ -269,3 +269,47 @@ TEST(TextStorage, EditsWithoutATextDocumentGiveWhatEditsThroughItGive)
     EXPECT_FALSE(headless.hasTextDocument());
     EXPECT_EQ(headless.textDocument()->toRawText().size(), edited.length());
 }
+
+// What undo relies on: an excerpt taken out and put back gives the very text from before, each
+// break with its own line end, with or without a QTextDocument; a range the edit of the
+// QTextDocument's own kind would give its neighbour's line end ("\r\n" after "one") keeps its own.
+TEST(TextStorage, AnExcerptPutBackKeepsItsOwnLineEnds)
+{
+    const QString text = QStringLiteral("one\r\ntwo\rthree\u2029four\nfi\u00A0ve\u2028six\r\n");
+    for (const bool withEditor : {false, true}) {
+        SCOPED_TRACE(withEditor ? "with a QTextDocument" : "headless");
+        for (int from = 0; from <= int(asPlain(text).size()); from += 3) {
+            for (int to = from; to <= int(asPlain(text).size()); to += 2) {
+                TextStorage storage;
+                storage.setString(text);
+                if (withEditor)
+                    storage.textDocument();
+                const TextStorage::Excerpt cut = storage.excerpt(from, to);
+                ASSERT_EQ(cut.plain, storage.plainString().sliced(from, to - from));
+                storage.replaceCharacters(from, to - from, QString());
+                storage.replaceWithExcerpt(from, 0, cut);
+                ASSERT_EQ(storage.string(), text) << from << ".." << to;
+                ASSERT_EQ(storage.snapshot(), TextStorage::Excerpt(storage.excerpt(0, storage.length())));
+            }
+        }
+    }
+}
+
+// Two breaks of different line ends differ: the change from "A\r\nA\nA" to "A\nA" lies in the
+// first line and its CRLF, though the plain texts alone would place it at the end.
+TEST(TextStorage, ExcerptsDifferWhereTheirLineEndsDiffer)
+{
+    TextStorage before;
+    before.setString(QStringLiteral("A\r\nA\nA"));
+    TextStorage after;
+    after.setString(QStringLiteral("A\nA"));
+    const TextStorage::Difference plain = TextStorage::difference(before.plainString(), after.plainString());
+    EXPECT_EQ(std::pair(plain.prefix, plain.suffix), std::pair(qsizetype(3), qsizetype(0)));
+    const TextStorage::Difference exact = TextStorage::difference(before.snapshot(), after.snapshot());
+    EXPECT_EQ(std::pair(exact.prefix, exact.suffix), std::pair(qsizetype(1), qsizetype(2)));
+
+    // Put back between them, the recorded part restores the text before, byte for byte.
+    const TextStorage::Excerpt middle = before.snapshot().sliced(exact.prefix, before.length() - exact.suffix);
+    after.replaceWithExcerpt(int(exact.prefix), after.length() - int(exact.prefix + exact.suffix), middle);
+    EXPECT_EQ(after.string(), QStringLiteral("A\r\nA\nA"));
+}
