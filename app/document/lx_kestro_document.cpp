@@ -1,7 +1,6 @@
 #include "document/lx_kestro_document.hpp"
 
 #include "document/lx_document_window_hooks.hpp"
-
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 

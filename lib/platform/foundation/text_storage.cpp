@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -66,6 +67,54 @@ QString plainFormOf(QStringView text)
         plain.append(u'\n');
     }
     return plain;
+}
+
+// The longest common start of two texts, and their longest common end of at most `limit`
+// characters. Whole chunks are compared with memcmp, which is vector code; an edit of a long text
+// is then found at the speed of copying it.
+constexpr qsizetype kCompareChunk = 64;
+
+qsizetype commonStart(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same + kCompareChunk <= shorter
+           && std::memcmp(a.data() + same, b.data() + same, kCompareChunk * sizeof(QChar)) == 0)
+        same += kCompareChunk;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    return same;
+}
+
+qsizetype commonEnd(QStringView a, QStringView b, qsizetype limit)
+{
+    qsizetype same = 0;
+    while (same + kCompareChunk <= limit
+           && std::memcmp(a.data() + a.size() - same - kCompareChunk, b.data() + b.size() - same - kCompareChunk,
+                          kCompareChunk * sizeof(QChar))
+                  == 0)
+        same += kCompareChunk;
+    while (same < limit && a[a.size() - 1 - same] == b[b.size() - 1 - same])
+        ++same;
+    return same;
+}
+
+// The offset of the `index`-th "\n" (from 0) of a text that holds more than `index` of them.
+qsizetype nthLineFeed(QStringView text, std::size_t index)
+{
+    for (qsizetype i = 0;; ++i) {
+        if (text[i] == u'\n' && index-- == 0)
+            return i;
+    }
+}
+
+// The same, counted from the end.
+qsizetype nthLineFeedFromEnd(QStringView text, std::size_t index)
+{
+    for (qsizetype i = text.size() - 1;; --i) {
+        if (text[i] == u'\n' && index-- == 0)
+            return i;
+    }
 }
 
 }  // namespace
@@ -263,15 +312,11 @@ void TextStorage::replaceInText(qsizetype from, qsizetype removed, QStringView i
 
 TextStorage::Difference TextStorage::difference(QStringView from, QStringView to)
 {
-    const qsizetype shorter = std::min(from.size(), to.size());
     Difference same;
-    while (same.prefix < shorter && from[same.prefix] == to[same.prefix])
-        ++same.prefix;
+    same.prefix = commonStart(from, to);
     if (same.prefix > 0 && from[same.prefix - 1].isHighSurrogate())
         --same.prefix;
-    while (same.suffix < shorter - same.prefix
-           && from[from.size() - 1 - same.suffix] == to[to.size() - 1 - same.suffix])
-        ++same.suffix;
+    same.suffix = commonEnd(from, to, std::min(from.size(), to.size()) - same.prefix);
     if (same.suffix > 0 && from[from.size() - same.suffix].isLowSurrogate())
         --same.suffix;
     return same;
@@ -325,6 +370,8 @@ void TextStorage::replaceWithExcerpt(int position, int length, const Excerpt &ex
     std::copy_n(excerpt.lineEnds.begin(), inside, lineEnds_.begin() + std::ptrdiff_t(before));
 }
 
+// The common start and end of the plain texts, each cut short at the first break whose line ends
+// differ.
 TextStorage::Difference TextStorage::difference(const Excerpt &from, const Excerpt &to)
 {
     const QStringView a(from.plain);
@@ -335,26 +382,24 @@ TextStorage::Difference TextStorage::difference(const Excerpt &from, const Excer
     const auto lineEndFromBack = [](const Excerpt &part, std::size_t index) {
         return index < part.lineEnds.size() ? part.lineEnds[part.lineEnds.size() - 1 - index] : LineEnd::Lf;
     };
-    const qsizetype shorter = std::min(a.size(), b.size());
     Difference same;
-    for (std::size_t breaks = 0; same.prefix < shorter && a[same.prefix] == b[same.prefix]; ++same.prefix) {
-        if (a[same.prefix] != u'\n')
-            continue;
-        if (lineEndIn(from, breaks) != lineEndIn(to, breaks))
+    same.prefix = commonStart(a, b);
+    const auto breaksAtStart = std::size_t(a.first(same.prefix).count(u'\n'));
+    for (std::size_t i = 0; i < breaksAtStart; ++i) {
+        if (lineEndIn(from, i) != lineEndIn(to, i)) {
+            same.prefix = nthLineFeed(a, i);
             break;
-        ++breaks;
+        }
     }
     if (same.prefix > 0 && a[same.prefix - 1].isHighSurrogate())
         --same.prefix;
-    for (std::size_t breaks = 0; same.suffix < shorter - same.prefix; ++same.suffix) {
-        const QChar c = a[a.size() - 1 - same.suffix];
-        if (c != b[b.size() - 1 - same.suffix])
+    same.suffix = commonEnd(a, b, std::min(a.size(), b.size()) - same.prefix);
+    const auto breaksAtEnd = std::size_t(a.last(same.suffix).count(u'\n'));
+    for (std::size_t i = 0; i < breaksAtEnd; ++i) {
+        if (lineEndFromBack(from, i) != lineEndFromBack(to, i)) {
+            same.suffix = a.size() - 1 - nthLineFeedFromEnd(a, i);
             break;
-        if (c != u'\n')
-            continue;
-        if (lineEndFromBack(from, breaks) != lineEndFromBack(to, breaks))
-            break;
-        ++breaks;
+        }
     }
     if (same.suffix > 0 && a[a.size() - same.suffix].isLowSurrogate())
         --same.suffix;

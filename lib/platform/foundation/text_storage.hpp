@@ -30,6 +30,8 @@
 // one that takes its neighbour's line end. An Excerpt is a part of the text in the storage's own
 // terms (its plain form and the line end of each break in it); replaceWithExcerpt puts one back
 // exactly, and difference() between two excerpts tells breaks of different line ends apart.
+// QTextDocument's own undo knows nothing of line ends: a break it brings back is new to the record
+// and takes its neighbour's line end, so an exact history keeps excerpts instead.
 
 #include <QObject>
 #include <QString>

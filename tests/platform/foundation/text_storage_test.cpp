@@ -313,3 +313,66 @@ TEST(TextStorage, ExcerptsDifferWhereTheirLineEndsDiffer)
     after.replaceWithExcerpt(int(exact.prefix), after.length() - int(exact.prefix + exact.suffix), middle);
     EXPECT_EQ(after.string(), QStringLiteral("A\r\nA\nA"));
 }
+
+namespace {
+
+// The difference as a character-by-character scan finds it, every break a symbol of its own kind.
+TextStorage::Difference scannedDifference(const TextStorage::Excerpt &from, const TextStorage::Excerpt &to)
+{
+    const auto symbols = [](const TextStorage::Excerpt &part) {
+        std::vector<int> out;
+        std::size_t breaks = 0;
+        for (const QChar c : part.plain)
+            out.push_back(c == u'\n' ? 0x10000 + int(part.lineEnds.at(breaks++)) : c.unicode());
+        return out;
+    };
+    const std::vector<int> a = symbols(from);
+    const std::vector<int> b = symbols(to);
+    const auto shorter = qsizetype(std::min(a.size(), b.size()));
+    TextStorage::Difference same;
+    while (same.prefix < shorter && a[std::size_t(same.prefix)] == b[std::size_t(same.prefix)])
+        ++same.prefix;
+    if (same.prefix > 0 && from.plain[same.prefix - 1].isHighSurrogate())
+        --same.prefix;
+    while (same.suffix < shorter - same.prefix
+           && a[a.size() - 1 - std::size_t(same.suffix)] == b[b.size() - 1 - std::size_t(same.suffix)])
+        ++same.suffix;
+    if (same.suffix > 0 && from.plain[from.plain.size() - same.suffix].isLowSurrogate())
+        --same.suffix;
+    return same;
+}
+
+}  // namespace
+
+// The chunked comparison against the plain scan, over long texts with one change each: in the
+// middle of a chunk, at its edges, of line ends only, or none.
+TEST(TextStorage, DifferenceOfLongTextsIsThatOfACharacterScan)
+{
+    std::mt19937 random(1312);
+    const QStringList pieces = {QStringLiteral("ab"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
+                                QStringLiteral("\u2029"), QStringLiteral("\U0001F600"), QStringLiteral("c ")};
+    const auto randomText = [&](int length) {
+        QString text;
+        while (text.size() < length)
+            text += pieces[qsizetype(random() % unsigned(pieces.size()))];
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const QString before = randomText(int(random() % 700));
+        QString after = before;
+        const qsizetype at = qsizetype(random() % unsigned(after.size() + 1));
+        after.replace(at, std::min<qsizetype>(qsizetype(random() % 4), after.size() - at), randomText(int(random() % 3)));
+        TextStorage a;
+        a.setString(before);
+        TextStorage b;
+        b.setString(after);
+        const TextStorage::Difference fast = TextStorage::difference(a.snapshot(), b.snapshot());
+        const TextStorage::Difference scanned = scannedDifference(a.snapshot(), b.snapshot());
+        ASSERT_EQ(std::pair(fast.prefix, fast.suffix), std::pair(scanned.prefix, scanned.suffix)) << "round " << round;
+        const TextStorage::Excerpt lineFeedsOnly{a.plainString(), std::vector(a.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
+        const TextStorage::Excerpt others{b.plainString(), std::vector(b.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
+        const TextStorage::Difference plain = TextStorage::difference(a.plainString(), b.plainString());
+        const TextStorage::Difference plainScanned = scannedDifference(lineFeedsOnly, others);
+        ASSERT_EQ(std::pair(plain.prefix, plain.suffix), std::pair(plainScanned.prefix, plainScanned.suffix)) << "round " << round;
+    }
+}
