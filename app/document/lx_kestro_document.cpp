@@ -1,6 +1,7 @@
 #include "document/lx_kestro_document.hpp"
 
 #include "document/lx_document_window_hooks.hpp"
+#include "document/lx_text_undo_bridge.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 

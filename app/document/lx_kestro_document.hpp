@@ -19,7 +19,6 @@
 
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_document_undo_manager.hpp"
-#include "document/lx_text_undo_bridge.hpp"
 #include "modules/lx_kestro_interfaces.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_window_controller.hpp"
@@ -30,6 +29,7 @@
 
 class LXSourceTextConfig;
 class LXTextProcessingConfig;
+class LXTextUndoBridge;
 
 class LXKestroDocument : public platform::Document,
                          public LXDocumentInterface,

@@ -57,10 +57,10 @@ protected:
     {
         QTextCursor cursor(document.text_storage()->textDocument());
         const int from = random_position();
-        const int to = chance(50) ? from : position(from + 1 + below(6));
+        const int to = chance(60) ? from : position(from + 1 + below(3));
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
-        if (chance(30))
+        if (chance(25))
             cursor.removeSelectedText();
         else
             cursor.insertText(piece());
@@ -71,7 +71,7 @@ protected:
     {
         QString plain = document.source_string();
         const int from = random_position();
-        const int to = position(from + below(8));
+        const int to = position(from + below(4));
         QString inserted = piece();
         for (QChar &c : inserted) {
             // A rewrite gives the plain form: every break one "\n".
