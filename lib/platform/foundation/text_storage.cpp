@@ -99,22 +99,26 @@ qsizetype commonEnd(QStringView a, QStringView b, qsizetype limit)
     return same;
 }
 
-// The offset of the `index`-th "\n" (from 0) of a text that holds more than `index` of them.
-qsizetype nthLineFeed(QStringView text, std::size_t index)
+// The offset of the `index`-th "\n" (from 0) among the first `limit` characters; `limit` when
+// they hold no more than `index`.
+qsizetype nthLineFeed(QStringView text, std::size_t index, qsizetype limit)
 {
-    for (qsizetype i = 0;; ++i) {
+    for (qsizetype i = 0; i < limit; ++i) {
         if (text[i] == u'\n' && index-- == 0)
             return i;
     }
+    return limit;
 }
 
-// The same, counted from the end.
-qsizetype nthLineFeedFromEnd(QStringView text, std::size_t index)
+// The number of characters after the `index`-th "\n" from the end among the last `limit`
+// characters; `limit` when they hold no more than `index`.
+qsizetype afterNthLineFeedFromEnd(QStringView text, std::size_t index, qsizetype limit)
 {
-    for (qsizetype i = text.size() - 1;; --i) {
-        if (text[i] == u'\n' && index-- == 0)
-            return i;
+    for (qsizetype after = 0; after < limit; ++after) {
+        if (text[text.size() - 1 - after] == u'\n' && index-- == 0)
+            return after;
     }
+    return limit;
 }
 
 }  // namespace
@@ -371,36 +375,27 @@ void TextStorage::replaceWithExcerpt(int position, int length, const Excerpt &ex
 }
 
 // The common start and end of the plain texts, each cut short at the first break whose line ends
-// differ.
+// differ. Within the common start the breaks of both texts have the same indices, so the first
+// index at which the records of line ends differ tells which break, if it lies there, cuts it; the
+// same from the end. Typing that adds or removes no break of another kind finds no such index.
 TextStorage::Difference TextStorage::difference(const Excerpt &from, const Excerpt &to)
 {
     const QStringView a(from.plain);
     const QStringView b(to.plain);
-    const auto lineEndIn = [](const Excerpt &part, std::size_t index) {
-        return index < part.lineEnds.size() ? part.lineEnds[index] : LineEnd::Lf;
-    };
-    const auto lineEndFromBack = [](const Excerpt &part, std::size_t index) {
-        return index < part.lineEnds.size() ? part.lineEnds[part.lineEnds.size() - 1 - index] : LineEnd::Lf;
-    };
     Difference same;
     same.prefix = commonStart(a, b);
-    const auto breaksAtStart = std::size_t(a.first(same.prefix).count(u'\n'));
-    for (std::size_t i = 0; i < breaksAtStart; ++i) {
-        if (lineEndIn(from, i) != lineEndIn(to, i)) {
-            same.prefix = nthLineFeed(a, i);
-            break;
-        }
-    }
+    const auto [fromFront, toFront] =
+        std::mismatch(from.lineEnds.begin(), from.lineEnds.end(), to.lineEnds.begin(), to.lineEnds.end());
+    if (fromFront != from.lineEnds.end() && toFront != to.lineEnds.end())
+        same.prefix = nthLineFeed(a, std::size_t(fromFront - from.lineEnds.begin()), same.prefix);
     if (same.prefix > 0 && a[same.prefix - 1].isHighSurrogate())
         --same.prefix;
+
     same.suffix = commonEnd(a, b, std::min(a.size(), b.size()) - same.prefix);
-    const auto breaksAtEnd = std::size_t(a.last(same.suffix).count(u'\n'));
-    for (std::size_t i = 0; i < breaksAtEnd; ++i) {
-        if (lineEndFromBack(from, i) != lineEndFromBack(to, i)) {
-            same.suffix = a.size() - 1 - nthLineFeedFromEnd(a, i);
-            break;
-        }
-    }
+    const auto [fromBack, toBack] =
+        std::mismatch(from.lineEnds.rbegin(), from.lineEnds.rend(), to.lineEnds.rbegin(), to.lineEnds.rend());
+    if (fromBack != from.lineEnds.rend() && toBack != to.lineEnds.rend())
+        same.suffix = afterNthLineFeedFromEnd(a, std::size_t(fromBack - from.lineEnds.rbegin()), same.suffix);
     if (same.suffix > 0 && a[a.size() - same.suffix].isLowSurrogate())
         --same.suffix;
     return same;
