@@ -9,6 +9,7 @@ LXDocumentUndoManager::LXDocumentUndoManager(platform::Document *document) : doc
 {
     connect(this, &UndoManager::didUndo, this, [this] { performed_ = true; });
     connect(this, &UndoManager::didRedo, this, [this] { performed_ = true; });
+    connect(this, &UndoManager::didRemoveActions, this, &LXDocumentUndoManager::refresh_undo_menu_items);
 }
 
 void LXDocumentUndoManager::registerUndo(const void *target, Action action)
@@ -43,7 +44,13 @@ void LXDocumentUndoManager::redo()
 
 void LXDocumentUndoManager::refresh_undo_menu_items()
 {
-    emit undo_menu_items_refreshed(canUndo(), canRedo());
+    const bool can_undo = canUndo();
+    const bool can_redo = canRedo();
+    if (can_undo == announced_can_undo_ && can_redo == announced_can_redo_)
+        return;
+    announced_can_undo_ = can_undo;
+    announced_can_redo_ = can_redo;
+    emit undo_menu_items_refreshed(can_undo, can_redo);
 }
 
 void LXDocumentUndoManager::update_change_count(platform::Document::ChangeType change)

@@ -27,11 +27,15 @@ public:
     void undo() override;
     void redo() override;
 
-    // Announces canUndo() and canRedo() to the Edit menu (undo_menu_items_refreshed).
+    // Announces canUndo() and canRedo() to the Edit menu (undo_menu_items_refreshed) when either
+    // differs from what was last announced. Called after every step, undo, redo and removal, and
+    // by the document whenever it hands out the manager.
     void refresh_undo_menu_items();
 
 signals:
-    // The window's Edit menu enables its "Undo" and "Redo" items by these.
+    // The window's Edit menu enables its "Undo" and "Redo" items by these. Sent only when one of
+    // them changes (a new manager can do neither), so a menu that connects later first reads
+    // canUndo() and canRedo() itself.
     void undo_menu_items_refreshed(bool can_undo, bool can_redo);
 
 private:
@@ -39,4 +43,6 @@ private:
 
     QPointer<platform::Document> document_;
     bool performed_ = false;
+    bool announced_can_undo_ = false;
+    bool announced_can_redo_ = false;
 };

@@ -1,5 +1,7 @@
 #include "document/lx_kestro_document.hpp"
 
+#include "document/lx_document_window_hooks.hpp"
+#include "document/lx_text_undo_bridge.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
@@ -23,17 +25,6 @@ private:
 };
 
 }  // namespace
-
-LXKestroDocument::WindowHooks &LXKestroDocument::window_hooks()
-{
-    static WindowHooks hooks;
-    return hooks;
-}
-
-void LXKestroDocument::set_window_hooks(WindowHooks hooks)
-{
-    window_hooks() = std::move(hooks);
-}
 
 LXKestroDocument::LXKestroDocument(QObject *parent) : platform::Document(parent)
 {
@@ -81,128 +72,38 @@ LXDocumentUndoManager *LXKestroDocument::document_undo_manager()
     if (!undo_manager_) {
         undo_manager_ = LXDocumentUndoManager::create_with_document(this);
         setUndoManager(undo_manager_.get());
-        connect(undo_manager_.get(), &platform::UndoManager::didRegister, this,
-                &LXKestroDocument::history_step_registered);
     }
     undo_manager_->refresh_undo_menu_items();
     return undo_manager_.get();
 }
 
-// How to bring the text back from after an edit to before it: the text between the first
-// `prefix` and the last `suffix` characters becomes `middle`. While its typing run may still
-// grow, a record holds the whole text from before instead (`compact` false).
-struct LXKestroDocument::TextRecord {
-    QString before;
-    bool compact = false;
-    qsizetype prefix = 0;
-    qsizetype suffix = 0;
-    QString middle;
-
-    void make_compact(const QString &after)
-    {
-        const platform::TextStorage::Difference same = platform::TextStorage::difference(before, after);
-        prefix = same.prefix;
-        suffix = same.suffix;
-        middle = before.sliced(prefix, before.size() - prefix - suffix);
-        before.clear();
-        compact = true;
-    }
-    QString restored(const QString &current) const
-    {
-        if (!compact)
-            return before;
-        return current.left(prefix) + middle + current.right(suffix);
-    }
-};
-
 platform::TextStorage *LXKestroDocument::text_storage()
 {
-    if (!text_storage_) {
+    return &text_undo_bridge().text_storage();
+}
+
+LXTextUndoBridge &LXKestroDocument::text_undo_bridge()
+{
+    if (!text_undo_bridge_) {
         text_storage_ = std::make_unique<platform::TextStorage>();
-        connect(text_storage_.get(), &platform::TextStorage::undoCommandAdded, this,
-                &LXKestroDocument::text_edit_started);
+        text_undo_bridge_ = std::make_unique<LXTextUndoBridge>(*text_storage_, *document_undo_manager());
     }
-    return text_storage_.get();
+    return *text_undo_bridge_;
 }
 
 void LXKestroDocument::setString(const QString &text)
 {
-    finish_pending_text_record();
-    text_storage()->setString(text);
+    text_undo_bridge().load(text);
 }
 
 void LXKestroDocument::set_source_string(const QString &text)
 {
-    finish_pending_text_record();
-    apply_text_unrecorded(text);
+    text_undo_bridge().apply_unrecorded(text);
 }
 
 void LXKestroDocument::replace_source_string(const QString &text)
 {
-    finish_pending_text_record();
-    auto record = std::make_shared<TextRecord>();
-    record->before = text_storage()->plainString();
-    apply_text_unrecorded(text);
-    record->make_compact(text_storage_->plainString());
-    register_text_record(record);
-}
-
-// QTextDocument announces a new entry before it reports the edit, so the storage's plain text is
-// still the text from before the edit.
-void LXKestroDocument::text_edit_started()
-{
-    if (applying_text_)
-        return;
-    finish_pending_text_record();
-    auto record = std::make_shared<TextRecord>();
-    record->before = text_storage_->plainString();
-    pending_text_record_ = record;
-    register_text_record(record);
-}
-
-void LXKestroDocument::register_text_record(const std::shared_ptr<TextRecord> &record)
-{
-    registering_text_step_ = true;
-    undoManager()->registerUndo(text_storage_.get(), [this, record] { perform_text_record(*record); });
-    registering_text_step_ = false;
-}
-
-// Undoing or redoing a text step: the text goes back, and the step that reverses that goes on the
-// other stack.
-void LXKestroDocument::perform_text_record(const TextRecord &record)
-{
-    finish_pending_text_record();
-    auto reverse = std::make_shared<TextRecord>();
-    reverse->before = text_storage_->plainString();
-    apply_text_unrecorded(record.restored(reverse->before));
-    reverse->make_compact(text_storage_->plainString());
-    register_text_record(reverse);
-}
-
-void LXKestroDocument::finish_pending_text_record()
-{
-    if (pending_text_record_ && !pending_text_record_->compact)
-        pending_text_record_->make_compact(text_storage_->plainString());
-    pending_text_record_.reset();
-}
-
-// An edit of the document's own that no step records by itself; the next typing starts a new run.
-void LXKestroDocument::apply_text_unrecorded(const QString &text)
-{
-    applying_text_ = true;
-    text_storage()->replacePlainString(text);
-    applying_text_ = false;
-    text_storage_->endTypingRun();
-}
-
-// Once another step enters the history, the typing run ends: typing after it must not merge into
-// the QTextDocument entry from before it.
-void LXKestroDocument::history_step_registered()
-{
-    if (registering_text_step_ || !text_storage_)
-        return;
-    finish_pending_text_record();
-    text_storage_->endTypingRun();
+    text_undo_bridge().replace_text(text);
 }
 
 void LXKestroDocument::addObserver(const void *observer, const QString &key_path)
@@ -221,17 +122,8 @@ void LXKestroDocument::removeObserver(const void *observer, const QString &key_p
 
 void LXKestroDocument::makeWindowControllers()
 {
-    const WindowHooks &hooks = window_hooks();
-    if (!hooks.create_window_controller)
-        return;
-    std::unique_ptr<platform::DocumentWindowController> controller = hooks.create_window_controller();
-    platform::DocumentWindowController *made = controller.get();
-    addWindowController(std::move(controller));
-    // The controller finds its document through the current window controller when it first
-    // shows, so it must be current before that.
-    if (hooks.make_current)
-        hooks.make_current(made);
-    made->showWindow();
+    if (const LXDocumentWindowHooks *hooks = LXDocumentWindowHooks::installed())
+        hooks->make_window_controller(*this);
 }
 
 LXWindowControllerInterface *LXKestroDocument::own_window_controller() const
@@ -272,10 +164,8 @@ void LXKestroDocument::updateChangeCount(ChangeType change)
 {
     // At the clean point the next typing must start an entry of its own, or it would merge into
     // the saved state's entry and leave the history unable to tell the two apart.
-    if (change == ChangeCleared && text_storage_) {
-        finish_pending_text_record();
-        text_storage_->endTypingRun();
-    }
+    if (change == ChangeCleared && text_undo_bridge_)
+        text_undo_bridge_->end_typing_run();
     platform::Document::updateChangeCount(change);
 }
 

@@ -8,45 +8,34 @@
 // document's own objects. The text storage builds its QTextDocument only when the editor asks for
 // it; a headless document (opened, gapped, saved) never has one.
 //
-// One undo history: both models and every setting register their steps with the document's
-// LXDocumentUndoManager, and so does the text. Each new entry of the QTextDocument's own history
-// (typing, an edit of the editor; announced by undoCommandAdded) becomes one step; typing that
-// QTextDocument merges into that entry is taken back with it. The steps carry their own record of
-// the text they restore (the replaced part only), so they do not depend on the QTextDocument's
-// history, which a whole-text replacement resets.
+// What the document does itself is little; its jobs are members, each tested on its own:
+//  - one undo history: both models and every setting register their steps with the document's
+//    LXDocumentUndoManager, and so does the text, through an LXTextUndoBridge (one step per entry
+//    of the editor's history, whole-text rewrites as one step each, undo that brings back the
+//    exact line ends);
+//  - the package (LXDocumentFileWrapperModule) reads and writes the file;
+//  - the windows are made through the hooks the application shell installs
+//    (LXDocumentWindowHooks); headless there are none.
 
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_document_undo_manager.hpp"
 #include "modules/lx_kestro_interfaces.hpp"
-#include "mosansview/module/lx_debug_module.hpp"
-#include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/text_storage.hpp"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class LXSourceTextConfig;
 class LXTextProcessingConfig;
+class LXTextUndoBridge;
 
 class LXKestroDocument : public platform::Document,
                          public LXDocumentInterface,
-                         public LXLocalizationModule,
-                         public LXDocumentFileWrapperModule,
-                         public LXDebugModule {
+                         public LXDocumentFileWrapperModule {
     Q_OBJECT
 public:
-    // What the application shell lends the document to make its window: the window controller,
-    // and the record of the current window controller, which must name the new controller before
-    // its window shows for the first time. Headless, neither is set and no window is made.
-    struct WindowHooks {
-        std::function<std::unique_ptr<platform::DocumentWindowController>()> create_window_controller;
-        std::function<void(platform::DocumentWindowController *)> make_current;
-    };
-    static void set_window_hooks(WindowHooks hooks);
-
     // A key-value observer registered on the document, with the key path it registered for.
     struct Observer {
         const void *observer;
@@ -76,6 +65,7 @@ public:
     void removeObserver(const void *observer, const QString &key_path);
     const std::vector<Observer> &observers() const { return observers_; }
 
+    // One window controller, through the installed LXDocumentWindowHooks; none when headless.
     void makeWindowControllers() override;
     // The first window controller, made (and shown) when there is none; null when headless.
     platform::DocumentWindowController *window_controller();
@@ -91,24 +81,14 @@ protected:
     void apply_package(const PackageContents &contents) override;
 
 private:
-    struct TextRecord;
-    static WindowHooks &window_hooks();
-    void text_edit_started();
-    void register_text_record(const std::shared_ptr<TextRecord> &record);
-    void perform_text_record(const TextRecord &record);
-    void finish_pending_text_record();
-    void apply_text_unrecorded(const QString &text);
-    void history_step_registered();
+    // The text's link to the undo history, made with the text storage on first use.
+    LXTextUndoBridge &text_undo_bridge();
 
     std::unique_ptr<LXTextProcessingConfig> text_processing_config_;
     std::unique_ptr<LXSourceTextConfig> source_text_config_;
     std::unique_ptr<platform::TextStorage> text_storage_;
+    std::unique_ptr<LXTextUndoBridge> text_undo_bridge_;
     std::vector<Observer> observers_;
-    // The step of the current typing run: QTextDocument may still merge typing into its entry,
-    // so it keeps the whole text from before the run until the run ends.
-    std::shared_ptr<TextRecord> pending_text_record_;
-    bool applying_text_ = false;
-    bool registering_text_step_ = false;
     // Declared last, so it goes first: no step it holds outlives what the step refers to.
     std::unique_ptr<LXDocumentUndoManager> undo_manager_;
 };

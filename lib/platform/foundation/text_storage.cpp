@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -66,6 +67,58 @@ QString plainFormOf(QStringView text)
         plain.append(u'\n');
     }
     return plain;
+}
+
+// The longest common start of two texts, and their longest common end of at most `limit`
+// characters. Whole chunks are compared with memcmp, which is vector code; an edit of a long text
+// is then found at the speed of copying it.
+constexpr qsizetype kCompareChunk = 64;
+
+qsizetype commonStart(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same + kCompareChunk <= shorter
+           && std::memcmp(a.data() + same, b.data() + same, kCompareChunk * sizeof(QChar)) == 0)
+        same += kCompareChunk;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    return same;
+}
+
+qsizetype commonEnd(QStringView a, QStringView b, qsizetype limit)
+{
+    qsizetype same = 0;
+    while (same + kCompareChunk <= limit
+           && std::memcmp(a.data() + a.size() - same - kCompareChunk, b.data() + b.size() - same - kCompareChunk,
+                          kCompareChunk * sizeof(QChar))
+                  == 0)
+        same += kCompareChunk;
+    while (same < limit && a[a.size() - 1 - same] == b[b.size() - 1 - same])
+        ++same;
+    return same;
+}
+
+// The offset of the `index`-th "\n" (from 0) among the first `limit` characters; `limit` when
+// they hold no more than `index`.
+qsizetype nthLineFeed(QStringView text, std::size_t index, qsizetype limit)
+{
+    for (qsizetype i = 0; i < limit; ++i) {
+        if (text[i] == u'\n' && index-- == 0)
+            return i;
+    }
+    return limit;
+}
+
+// The number of characters after the `index`-th "\n" from the end among the last `limit`
+// characters; `limit` when they hold no more than `index`.
+qsizetype afterNthLineFeedFromEnd(QStringView text, std::size_t index, qsizetype limit)
+{
+    for (qsizetype after = 0; after < limit; ++after) {
+        if (text[text.size() - 1 - after] == u'\n' && index-- == 0)
+            return after;
+    }
+    return limit;
 }
 
 }  // namespace
@@ -263,16 +316,87 @@ void TextStorage::replaceInText(qsizetype from, qsizetype removed, QStringView i
 
 TextStorage::Difference TextStorage::difference(QStringView from, QStringView to)
 {
-    const qsizetype shorter = std::min(from.size(), to.size());
     Difference same;
-    while (same.prefix < shorter && from[same.prefix] == to[same.prefix])
-        ++same.prefix;
+    same.prefix = commonStart(from, to);
     if (same.prefix > 0 && from[same.prefix - 1].isHighSurrogate())
         --same.prefix;
-    while (same.suffix < shorter - same.prefix
-           && from[from.size() - 1 - same.suffix] == to[to.size() - 1 - same.suffix])
-        ++same.suffix;
+    same.suffix = commonEnd(from, to, std::min(from.size(), to.size()) - same.prefix);
     if (same.suffix > 0 && from[from.size() - same.suffix].isLowSurrogate())
+        --same.suffix;
+    return same;
+}
+
+TextStorage::Excerpt TextStorage::excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds,
+                                             qsizetype from, qsizetype to)
+{
+    const qsizetype start = std::clamp<qsizetype>(from, 0, plain.size());
+    const qsizetype end = std::clamp<qsizetype>(to, start, plain.size());
+    Excerpt part{plain.sliced(start, end - start), {}};
+    const auto first = std::min(std::size_t(QStringView(plain).first(start).count(u'\n')), lineEnds.size());
+    const auto count = std::min(std::size_t(QStringView(part.plain).count(u'\n')), lineEnds.size() - first);
+    const auto begin = lineEnds.begin() + std::ptrdiff_t(first);
+    part.lineEnds.assign(begin, begin + std::ptrdiff_t(count));
+    return part;
+}
+
+TextStorage::Excerpt TextStorage::Excerpt::sliced(qsizetype from, qsizetype to) const
+{
+    return excerptOf(plain, lineEnds, from, to);
+}
+
+TextStorage::Excerpt TextStorage::excerpt(int from, int to) const
+{
+    return excerptOf(plain_, lineEnds_, from, to);
+}
+
+TextStorage::Excerpt TextStorage::snapshot() const
+{
+    return Excerpt{plain_, lineEnds_};
+}
+
+// The edit itself gives the new breaks their neighbours' line ends, as for any edit; then the
+// breaks of the excerpt, which lie right after the `before` breaks of the unchanged start, take
+// their own.
+void TextStorage::replaceWithExcerpt(int position, int length, const Excerpt &excerpt)
+{
+    const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
+    const qsizetype removed = std::clamp<qsizetype>(length, 0, plain_.size() - from);
+    const auto before = std::size_t(QStringView(plain_).first(from).count(u'\n'));
+    if (document_)
+        replaceCharacters(int(from), int(removed), excerpt.plain);
+    else
+        replaceInText(from, removed, excerpt.plain);
+    const std::size_t inside =
+        std::min(excerpt.lineEnds.size(), std::size_t(QStringView(excerpt.plain).count(u'\n')));
+    if (before + inside > lineEnds_.size())  // cannot happen while the record is in step
+        return;
+    forgetExactString();
+    std::copy_n(excerpt.lineEnds.begin(), inside, lineEnds_.begin() + std::ptrdiff_t(before));
+}
+
+// The common start and end of the plain texts, each cut short at the first break whose line ends
+// differ. Within the common start the breaks of both texts have the same indices, so the first
+// index at which the records of line ends differ tells which break, if it lies there, cuts it; the
+// same from the end. Typing that adds or removes no break of another kind finds no such index.
+TextStorage::Difference TextStorage::difference(const Excerpt &from, const Excerpt &to)
+{
+    const QStringView a(from.plain);
+    const QStringView b(to.plain);
+    Difference same;
+    same.prefix = commonStart(a, b);
+    const auto [fromFront, toFront] =
+        std::mismatch(from.lineEnds.begin(), from.lineEnds.end(), to.lineEnds.begin(), to.lineEnds.end());
+    if (fromFront != from.lineEnds.end() && toFront != to.lineEnds.end())
+        same.prefix = nthLineFeed(a, std::size_t(fromFront - from.lineEnds.begin()), same.prefix);
+    if (same.prefix > 0 && a[same.prefix - 1].isHighSurrogate())
+        --same.prefix;
+
+    same.suffix = commonEnd(a, b, std::min(a.size(), b.size()) - same.prefix);
+    const auto [fromBack, toBack] =
+        std::mismatch(from.lineEnds.rbegin(), from.lineEnds.rend(), to.lineEnds.rbegin(), to.lineEnds.rend());
+    if (fromBack != from.lineEnds.rend() && toBack != to.lineEnds.rend())
+        same.suffix = afterNthLineFeedFromEnd(a, std::size_t(fromBack - from.lineEnds.rbegin()), same.suffix);
+    if (same.suffix > 0 && a[a.size() - same.suffix].isLowSurrogate())
         --same.suffix;
     return same;
 }

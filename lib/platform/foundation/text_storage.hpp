@@ -25,6 +25,13 @@
 //    again gives the same paragraphs (a lone "\r" that editing has put right before a "\n" is
 //    written as "\r\n", since the two would otherwise read back as one line end). Until the text
 //    is edited it is the very string setString() was given, without a copy.
+//
+// Undo needs more than the plain text: a break brought back must be the very one that went, not
+// one that takes its neighbour's line end. An Excerpt is a part of the text in the storage's own
+// terms (its plain form and the line end of each break in it); replaceWithExcerpt puts one back
+// exactly, and difference() between two excerpts tells breaks of different line ends apart.
+// QTextDocument's own undo knows nothing of line ends: a break it brings back is new to the record
+// and takes its neighbour's line end, so an exact history keeps excerpts instead.
 
 #include <QObject>
 #include <QString>
@@ -38,6 +45,19 @@ namespace platform {
 class TextStorage : public QObject {
     Q_OBJECT
 public:
+    // What a paragraph break stands for in the exact text.
+    enum class LineEnd : std::uint8_t { Lf, CrLf, Cr, ParagraphSeparator, BeginningOfFrame, EndOfFrame };
+
+    // A part of the text as the storage holds it: the plain form (each break one "\n") and, in
+    // order, the line end of each of its breaks. Made only by excerpt() and snapshot().
+    struct Excerpt {
+        QString plain;
+        std::vector<LineEnd> lineEnds;
+        bool operator==(const Excerpt &) const = default;
+        // The part from `from` to `to` (plain offsets, clamped).
+        Excerpt sliced(qsizetype from, qsizetype to) const;
+    };
+
     explicit TextStorage(QObject *parent = nullptr);
     ~TextStorage() override;
 
@@ -62,6 +82,14 @@ public:
     // edit goes through it (and its undo history); without one, only the text changes.
     void replacePlainString(const QString &text);
 
+    // The plain characters from `from` to `to` (clamped) with the line ends of their breaks.
+    Excerpt excerpt(int from, int to) const;
+    // The whole text; cheap, as both parts share their data until the next edit.
+    Excerpt snapshot() const;
+    // Replaces `length` characters at `position` like replaceCharacters (through the QTextDocument
+    // and its history when there is one), and the breaks of the excerpt keep their own line ends.
+    void replaceWithExcerpt(int position, int length, const Excerpt &excerpt);
+
     // The lengths of the longest common start and end of two texts that do not overlap, never
     // splitting a surrogate pair.
     struct Difference {
@@ -69,6 +97,9 @@ public:
         qsizetype suffix = 0;
     };
     static Difference difference(QStringView from, QStringView to);
+    // The same for two excerpts of the storage, where two breaks are equal only if their line
+    // ends are: a CRLF and an LF break differ as much as two letters do.
+    static Difference difference(const Excerpt &from, const Excerpt &to);
 
     // Makes the next edit start an entry of its own in the QTextDocument's undo history instead of
     // merging into the last one, as consecutive typing otherwise does. (It clears the
@@ -81,8 +112,6 @@ signals:
     void undoCommandAdded();
 
 private:
-    // What a paragraph break stands for in the exact text.
-    enum class LineEnd : std::uint8_t { Lf, CrLf, Cr, ParagraphSeparator, BeginningOfFrame, EndOfFrame };
     static QStringView textOf(LineEnd lineEnd);
     static LineEnd lineEndOf(QChar breakCharacter);
 
@@ -93,6 +122,7 @@ private:
     void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
     void spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside);
     QString plainTextOfDocument() const;
+    static Excerpt excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from, qsizetype to);
     void recordLineEnds(const QString &text);
     void adoptDocumentParagraphs();
     void forgetExactString();

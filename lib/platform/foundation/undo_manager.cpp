@@ -191,6 +191,7 @@ void UndoManager::removeAllActions()
     redoStack_.clear();
     openGroup_.steps.clear();
     disabled_ = 0;
+    emit didRemoveActions();
 }
 
 void UndoManager::removeAllActionsWithTarget(const void *target)
@@ -204,6 +205,7 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
     purge(undoStack_);
     purge(redoStack_);
     std::erase_if(openGroup_.steps, hasTarget);
+    emit didRemoveActions();
 }
 
 bool UndoManager::openGroupCounts(bool onRedo) const

@@ -72,6 +72,7 @@ signals:
     void didUndo();
     void didRedo();
     void didCloseGroup();  // a group with at least one step went on the undo or redo stack
+    void didRemoveActions();  // removeAllActions or removeAllActionsWithTarget ran
 
 private:
     struct Step {

@@ -1,6 +1,7 @@
 // Two open documents, each with its own window: a settings change posted by a control of one
 // window reaches only that window's document and preview.
 
+#include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/notification_center.hpp"
@@ -41,11 +42,9 @@ class TwoDocuments : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LXKestroDocument::set_window_hooks({[] { return std::make_unique<TestWindow>(); }, {}});
         first.makeWindowControllers();
         second.makeWindowControllers();
     }
-    void TearDown() override { LXKestroDocument::set_window_hooks({}); }
 
     static TestWindow &window_of(LXKestroDocument &document)
     {
@@ -56,6 +55,8 @@ protected:
         return document.text_processing_config()->value_for_key("hint_distractors_list")->value();
     }
 
+    LXDocumentWindowHooks hooks{[] { return std::make_unique<TestWindow>(); }, {}};
+    LXDocumentWindowHooks::Installation installed{hooks};
     LXKestroDocument first;
     LXKestroDocument second;
 };

@@ -102,23 +102,30 @@ TEST(LXDocumentUndoManager, UndoingBackToTheSavedStateMakesTheDocumentClean)
     EXPECT_FALSE(document.isDocumentEdited());
 }
 
-TEST(LXDocumentUndoManager, TellsTheEditMenuWhatCanBeUndoneAndRedone)
+// The Edit menu hears of a change of what can be undone and redone, and of nothing else: asking
+// the document for its manager, or a further step while Undo is already possible, sends nothing.
+TEST(LXDocumentUndoManager, TellsTheEditMenuOnlyWhenWhatCanBeUndoneOrRedoneChanges)
 {
     LXKestroDocument document;
-    auto *manager = static_cast<LXDocumentUndoManager *>(document.undoManager());
+    auto *manager = document.document_undo_manager();
     QList<std::pair<bool, bool>> items;
     QObject::connect(manager, &LXDocumentUndoManager::undo_menu_items_refreshed,
                      [&](bool can_undo, bool can_redo) { items << std::pair(can_undo, can_redo); });
 
+    document.undoManager();
+    document.undoManager();
+    EXPECT_TRUE(items.isEmpty()) << "nothing changed";
     setting(document, "include_key").set_value(false);
     end_event(document);
-    ASSERT_FALSE(items.isEmpty());
-    EXPECT_EQ(items.last(), std::pair(true, false));
+    setting(document, "gap_length").set_value(qint64(4));
+    end_event(document);
+    document.undoManager();
     manager->undo();
-    EXPECT_EQ(items.last(), std::pair(false, true));
-    items.clear();
-    document.undoManager();  // every request of the manager refreshes the items
-    EXPECT_EQ(items, (QList<std::pair<bool, bool>>{{false, true}}));
+    manager->undo();
+    manager->undo();  // nothing left to undo
+    manager->redo();
+    manager->removeAllActions();
+    EXPECT_EQ(items, (QList<std::pair<bool, bool>>{{true, false}, {true, true}, {false, true}, {true, true}, {false, false}}));
 }
 
 // Typing and settings changes share one history, in the order they were made; typing that
@@ -223,4 +230,40 @@ TEST(LXDocumentUndoManager, RewritesBeforeTheEditorShowsTheTextStayUndoableAfter
     document.undoManager()->redo();
     EXPECT_EQ(document.source_string(), QStringLiteral("_eins_\nzwei\ndrei"));
     EXPECT_EQ(document.text_storage()->textDocument()->toPlainText(), document.source_string());
+}
+
+// A line break brought back by undo is the one that went, byte for byte, so the document that
+// says it is back at its saved state also saves the saved bytes. (A removed LF came back as the
+// CRLF of its neighbour, and a lone CR as CRLF, while the document counted as unchanged.)
+TEST(LXDocumentUndoManager, UndoBringsBackTheSavedLineEnds)
+{
+    struct Case {
+        QString text;
+        int removed_at;
+    };
+    for (const Case &c : {Case{QStringLiteral("A\r\nB\nC"), 3}, Case{QStringLiteral("A\rB\r\nC"), 1},
+                          Case{QStringLiteral("A\r\nA\nA"), 1}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Zeilen.kestro"));
+        {
+            LXKestroDocument writer;
+            writer.setString(c.text);
+            writer.saveToURL(path);
+        }
+        LXKestroDocument document;
+        document.readFromURL(path, LXKestroDocument::DOCUMENT_TYPE);
+        document.updateChangeCount(platform::Document::ChangeCleared);
+        QTextCursor cursor(document.text_storage()->textDocument());
+        cursor.setPosition(c.removed_at);
+        cursor.deleteChar();
+        end_event(document);
+        ASSERT_TRUE(document.isDocumentEdited());
+
+        document.undoManager()->undo();
+        EXPECT_EQ(document.text_storage()->string(), c.text);
+        EXPECT_FALSE(document.isDocumentEdited());
+        document.saveToURL(path);
+        EXPECT_EQ(read_member(path, "content.md"), c.text.toUtf8());
+    }
 }

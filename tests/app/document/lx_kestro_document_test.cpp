@@ -3,6 +3,8 @@
 
 #include "document_test_support.hpp"
 
+#include "document/lx_document_window_hooks.hpp"
+
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -115,25 +117,21 @@ private:
     QStringList &log_;
 };
 
-class WindowHooksTest : public ::testing::Test {
-protected:
-    void TearDown() override { LXKestroDocument::set_window_hooks({}); }
-};
-
 }  // namespace
 
 // The window controller must be current before its window first shows: it finds its document
 // through the current window controller then.
-TEST_F(WindowHooksTest, TheWindowIsMadeCurrentBeforeItShows)
+TEST(LXDocumentWindowHooks, TheWindowIsMadeCurrentBeforeItShows)
 {
     QStringList log;
-    LXKestroDocument::set_window_hooks({
+    LXDocumentWindowHooks hooks{
         [&log] {
             log << "created";
             return std::make_unique<RecordingWindowController>(log);
         },
         [&log](platform::DocumentWindowController *) { log << "made current"; },
-    });
+    };
+    const LXDocumentWindowHooks::Installation installed(hooks);
     LXKestroDocument document;
     platform::DocumentWindowController *controller = document.window_controller();
     ASSERT_NE(controller, nullptr);
@@ -143,8 +141,25 @@ TEST_F(WindowHooksTest, TheWindowIsMadeCurrentBeforeItShows)
     EXPECT_EQ(log.mid(4), (QStringList{"closed", "released"}));
 }
 
-TEST_F(WindowHooksTest, HeadlessDocumentsHaveNoWindow)
+TEST(LXDocumentWindowHooks, HeadlessDocumentsHaveNoWindow)
 {
+    ASSERT_EQ(LXDocumentWindowHooks::installed(), nullptr);
     LXKestroDocument document;
     EXPECT_EQ(document.window_controller(), nullptr);
+    EXPECT_TRUE(document.windowControllers().empty());
+}
+
+TEST(LXDocumentWindowHooks, AnInstallationEndsWithItsScope)
+{
+    LXDocumentWindowHooks outer;
+    LXDocumentWindowHooks inner;
+    {
+        const LXDocumentWindowHooks::Installation first(outer);
+        {
+            const LXDocumentWindowHooks::Installation second(inner);
+            EXPECT_EQ(LXDocumentWindowHooks::installed(), &inner);
+        }
+        EXPECT_EQ(LXDocumentWindowHooks::installed(), &outer);
+    }
+    EXPECT_EQ(LXDocumentWindowHooks::installed(), nullptr);
 }

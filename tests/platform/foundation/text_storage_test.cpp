@@ -269,3 +269,110 @@ TEST(TextStorage, EditsWithoutATextDocumentGiveWhatEditsThroughItGive)
     EXPECT_FALSE(headless.hasTextDocument());
     EXPECT_EQ(headless.textDocument()->toRawText().size(), edited.length());
 }
+
+// What undo relies on: an excerpt taken out and put back gives the very text from before, each
+// break with its own line end, with or without a QTextDocument; a range the edit of the
+// QTextDocument's own kind would give its neighbour's line end ("\r\n" after "one") keeps its own.
+TEST(TextStorage, AnExcerptPutBackKeepsItsOwnLineEnds)
+{
+    const QString text = QStringLiteral("one\r\ntwo\rthree\u2029four\nfi\u00A0ve\u2028six\r\n");
+    for (const bool withEditor : {false, true}) {
+        SCOPED_TRACE(withEditor ? "with a QTextDocument" : "headless");
+        for (int from = 0; from <= int(asPlain(text).size()); from += 3) {
+            for (int to = from; to <= int(asPlain(text).size()); to += 2) {
+                TextStorage storage;
+                storage.setString(text);
+                if (withEditor)
+                    storage.textDocument();
+                const TextStorage::Excerpt cut = storage.excerpt(from, to);
+                ASSERT_EQ(cut.plain, storage.plainString().sliced(from, to - from));
+                storage.replaceCharacters(from, to - from, QString());
+                storage.replaceWithExcerpt(from, 0, cut);
+                ASSERT_EQ(storage.string(), text) << from << ".." << to;
+                ASSERT_EQ(storage.snapshot(), TextStorage::Excerpt(storage.excerpt(0, storage.length())));
+            }
+        }
+    }
+}
+
+// Two breaks of different line ends differ: the change from "A\r\nA\nA" to "A\nA" lies in the
+// first line and its CRLF, though the plain texts alone would place it at the end.
+TEST(TextStorage, ExcerptsDifferWhereTheirLineEndsDiffer)
+{
+    TextStorage before;
+    before.setString(QStringLiteral("A\r\nA\nA"));
+    TextStorage after;
+    after.setString(QStringLiteral("A\nA"));
+    const TextStorage::Difference plain = TextStorage::difference(before.plainString(), after.plainString());
+    EXPECT_EQ(std::pair(plain.prefix, plain.suffix), std::pair(qsizetype(3), qsizetype(0)));
+    const TextStorage::Difference exact = TextStorage::difference(before.snapshot(), after.snapshot());
+    EXPECT_EQ(std::pair(exact.prefix, exact.suffix), std::pair(qsizetype(1), qsizetype(2)));
+
+    // Put back between them, the recorded part restores the text before, byte for byte.
+    const TextStorage::Excerpt middle = before.snapshot().sliced(exact.prefix, before.length() - exact.suffix);
+    after.replaceWithExcerpt(int(exact.prefix), after.length() - int(exact.prefix + exact.suffix), middle);
+    EXPECT_EQ(after.string(), QStringLiteral("A\r\nA\nA"));
+}
+
+namespace {
+
+// The difference as a character-by-character scan finds it, every break a symbol of its own kind.
+TextStorage::Difference scannedDifference(const TextStorage::Excerpt &from, const TextStorage::Excerpt &to)
+{
+    const auto symbols = [](const TextStorage::Excerpt &part) {
+        std::vector<int> out;
+        std::size_t breaks = 0;
+        for (const QChar c : part.plain)
+            out.push_back(c == u'\n' ? 0x10000 + int(part.lineEnds.at(breaks++)) : c.unicode());
+        return out;
+    };
+    const std::vector<int> a = symbols(from);
+    const std::vector<int> b = symbols(to);
+    const auto shorter = qsizetype(std::min(a.size(), b.size()));
+    TextStorage::Difference same;
+    while (same.prefix < shorter && a[std::size_t(same.prefix)] == b[std::size_t(same.prefix)])
+        ++same.prefix;
+    if (same.prefix > 0 && from.plain[same.prefix - 1].isHighSurrogate())
+        --same.prefix;
+    while (same.suffix < shorter - same.prefix
+           && a[a.size() - 1 - std::size_t(same.suffix)] == b[b.size() - 1 - std::size_t(same.suffix)])
+        ++same.suffix;
+    if (same.suffix > 0 && from.plain[from.plain.size() - same.suffix].isLowSurrogate())
+        --same.suffix;
+    return same;
+}
+
+}  // namespace
+
+// The chunked comparison against the plain scan, over long texts with one change each: in the
+// middle of a chunk, at its edges, of line ends only, or none.
+TEST(TextStorage, DifferenceOfLongTextsIsThatOfACharacterScan)
+{
+    std::mt19937 random(1312);
+    const QStringList pieces = {QStringLiteral("ab"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
+                                QStringLiteral("\u2029"), QStringLiteral("\U0001F600"), QStringLiteral("c ")};
+    const auto randomText = [&](int length) {
+        QString text;
+        while (text.size() < length)
+            text += pieces[qsizetype(random() % unsigned(pieces.size()))];
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const QString before = randomText(int(random() % 700));
+        QString after = before;
+        const qsizetype at = qsizetype(random() % unsigned(after.size() + 1));
+        after.replace(at, std::min<qsizetype>(qsizetype(random() % 4), after.size() - at), randomText(int(random() % 3)));
+        TextStorage a;
+        a.setString(before);
+        TextStorage b;
+        b.setString(after);
+        const TextStorage::Difference fast = TextStorage::difference(a.snapshot(), b.snapshot());
+        const TextStorage::Difference scanned = scannedDifference(a.snapshot(), b.snapshot());
+        ASSERT_EQ(std::pair(fast.prefix, fast.suffix), std::pair(scanned.prefix, scanned.suffix)) << "round " << round;
+        const TextStorage::Excerpt lineFeedsOnly{a.plainString(), std::vector(a.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
+        const TextStorage::Excerpt others{b.plainString(), std::vector(b.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
+        const TextStorage::Difference plain = TextStorage::difference(a.plainString(), b.plainString());
+        const TextStorage::Difference plainScanned = scannedDifference(lineFeedsOnly, others);
+        ASSERT_EQ(std::pair(plain.prefix, plain.suffix), std::pair(plainScanned.prefix, plainScanned.suffix)) << "round " << round;
+    }
+}

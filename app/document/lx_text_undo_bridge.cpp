@@ -1,0 +1,132 @@
+#include "document/lx_text_undo_bridge.hpp"
+
+#include <algorithm>
+#include <optional>
+
+using Excerpt = platform::TextStorage::Excerpt;
+
+// How to bring the text back from after an edit to before it: the text between the first `prefix`
+// and the last `suffix` characters becomes `middle`. While its typing run may still grow, a record
+// holds the whole text from before instead.
+struct LXTextUndoBridge::TextRecord {
+    std::optional<Excerpt> before;
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+    Excerpt middle;
+
+    void make_compact(const Excerpt &after)
+    {
+        const platform::TextStorage::Difference same = platform::TextStorage::difference(*before, after);
+        prefix = same.prefix;
+        suffix = same.suffix;
+        middle = before->sliced(prefix, before->plain.size() - suffix);
+        before.reset();
+    }
+};
+
+LXTextUndoBridge::LXTextUndoBridge(platform::TextStorage &storage, platform::UndoManager &manager, QObject *parent)
+    : QObject(parent), storage_(storage), manager_(&manager)
+{
+    connect(&storage_, &platform::TextStorage::undoCommandAdded, this, &LXTextUndoBridge::text_edit_started);
+    connect(&manager, &platform::UndoManager::didRegister, this, &LXTextUndoBridge::history_step_registered);
+}
+
+LXTextUndoBridge::~LXTextUndoBridge()
+{
+    if (manager_)
+        manager_->removeAllActionsWithTarget(&storage_);
+}
+
+void LXTextUndoBridge::load(const QString &text)
+{
+    finish_pending_record();
+    storage_.setString(text);
+}
+
+void LXTextUndoBridge::apply_unrecorded(const QString &text)
+{
+    finish_pending_record();
+    applying_ = true;
+    storage_.replacePlainString(text);
+    applying_ = false;
+    storage_.endTypingRun();
+}
+
+void LXTextUndoBridge::replace_text(const QString &text)
+{
+    auto record = std::make_shared<TextRecord>();
+    finish_pending_record();
+    record->before = storage_.snapshot();
+    apply_unrecorded(text);
+    record->make_compact(storage_.snapshot());
+    register_record(record);
+}
+
+void LXTextUndoBridge::end_typing_run()
+{
+    finish_pending_record();
+    storage_.endTypingRun();
+}
+
+// QTextDocument announces a new entry before it reports the edit, so the storage still holds the
+// text from before the edit.
+void LXTextUndoBridge::text_edit_started()
+{
+    if (applying_)
+        return;
+    finish_pending_record();
+    auto record = std::make_shared<TextRecord>();
+    record->before = storage_.snapshot();
+    pending_ = record;
+    register_record(record);
+}
+
+void LXTextUndoBridge::register_record(const std::shared_ptr<TextRecord> &record)
+{
+    if (!manager_)
+        return;
+    registering_ = true;
+    manager_->registerUndo(&storage_, [this, record] { perform(*record); });
+    registering_ = false;
+}
+
+// Undoing or redoing a text step: the recorded part goes back in, and the step that reverses that,
+// holding what it replaced, goes on the other stack.
+void LXTextUndoBridge::perform(const TextRecord &record)
+{
+    finish_pending_record();
+    const qsizetype length = storage_.plainString().size();
+    const qsizetype from = std::min(record.prefix, length);
+    const qsizetype to = std::max(from, length - record.suffix);
+    auto reverse = std::make_shared<TextRecord>();
+    reverse->prefix = record.prefix;
+    reverse->suffix = record.suffix;
+    reverse->middle = storage_.excerpt(int(from), int(to));
+    apply(from, to, record.middle);
+    register_record(reverse);
+}
+
+void LXTextUndoBridge::apply(qsizetype from, qsizetype to, const Excerpt &excerpt)
+{
+    applying_ = true;
+    storage_.replaceWithExcerpt(int(from), int(to - from), excerpt);
+    applying_ = false;
+    storage_.endTypingRun();
+}
+
+void LXTextUndoBridge::finish_pending_record()
+{
+    if (pending_ && pending_->before)
+        pending_->make_compact(storage_.snapshot());
+    pending_.reset();
+}
+
+// Once another step enters the history, the typing run ends: typing after it must not merge into
+// the QTextDocument entry from before it.
+void LXTextUndoBridge::history_step_registered()
+{
+    if (registering_)
+        return;
+    finish_pending_record();
+    storage_.endTypingRun();
+}
