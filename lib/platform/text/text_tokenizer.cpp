@@ -1,7 +1,8 @@
 #include "platform/text/text_tokenizer.hpp"
 
-#include <QHash>
 #include "platform/text/word_hash.hpp"
+
+#include <QHash>
 #include <memory>
 #include <mutex>
 #include <unicode/brkiter.h>
