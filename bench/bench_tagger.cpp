@@ -65,7 +65,8 @@ void BM_WordBreak(benchmark::State &state)
 }
 BENCHMARK(BM_WordBreak)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
-// Everything the word-class search does with a text: tokens, sentences, language, word classes.
+// Everything the word-class search does with a text: tokens, sentences, language, word classes,
+// with the options and the "_" handling of the program's tagging engine.
 void BM_Tag(benchmark::State &state)
 {
     const QString text = pages(int(state.range(0)));
@@ -74,6 +75,7 @@ void BM_Tag(benchmark::State &state)
                                                         platform::LinguisticTagger::JoinNames;
     platform::LinguisticTagger tagger(platform::LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
                                       options);
+    tagger.setUnderscoreIsPunctuation(true);
     tagger.setString(QStringLiteral("Warm."));
     if (!tagger.lastError().isEmpty()) {
         state.SkipWithError(qPrintable(tagger.lastError()));

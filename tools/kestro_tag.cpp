@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
                             LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |
                                 LinguisticTagger::OmitOther | LinguisticTagger::JoinNames);
+    tagger.setUnderscoreIsPunctuation(true);  // as the program's tagging engine has it
     bool showLanguage = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--show-language")) {

@@ -227,6 +227,7 @@ void TaggerEvaluation::evaluateText(const QList<Sentence> &sentences, const QStr
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
                             LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |
                                 LinguisticTagger::JoinNames);
+    tagger.setUnderscoreIsPunctuation(true);  // as the program's tagging engine has it
     if (!options_.language.isEmpty())
         tagger.setLanguage(options_.language);
     tagger.setString(text);

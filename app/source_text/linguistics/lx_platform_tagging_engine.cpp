@@ -34,6 +34,9 @@ LinguisticTagger &LXPlatformTaggingEngine::tagger()
         tagger_ = std::make_unique<LinguisticTagger>(
             LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
             LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation | LinguisticTagger::JoinNames);
+        // "_" is the gap marker: in "_Haus_" the word inside a gap keeps its class, and the
+        // markers around it are punctuation rather than part of the word.
+        tagger_->setUnderscoreIsPunctuation(true);
     }
     return *tagger_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's tagging engine: words, word classes and sentences from the platform's linguistic
 // tagger, made on first use with the lexical-class schemes and options that the word-class search
-// and the C-test share (white space and punctuation omitted, names joined).
+// and the C-test share (white space and punctuation omitted, names joined), with "_", the gap
+// marker, as punctuation that splits words.
 
 #include "lx_tagging_engine.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/text/english_tag_rules.hpp"
 
-#include <QSet>
+#include "platform/text/word_hash.hpp"
 
 namespace platform {
 
@@ -8,42 +8,42 @@ namespace {
 
 using C = LexClass;
 
-const QSet<QString> &subjectPronouns()
+const WordSet &subjectPronouns()
 {
-    static const QSet<QString> set = {u"i"_qs,    u"you"_qs, u"he"_qs,  u"she"_qs, u"it"_qs,
+    static const WordSet set = {u"i"_qs,    u"you"_qs, u"he"_qs,  u"she"_qs, u"it"_qs,
                                       u"we"_qs,   u"they"_qs, u"who"_qs, u"u"_qs,  u"ya"_qs,
                                       u"that"_qs, u"which"_qs};
     return set;
 }
 
-const QSet<QString> &beForms()
+const WordSet &beForms()
 {
-    static const QSet<QString> set = {u"be"_qs,  u"am"_qs,   u"is"_qs,    u"are"_qs, u"was"_qs,
+    static const WordSet set = {u"be"_qs,  u"am"_qs,   u"is"_qs,    u"are"_qs, u"was"_qs,
                                       u"were"_qs, u"been"_qs, u"being"_qs};
     return set;
 }
 
-const QSet<QString> &haveForms()
+const WordSet &haveForms()
 {
-    static const QSet<QString> set = {u"have"_qs, u"has"_qs, u"had"_qs, u"having"_qs};
+    static const WordSet set = {u"have"_qs, u"has"_qs, u"had"_qs, u"having"_qs};
     return set;
 }
 
-const QSet<QString> &doForms()
+const WordSet &doForms()
 {
-    static const QSet<QString> set = {u"do"_qs, u"does"_qs, u"did"_qs};
+    static const WordSet set = {u"do"_qs, u"does"_qs, u"did"_qs};
     return set;
 }
 
-const QSet<QString> &phrasalParticles()
+const WordSet &phrasalParticles()
 {
-    static const QSet<QString> set = {u"up"_qs, u"out"_qs, u"off"_qs};
+    static const WordSet set = {u"up"_qs, u"out"_qs, u"off"_qs};
     return set;
 }
 
-const QSet<QString> &degreeWords()
+const WordSet &degreeWords()
 {
-    static const QSet<QString> set = {u"very"_qs, u"so"_qs,      u"too"_qs,    u"really"_qs, u"extremely"_qs,
+    static const WordSet set = {u"very"_qs, u"so"_qs,      u"too"_qs,    u"really"_qs, u"extremely"_qs,
                                       u"quite"_qs, u"pretty"_qs, u"more"_qs,   u"most"_qs,   u"less"_qs,
                                       u"least"_qs, u"rather"_qs, u"fairly"_qs, u"highly"_qs, u"incredibly"_qs,
                                       u"super"_qs, u"totally"_qs, u"completely"_qs, u"absolutely"_qs};
@@ -53,7 +53,7 @@ const QSet<QString> &degreeWords()
 // Words of quantity and time that "about", "around" and "over" can approximate.
 bool isMeasure(const QString &word)
 {
-    static const QSet<QString> set = {u"month"_qs,  u"week"_qs,   u"year"_qs,    u"day"_qs,    u"hour"_qs,
+    static const WordSet set = {u"month"_qs,  u"week"_qs,   u"year"_qs,    u"day"_qs,    u"hour"_qs,
                                       u"minute"_qs, u"second"_qs, u"decade"_qs,  u"century"_qs, u"fifth"_qs,
                                       u"third"_qs,  u"quarter"_qs, u"half"_qs,   u"dozen"_qs,  u"hundred"_qs,
                                       u"thousand"_qs, u"million"_qs, u"billion"_qs, u"mile"_qs,
@@ -316,7 +316,7 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
         return C::Pronoun;
     }
     if (w == u"there"_qs) {
-        static const QSet<QString> existential = {u"seems"_qs, u"seem"_qs, u"appears"_qs, u"appear"_qs,
+        static const WordSet existential = {u"seems"_qs, u"seem"_qs, u"appears"_qs, u"appear"_qs,
                                                   u"exists"_qs, u"exist"_qs, u"remains"_qs, u"remain"_qs,
                                                   u"used"_qs, u"has"_qs, u"have"_qs, u"had"_qs};
         int k = i + 1;
@@ -503,13 +503,13 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
 // make likely. The reading with the highest score wins.
 LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const
 {
-    static const QSet<QString> linkingVerbs = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,
+    static const WordSet linkingVerbs = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,
                                                u"seems"_qs,  u"seemed"_qs,  u"feel"_qs,   u"feels"_qs,
                                                u"felt"_qs,   u"sound"_qs,   u"sounds"_qs, u"become"_qs,
                                                u"becomes"_qs, u"became"_qs, u"remain"_qs, u"remains"_qs,
                                                u"stay"_qs,   u"get"_qs,     u"got"_qs,    u"gets"_qs,
                                                u"getting"_qs, u"appear"_qs, u"appears"_qs};
-    static const QSet<QString> objectPronouns = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs,
+    static const WordSet objectPronouns = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs,
                                                  u"you"_qs};
     const WordToken &word = words[i];
     const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;

@@ -1,6 +1,8 @@
 #include "platform/text/german_tag_rules.hpp"
 
-#include <QHash>
+#include "platform/text/word_hash.hpp"
+
+#include <unordered_map>
 
 namespace platform {
 
@@ -24,10 +26,12 @@ enum Role : uint32_t {
     MannerSuffix = 1u << 11,         // ends in "-weise": "teilweise", "möglicherweise"
 };
 
-const QHash<QString, uint32_t> &roleTable()
+using RoleTable = std::unordered_map<QString, uint32_t, WordHasher>;
+
+const RoleTable &roleTable()
 {
-    static const QHash<QString, uint32_t> table = [] {
-        QHash<QString, uint32_t> t;
+    static const RoleTable table = [] {
+        RoleTable t;
         auto add = [&t](uint32_t role, std::initializer_list<const char16_t *> words) {
             for (const char16_t *word : words)
                 t[QString::fromUtf16(word)] |= role;
@@ -82,7 +86,8 @@ QString withoutUmlaut(const QString &word)
 void GermanTagRules::lookUpWord(WordToken &word) const
 {
     word.lower() = word.surface.toString().toLower();
-    word.roles() = roleTable().value(word.lower());
+    const auto role = roleTable().find(word.lower());
+    word.roles() = role == roleTable().end() ? 0 : role->second;
     if (word.lower().endsWith(u"weise"_qs))
         word.roles() |= MannerSuffix;
     word.entry() = lexicon().lookup(word.surface);
@@ -547,21 +552,22 @@ LexClass GermanTagRules::decideOpen(const QList<WordToken> &words, int i, const 
 // with the clause's finite verb makes a known separable verb is that verb's particle.
 void GermanTagRules::markSeparableParticles(QList<WordToken> &words) const
 {
-    for (int i = 1; i < words.size(); ++i) {
+    const QList<WordToken> &sentence = words;  // reads need no check for sharing
+    for (int i = 1; i < sentence.size(); ++i) {
         WordToken &word = words[i];
         const LexEntry reading = readingOf(word);
         if (word.capitalized || word.number || isVerb(word.decided) || word.decided == C::Pronoun ||
             word.decided == C::Noun)
             continue;
-        const bool clauseEnd = i + 1 >= words.size() || word.clauseBoundaryAfter() ||
-                               words[i + 1].lower() == u"und"_qs || words[i + 1].lower() == u"oder"_qs;
+        const bool clauseEnd = i + 1 >= sentence.size() || word.clauseBoundaryAfter() ||
+                               sentence[i + 1].lower() == u"und"_qs || sentence[i + 1].lower() == u"oder"_qs;
         if (!clauseEnd)
             continue;
         for (int k = i - 1; k >= 0; --k) {
-            if (words[k].clauseBoundaryAfter())
+            if (sentence[k].clauseBoundaryAfter())
                 break;
-            if (isVerb(words[k].decided) && (!words[k].capitalized || words[k].sentenceInitial) &&
-                lexicon().lookup(word.lower() + words[k].lower()).has(C::VerbFinite)) {
+            if (isVerb(sentence[k].decided) && (!sentence[k].capitalized || sentence[k].sentenceInitial) &&
+                lexicon().lookup(word.lower(), sentence[k].lower()).has(C::VerbFinite)) {
                 word.decided = reading.has(C::Preposition) ? C::Preposition : C::Adverb;
                 break;
             }
@@ -573,19 +579,20 @@ void GermanTagRules::markSeparableParticles(QList<WordToken> &words) const
 // but was taken for an adjective is the verb ("weil es mir hier gefällt").
 void GermanTagRules::markFiniteVerbs(QList<WordToken> &words) const
 {
+    const QList<WordToken> &sentence = words;  // reads need no check for sharing
     int start = 0;
-    while (start < words.size()) {
+    while (start < sentence.size()) {
         int end = start;
-        while (end + 1 < words.size() && !words[end].clauseBoundaryAfter() && !startsClause(words[end + 1]))
+        while (end + 1 < sentence.size() && !sentence[end].clauseBoundaryAfter() && !startsClause(sentence[end + 1]))
             ++end;
         bool finite = false;
         for (int k = start; k <= end; ++k) {
-            const LexClass c = words[k].decided;
+            const LexClass c = sentence[k].decided;
             finite = finite || c == C::VerbFinite || c == C::VerbPast || c == C::VerbImperative ||
-                     ((c == C::Auxiliary || c == C::Modal) && readingOf(words[k]).has(C::VerbFinite));
+                     ((c == C::Auxiliary || c == C::Modal) && readingOf(sentence[k]).has(C::VerbFinite));
         }
         // "... ist geblieben und verwöhnt den Gast": the second clause shares the subject.
-        bool subject = start > 0 && has(words[start], ClauseLink);
+        bool subject = start > 0 && has(sentence[start], ClauseLink);
         for (int k = start; k <= end && !finite; ++k) {
             WordToken &word = words[k];
             subject = subject || word.decided == C::Noun || word.decided == C::ProperNoun || word.decided == C::Pronoun;
@@ -614,13 +621,16 @@ bool GermanTagRules::isName(const WordToken &word) const
     if (word.decided != C::Noun || !word.capitalized || word.entry().has(C::Noun) ||
         (word.sentenceInitial && word.lowerEntry().found()))
         return false;
-    for (qsizetype start = 1; word.surface.size() - start >= 3; ++start) {
-        QString tail = word.surface.mid(start).toString();
-        tail[0] = tail[0].toUpper();
-        if (lexicon().lookup(tail).has(C::Noun))
-            return false;
+    int8_t &endsInNoun = word.info->endsInNoun;  // the same for every token of the form
+    if (endsInNoun < 0) {
+        endsInNoun = 0;
+        for (qsizetype start = 1; word.surface.size() - start >= 3 && !endsInNoun; ++start) {
+            QString tail = word.surface.mid(start).toString();
+            tail[0] = tail[0].toUpper();
+            endsInNoun = lexicon().lookup(tail).has(C::Noun) ? 1 : 0;
+        }
     }
-    return true;
+    return !endsInNoun;
 }
 
 // Whether a form of "haben" or "werden" in the participle's clause makes a tense or the passive.

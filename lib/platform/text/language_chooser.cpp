@@ -1,6 +1,6 @@
 #include "platform/text/language_chooser.hpp"
 
-#include <QSet>
+#include "platform/text/word_hash.hpp"
 #include <cstdlib>
 
 namespace platform {
@@ -27,7 +27,7 @@ bool hasEnglishClitic(QStringView lower)
 // English nor German words.
 bool isOtherFunctionWord(const QString &lower)
 {
-    static const QSet<QString> words = {
+    static const WordSet words = {
         u"le"_qs,   u"la"_qs,    u"les"_qs,  u"des"_qs,  u"du"_qs,   u"est"_qs,   u"et"_qs,   u"une"_qs,
         u"pour"_qs, u"que"_qs,   u"qui"_qs,  u"sur"_qs,  u"avec"_qs, u"sont"_qs,  u"dans"_qs, u"ce"_qs,
         u"cette"_qs, u"il"_qs,   u"elle"_qs, u"nous"_qs, u"vous"_qs, u"je"_qs,    u"mais"_qs, u"ou"_qs,

@@ -17,11 +17,11 @@ quint32 readU32(const uchar *p)
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
 }
 
-// Encodes UTF-16 as UTF-8 into `out` (kMaxWordBytes at most); -1 when the word is too long.
-// A lone surrogate becomes U+FFFD, which no lexicon word holds.
-int toUtf8(QStringView word, unsigned char *out)
+// Encodes UTF-16 as UTF-8 into `out` after the `n` bytes already there (kMaxWordBytes in all);
+// the new length, or -1 when the word is too long. A lone surrogate becomes U+FFFD, which no
+// lexicon word holds.
+int toUtf8(QStringView word, unsigned char *out, int n = 0)
 {
-    int n = 0;
     const qsizetype size = word.size();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = word[i].unicode();
@@ -156,6 +156,16 @@ LexEntry Lexicon::lookup(QStringView word) const
 {
     unsigned char buffer[kMaxWordBytes];
     const int length = toUtf8(word, buffer);
+    if (length <= 0)
+        return {};
+    return lookupUtf8(reinterpret_cast<const char *>(buffer), length);
+}
+
+LexEntry Lexicon::lookup(QStringView first, QStringView second) const
+{
+    unsigned char buffer[kMaxWordBytes];
+    const int firstLength = toUtf8(first, buffer);
+    const int length = firstLength < 0 ? -1 : toUtf8(second, buffer, firstLength);
     if (length <= 0)
         return {};
     return lookupUtf8(reinterpret_cast<const char *>(buffer), length);

@@ -28,6 +28,9 @@ public:
 
     // The entry of the exact form (case matters); an empty entry when the form is unknown.
     LexEntry lookup(QStringView word) const;
+    // The entry of the two forms written as one word ("fest" and "stellt": "feststellt"), without
+    // building the word.
+    LexEntry lookup(QStringView first, QStringView second) const;
     LexEntry lookupUtf8(const char *bytes, int length) const;
 
     static quint32 hashUtf8(const unsigned char *bytes, int length);

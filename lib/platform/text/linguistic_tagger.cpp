@@ -6,6 +6,7 @@
 #include "platform/text/text_tokenizer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <unicode/uchar.h>
 
 namespace platform {
@@ -77,6 +78,18 @@ const QString &lexicalTagOf(LexClass c)
     default:
         return LinguisticTag::OtherWord;
     }
+}
+
+// wordClassIndex(lexicalTagOf(c)), looked up in a table: it is asked for every word.
+uint8_t wordClassOf(LexClass c)
+{
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> t{};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = wordClassIndex(lexicalTagOf(LexClass(i)));
+        return t;
+    }();
+    return table[uint8_t(c)];
 }
 
 char32_t codePointAt(const QString &text, qsizetype i)
@@ -230,6 +243,14 @@ void LinguisticTagger::setLanguage(const QString &language)
     analysis_.reset();
 }
 
+void LinguisticTagger::setUnderscoreIsPunctuation(bool on)
+{
+    if (on == underscoreIsPunctuation_)
+        return;
+    underscoreIsPunctuation_ = on;
+    analysis_.reset();
+}
+
 QString LinguisticTagger::language() const
 {
     return analysis().language;
@@ -246,7 +267,8 @@ const LinguisticTagger::Analysis &LinguisticTagger::analysis() const
         return *analysis_;
     auto result = std::make_unique<Analysis>();
     LexiconLibrary &library = LexiconLibrary::shared();
-    result->tokens = TextTokenizer::tokenize(text_, QString());
+    const TextTokenizer::Options tokenOptions = underscoreIsPunctuation_ ? TextTokenizer::SplitAtUnderscore : 0u;
+    result->tokens = TextTokenizer::tokenize(text_, QString(), tokenOptions);
     if (!fixedLanguage_.isEmpty()) {
         result->language = fixedLanguage_ == QLatin1String("en") ? fixedLanguage_ : QStringLiteral("de");
     } else {
@@ -281,16 +303,22 @@ void LinguisticTagger::Analysis::tagWords(const QString &text, const TagRules &r
 void LinguisticTagger::Analysis::tagSentenceWords(const QString &text, const TagRules &rules, size_t first,
                                                   size_t last, QList<WordToken> &words, QList<size_t> &indexes)
 {
-    words.clear();
-    indexes.clear();
+    // Room for every token, cut to the words at the end. The lists are reused from sentence to
+    // sentence and written through plain pointers: a QList's index operator checks for sharing
+    // at every access, which a tagger asking for every word many times would pay for.
+    words.resize(qsizetype(last - first));
+    indexes.resize(qsizetype(last - first));
+    WordToken *const all = words.data();
+    size_t *const index = indexes.data();
+    qsizetype count = 0;
     QChar pendingPunctuation;  // the strongest mark since the last word
     QChar lastMark;            // the mark right before the word
     for (size_t i = first; i < last; ++i) {
         const TextTokenizer::Token &token = tokens[i];
         if (token.kind == Kind::Punctuation) {
             const QChar mark = text[token.location];
-            if (!words.isEmpty() && !WordToken::separatesClauses(words.last().punctuationAfter))
-                words.last().punctuationAfter = mark;
+            if (count > 0 && !WordToken::separatesClauses(all[count - 1].punctuationAfter))
+                all[count - 1].punctuationAfter = mark;
             if (!WordToken::separatesClauses(pendingPunctuation))
                 pendingPunctuation = mark;
             lastMark = mark;
@@ -298,38 +326,41 @@ void LinguisticTagger::Analysis::tagSentenceWords(const QString &text, const Tag
         }
         if (token.kind != Kind::Word && token.kind != Kind::Number)
             continue;
-        WordToken &word = words.emplace_back();
+        WordToken &word = all[count];
+        word = WordToken();
         word.range = token.range();
         word.surface = QStringView(text).mid(token.location, token.length);
         word.number = token.kind == Kind::Number;
         setCase(word, text, token.location);
         word.punctuationBefore = pendingPunctuation;
-        word.sentenceInitial = words.size() == 1 || isOpeningMark(pendingPunctuation) || isOpeningMark(lastMark);
+        word.sentenceInitial = count == 0 || isOpeningMark(pendingPunctuation) || isOpeningMark(lastMark);
         pendingPunctuation = QChar();
         lastMark = QChar();
-        indexes.append(i);
+        index[count++] = i;
     }
-    if (words.isEmpty())
+    words.resize(count);
+    if (count == 0)
         return;
     int capitals = 0;
     int initials = 0;
-    for (const WordToken &word : std::as_const(words)) {
-        capitals += word.allCaps ? 1 : 0;
-        initials += word.capitalized ? 1 : 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        capitals += all[k].allCaps ? 1 : 0;
+        initials += all[k].capitalized ? 1 : 0;
     }
     // A heading in capitals, or in title case: no capital there says that a word is a name.
-    const bool titleCase = words.size() >= 3 && initials * 4 >= words.size() * 3;
-    for (qsizetype k = 0; k < words.size(); ++k) {
-        WordToken &word = words[k];
+    const bool titleCase = count >= 3 && initials * 4 >= count * 3;
+    for (qsizetype k = 0; k < count; ++k) {
+        WordToken &word = all[k];
         // A run of words in capitals is emphasis ("SEHR GUT"); a lone one is an abbreviation.
-        const bool run = word.allCaps && ((k > 0 && words[k - 1].allCaps) || (k + 1 < words.size() && words[k + 1].allCaps));
-        word.shouting = capitals * 2 > words.size() || run;
+        const bool run = word.allCaps && ((k > 0 && all[k - 1].allCaps) || (k + 1 < count && all[k + 1].allCaps));
+        word.shouting = capitals * 2 > count || run;
         word.sentenceInitial = word.sentenceInitial || titleCase;
     }
     rules.tagSentence(words);
-    for (qsizetype k = 0; k < words.size(); ++k) {
-        tokens[indexes[k]].wordClass = wordClassIndex(lexicalTagOf(words[k].decided));
-        tokens[indexes[k]].properNoun = words[k].properNoun;
+    const WordToken *const tagged = std::as_const(words).data();
+    for (qsizetype k = 0; k < count; ++k) {
+        tokens[index[k]].wordClass = wordClassOf(tagged[k].decided);
+        tokens[index[k]].properNoun = tagged[k].properNoun;
     }
 }
 

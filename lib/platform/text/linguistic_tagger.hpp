@@ -10,9 +10,10 @@
 //       [](const QString &tag, TextRange token, TextRange sentence, bool &stop) { ... });
 //   TextRange first = tagger.sentenceRangeForRange({0, 1});
 //
-// Tokens come from ICU's word breaks with these adjustments: "_" is punctuation and splits words,
-// letters joined by hyphens are one word ("E-Mail"), an apostrophe inside a word stays in it
-// ("don't"), and digits are a word of class "Number". Every range is in UTF-16 code units of the
+// Tokens come from ICU's word breaks with these adjustments: letters joined by hyphens are one word
+// ("E-Mail"), an apostrophe inside a word stays in it ("don't"), and digits are a word of class
+// "Number". "_" joins letters into one word as in ICU's rules ("a_b"), unless
+// setUnderscoreIsPunctuation(true) makes it punctuation that splits words ("_", "a", "_", "b"). Every range is in UTF-16 code units of the
 // string; a sentence range includes the white space that follows the sentence, so the sentence
 // range of (0, 1) begins at 0 and the next sentence begins at its end.
 //
@@ -108,6 +109,9 @@ public:
 
     // Fixes the language of every string from now on ("de", "en"); empty: chosen per string.
     void setLanguage(const QString &language);
+    // Whether "_" is punctuation that splits words (off: ICU's rules, which join letters with it).
+    void setUnderscoreIsPunctuation(bool on);
+    bool underscoreIsPunctuation() const { return underscoreIsPunctuation_; }
     // The language of the current string: fixed, or as chosen ("de" or "en").
     QString language() const;
 
@@ -136,6 +140,7 @@ private:
     Options options_;
     QString text_;
     QString fixedLanguage_;
+    bool underscoreIsPunctuation_ = false;
     mutable std::unique_ptr<Analysis> analysis_;
 };
 

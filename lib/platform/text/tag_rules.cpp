@@ -3,7 +3,16 @@
 #include "platform/text/english_tag_rules.hpp"
 #include "platform/text/german_tag_rules.hpp"
 
+#include <QHashSeed>
+#include <algorithm>
+
 namespace platform {
+
+// The seed differs from process to process, so that no text can be written to collide in the table.
+TagRules::TagRules(std::shared_ptr<const Lexicon> lexicon)
+    : lexicon_(std::move(lexicon)), seed_(size_t(QHashSeed::globalSeed()))
+{
+}
 
 std::unique_ptr<TagRules> TagRules::forLanguage(const QString &language, std::shared_ptr<const Lexicon> lexicon)
 {
@@ -47,8 +56,7 @@ bool TagRules::isAddressLike(QStringView word)
 void TagRules::lookUpAll(QList<WordToken> &words) const
 {
     for (WordToken &word : words) {
-        const Key key{word.surface, word.sentenceInitial, word.shouting};
-        WordInfo *&info = looked_[key];
+        WordInfo *&info = infoFor(word);
         if (info) {
             word.info = info;
             continue;
@@ -56,6 +64,40 @@ void TagRules::lookUpAll(QList<WordToken> &words) const
         info = word.info = &infos_.emplace_back();
         info->address = isAddressLike(word.surface);
         lookUpWord(word);
+    }
+}
+
+WordInfo *&TagRules::infoFor(const WordToken &word) const
+{
+    if ((infos_.size() + 1) * 2 > slots_.size())
+        grow();
+    const size_t hash = wordHash(word.surface, seed_) ^ (word.sentenceInitial ? 0x9e3779b9u : 0u) ^
+                        (word.shouting ? 0x7f4a7c15u : 0u);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = slots_[i];
+        if (!slot.info) {
+            slot = {hash, word.surface, nullptr, word.sentenceInitial, word.shouting};
+            return slot.info;
+        }
+        if (slot.hash == hash && slot.sentenceInitial == word.sentenceInitial && slot.shouting == word.shouting &&
+            slot.surface == word.surface)
+            return slot.info;
+    }
+}
+
+void TagRules::grow() const
+{
+    std::vector<Slot> old(std::max<size_t>(slots_.size() * 2, 256));
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot &slot : old) {
+        if (!slot.info)
+            continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].info)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 

@@ -3,19 +3,20 @@
 // lexicon and decide, from the word and its neighbours, on one fine class per word.
 
 #include "platform/text/lexicon.hpp"
+#include "platform/text/word_hash.hpp"
 #include "platform/text/word_token.hpp"
 
-#include <QHash>
 #include <QList>
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
 class TagRules {
 public:
-    explicit TagRules(std::shared_ptr<const Lexicon> lexicon) : lexicon_(std::move(lexicon)) {}
+    explicit TagRules(std::shared_ptr<const Lexicon> lexicon);
     virtual ~TagRules() = default;
 
     // Fills in the lexicon entries and decides every word's class; the words are one sentence.
@@ -51,22 +52,22 @@ protected:
     virtual void lookUpWord(WordToken &word) const = 0;
 
 private:
-    struct Key {
+    // The words looked up so far: an open-addressing table of the word, its two flags and its
+    // info, with the hash kept so that a probe compares strings only when the hashes agree.
+    struct Slot {
+        size_t hash = 0;
         QStringView surface;
-        bool sentenceInitial;
-        bool shouting;
-        bool operator==(const Key &other) const
-        {
-            return surface == other.surface && sentenceInitial == other.sentenceInitial && shouting == other.shouting;
-        }
-        friend size_t qHash(const Key &key, size_t seed = 0)
-        {
-            return qHash(key.surface, seed) ^ (key.sentenceInitial ? 0x9e3779b9u : 0u) ^ (key.shouting ? 0x7f4a7c15u : 0u);
-        }
+        WordInfo *info = nullptr;  // null: the slot is free
+        bool sentenceInitial = false;
+        bool shouting = false;
     };
+    WordInfo *&infoFor(const WordToken &word) const;
+    void grow() const;
+
     std::shared_ptr<const Lexicon> lexicon_;
+    size_t seed_;
     mutable std::deque<WordInfo> infos_;  // a deque keeps its elements in place as it grows
-    mutable QHash<Key, WordInfo *> looked_;
+    mutable std::vector<Slot> slots_;     // a power of two in size, at most half full
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/text/text_tokenizer.hpp"
 
+#include "platform/text/word_hash.hpp"
+
 #include <QHash>
-#include <QSet>
 #include <memory>
 #include <mutex>
 #include <unicode/brkiter.h>
@@ -57,9 +58,9 @@ bool isJoinable(TextTokenizer::Kind kind)
     return kind == TextTokenizer::Kind::Word || kind == TextTokenizer::Kind::Number;
 }
 
-const QSet<QString> &abbreviations(const QString &language)
+const WordSet &abbreviations(const QString &language)
 {
-    static const QSet<QString> german = {
+    static const WordSet german = {
         QStringLiteral("z"),    QStringLiteral("B"),    QStringLiteral("bzw"),  QStringLiteral("ca"),
         QStringLiteral("Dr"),   QStringLiteral("Prof"), QStringLiteral("Nr"),   QStringLiteral("St"),
         QStringLiteral("usw"),  QStringLiteral("vgl"),  QStringLiteral("ggf"),  QStringLiteral("evtl"),
@@ -79,7 +80,7 @@ const QSet<QString> &abbreviations(const QString &language)
         QStringLiteral("Nov"),  QStringLiteral("Mo"),   QStringLiteral("Di"),   QStringLiteral("Mi"),
         QStringLiteral("Do"),   QStringLiteral("Fr"),   QStringLiteral("Sa"),   QStringLiteral("So"),
     };
-    static const QSet<QString> english = {
+    static const WordSet english = {
         QStringLiteral("Mr"),   QStringLiteral("Mrs"),   QStringLiteral("Ms"),   QStringLiteral("Dr"),
         QStringLiteral("Prof"), QStringLiteral("St"),    QStringLiteral("Jr"),   QStringLiteral("Sr"),
         QStringLiteral("vs"),   QStringLiteral("e.g"),   QStringLiteral("i.e"),  QStringLiteral("No"),
@@ -97,9 +98,9 @@ const QSet<QString> &abbreviations(const QString &language)
     return language == QLatin1String("en") ? english : german;
 }
 
-const QSet<QString> &germanMonths()
+const WordSet &germanMonths()
 {
-    static const QSet<QString> months = {
+    static const WordSet months = {
         QStringLiteral("Januar"),  QStringLiteral("Jänner"),   QStringLiteral("Februar"),
         QStringLiteral("März"),    QStringLiteral("April"),    QStringLiteral("Mai"),
         QStringLiteral("Juni"),    QStringLiteral("Juli"),     QStringLiteral("August"),
@@ -178,19 +179,10 @@ void TextTokenizer::append(const QString &text, Token token, std::vector<Token> 
     out.push_back(token);
 }
 
-void TextTokenizer::appendSplitAtUnderscore(const QString &text, const Token &token, std::vector<Token> &out)
+// Appends a word or number that holds a "_" as its pieces: each run of "_" is punctuation.
+void TextTokenizer::appendSplitAtUnderscores(const QString &text, const Token &token, std::vector<Token> &out)
 {
     const qint32 end = token.end();
-    bool underscore = false;
-    if (token.kind == Kind::Word || token.kind == Kind::Number) {
-        const QChar *chars = text.constData();
-        for (qint32 i = token.location; i < end && !underscore; ++i)
-            underscore = chars[i] == u'_';
-    }
-    if (!underscore) {
-        append(text, token, out);
-        return;
-    }
     for (qint32 start = token.location; start < end;) {
         const bool isUnderscore = text[start] == u'_';
         qint32 stop = start;
@@ -207,7 +199,8 @@ void TextTokenizer::appendSplitAtUnderscore(const QString &text, const Token &to
     }
 }
 
-std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, const QString &language)
+std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, const QString &language,
+                                                          Options options)
 {
     std::vector<Token> tokens;
     if (text.isEmpty())
@@ -220,12 +213,23 @@ std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, c
     const icu::UnicodeString source = alias(text);
     iterator->setText(source);
     tokens.reserve(size_t(text.size() / 5) + 8);
+    // The first "_" at or after the segment, found with one search over the text rather than one
+    // look at every word: most texts have none.
+    qsizetype underscore = options & SplitAtUnderscore ? text.indexOf(u'_') : -1;
     int32_t start = iterator->first();
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
-        const Kind kind = kindOfSegment(text, start, end, iterator->getRuleStatus());
-        if (kind == Kind::Whitespace)
+        const char16_t first = text[start].unicode();
+        if (first == u' ' || (first >= u'\t' && first <= u'\r'))
+            continue;  // white space, without asking the rules
+        const Token token{start, end - start, kindOfSegment(text, start, end, iterator->getRuleStatus())};
+        if (token.kind == Kind::Whitespace)
             continue;
-        appendSplitAtUnderscore(text, {start, end - start, kind}, tokens);
+        if (underscore >= 0 && underscore < start)
+            underscore = text.indexOf(u'_', start);
+        if (underscore >= 0 && underscore < end && (token.kind == Kind::Word || token.kind == Kind::Number))
+            appendSplitAtUnderscores(text, token, tokens);
+        else
+            append(text, token, tokens);
     }
     return tokens;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Splits a text into tokens and sentences with ICU's break iterators, adjusted where ICU's rules
 // differ from what a word gap needs:
-//  - "_" joins letters in ICU's word rules; here it is punctuation, so "_Haus_" gives "_", "Haus", "_".
+//  - On request (SplitAtUnderscore), "_" is punctuation and splits words: "_Haus_" gives "_", "Haus",
+//    "_". ICU's word rules join letters with it ("_Haus_", "a_b" are one word), and so does the
+//    tokenizer by default.
 //  - Letters joined by a hyphen are one word ("E-Mail", "well-known", "Max-Planck-Institut").
 //  - Apostrophes inside a word stay in it, as ICU has them ("don't", "geht's").
 //  - A sentence does not end at a known abbreviation ("z. B.", "Dr.", "Mr.") or at an ordinal
@@ -34,14 +36,19 @@ public:
         qint32 end() const { return location + length; }
     };
 
+    enum Option : unsigned {
+        SplitAtUnderscore = 1u << 0,  // "_" is punctuation, never part of a word
+    };
+    using Options = unsigned;
+
     // `language` chooses the locale of the break rules ("de", "en"; others use the root rules).
-    static std::vector<Token> tokenize(const QString &text, const QString &language);
+    static std::vector<Token> tokenize(const QString &text, const QString &language, Options options = 0);
     static QList<TextRange> sentences(const QString &text, const QString &language);
 
 private:
     static Kind kindOfSegment(const QString &text, qint32 start, qint32 end, int ruleStatus);
     static void append(const QString &text, Token token, std::vector<Token> &out);
-    static void appendSplitAtUnderscore(const QString &text, const Token &token, std::vector<Token> &out);
+    static void appendSplitAtUnderscores(const QString &text, const Token &token, std::vector<Token> &out);
     static bool continuesSentence(const QString &text, const TextRange &sentence, qsizetype next,
                                   const QString &language);
 };

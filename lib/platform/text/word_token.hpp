@@ -20,6 +20,7 @@ struct WordInfo {
     bool readsLower = false;   // a capitalised word read as its lower-case form
     uint32_t roles = 0;        // what the language's rules know of this particular word
     bool address = false;      // a web or mail address, a file name
+    int8_t endsInNoun = -1;    // German: whether the word ends in a known noun; -1 until asked
 };
 
 struct WordToken {

@@ -43,4 +43,23 @@ TEST(LexiconTest, HoldsTheInflectedFormsOfBothLanguages)
     EXPECT_FALSE(german->lookup(QString()).found());
 }
 
+// Two forms looked up as one word, as the separable-verb rule asks: the same entry as the word
+// written out, across a multi-byte letter at the seam, and nothing for a word too long.
+TEST(LexiconTest, LooksUpTwoFormsAsOneWord)
+{
+    LexiconLibrary::shared().setFolder({});
+    const auto german = LexiconLibrary::shared().lexicon(QStringLiteral("de"));
+    ASSERT_TRUE(german) << "run `make deps` and build again";
+    const std::pair<const char16_t *, const char16_t *> pairs[] = {
+        {u"an", u"fängt"}, {u"fest", u"stellt"}, {u"Häus", u"ern"}, {u"", u"ging"}, {u"ging", u""}, {u"haus", u"tür"}};
+    for (const auto &[first, second] : pairs) {
+        const QString joined = QString::fromUtf16(first) + QString::fromUtf16(second);
+        EXPECT_EQ(german->lookup(QStringView(first), QStringView(second)).mask, german->lookup(joined).mask)
+            << joined.toStdString();
+    }
+    EXPECT_TRUE(german->lookup(u"an", u"fängt").has(LexClass::VerbFinite));
+    EXPECT_FALSE(german->lookup(QString(200, u'a'), QString(100, u'a')).found());
+    EXPECT_FALSE(german->lookup(QString(), QString()).found());
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unicode/brkiter.h>
 
 using platform::LexiconLibrary;
 using platform::LinguisticTagger;
@@ -109,6 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"They will travel to London by train.",
                   "Pronoun:They Verb:will Verb:travel Preposition:to Noun:London Preposition:by Noun:train"}));
 
+// Each word form is looked up once per text and remembered; a long text with many forms (the
+// memory grows several times) tags every sentence as it tags that sentence alone.
+TEST_F(LinguisticTaggerTest, TagsALongTextAsItsSentencesAlone)
+{
+    const QStringList sentences = {
+        QStringLiteral("Der alte Mann liest heute ein spannendes Buch."),
+        QStringLiteral("Das Kind, das dort spielt, ist sehr glücklich."),
+        QStringLiteral("Essen ist fertig, und wir essen gleich."),
+        QStringLiteral("SEHR GUT war das Essen nicht."),
+        QStringLiteral("Schnell kam er heute."),   // an adjective at the start of a sentence,
+        QStringLiteral("Heute kam der alte Herr Schnell zu uns."),  // a name inside one
+    };
+    QString text;
+    QList<qsizetype> starts;
+    for (int i = 0; i < 600; ++i) {
+        starts.append(text.size());
+        text += sentences[i % sentences.size()] + QStringLiteral(" Wort%1 kam ").arg(i) +
+                QStringLiteral("heute%1. ").arg(i);
+    }
+    LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")), kGapOptions);
+    tagger.setLanguage(QStringLiteral("de"));
+    tagger.setString(text);
+    const QList<Token> all = tokens(tagger, Scheme::LexicalClass, kGapOptions);
+    for (int i = 0; i < starts.size(); ++i) {
+        const QString &sentence = sentences[i % sentences.size()];
+        QStringList inText;
+        for (const Token &token : all)
+            if (token.range.location >= starts[i] && token.range.end() <= starts[i] + sentence.size())
+                inText.append(token.tag + u':' + token.text);
+        ASSERT_EQ(inText, tagWords(sentence)) << i;
+    }
+}
+
 TEST_F(LinguisticTaggerTest, ChoosesTheLanguageOfEachText)
 {
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")), kGapOptions);
@@ -151,7 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
     Contract, TokenContractTest,
     ::testing::Values(
         TokenCase{"Haus, Hof!", "Word:Haus|Punctuation:,|Word:Hof|Punctuation:!"},
-        TokenCase{"_Haus_ und a_b", "Punctuation:_|Word:Haus|Punctuation:_|Word:und|Word:a|Punctuation:_|Word:b"},
         TokenCase{"3,5 Liter für 1.000 €", "Word:3,5|Word:Liter|Word:für|Word:1.000|Other:€"},
         TokenCase{"E-Mail vom Max-Planck-Institut im 3-D-Film",
                   "Word:E-Mail|Word:vom|Word:Max-Planck-Institut|Word:im|Word:3-D-Film"},
@@ -161,9 +195,76 @@ INSTANTIATE_TEST_SUITE_P(
                   "Word:don't|Punctuation:,|Word:geht's|Punctuation:,|Punctuation:'|Word:quoted|Punctuation:'"},
         TokenCase{"𝔄𝔟𝔠 und 😀!", "Word:𝔄𝔟𝔠|Word:und|Other:😀|Punctuation:!"}));
 
+// "_": by default what ICU's word rules make of it (they join letters with it); as punctuation
+// on request, splitting words, while the other adjustments still apply to the pieces.
+struct UnderscoreCase {
+    const char *text;
+    const char *asPunctuation;  // "TokenType:token" without white space, "|"-separated
+};
+
+class UnderscoreTest : public LinguisticTaggerTest, public ::testing::WithParamInterface<UnderscoreCase> {};
+
+// The segments of ICU's word breaks that are not white space, as the tagger's tokens describe them.
+QStringList icuWordSegments(const QString &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    EXPECT_TRUE(U_SUCCESS(status));
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    words->setText(source);
+    QStringList segments;
+    for (int32_t start = words->first(), end = words->next(); end != icu::BreakIterator::DONE;
+         start = end, end = words->next()) {
+        const QString segment = text.mid(start, end - start);
+        if (!segment.trimmed().isEmpty())
+            segments.append(segment);
+    }
+    return segments;
+}
+
+TEST_P(UnderscoreTest, IsWhatIcuMakesOfItUnlessAskedToBePunctuation)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
+                            LinguisticTagger::OmitWhitespace);
+    EXPECT_FALSE(tagger.underscoreIsPunctuation());
+    tagger.setString(text);
+    QStringList plain;
+    for (const Token &token : tokens(tagger, Scheme::TokenType, LinguisticTagger::OmitWhitespace))
+        plain.append(token.text);
+    EXPECT_EQ(plain, icuWordSegments(text));
+
+    // Switched on for the string already analysed, and off again.
+    tagger.setUnderscoreIsPunctuation(true);
+    EXPECT_EQ(describe(tokens(tagger, Scheme::TokenType, LinguisticTagger::OmitWhitespace)).join(u'|'),
+              QString::fromUtf8(GetParam().asPunctuation));
+    tagger.setUnderscoreIsPunctuation(false);
+    QStringList again;
+    for (const Token &token : tokens(tagger, Scheme::TokenType, LinguisticTagger::OmitWhitespace))
+        again.append(token.text);
+    EXPECT_EQ(again, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Underscore, UnderscoreTest,
+    ::testing::Values(
+        UnderscoreCase{"_Haus_ und a_b", "Punctuation:_|Word:Haus|Punctuation:_|Word:und|Word:a|Punctuation:_|Word:b"},
+        UnderscoreCase{"snake__case 1_000", "Word:snake|Punctuation:__|Word:case|Word:1|Punctuation:_|Word:000"},
+        UnderscoreCase{"x _ y_", "Word:x|Punctuation:_|Word:y|Punctuation:_"},
+        UnderscoreCase{"Haus und Hof", "Word:Haus|Word:und|Word:Hof"}));
+
+TEST_F(LinguisticTaggerTest, JoinsHyphenatedPiecesOfAWordSplitAtUnderscores)
+{
+    LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")), kGapOptions);
+    tagger.setUnderscoreIsPunctuation(true);
+    tagger.setString(QStringLiteral("die _E-Mail_ vom _Max-Planck_-Institut"));
+    EXPECT_EQ(describe(tokens(tagger, Scheme::LexicalClass, kGapOptions)).join(u' '),
+              u"Determiner:die Noun:E-Mail Preposition:vom Noun:Max-Planck Noun:Institut"_qs);
+}
+
 TEST_F(LinguisticTaggerTest, ReportsWordsOnlyWithTheGapOptions)
 {
-    const QStringList words = tagWords(QStringLiteral("„Das _Haus_“ – 12 Räume; 😀"));
+    const QStringList words = tagWords(QStringLiteral("„Das Haus“ – 12 Räume; 😀"));
     EXPECT_EQ(words, QStringList({u"Determiner:Das"_qs, u"Noun:Haus"_qs, u"Number:12"_qs, u"Noun:Räume"_qs,
                                   u"OtherWord:😀"_qs}));
 }

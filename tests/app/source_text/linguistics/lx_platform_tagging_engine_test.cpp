@@ -56,3 +56,15 @@ TEST(LXPlatformTaggingEngine, TheCTestKeepsTheFirstSentenceTheTaggerFinds)
     EXPECT_EQ(processor.process(), "Der erste Satz bleibt ganz. Dann aber kommen viele Wör_ter,_ von denen "
                                    "jedes fünfte gesch_nitten_ wird.");
 }
+
+// The gap marker "_" is punctuation to the program: a word already made a gap keeps its class,
+// and a word joined by a marker is two words.
+TEST(LXPlatformTaggingEngine, TakesTheGapMarkerForPunctuation)
+{
+    const QString text = "Das _Haus_ steht am See_Ufer.";
+    LXPlatformTaggingEngine engine;
+    QStringList found;
+    for (const LXTagMatch &m : engine.lexical_tokens(text))
+        found.append(m.tag + ':' + text.sliced(m.range.location, m.range.length));
+    EXPECT_EQ(found.join(' '), "Determiner:Das Noun:Haus Verb:steht Preposition:am Noun:See Noun:Ufer");
+}
