@@ -60,7 +60,12 @@ public:
 class LXAppDelegateInterface {
 public:
     virtual ~LXAppDelegateInterface() = default;
+    // Null before the first window and after the recorded controller's document closed.
     virtual LXWindowControllerInterface *current_window_controller() const = 0;
+    // Records the controller of the window made or made key last (held weakly).
+    virtual void set_current_window_controller(LXWindowControllerInterface *controller) { (void)controller; }
+    // The number of open documents, the one whose window is being made included; 0 before launch.
+    virtual int number_of_open_documents() const { return 0; }
 
     // The delegate of the running application; null before one is installed.
     static LXAppDelegateInterface *shared();
