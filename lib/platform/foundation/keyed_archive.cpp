@@ -1,6 +1,7 @@
 #include "platform/foundation/keyed_archive.hpp"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -115,6 +116,43 @@ struct Place {
     }
 };
 
+// Where a value sits in the property list, for messages about broken values found before libplist
+// reads the data: the entries of "$objects" are "object n", the entries of a dictionary
+// `member "k" of …`, and the top-level dictionary's entries go by their keys.
+struct PlistPath {
+    QString text;          // empty for the top level
+    bool objects = false;  // the "$objects" list itself
+
+    QString name() const { return text.isEmpty() ? QStringLiteral("the top level") : text; }
+
+    PlistPath member(const QString &key) const
+    {
+        if (text.isEmpty())
+            return {quoted(key), key == QLatin1String("$objects")};
+        return {QStringLiteral("member %1 of %2").arg(quoted(key), text)};
+    }
+
+    PlistPath item(qint64 index) const
+    {
+        if (objects)
+            return {QStringLiteral("object %1").arg(index)};
+        if (text.isEmpty())
+            return {QStringLiteral("item %1").arg(index)};
+        return {QStringLiteral("item %1 of %2").arg(QString::number(index), text)};
+    }
+
+    QString dictionaryName() const
+    {
+        return text.isEmpty() ? QStringLiteral("the top-level dictionary") : text;
+    }
+};
+
+[[noreturn]] void failDuplicateKey(const PlistPath &dictionary, const QString &key)
+{
+    // Which of the two a reader keeps is up to the reader; the platform's and libplist's differ.
+    fail(QStringLiteral("%1 has the key %2 twice").arg(dictionary.dictionaryName(), quoted(key)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Guards run before libplist sees the data. Its parsers and plist_free recurse once per nesting
 // level, so hostile nesting would overflow the stack; a keyed archive is flat, so a low limit
@@ -130,6 +168,8 @@ public:
         heights_.assign(count_, -1);
         keysChecked_.assign(count_, false);
         height(top_, 0);
+        valuesChecked_.assign(count_, false);
+        checkValues(top_, PlistPath{});
     }
 
 private:
@@ -244,6 +284,113 @@ private:
         }
     }
 
+    // The text of a string object (for keys in messages and the duplicate check); null for
+    // anything else. The string's characters were checked by checkString.
+    std::optional<QString> stringAt(uint64_t index) const
+    {
+        uint64_t at = 0, length = 0;
+        const int type = readHead(index, at, length) >> 4;
+        if (type == 0x5)
+            return QString::fromLatin1(data_.sliced(qsizetype(at), qsizetype(length)));
+        if (type != 0x6)
+            return std::nullopt;
+        QString text(qsizetype(length), Qt::Uninitialized);
+        for (uint64_t i = 0; i < length; ++i)
+            text[qsizetype(i)] = QChar(char16_t(readNumber(at + 2 * i, 2)));
+        return text;
+    }
+
+    // libplist reads these values as other values without a word: a 16-byte integer by its low
+    // eight bytes, a string up to its first NUL, a UTF-16 string with a lone surrogate as whatever
+    // its converter makes of it, and a dictionary with a key given twice by one of the two.
+    void checkValues(uint64_t index, const PlistPath &path)
+    {
+        if (valuesChecked_[index])
+            return;
+        valuesChecked_[index] = true;
+        const auto marker = uint8_t(readNumber(objectOffset(index), 1));
+        switch (marker >> 4) {
+        case 0x1:
+            checkInteger(index, marker, path);
+            return;
+        case 0x5:
+        case 0x6:
+            checkString(index, path);
+            return;
+        case 0xA: {
+            qint64 item = 0;
+            forEachChild(index, [&](uint64_t child, bool) { checkValues(child, path.item(item++)); });
+            return;
+        }
+        case 0xD:
+            checkDictionary(index, path);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void checkInteger(uint64_t index, uint8_t marker, const PlistPath &path) const
+    {
+        // The format's integers of up to eight bytes are what a 64-bit integer holds; one of 16
+        // bytes (how the platform writes a number above the signed range) only when its upper
+        // half merely extends the sign of the lower.
+        if ((marker & 0x0F) != 4)
+            return;
+        const uint64_t at = objectOffset(index) + 1;
+        const uint64_t high = readNumber(at, 8), low = readNumber(at + 8, 8);
+        if (high != ((low >> 63) ? ~uint64_t(0) : 0))
+            fail(QStringLiteral("%1 holds a 16-byte integer that is out of range for a 64-bit integer").arg(path.name()));
+    }
+
+    void checkString(uint64_t index, const PlistPath &path) const
+    {
+        uint64_t at = 0, length = 0;
+        const int type = readHead(index, at, length) >> 4;
+        const uint64_t unit = type == 0x6 ? 2 : 1;
+        if (length > (end_ - at) / unit)
+            malformed("string runs past the end");
+        bool highSurrogatePending = false;
+        for (uint64_t i = 0; i < length; ++i) {
+            const uint64_t c = readNumber(at + i * unit, unit);
+            if (c == 0)
+                fail(QStringLiteral("%1 holds a string with a NUL character").arg(path.name()));
+            if (unit == 1) {
+                if (c > 0x7F)
+                    fail(QStringLiteral("%1 holds an ASCII string with a byte outside ASCII").arg(path.name()));
+                continue;
+            }
+            const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+            if (low != highSurrogatePending)
+                fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+            highSurrogatePending = high;
+        }
+        if (highSurrogatePending)
+            fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+    }
+
+    void checkDictionary(uint64_t index, const PlistPath &path)
+    {
+        std::vector<uint64_t> keys, values;
+        forEachChild(index, [&](uint64_t child, bool isKey) { (isKey ? keys : values).push_back(child); });
+        QSet<QString> seen;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            checkValues(keys[i], keyPath(path));
+            const std::optional<QString> key = stringAt(keys[i]);
+            if (!key)
+                continue;  // not a string: libplist refuses it itself
+            if (seen.contains(*key))
+                failDuplicateKey(path, *key);
+            seen.insert(*key);
+            checkValues(values[i], path.member(*key));
+        }
+    }
+
+    static PlistPath keyPath(const PlistPath &dictionary)
+    {
+        return {QStringLiteral("a key of %1").arg(dictionary.dictionaryName())};
+    }
+
     // Height of the subtree at index; fails once depth plus height exceeds the limit, which
     // also ends any cycle. Each object is measured once.
     int height(uint64_t index, int depth)
@@ -270,43 +417,270 @@ private:
     uint64_t offsetSize_ = 0, refSize_ = 0, count_ = 0, top_ = 0, tableOffset_ = 0;
     std::vector<int8_t> heights_;
     std::vector<bool> keysChecked_;
+    std::vector<bool> valuesChecked_;
 };
 
 // An XML property list must be well-formed XML of elements and text only; constructs the
 // platform never writes (comments, CDATA, processing instructions, entity declarations) are
 // refused so that libplist's own parser cannot read a structure other than the one checked here.
-void checkXmlStructure(const QByteArray &data)
-{
-    QXmlStreamReader xml(data);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > MAX_PLIST_DEPTH)
-                fail(QStringLiteral("property list nested deeper than %1 levels").arg(MAX_PLIST_DEPTH));
+// libplist also reads broken values as other values without a word (an integer "drei" as 0, one
+// beyond 64 bits as the largest, "010" as octal, text inside <true/> as nothing, of a key given
+// twice the last, a document without <plist> as if it had one), so every value is checked here.
+class XmlPlistCheck {
+public:
+    explicit XmlPlistCheck(const QByteArray &data) : data_(data), xml_(data) {}
+
+    void run()
+    {
+        while (!xml_.atEnd()) {
+            switch (xml_.readNext()) {
+            case QXmlStreamReader::StartElement:
+                startElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                endElement();
+                break;
+            case QXmlStreamReader::Characters:
+                characters();
+                break;
+            case QXmlStreamReader::DTD:
+                if (xml_.text().contains(QLatin1Char('[')))
+                    fail(QStringLiteral("XML property list with an internal DTD subset"));
+                break;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::EntityReference:
+                fail(QStringLiteral("XML property list with a comment, processing instruction or entity"));
+            default:
+                break;
+            }
+        }
+        if (xml_.hasError())
+            xmlError();
+    }
+
+private:
+    enum class Kind { Plist, Dictionary, Array, Key, Scalar };
+
+    struct Frame {
+        Kind kind = Kind::Plist;
+        QString element;
+        PlistPath path;
+        QString text;             // of a key or scalar
+        QString key;              // a dictionary's key awaiting its value
+        bool awaitsValue = false; // a dictionary after a key
+        bool holdsValue = false;  // <plist> with its value
+        qint64 items = 0;         // an array's items so far
+        QSet<QString> keys;       // a dictionary's keys so far
+    };
+
+    void startElement()
+    {
+        if (stack_.size() >= MAX_PLIST_DEPTH)
+            fail(QStringLiteral("property list nested deeper than %1 levels").arg(MAX_PLIST_DEPTH));
+        const QString name = xml_.name().toString();
+        if (stack_.empty()) {
+            if (name != QLatin1String("plist"))
+                fail(QStringLiteral("XML property list without a <plist> root (it starts with <%1>)").arg(name));
+            push(Kind::Plist, name, PlistPath{});
+            return;
+        }
+        Frame &parent = stack_.back();
+        PlistPath path;
+        switch (parent.kind) {
+        case Kind::Plist:
+            if (parent.holdsValue)
+                fail(QStringLiteral("XML property list with more than one value in <plist>"));
+            parent.holdsValue = true;
             break;
-        case QXmlStreamReader::EndElement:
-            --depth;
+        case Kind::Dictionary:
+            if (name == QLatin1String("key")) {
+                if (parent.awaitsValue)
+                    fail(QStringLiteral("%1 has the key %2 without a value")
+                             .arg(parent.path.dictionaryName(), quoted(parent.key)));
+                push(Kind::Key, name, parent.path);
+                return;
+            }
+            if (!parent.awaitsValue)
+                fail(QStringLiteral("%1 holds a <%2> where a <key> belongs").arg(parent.path.dictionaryName(), name));
+            parent.awaitsValue = false;
+            path = parent.path.member(parent.key);
             break;
-        case QXmlStreamReader::Characters:
-            if (xml.isCDATA())
-                fail(QStringLiteral("XML property list with a CDATA section"));
+        case Kind::Array:
+            path = parent.path.item(parent.items++);
             break;
-        case QXmlStreamReader::DTD:
-            if (xml.text().contains(QLatin1Char('[')))
-                fail(QStringLiteral("XML property list with an internal DTD subset"));
+        case Kind::Key:
+        case Kind::Scalar:
+            fail(QStringLiteral("%1 holds an element <%2> inside <%3>").arg(parent.path.name(), name, parent.element));
+        }
+        if (name == QLatin1String("dict"))
+            push(Kind::Dictionary, name, path);
+        else if (name == QLatin1String("array"))
+            push(Kind::Array, name, path);
+        else if (isScalarElement(name))
+            push(Kind::Scalar, name, path);
+        else
+            fail(QStringLiteral("%1 is the unknown element <%2>").arg(path.name(), name));
+    }
+
+    void push(Kind kind, const QString &element, const PlistPath &path)
+    {
+        Frame frame;
+        frame.kind = kind;
+        frame.element = element;
+        frame.path = path;
+        stack_.push_back(std::move(frame));
+    }
+
+    static bool isScalarElement(const QString &name)
+    {
+        for (const char *scalar : {"string", "integer", "real", "true", "false", "date", "data"}) {
+            if (name == QLatin1String(scalar))
+                return true;
+        }
+        return false;
+    }
+
+    void characters()
+    {
+        if (xml_.isCDATA())
+            fail(QStringLiteral("XML property list with a CDATA section"));
+        if (stack_.empty())
+            return;
+        Frame &frame = stack_.back();
+        if (frame.kind == Kind::Key || frame.kind == Kind::Scalar)
+            frame.text += xml_.text();
+        else if (!xml_.isWhitespace())
+            fail(QStringLiteral("%1 holds text outside any value: %2").arg(frame.path.name(), quoted(xml_.text().toString())));
+    }
+
+    void endElement()
+    {
+        Frame frame = std::move(stack_.back());
+        stack_.pop_back();
+        switch (frame.kind) {
+        case Kind::Key: {
+            Frame &dictionary = stack_.back();
+            if (dictionary.keys.contains(frame.text))
+                failDuplicateKey(dictionary.path, frame.text);
+            dictionary.keys.insert(frame.text);
+            dictionary.key = frame.text;
+            dictionary.awaitsValue = true;
             break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-        case QXmlStreamReader::EntityReference:
-            fail(QStringLiteral("XML property list with a comment, processing instruction or entity"));
+        }
+        case Kind::Dictionary:
+            if (frame.awaitsValue)
+                fail(QStringLiteral("%1 has the key %2 without a value").arg(frame.path.dictionaryName(), quoted(frame.key)));
+            break;
+        case Kind::Scalar:
+            checkScalar(frame);
+            break;
         default:
             break;
         }
     }
-    if (xml.hasError())
-        fail(QStringLiteral("not a property list (%1)").arg(xml.errorString()));
-}
+
+    static void checkScalar(const Frame &frame)
+    {
+        const QString text = frame.text.trimmed();
+        if (frame.element == QLatin1String("integer"))
+            checkInteger(text, frame.path);
+        else if (frame.element == QLatin1String("real"))
+            checkReal(text, frame.path);
+        else if ((frame.element == QLatin1String("true") || frame.element == QLatin1String("false")) && !text.isEmpty())
+            fail(QStringLiteral("%1 holds text in <%2/>: %3").arg(frame.path.name(), frame.element, quoted(text)));
+    }
+
+    // Decimal without leading zeros (libplist would read "010" as octal), or hexadecimal with
+    // "0x"; within the range of a 64-bit integer.
+    static void checkInteger(const QString &text, const PlistPath &path)
+    {
+        if (text.isEmpty())
+            fail(QStringLiteral("%1 holds an empty <integer>").arg(path.name()));
+        qsizetype at = 0;
+        const bool negative = text.front() == QLatin1Char('-');
+        if (negative || text.front() == QLatin1Char('+'))
+            ++at;
+        int base = 10;
+        if (text.mid(at, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+            base = 16;
+            at += 2;
+        }
+        const QStringView digits = QStringView(text).mid(at);
+        const bool leadingZero = base == 10 && digits.size() > 1 && digits.front() == QLatin1Char('0');
+        bool ok = !digits.isEmpty() && !leadingZero;
+        for (const QChar c : digits)
+            ok = ok && (c.isDigit() || (base == 16 && QStringLiteral("abcdefABCDEF").contains(c)));
+        if (!ok)
+            fail(QStringLiteral("%1 holds the integer %2, which is not a number").arg(path.name(), quoted(text)));
+        // The magnitude may reach 2^63 for a negative number, 2^63 - 1 otherwise.
+        const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+        uint64_t magnitude = 0;
+        for (const QChar c : digits) {
+            const auto digit = uint64_t(QStringLiteral("0123456789abcdef").indexOf(c.toLower()));
+            if (magnitude > (limit - digit) / uint64_t(base))
+                fail(QStringLiteral("%1 holds the integer %2, which is out of range for a 64-bit integer")
+                         .arg(path.name(), quoted(text)));
+            magnitude = magnitude * uint64_t(base) + digit;
+        }
+    }
+
+    // Decimal notation with an optional exponent, or the names the platform writes for the
+    // values that have no digits.
+    static void checkReal(const QString &text, const PlistPath &path)
+    {
+        static const QStringList named = {"nan", "+nan", "-nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
+        if (named.contains(text, Qt::CaseInsensitive))
+            return;
+        bool ok = !text.isEmpty();
+        for (const QChar c : text)
+            ok = ok && (c.isDigit() || QStringLiteral("+-.eE").contains(c));
+        if (ok)
+            QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            fail(QStringLiteral("%1 holds the real %2, which is not a number").arg(path.name(), quoted(text)));
+    }
+
+    // The reader stops at the first fault of the XML; a character reference to no character
+    // (a lone surrogate, a NUL) is named, as it is a value the writer got wrong rather than damage.
+    void xmlError() const
+    {
+        const QString where = stack_.empty() ? QStringLiteral("the top level") : stack_.back().path.name();
+        if (const auto reference = invalidCharacterReference(xml_.lineNumber()))
+            fail(QStringLiteral("%1 holds the character reference %2, which stands for no character").arg(where, *reference));
+        fail(QStringLiteral("not a property list (%1 in %2)").arg(xml_.errorString(), where));
+    }
+
+    // The first character reference on `line` that XML does not allow.
+    std::optional<QString> invalidCharacterReference(qint64 line) const
+    {
+        qint64 currentLine = 1;
+        for (qsizetype i = 0; i + 2 < data_.size(); ++i) {
+            if (data_[i] == '\n')
+                ++currentLine;
+            if (currentLine > line)
+                break;
+            if (currentLine < line || data_[i] != '&' || data_[i + 1] != '#')
+                continue;
+            const qsizetype end = data_.indexOf(';', i);
+            if (end < 0)
+                break;
+            const QByteArray reference = data_.sliced(i, end + 1 - i);
+            const bool hex = reference.size() > 3 && (reference[2] == 'x' || reference[2] == 'X');
+            bool ok = false;
+            const uint value = reference.sliced(hex ? 3 : 2, reference.size() - (hex ? 4 : 3)).toUInt(&ok, hex ? 16 : 10);
+            const bool allowed = ok && (value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF)
+                                        || (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF));
+            if (!allowed)
+                return QString::fromLatin1(reference.left(24));
+        }
+        return std::nullopt;
+    }
+
+    const QByteArray &data_;
+    QXmlStreamReader xml_;
+    std::vector<Frame> stack_;
+};
 
 Plist parsePropertyList(const QByteArray &data)
 {
@@ -318,7 +692,7 @@ Plist parsePropertyList(const QByteArray &data)
     if (plist_is_binary(data.constData(), length))
         BinaryPlistCheck(data).run();
     else
-        checkXmlStructure(data);
+        XmlPlistCheck(data).run();
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), length, &parsed);
     if (!parsed)

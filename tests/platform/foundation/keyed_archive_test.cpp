@@ -571,8 +571,11 @@ TEST(KeyedArchive, MalformedArchivesAreRejectedWithAOneLineMessage)
         {"dictionary key with a NUL",  // libplist would abort on it
          [] { return archiveToData(ArchiveObject{"C", {}, {{"kqz", 1}}}).replace("kqz", QByteArray("k\0z", 3)); },
          "NUL"},
-        {"invalid UTF-8",
-         [] { return archiveToData(ArchiveValue("abc")).replace("abc", "\xff\xfe" "c"); }, "UTF-8"},
+        {"ASCII string with bytes beyond ASCII",  // libplist would pass them on as UTF-8
+         [] { return archiveToData(ArchiveValue("abc")).replace("abc", "\xc3\xa4" "c"); }, "byte outside ASCII"},
+        {"XML string that is not UTF-8",
+         [] { return toXml(platformArchive().get()).replace("NSKeyedArchiver", "NSKeyed\xff\xfe" "chiver"); },
+         "not a property list"},
     };
     for (const MalformedCase &c : cases) {
         SCOPED_TRACE(c.name);
