@@ -149,7 +149,7 @@ struct PlistPath {
 
 [[noreturn]] void failDuplicateKey(const PlistPath &dictionary, const QString &key)
 {
-    // Which of the two a reader keeps is up to the reader; the platform's and libplist's differ.
+    // Readers differ in which of the two they keep (libplist keeps the last one of an XML list).
     fail(QStringLiteral("%1 has the key %2 twice").arg(dictionary.dictionaryName(), quoted(key)));
 }
 
@@ -317,7 +317,8 @@ private:
         case 0x6:
             checkString(index, path);
             return;
-        case 0xA: {
+        case 0xA:
+        case 0xC: {
             qint64 item = 0;
             forEachChild(index, [&](uint64_t child, bool) { checkValues(child, path.item(item++)); });
             return;

@@ -879,4 +879,45 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"XmlEntities", xmlArchive("<string>Gr&#xFC;&#223;e &amp; &#x1F600;</string>"), "'Grüße & \U0001F600'"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Every hostile variation of the archives above either reads or throws ArchiveError; the
+// sanitizer builds catch anything worse. XML gets pieces of markup spliced in, binary archives
+// bytes flipped where values and references sit.
+TEST(KeyedArchive, HostileValuesNeverCrash)
+{
+    std::mt19937 random(20261212);
+    QList<QByteArray> seeds;
+    seeds << keyedArchiveBytes({sixteenByteMax}, {12}) << keyedArchiveBytes({utf16({u'x', 0xD83D, 0xDE00})}, {12})
+          << keyedArchiveBytes({QByteArray("\xD2\x0D\x10\x0E\x0F", 5), dollarClass, QByteArray("\x80\x02", 2),
+                                QByteArray("\x80\x03", 2), utf16({u'$', u'c', u'l', u'a', u's', u's'})},
+                               {12})
+          << xmlSettingArchive("<key>value</key><integer>-9223372036854775808</integer>")
+          << xmlArchive("<string>Gr&#xFC;&#x1F600;</string>") << toXml(platformArchive().get());
+    const QList<QByteArray> pieces = {"<key>", "</key>", "<dict>", "</dict>", "<array>", "</array>", "<integer>",
+                                      "</integer>", "<real>", "<true/>", "<true>", "</true>", "<string>", "&#xD800;",
+                                      "&#xDC00;", "&#0;", "&amp;", "<plist>", "</plist>", "<key>$class</key>",
+                                      "99999999999999999999", "-0x", "0x", "\xED\xA0\x80", QByteArray(1, '\0')};
+    auto readOrReject = [](const QByteArray &bytes) {
+        try {
+            archiveFromData(bytes);
+        } catch (const ArchiveError &error) {
+            EXPECT_EQ(std::strchr(error.what(), '\n'), nullptr) << error.what();
+        }
+    };
+    for (const QByteArray &seed : seeds) {
+        const bool xml = seed.startsWith("<?xml");
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes = seed;
+            const int edits = 1 + int(random() % 4);
+            for (int e = 0; e < edits; ++e) {
+                const auto at = qsizetype(random() % bytes.size());
+                if (xml)
+                    bytes.insert(at, pieces[qsizetype(random() % pieces.size())]);
+                else
+                    bytes[at] = char(random() % 3 == 0 ? 0xD8 + random() % 8 : random());
+            }
+            readOrReject(bytes);
+        }
+    }
+}
+
 }  // namespace
