@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <plist/plist.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -147,7 +149,37 @@ struct PlistPath {
     }
 };
 
-[[noreturn]] void failDuplicateKey(const PlistPath &dictionary, const QString &key)
+// A step of the way from the top of the property list to the value being checked. The steps live
+// on the stack of the checking code, and the way is spelt out only when a check fails.
+struct PathStep {
+    enum class Kind { Top, Member, Item, Key };
+    Kind kind = Kind::Top;
+    const PathStep *parent = nullptr;
+    QAnyStringView key;  // of a member; the text it views outlives the step
+    qint64 item = 0;     // of an item
+
+    static PathStep memberOf(const PathStep &dictionary, QAnyStringView key) { return {Kind::Member, &dictionary, key, 0}; }
+    static PathStep itemOf(const PathStep &array, qint64 item) { return {Kind::Item, &array, {}, item}; }
+    static PathStep keyOf(const PathStep &dictionary) { return {Kind::Key, &dictionary, {}, 0}; }
+
+    PlistPath path() const
+    {
+        switch (kind) {
+        case Kind::Member:
+            return parent->path().member(key.toString());
+        case Kind::Item:
+            return parent->path().item(item);
+        case Kind::Key:
+            return {QStringLiteral("a key of %1").arg(parent->path().dictionaryName())};
+        default:
+            return {};
+        }
+    }
+    QString name() const { return path().name(); }
+    QString dictionaryName() const { return path().dictionaryName(); }
+};
+
+[[noreturn]] void failDuplicateKey(const PathStep &dictionary, const QString &key)
 {
     // Readers differ in which of the two they keep (libplist keeps the last one of an XML list).
     fail(QStringLiteral("%1 has the key %2 twice").arg(dictionary.dictionaryName(), quoted(key)));
@@ -169,7 +201,7 @@ public:
         keysChecked_.assign(count_, false);
         height(top_, 0);
         valuesChecked_.assign(count_, false);
-        checkValues(top_, PlistPath{});
+        checkValues(top_, PathStep{});
     }
 
 private:
@@ -303,7 +335,7 @@ private:
     // libplist reads these values as other values without a word: a 16-byte integer by its low
     // eight bytes, a string up to its first NUL, a UTF-16 string with a lone surrogate as whatever
     // its converter makes of it, and a dictionary with a key given twice by one of the two.
-    void checkValues(uint64_t index, const PlistPath &path)
+    void checkValues(uint64_t index, const PathStep &path)
     {
         if (valuesChecked_[index])
             return;
@@ -320,7 +352,7 @@ private:
         case 0xA:
         case 0xC: {
             qint64 item = 0;
-            forEachChild(index, [&](uint64_t child, bool) { checkValues(child, path.item(item++)); });
+            forEachChild(index, [&](uint64_t child, bool) { checkValues(child, PathStep::itemOf(path, item++)); });
             return;
         }
         case 0xD:
@@ -331,7 +363,7 @@ private:
         }
     }
 
-    void checkInteger(uint64_t index, uint8_t marker, const PlistPath &path) const
+    void checkInteger(uint64_t index, uint8_t marker, const PathStep &path) const
     {
         // The format's integers of up to eight bytes are what a 64-bit integer holds; one of 16
         // bytes (how the platform writes a number above the signed range) only when its upper
@@ -344,7 +376,7 @@ private:
             fail(QStringLiteral("%1 holds a 16-byte integer that is out of range for a 64-bit integer").arg(path.name()));
     }
 
-    void checkString(uint64_t index, const PlistPath &path) const
+    void checkString(uint64_t index, const PathStep &path) const
     {
         uint64_t at = 0, length = 0;
         const int type = readHead(index, at, length) >> 4;
@@ -370,26 +402,57 @@ private:
             fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
     }
 
-    void checkDictionary(uint64_t index, const PlistPath &path)
+    void checkDictionary(uint64_t index, const PathStep &path)
     {
-        std::vector<uint64_t> keys, values;
+        QVarLengthArray<uint64_t, 32> keys, values, stringKeys;
         forEachChild(index, [&](uint64_t child, bool isKey) { (isKey ? keys : values).push_back(child); });
-        QSet<QString> seen;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            checkValues(keys[i], keyPath(path));
-            const std::optional<QString> key = stringAt(keys[i]);
-            if (!key)
-                continue;  // not a string: libplist refuses it itself
-            if (seen.contains(*key))
-                failDuplicateKey(path, *key);
-            seen.insert(*key);
-            checkValues(values[i], path.member(*key));
+        for (uint64_t key : keys) {
+            checkValues(key, PathStep::keyOf(path));
+            if (isString(key))
+                stringKeys.push_back(key);
+        }
+        // Sorted by text, a key given twice (as one object or two) has its twin beside it.
+        std::sort(stringKeys.begin(), stringKeys.end(), [&](uint64_t a, uint64_t b) { return compareStrings(a, b) < 0; });
+        for (qsizetype i = 1; i < stringKeys.size(); ++i) {
+            if (compareStrings(stringKeys[i - 1], stringKeys[i]) == 0)
+                failDuplicateKey(path, *stringAt(stringKeys[i]));
+        }
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!isString(keys[i]))
+                continue;  // libplist refuses a key that is not a string
+            uint64_t at = 0, length = 0;
+            if (readHead(keys[i], at, length) >> 4 == 0x5) {
+                checkValues(values[i], PathStep::memberOf(path, QLatin1StringView(data_.data() + at, qsizetype(length))));
+            } else {
+                const QString key = *stringAt(keys[i]);
+                checkValues(values[i], PathStep::memberOf(path, key));
+            }
         }
     }
 
-    static PlistPath keyPath(const PlistPath &dictionary)
+    bool isString(uint64_t index) const
     {
-        return {QStringLiteral("a key of %1").arg(dictionary.dictionaryName())};
+        const int type = uint8_t(readNumber(objectOffset(index), 1)) >> 4;
+        return type == 0x5 || type == 0x6;
+    }
+
+    // Orders two checked strings by length, then by code unit: equal texts compare equal whether
+    // stored as ASCII or as UTF-16.
+    int compareStrings(uint64_t a, uint64_t b) const
+    {
+        if (a == b)
+            return 0;
+        uint64_t atA = 0, lengthA = 0, atB = 0, lengthB = 0;
+        const uint64_t unitA = (readHead(a, atA, lengthA) >> 4) == 0x6 ? 2 : 1;
+        const uint64_t unitB = (readHead(b, atB, lengthB) >> 4) == 0x6 ? 2 : 1;
+        if (lengthA != lengthB)
+            return lengthA < lengthB ? -1 : 1;
+        for (uint64_t i = 0; i < lengthA; ++i) {
+            const uint64_t ca = readNumber(atA + i * unitA, unitA), cb = readNumber(atB + i * unitB, unitB);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return 0;
     }
 
     // Height of the subtree at index; fails once depth plus height exceeds the limit, which
@@ -461,85 +524,91 @@ public:
     }
 
 private:
-    enum class Kind { Plist, Dictionary, Array, Key, Scalar };
+    enum class Element { Plist, Dict, Array, Key, String, Integer, Real, True, False, Date, Data, Unknown };
+    static constexpr const char *ELEMENT_NAMES[] = {"plist", "dict", "array", "key", "string", "integer",
+                                                    "real", "true", "false", "date", "data"};
+
+    static Element elementNamed(QStringView name)
+    {
+        for (int i = 0; i < int(Element::Unknown); ++i) {
+            if (name == QLatin1StringView(ELEMENT_NAMES[i]))
+                return Element(i);
+        }
+        return Element::Unknown;
+    }
+
+    static QString nameOf(Element element) { return QLatin1StringView(ELEMENT_NAMES[int(element)]); }
+
+    // Elements whose text is checked; a string's characters were checked by the XML reader.
+    static bool keepsText(Element element)
+    {
+        return element == Element::Key || element == Element::Integer || element == Element::Real
+            || element == Element::True || element == Element::False;
+    }
 
     struct Frame {
-        Kind kind = Kind::Plist;
-        QString element;
-        PlistPath path;
-        QString text;             // of a key or scalar
+        Element element = Element::Plist;
+        PathStep path;            // refers to the parent frame, whose place in the deque is stable
+        QString text;             // of a key, number or boolean
         QString key;              // a dictionary's key awaiting its value
         bool awaitsValue = false; // a dictionary after a key
         bool holdsValue = false;  // <plist> with its value
         qint64 items = 0;         // an array's items so far
-        QSet<QString> keys;       // a dictionary's keys so far
+        QStringList keys;         // a dictionary's keys so far
     };
 
     void startElement()
     {
         if (stack_.size() >= MAX_PLIST_DEPTH)
             fail(QStringLiteral("property list nested deeper than %1 levels").arg(MAX_PLIST_DEPTH));
-        const QString name = xml_.name().toString();
+        const Element element = elementNamed(xml_.name());
         if (stack_.empty()) {
-            if (name != QLatin1String("plist"))
-                fail(QStringLiteral("XML property list without a <plist> root (it starts with <%1>)").arg(name));
-            push(Kind::Plist, name, PlistPath{});
+            if (element != Element::Plist)
+                fail(QStringLiteral("XML property list without a <plist> root (it starts with <%1>)").arg(xml_.name()));
+            push(element, PathStep{});
             return;
         }
         Frame &parent = stack_.back();
-        PlistPath path;
-        switch (parent.kind) {
-        case Kind::Plist:
+        PathStep path;
+        switch (parent.element) {
+        case Element::Plist:
             if (parent.holdsValue)
                 fail(QStringLiteral("XML property list with more than one value in <plist>"));
             parent.holdsValue = true;
             break;
-        case Kind::Dictionary:
-            if (name == QLatin1String("key")) {
+        case Element::Dict:
+            if (element == Element::Key) {
                 if (parent.awaitsValue)
                     fail(QStringLiteral("%1 has the key %2 without a value")
                              .arg(parent.path.dictionaryName(), quoted(parent.key)));
-                push(Kind::Key, name, parent.path);
+                push(element, PathStep::keyOf(parent.path));
                 return;
             }
             if (!parent.awaitsValue)
-                fail(QStringLiteral("%1 holds a <%2> where a <key> belongs").arg(parent.path.dictionaryName(), name));
+                fail(QStringLiteral("%1 holds a <%2> where a <key> belongs").arg(parent.path.dictionaryName(), xml_.name()));
             parent.awaitsValue = false;
-            path = parent.path.member(parent.key);
+            path = PathStep::memberOf(parent.path, parent.key);
             break;
-        case Kind::Array:
-            path = parent.path.item(parent.items++);
+        case Element::Array:
+            path = PathStep::itemOf(parent.path, parent.items++);
             break;
-        case Kind::Key:
-        case Kind::Scalar:
-            fail(QStringLiteral("%1 holds an element <%2> inside <%3>").arg(parent.path.name(), name, parent.element));
+        default:
+            fail(QStringLiteral("%1 holds an element <%2> inside <%3>")
+                     .arg(parent.path.name(), xml_.name().toString(), nameOf(parent.element)));
         }
-        if (name == QLatin1String("dict"))
-            push(Kind::Dictionary, name, path);
-        else if (name == QLatin1String("array"))
-            push(Kind::Array, name, path);
-        else if (isScalarElement(name))
-            push(Kind::Scalar, name, path);
-        else
-            fail(QStringLiteral("%1 is the unknown element <%2>").arg(path.name(), name));
+        if (element == Element::Unknown || element == Element::Plist || element == Element::Key)
+            fail(QStringLiteral("%1 is the %2 element <%3>")
+                     .arg(path.name(), element == Element::Unknown ? QStringLiteral("unknown") : QStringLiteral("misplaced"),
+                          xml_.name().toString()));
+        push(element, path);
     }
 
-    void push(Kind kind, const QString &element, const PlistPath &path)
+    void push(Element element, const PathStep &path)
     {
         Frame frame;
-        frame.kind = kind;
         frame.element = element;
         frame.path = path;
         stack_.push_back(std::move(frame));
-    }
-
-    static bool isScalarElement(const QString &name)
-    {
-        for (const char *scalar : {"string", "integer", "real", "true", "false", "date", "data"}) {
-            if (name == QLatin1String(scalar))
-                return true;
-        }
-        return false;
     }
 
     void characters()
@@ -549,9 +618,10 @@ private:
         if (stack_.empty())
             return;
         Frame &frame = stack_.back();
-        if (frame.kind == Kind::Key || frame.kind == Kind::Scalar)
+        if (keepsText(frame.element))
             frame.text += xml_.text();
-        else if (!xml_.isWhitespace())
+        else if ((frame.element == Element::Plist || frame.element == Element::Dict || frame.element == Element::Array)
+                 && !xml_.isWhitespace())
             fail(QStringLiteral("%1 holds text outside any value: %2").arg(frame.path.name(), quoted(xml_.text().toString())));
     }
 
@@ -559,42 +629,47 @@ private:
     {
         Frame frame = std::move(stack_.back());
         stack_.pop_back();
-        switch (frame.kind) {
-        case Kind::Key: {
+        switch (frame.element) {
+        case Element::Key: {
             Frame &dictionary = stack_.back();
-            if (dictionary.keys.contains(frame.text))
-                failDuplicateKey(dictionary.path, frame.text);
-            dictionary.keys.insert(frame.text);
+            dictionary.keys.append(frame.text);
             dictionary.key = frame.text;
             dictionary.awaitsValue = true;
             break;
         }
-        case Kind::Dictionary:
+        case Element::Dict: {
             if (frame.awaitsValue)
                 fail(QStringLiteral("%1 has the key %2 without a value").arg(frame.path.dictionaryName(), quoted(frame.key)));
+            // Sorted, a key given twice has its twin beside it.
+            frame.keys.sort();
+            for (qsizetype i = 1; i < frame.keys.size(); ++i) {
+                if (frame.keys[i - 1] == frame.keys[i])
+                    failDuplicateKey(frame.path, frame.keys[i]);
+            }
             break;
-        case Kind::Scalar:
-            checkScalar(frame);
-            break;
+        }
         default:
+            checkScalar(frame);
             break;
         }
     }
 
     static void checkScalar(const Frame &frame)
     {
+        if (!keepsText(frame.element))
+            return;
         const QString text = frame.text.trimmed();
-        if (frame.element == QLatin1String("integer"))
+        if (frame.element == Element::Integer)
             checkInteger(text, frame.path);
-        else if (frame.element == QLatin1String("real"))
+        else if (frame.element == Element::Real)
             checkReal(text, frame.path);
-        else if ((frame.element == QLatin1String("true") || frame.element == QLatin1String("false")) && !text.isEmpty())
-            fail(QStringLiteral("%1 holds text in <%2/>: %3").arg(frame.path.name(), frame.element, quoted(text)));
+        else if (!text.isEmpty())
+            fail(QStringLiteral("%1 holds text in <%2/>: %3").arg(frame.path.name(), nameOf(frame.element), quoted(text)));
     }
 
     // Decimal without leading zeros (libplist would read "010" as octal), or hexadecimal with
     // "0x"; within the range of a 64-bit integer.
-    static void checkInteger(const QString &text, const PlistPath &path)
+    static void checkInteger(const QString &text, const PathStep &path)
     {
         if (text.isEmpty())
             fail(QStringLiteral("%1 holds an empty <integer>").arg(path.name()));
@@ -628,7 +703,7 @@ private:
 
     // Decimal notation with an optional exponent, or the names the platform writes for the
     // values that have no digits.
-    static void checkReal(const QString &text, const PlistPath &path)
+    static void checkReal(const QString &text, const PathStep &path)
     {
         static const QStringList named = {"nan", "+nan", "-nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
         if (named.contains(text, Qt::CaseInsensitive))
@@ -680,7 +755,7 @@ private:
 
     const QByteArray &data_;
     QXmlStreamReader xml_;
-    std::vector<Frame> stack_;
+    std::deque<Frame> stack_;
 };
 
 Plist parsePropertyList(const QByteArray &data)
