@@ -667,6 +667,9 @@ private:
             fail(QStringLiteral("%1 holds text in <%2/>: %3").arg(frame.path.name(), nameOf(frame.element), quoted(text)));
     }
 
+    // QChar::isDigit() takes the digits of every script; a property list has ASCII ones only.
+    static bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
     // Decimal without leading zeros (libplist would read "010" as octal), or hexadecimal with
     // "0x"; within the range of a 64-bit integer.
     static void checkInteger(const QString &text, const PathStep &path)
@@ -686,7 +689,7 @@ private:
         const bool leadingZero = base == 10 && digits.size() > 1 && digits.front() == QLatin1Char('0');
         bool ok = !digits.isEmpty() && !leadingZero;
         for (const QChar c : digits)
-            ok = ok && (c.isDigit() || (base == 16 && QStringLiteral("abcdefABCDEF").contains(c)));
+            ok = ok && (isAsciiDigit(c) || (base == 16 && QStringLiteral("abcdefABCDEF").contains(c)));
         if (!ok)
             fail(QStringLiteral("%1 holds the integer %2, which is not a number").arg(path.name(), quoted(text)));
         // The magnitude may reach 2^63 for a negative number, 2^63 - 1 otherwise.
@@ -710,7 +713,7 @@ private:
             return;
         bool ok = !text.isEmpty();
         for (const QChar c : text)
-            ok = ok && (c.isDigit() || QStringLiteral("+-.eE").contains(c));
+            ok = ok && (isAsciiDigit(c) || QStringLiteral("+-.eE").contains(c));
         if (ok)
             QLocale::c().toDouble(text, &ok);
         if (!ok)
