@@ -376,6 +376,13 @@ private:
             fail(QStringLiteral("%1 holds a 16-byte integer that is out of range for a 64-bit integer").arg(path.name()));
     }
 
+    // The i-th code unit of a string that starts at `at`, once checkString has found it in bounds.
+    uint32_t unitAt(uint64_t at, uint64_t i, uint64_t unit) const
+    {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(data_.data()) + at;
+        return unit == 1 ? bytes[i] : uint32_t(bytes[2 * i]) << 8 | bytes[2 * i + 1];
+    }
+
     void checkString(uint64_t index, const PathStep &path) const
     {
         uint64_t at = 0, length = 0;
@@ -385,7 +392,7 @@ private:
             malformed("string runs past the end");
         bool highSurrogatePending = false;
         for (uint64_t i = 0; i < length; ++i) {
-            const uint64_t c = readNumber(at + i * unit, unit);
+            const uint32_t c = unitAt(at, i, unit);
             if (c == 0)
                 fail(QStringLiteral("%1 holds a string with a NUL character").arg(path.name()));
             if (unit == 1) {
@@ -448,7 +455,7 @@ private:
         if (lengthA != lengthB)
             return lengthA < lengthB ? -1 : 1;
         for (uint64_t i = 0; i < lengthA; ++i) {
-            const uint64_t ca = readNumber(atA + i * unitA, unitA), cb = readNumber(atB + i * unitB, unitB);
+            const uint32_t ca = unitAt(atA, i, unitA), cb = unitAt(atB, i, unitB);
             if (ca != cb)
                 return ca < cb ? -1 : 1;
         }
