@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -748,17 +749,19 @@ private:
                 break;
             if (currentLine < line || data_[i] != '&' || data_[i + 1] != '#')
                 continue;
-            const qsizetype end = data_.indexOf(';', i);
-            if (end < 0)
-                break;
+            const bool hex = data_[i + 2] == 'x' || data_[i + 2] == 'X';
+            qsizetype end = i + (hex ? 3 : 2);
+            while (end < data_.size() && end - i < 16 && std::isxdigit(uchar(data_[end])))
+                ++end;
+            if (end >= data_.size() || data_[end] != ';')
+                continue;  // not a reference the reader could have resolved
             const QByteArray reference = data_.sliced(i, end + 1 - i);
-            const bool hex = reference.size() > 3 && (reference[2] == 'x' || reference[2] == 'X');
             bool ok = false;
-            const uint value = reference.sliced(hex ? 3 : 2, reference.size() - (hex ? 4 : 3)).toUInt(&ok, hex ? 16 : 10);
+            const uint value = data_.sliced(i + (hex ? 3 : 2), end - i - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
             const bool allowed = ok && (value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF)
                                         || (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF));
             if (!allowed)
-                return QString::fromLatin1(reference.left(24));
+                return QString::fromLatin1(reference);
         }
         return std::nullopt;
     }
