@@ -1,6 +1,9 @@
 #include "platform/foundation/keyed_archive.hpp"
 
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -63,5 +66,26 @@ void BM_ArchiveRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
 }
 BENCHMARK(BM_ArchiveRead);
+
+// The same archive as an XML property list, which is checked element by element before libplist
+// parses it.
+void BM_ArchiveReadXml(benchmark::State &state)
+{
+    const QByteArray binary = platform::archiveToData(documentSettings());
+    plist_t top = nullptr;
+    plist_from_bin(binary.constData(), uint32_t(binary.size()), &top);
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(top, &xml, &length);
+    const QByteArray data(xml, qsizetype(length));
+    std::free(xml);
+    plist_free(top);
+    for (auto _ : state) {
+        ArchiveValue tree = platform::archiveFromData(data);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
+}
+BENCHMARK(BM_ArchiveReadXml);
 
 }  // namespace

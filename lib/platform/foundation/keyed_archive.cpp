@@ -1,15 +1,19 @@
 #include "platform/foundation/keyed_archive.hpp"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <plist/plist.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -115,6 +119,73 @@ struct Place {
     }
 };
 
+// Where a value sits in the property list, for messages about broken values found before libplist
+// reads the data: the entries of "$objects" are "object n", the entries of a dictionary
+// `member "k" of …`, and the top-level dictionary's entries go by their keys.
+struct PlistPath {
+    QString text;          // empty for the top level
+    bool objects = false;  // the "$objects" list itself
+
+    QString name() const { return text.isEmpty() ? QStringLiteral("the top level") : text; }
+
+    PlistPath member(const QString &key) const
+    {
+        if (text.isEmpty())
+            return {quoted(key), key == QLatin1String("$objects")};
+        return {QStringLiteral("member %1 of %2").arg(quoted(key), text)};
+    }
+
+    PlistPath item(qint64 index) const
+    {
+        if (objects)
+            return {QStringLiteral("object %1").arg(index)};
+        if (text.isEmpty())
+            return {QStringLiteral("item %1").arg(index)};
+        return {QStringLiteral("item %1 of %2").arg(QString::number(index), text)};
+    }
+
+    QString dictionaryName() const
+    {
+        return text.isEmpty() ? QStringLiteral("the top-level dictionary") : text;
+    }
+};
+
+// A step of the way from the top of the property list to the value being checked. The steps live
+// on the stack of the checking code, and the way is spelt out only when a check fails.
+struct PathStep {
+    enum class Kind { Top, Member, Item, Key };
+    Kind kind = Kind::Top;
+    const PathStep *parent = nullptr;
+    QAnyStringView key;  // of a member; the text it views outlives the step
+    qint64 item = 0;     // of an item
+
+    static PathStep memberOf(const PathStep &dictionary, QAnyStringView key) { return {Kind::Member, &dictionary, key, 0}; }
+    static PathStep itemOf(const PathStep &array, qint64 item) { return {Kind::Item, &array, {}, item}; }
+    static PathStep keyOf(const PathStep &dictionary) { return {Kind::Key, &dictionary, {}, 0}; }
+
+    PlistPath path() const
+    {
+        switch (kind) {
+        case Kind::Member:
+            return parent->path().member(key.toString());
+        case Kind::Item:
+            return parent->path().item(item);
+        case Kind::Key:
+            return {QStringLiteral("a key of %1").arg(parent->path().dictionaryName())};
+        default:
+            return {};
+        }
+    }
+    QString name() const { return path().name(); }
+    QString dictionaryName() const { return path().dictionaryName(); }
+};
+
+[[noreturn]] void failDuplicateKey(const PathStep &dictionary, const QString &key)
+{
+    // Readers differ in which of the two they keep (libplist keeps the last one of an XML list).
+    fail(QStringLiteral("%1 has the key %2 twice").arg(dictionary.dictionaryName(), quoted(key)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Guards run before libplist sees the data. Its parsers and plist_free recurse once per nesting
 // level, so hostile nesting would overflow the stack; a keyed archive is flat, so a low limit
@@ -130,6 +201,8 @@ public:
         heights_.assign(count_, -1);
         keysChecked_.assign(count_, false);
         height(top_, 0);
+        valuesChecked_.assign(count_, false);
+        checkValues(top_, PathStep{});
     }
 
 private:
@@ -244,6 +317,152 @@ private:
         }
     }
 
+    // The text of a string object (for keys in messages and the duplicate check); null for
+    // anything else. The string's characters were checked by checkString.
+    std::optional<QString> stringAt(uint64_t index) const
+    {
+        uint64_t at = 0, length = 0;
+        const int type = readHead(index, at, length) >> 4;
+        if (type == 0x5)
+            return QString::fromLatin1(data_.sliced(qsizetype(at), qsizetype(length)));
+        if (type != 0x6)
+            return std::nullopt;
+        QString text(qsizetype(length), Qt::Uninitialized);
+        for (uint64_t i = 0; i < length; ++i)
+            text[qsizetype(i)] = QChar(char16_t(readNumber(at + 2 * i, 2)));
+        return text;
+    }
+
+    // libplist reads these values as other values without a word: a 16-byte integer by its low
+    // eight bytes, a string up to its first NUL, a UTF-16 string with a lone surrogate as whatever
+    // its converter makes of it, and a dictionary with a key given twice by one of the two.
+    void checkValues(uint64_t index, const PathStep &path)
+    {
+        if (valuesChecked_[index])
+            return;
+        valuesChecked_[index] = true;
+        const auto marker = uint8_t(readNumber(objectOffset(index), 1));
+        switch (marker >> 4) {
+        case 0x1:
+            checkInteger(index, marker, path);
+            return;
+        case 0x5:
+        case 0x6:
+            checkString(index, path);
+            return;
+        case 0xA:
+        case 0xC: {
+            qint64 item = 0;
+            forEachChild(index, [&](uint64_t child, bool) { checkValues(child, PathStep::itemOf(path, item++)); });
+            return;
+        }
+        case 0xD:
+            checkDictionary(index, path);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void checkInteger(uint64_t index, uint8_t marker, const PathStep &path) const
+    {
+        // The format's integers of up to eight bytes are what a 64-bit integer holds; one of 16
+        // bytes (how the platform writes a number above the signed range) only when its upper
+        // half merely extends the sign of the lower.
+        if ((marker & 0x0F) != 4)
+            return;
+        const uint64_t at = objectOffset(index) + 1;
+        const uint64_t high = readNumber(at, 8), low = readNumber(at + 8, 8);
+        if (high != ((low >> 63) ? ~uint64_t(0) : 0))
+            fail(QStringLiteral("%1 holds a 16-byte integer that is out of range for a 64-bit integer").arg(path.name()));
+    }
+
+    // The i-th code unit of a string that starts at `at`, once checkString has found it in bounds.
+    uint32_t unitAt(uint64_t at, uint64_t i, uint64_t unit) const
+    {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(data_.data()) + at;
+        return unit == 1 ? bytes[i] : uint32_t(bytes[2 * i]) << 8 | bytes[2 * i + 1];
+    }
+
+    void checkString(uint64_t index, const PathStep &path) const
+    {
+        uint64_t at = 0, length = 0;
+        const int type = readHead(index, at, length) >> 4;
+        const uint64_t unit = type == 0x6 ? 2 : 1;
+        if (length > (end_ - at) / unit)
+            malformed("string runs past the end");
+        bool highSurrogatePending = false;
+        for (uint64_t i = 0; i < length; ++i) {
+            const uint32_t c = unitAt(at, i, unit);
+            if (c == 0)
+                fail(QStringLiteral("%1 holds a string with a NUL character").arg(path.name()));
+            if (unit == 1) {
+                if (c > 0x7F)
+                    fail(QStringLiteral("%1 holds an ASCII string with a byte outside ASCII").arg(path.name()));
+                continue;
+            }
+            const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+            if (low != highSurrogatePending)
+                fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+            highSurrogatePending = high;
+        }
+        if (highSurrogatePending)
+            fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+    }
+
+    void checkDictionary(uint64_t index, const PathStep &path)
+    {
+        QVarLengthArray<uint64_t, 32> keys, values, stringKeys;
+        forEachChild(index, [&](uint64_t child, bool isKey) { (isKey ? keys : values).push_back(child); });
+        for (uint64_t key : keys) {
+            checkValues(key, PathStep::keyOf(path));
+            if (isString(key))
+                stringKeys.push_back(key);
+        }
+        // Sorted by text, a key given twice (as one object or two) has its twin beside it.
+        std::sort(stringKeys.begin(), stringKeys.end(), [&](uint64_t a, uint64_t b) { return compareStrings(a, b) < 0; });
+        for (qsizetype i = 1; i < stringKeys.size(); ++i) {
+            if (compareStrings(stringKeys[i - 1], stringKeys[i]) == 0)
+                failDuplicateKey(path, *stringAt(stringKeys[i]));
+        }
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!isString(keys[i]))
+                continue;  // libplist refuses a key that is not a string
+            uint64_t at = 0, length = 0;
+            if (readHead(keys[i], at, length) >> 4 == 0x5) {
+                checkValues(values[i], PathStep::memberOf(path, QLatin1StringView(data_.data() + at, qsizetype(length))));
+            } else {
+                const QString key = *stringAt(keys[i]);
+                checkValues(values[i], PathStep::memberOf(path, key));
+            }
+        }
+    }
+
+    bool isString(uint64_t index) const
+    {
+        const int type = uint8_t(readNumber(objectOffset(index), 1)) >> 4;
+        return type == 0x5 || type == 0x6;
+    }
+
+    // Orders two checked strings by length, then by code unit: equal texts compare equal whether
+    // stored as ASCII or as UTF-16.
+    int compareStrings(uint64_t a, uint64_t b) const
+    {
+        if (a == b)
+            return 0;
+        uint64_t atA = 0, lengthA = 0, atB = 0, lengthB = 0;
+        const uint64_t unitA = (readHead(a, atA, lengthA) >> 4) == 0x6 ? 2 : 1;
+        const uint64_t unitB = (readHead(b, atB, lengthB) >> 4) == 0x6 ? 2 : 1;
+        if (lengthA != lengthB)
+            return lengthA < lengthB ? -1 : 1;
+        for (uint64_t i = 0; i < lengthA; ++i) {
+            const uint32_t ca = unitAt(atA, i, unitA), cb = unitAt(atB, i, unitB);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return 0;
+    }
+
     // Height of the subtree at index; fails once depth plus height exceeds the limit, which
     // also ends any cycle. Each object is measured once.
     int height(uint64_t index, int depth)
@@ -270,43 +489,287 @@ private:
     uint64_t offsetSize_ = 0, refSize_ = 0, count_ = 0, top_ = 0, tableOffset_ = 0;
     std::vector<int8_t> heights_;
     std::vector<bool> keysChecked_;
+    std::vector<bool> valuesChecked_;
 };
 
 // An XML property list must be well-formed XML of elements and text only; constructs the
 // platform never writes (comments, CDATA, processing instructions, entity declarations) are
 // refused so that libplist's own parser cannot read a structure other than the one checked here.
-void checkXmlStructure(const QByteArray &data)
-{
-    QXmlStreamReader xml(data);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > MAX_PLIST_DEPTH)
-                fail(QStringLiteral("property list nested deeper than %1 levels").arg(MAX_PLIST_DEPTH));
+// libplist also reads broken values as other values without a word (an integer "drei" as 0, one
+// beyond 64 bits as the largest, "010" as octal, text inside <true/> as nothing, of a key given
+// twice the last, a document without <plist> as if it had one), so every value is checked here.
+class XmlPlistCheck {
+public:
+    explicit XmlPlistCheck(const QByteArray &data) : data_(data), xml_(data) {}
+
+    void run()
+    {
+        while (!xml_.atEnd()) {
+            switch (xml_.readNext()) {
+            case QXmlStreamReader::StartElement:
+                startElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                endElement();
+                break;
+            case QXmlStreamReader::Characters:
+                characters();
+                break;
+            case QXmlStreamReader::DTD:
+                if (xml_.text().contains(QLatin1Char('[')))
+                    fail(QStringLiteral("XML property list with an internal DTD subset"));
+                break;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::EntityReference:
+                fail(QStringLiteral("XML property list with a comment, processing instruction or entity"));
+            default:
+                break;
+            }
+        }
+        if (xml_.hasError())
+            xmlError();
+    }
+
+private:
+    enum class Element { Plist, Dict, Array, Key, String, Integer, Real, True, False, Date, Data, Unknown };
+    static constexpr const char *ELEMENT_NAMES[] = {"plist", "dict", "array", "key", "string", "integer",
+                                                    "real", "true", "false", "date", "data"};
+
+    static Element elementNamed(QStringView name)
+    {
+        for (int i = 0; i < int(Element::Unknown); ++i) {
+            if (name == QLatin1StringView(ELEMENT_NAMES[i]))
+                return Element(i);
+        }
+        return Element::Unknown;
+    }
+
+    static QString nameOf(Element element) { return QLatin1StringView(ELEMENT_NAMES[int(element)]); }
+
+    // Elements whose text is checked; a string's characters were checked by the XML reader.
+    static bool keepsText(Element element)
+    {
+        return element == Element::Key || element == Element::Integer || element == Element::Real
+            || element == Element::True || element == Element::False;
+    }
+
+    struct Frame {
+        Element element = Element::Plist;
+        PathStep path;            // refers to the parent frame, whose place in the deque is stable
+        QString text;             // of a key, number or boolean
+        QString key;              // a dictionary's key awaiting its value
+        bool awaitsValue = false; // a dictionary after a key
+        bool holdsValue = false;  // <plist> with its value
+        qint64 items = 0;         // an array's items so far
+        QStringList keys;         // a dictionary's keys so far
+    };
+
+    void startElement()
+    {
+        if (stack_.size() >= MAX_PLIST_DEPTH)
+            fail(QStringLiteral("property list nested deeper than %1 levels").arg(MAX_PLIST_DEPTH));
+        const Element element = elementNamed(xml_.name());
+        if (stack_.empty()) {
+            if (element != Element::Plist)
+                fail(QStringLiteral("XML property list without a <plist> root (it starts with <%1>)").arg(xml_.name()));
+            push(element, PathStep{});
+            return;
+        }
+        Frame &parent = stack_.back();
+        PathStep path;
+        switch (parent.element) {
+        case Element::Plist:
+            if (parent.holdsValue)
+                fail(QStringLiteral("XML property list with more than one value in <plist>"));
+            parent.holdsValue = true;
             break;
-        case QXmlStreamReader::EndElement:
-            --depth;
+        case Element::Dict:
+            if (element == Element::Key) {
+                if (parent.awaitsValue)
+                    fail(QStringLiteral("%1 has the key %2 without a value")
+                             .arg(parent.path.dictionaryName(), quoted(parent.key)));
+                push(element, PathStep::keyOf(parent.path));
+                return;
+            }
+            if (!parent.awaitsValue)
+                fail(QStringLiteral("%1 holds a <%2> where a <key> belongs").arg(parent.path.dictionaryName(), xml_.name()));
+            parent.awaitsValue = false;
+            path = PathStep::memberOf(parent.path, parent.key);
             break;
-        case QXmlStreamReader::Characters:
-            if (xml.isCDATA())
-                fail(QStringLiteral("XML property list with a CDATA section"));
+        case Element::Array:
+            path = PathStep::itemOf(parent.path, parent.items++);
             break;
-        case QXmlStreamReader::DTD:
-            if (xml.text().contains(QLatin1Char('[')))
-                fail(QStringLiteral("XML property list with an internal DTD subset"));
-            break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-        case QXmlStreamReader::EntityReference:
-            fail(QStringLiteral("XML property list with a comment, processing instruction or entity"));
         default:
+            fail(QStringLiteral("%1 holds an element <%2> inside <%3>")
+                     .arg(parent.path.name(), xml_.name().toString(), nameOf(parent.element)));
+        }
+        if (element == Element::Unknown || element == Element::Plist || element == Element::Key)
+            fail(QStringLiteral("%1 is the %2 element <%3>")
+                     .arg(path.name(), element == Element::Unknown ? QStringLiteral("unknown") : QStringLiteral("misplaced"),
+                          xml_.name().toString()));
+        push(element, path);
+    }
+
+    void push(Element element, const PathStep &path)
+    {
+        Frame frame;
+        frame.element = element;
+        frame.path = path;
+        stack_.push_back(std::move(frame));
+    }
+
+    void characters()
+    {
+        if (xml_.isCDATA())
+            fail(QStringLiteral("XML property list with a CDATA section"));
+        if (stack_.empty())
+            return;
+        Frame &frame = stack_.back();
+        if (keepsText(frame.element))
+            frame.text += xml_.text();
+        else if ((frame.element == Element::Plist || frame.element == Element::Dict || frame.element == Element::Array)
+                 && !xml_.isWhitespace())
+            fail(QStringLiteral("%1 holds text outside any value: %2").arg(frame.path.name(), quoted(xml_.text().toString())));
+    }
+
+    void endElement()
+    {
+        Frame frame = std::move(stack_.back());
+        stack_.pop_back();
+        switch (frame.element) {
+        case Element::Key: {
+            Frame &dictionary = stack_.back();
+            dictionary.keys.append(frame.text);
+            dictionary.key = frame.text;
+            dictionary.awaitsValue = true;
+            break;
+        }
+        case Element::Dict: {
+            if (frame.awaitsValue)
+                fail(QStringLiteral("%1 has the key %2 without a value").arg(frame.path.dictionaryName(), quoted(frame.key)));
+            // Sorted, a key given twice has its twin beside it.
+            frame.keys.sort();
+            for (qsizetype i = 1; i < frame.keys.size(); ++i) {
+                if (frame.keys[i - 1] == frame.keys[i])
+                    failDuplicateKey(frame.path, frame.keys[i]);
+            }
+            break;
+        }
+        default:
+            checkScalar(frame);
             break;
         }
     }
-    if (xml.hasError())
-        fail(QStringLiteral("not a property list (%1)").arg(xml.errorString()));
-}
+
+    static void checkScalar(const Frame &frame)
+    {
+        if (!keepsText(frame.element))
+            return;
+        const QString text = frame.text.trimmed();
+        if (frame.element == Element::Integer)
+            checkInteger(text, frame.path);
+        else if (frame.element == Element::Real)
+            checkReal(text, frame.path);
+        else if (!text.isEmpty())
+            fail(QStringLiteral("%1 holds text in <%2/>: %3").arg(frame.path.name(), nameOf(frame.element), quoted(text)));
+    }
+
+    // QChar::isDigit() takes the digits of every script; a property list has ASCII ones only.
+    static bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+    // Decimal without leading zeros (libplist would read "010" as octal), or hexadecimal with
+    // "0x"; within the range of a 64-bit integer.
+    static void checkInteger(const QString &text, const PathStep &path)
+    {
+        if (text.isEmpty())
+            fail(QStringLiteral("%1 holds an empty <integer>").arg(path.name()));
+        qsizetype at = 0;
+        const bool negative = text.front() == QLatin1Char('-');
+        if (negative || text.front() == QLatin1Char('+'))
+            ++at;
+        int base = 10;
+        if (text.mid(at, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+            base = 16;
+            at += 2;
+        }
+        const QStringView digits = QStringView(text).mid(at);
+        const bool leadingZero = base == 10 && digits.size() > 1 && digits.front() == QLatin1Char('0');
+        bool ok = !digits.isEmpty() && !leadingZero;
+        for (const QChar c : digits)
+            ok = ok && (isAsciiDigit(c) || (base == 16 && QStringLiteral("abcdefABCDEF").contains(c)));
+        if (!ok)
+            fail(QStringLiteral("%1 holds the integer %2, which is not a number").arg(path.name(), quoted(text)));
+        // The magnitude may reach 2^63 for a negative number, 2^63 - 1 otherwise.
+        const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+        uint64_t magnitude = 0;
+        for (const QChar c : digits) {
+            const auto digit = uint64_t(QStringLiteral("0123456789abcdef").indexOf(c.toLower()));
+            if (magnitude > (limit - digit) / uint64_t(base))
+                fail(QStringLiteral("%1 holds the integer %2, which is out of range for a 64-bit integer")
+                         .arg(path.name(), quoted(text)));
+            magnitude = magnitude * uint64_t(base) + digit;
+        }
+    }
+
+    // Decimal notation with an optional exponent, or the names the platform writes for the
+    // values that have no digits.
+    static void checkReal(const QString &text, const PathStep &path)
+    {
+        static const QStringList named = {"nan", "+nan", "-nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
+        if (named.contains(text, Qt::CaseInsensitive))
+            return;
+        bool ok = !text.isEmpty();
+        for (const QChar c : text)
+            ok = ok && (isAsciiDigit(c) || QStringLiteral("+-.eE").contains(c));
+        if (ok)
+            QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            fail(QStringLiteral("%1 holds the real %2, which is not a number").arg(path.name(), quoted(text)));
+    }
+
+    // The reader stops at the first fault of the XML; a character reference to no character
+    // (a lone surrogate, a NUL) is named, as it is a value the writer got wrong rather than damage.
+    void xmlError() const
+    {
+        const QString where = stack_.empty() ? QStringLiteral("the top level") : stack_.back().path.name();
+        if (const auto reference = invalidCharacterReference(xml_.lineNumber()))
+            fail(QStringLiteral("%1 holds the character reference %2, which stands for no character").arg(where, *reference));
+        fail(QStringLiteral("not a property list (%1 in %2)").arg(xml_.errorString(), where));
+    }
+
+    // The first character reference on `line` that XML does not allow.
+    std::optional<QString> invalidCharacterReference(qint64 line) const
+    {
+        qint64 currentLine = 1;
+        for (qsizetype i = 0; i + 2 < data_.size(); ++i) {
+            if (data_[i] == '\n')
+                ++currentLine;
+            if (currentLine > line)
+                break;
+            if (currentLine < line || data_[i] != '&' || data_[i + 1] != '#')
+                continue;
+            const bool hex = data_[i + 2] == 'x' || data_[i + 2] == 'X';
+            qsizetype end = i + (hex ? 3 : 2);
+            while (end < data_.size() && end - i < 16 && std::isxdigit(uchar(data_[end])))
+                ++end;
+            if (end >= data_.size() || data_[end] != ';')
+                continue;  // not a reference the reader could have resolved
+            const QByteArray reference = data_.sliced(i, end + 1 - i);
+            bool ok = false;
+            const uint value = data_.sliced(i + (hex ? 3 : 2), end - i - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
+            const bool allowed = ok && (value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF)
+                                        || (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF));
+            if (!allowed)
+                return QString::fromLatin1(reference);
+        }
+        return std::nullopt;
+    }
+
+    const QByteArray &data_;
+    QXmlStreamReader xml_;
+    std::deque<Frame> stack_;
+};
 
 Plist parsePropertyList(const QByteArray &data)
 {
@@ -318,7 +781,7 @@ Plist parsePropertyList(const QByteArray &data)
     if (plist_is_binary(data.constData(), length))
         BinaryPlistCheck(data).run();
     else
-        checkXmlStructure(data);
+        XmlPlistCheck(data).run();
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), length, &parsed);
     if (!parsed)

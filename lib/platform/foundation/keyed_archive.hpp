@@ -84,7 +84,10 @@ QByteArray archiveToData(const ArchiveValue &root);
 
 // Reads a keyed archive (binary or XML property list). "NSString"/"NSMutableString" objects come
 // back as strings, "NSDictionary"/"NSMutableDictionary" as dictionaries, "NSArray"/
-// "NSMutableArray" as arrays, every other class as an ArchiveObject. Throws ArchiveError.
+// "NSMutableArray" as arrays, every other class as an ArchiveObject. Throws ArchiveError, also for
+// a value that would otherwise read as another value: an integer beyond 64 bits or whose XML text
+// is no plain number, a string with a NUL or a lone surrogate, a key given twice in one dictionary,
+// text inside <true/>, an XML document without its <plist> root.
 ArchiveValue archiveFromData(const QByteArray &data);
 
 }  // namespace platform

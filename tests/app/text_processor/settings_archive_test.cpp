@@ -9,6 +9,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using platform::ArchiveDictionary;
@@ -148,3 +149,94 @@ TEST(SettingsArchive, ReadsWhatTheDesktopPlatformWrites)
     EXPECT_EQ(source->value_for_key("lang_tag")->value(), QVariant(qint64(3)));
     EXPECT_EQ(source->value_for_key("nth_word_remove_gaps")->value(), QVariant(true));
 }
+
+namespace {
+
+// One setting as the desktop platform may archive it, and the value the setting then holds.
+struct PlatformValueCase {
+    const char *name;
+    const char *model;  // "processing" or "source"
+    const char *key;
+    const char *datatype;
+    std::function<uint64_t(PlatformArchive &)> value;
+    QVariant expected;
+};
+
+void PrintTo(const PlatformValueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray as_xml(const QByteArray &binary)
+{
+    PlistPtr top = parse_plist(binary);
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(top.get(), &xml, &length);
+    QByteArray bytes(xml, qsizetype(length));
+    free(xml);
+    return bytes;
+}
+
+class PlatformValue : public ::testing::TestWithParam<std::tuple<PlatformValueCase, bool>> {};
+
+}  // namespace
+
+TEST_P(PlatformValue, ReadsIntoTheSetting)
+{
+    const auto &[c, xml] = GetParam();
+    PlatformArchive a;
+    const uint64_t setting = a.setting(a.add(plist_new_string(c.datatype)), c.value(a));
+    const bool processing = QByteArrayView(c.model) == "processing";
+    const uint64_t processing_model = a.model("LXTextProcessingConfig", processing ? QList<QPair<const char *, uint64_t>>{{c.key, setting}}
+                                                                                   : QList<QPair<const char *, uint64_t>>{});
+    const uint64_t source_model = a.model("LXSourceTextConfig", processing ? QList<QPair<const char *, uint64_t>>{}
+                                                                           : QList<QPair<const char *, uint64_t>>{{c.key, setting}});
+    QByteArray bytes = a.finish(processing_model, source_model);
+    if (xml)
+        bytes = as_xml(bytes);
+
+    const ArchiveValue root = platform::archiveFromData(bytes);
+    std::unique_ptr<LXConfigModel> model;
+    if (processing)
+        model = LXConfigModel::restore<LXTextProcessingConfig>(entry(root, "text_processing_config"));
+    else
+        model = LXConfigModel::restore<LXSourceTextConfig>(entry(root, "source_text_config"));
+    EXPECT_EQ(model->value_for_key(c.key)->value(), c.expected);
+}
+
+// Sliders archive reals, check boxes 0/1, text fields string objects; values outside the range a
+// control offers are the user's own and stay as they are.
+INSTANTIATE_TEST_SUITE_P(
+    Tolerated, PlatformValue,
+    ::testing::Combine(
+        ::testing::Values(
+            PlatformValueCase{"RealInInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(4.0)); }, qint64(4)},
+            PlatformValueCase{"RealWithFractionInInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(4.7)); }, qint64(4)},
+            PlatformValueCase{"NegativeRealInInteger", "processing", "hint_text_distractors_number", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(-2.9)); }, qint64(-2)},
+            PlatformValueCase{"BooleanInInteger", "processing", "hint_obfuscate_mode", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_bool(1)); }, qint64(1)},
+            PlatformValueCase{"OneInBoolean", "processing", "gap_number_gaps", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(1)); }, true},
+            PlatformValueCase{"ZeroInBoolean", "processing", "hint_lower_case", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(0)); }, false},
+            PlatformValueCase{"StringObject", "processing", "task_text", "string",
+                              [](PlatformArchive &a) { return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"); },
+                              QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
+            PlatformValueCase{"EmptyString", "processing", "gap_fill_character", "string",
+                              [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("")},
+            PlatformValueCase{"IntegerAboveItsRange", "processing", "hint_show_mode", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(9)); }, qint64(9)},
+            PlatformValueCase{"LargeInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(1000000)); }, qint64(1000000)},
+            PlatformValueCase{"NegativeInteger", "source", "lang_tag", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(-1))); }, qint64(-1)},
+            PlatformValueCase{"LargestInteger", "source", "nth_word_gap_every", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(INT64_MAX))); }, qint64(INT64_MAX)}),
+        ::testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Xml" : "Binary");
+    });

@@ -571,8 +571,11 @@ TEST(KeyedArchive, MalformedArchivesAreRejectedWithAOneLineMessage)
         {"dictionary key with a NUL",  // libplist would abort on it
          [] { return archiveToData(ArchiveObject{"C", {}, {{"kqz", 1}}}).replace("kqz", QByteArray("k\0z", 3)); },
          "NUL"},
-        {"invalid UTF-8",
-         [] { return archiveToData(ArchiveValue("abc")).replace("abc", "\xff\xfe" "c"); }, "UTF-8"},
+        {"ASCII string with bytes beyond ASCII",  // libplist would pass them on as UTF-8
+         [] { return archiveToData(ArchiveValue("abc")).replace("abc", "\xc3\xa4" "c"); }, "byte outside ASCII"},
+        {"XML string that is not UTF-8",
+         [] { return toXml(platformArchive().get()).replace("NSKeyedArchiver", "NSKeyed\xff\xfe" "chiver"); },
+         "not a property list"},
     };
     for (const MalformedCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,6 +662,268 @@ TEST(KeyedArchive, WriterRejectsTreesTheFormatCannotHold)
         } catch (const ArchiveError &error) {
             EXPECT_THAT(error.what(), HasSubstr(message));
             EXPECT_EQ(std::strchr(error.what(), '\n'), nullptr);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Broken values: each would read as another value if libplist alone read it.
+
+// A keyed archive assembled byte for byte, references one byte wide. Objects 0-11 are the header
+// and "$objects" lists object 11 ("$null") followed by `entries`; `more` are objects 12 on, each
+// given as its encoded bytes. "$top" "root" refers to "$objects" entry 1.
+QByteArray keyedArchiveBytes(const QList<QByteArray> &more, const QList<uint8_t> &entries)
+{
+    auto ascii = [](const QByteArray &text) { return char(0x50 | text.size()) + text; };
+    QByteArray objectsArray(1, char(0xA0 | (1 + entries.size())));
+    objectsArray += char(11);
+    for (uint8_t entry : entries)
+        objectsArray += char(entry);
+    QList<QByteArray> objects = {
+        /* 0 */ QByteArray("\xD4\x01\x03\x05\x09\x02\x04\x06\x0A", 9),
+        /* 1 */ ascii("$archiver"),
+        /* 2 */ QByteArray("\x5F\x10\x0F") + "NSKeyedArchiver",
+        /* 3 */ ascii("$version"),
+        /* 4 */ QByteArray("\x12\x00\x01\x86\xA0", 5),
+        /* 5 */ ascii("$top"),
+        /* 6 */ QByteArray("\xD1\x07\x08", 3),
+        /* 7 */ ascii("root"),
+        /* 8 */ QByteArray("\x80\x01", 2),
+        /* 9 */ ascii("$objects"),
+        /* 10 */ objectsArray,
+        /* 11 */ ascii("$null"),
+    };
+    objects += more;
+    QByteArray bytes("bplist00");
+    QByteArray table;
+    for (const QByteArray &object : objects) {
+        table += char(bytes.size());
+        bytes += object;
+    }
+    const auto tableOffset = uint8_t(bytes.size());
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;  // offset size
+    trailer[7] = 1;  // reference size
+    trailer[15] = char(objects.size());
+    trailer[31] = char(tableOffset);
+    return bytes + table + trailer;
+}
+
+QByteArray utf16(std::initializer_list<char16_t> units)
+{
+    QByteArray bytes(1, char(0x60 | units.size()));
+    for (char16_t unit : units)
+        bytes += char(unit >> 8) + QByteArray(1, char(unit & 0xFF));
+    return bytes;
+}
+
+// An XML keyed archive whose "$objects" entry 1, the root, is `value`.
+QByteArray xmlArchive(const QByteArray &value)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>$archiver</key>\n\t<string>NSKeyedArchiver</string>\n"
+           "\t<key>$objects</key>\n\t<array>\n\t\t<string>$null</string>\n\t\t" + value + "\n\t</array>\n"
+           "\t<key>$top</key>\n\t<dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict>\n"
+           "\t<key>$version</key>\n\t<integer>100000</integer>\n"
+           "</dict>\n</plist>\n";
+}
+
+// An XML setting object with the given members after its "$class" (entry 2 is its class).
+QByteArray xmlSettingArchive(const QByteArray &members)
+{
+    return xmlArchive("<dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer></dict>" + members
+                      + "</dict>\n\t\t<dict><key>$classname</key><string>LXConfigObject</string><key>$classes</key>"
+                        "<array><string>LXConfigObject</string><string>NSObject</string></array></dict>");
+}
+
+struct ValueCase {
+    const char *name;
+    QByteArray bytes;
+    const char *expected;  // the whole message for a refused archive, the tree read for a good one
+};
+
+void PrintTo(const ValueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrokenValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(BrokenValue, IsRefusedWithItsOwnMessage)
+{
+    try {
+        const ArchiveValue read = archiveFromData(GetParam().bytes);
+        ADD_FAILURE() << "accepted as " << describe(read).toStdString();
+    } catch (const ArchiveError &error) {
+        EXPECT_EQ(std::string(error.what()), std::string("keyed archive: ") + GetParam().expected);
+    }
+}
+
+const QByteArray sixteenByteMax = QByteArray(1, '\x14') + QByteArray(8, '\0') + QByteArray(8, '\xFF');
+const QByteArray dollarClass = QByteArray("\x56$class");
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BrokenValue,
+    ::testing::Values(
+        // binary
+        ValueCase{"SixteenByteIntegerBeyond64Bits", keyedArchiveBytes({sixteenByteMax}, {12}),
+                  "object 1 holds a 16-byte integer that is out of range for a 64-bit integer"},
+        ValueCase{"SixteenByteIntegerAsMember",
+                  keyedArchiveBytes({QByteArray("\xD2\x0D\x0E\x0F\x10", 5), dollarClass, QByteArray("\x55value", 6),
+                                     QByteArray("\x80\x02", 2), sixteenByteMax},
+                                    {12}),
+                  "member \"value\" of object 1 holds a 16-byte integer that is out of range for a 64-bit integer"},
+        ValueCase{"NulInAsciiString", keyedArchiveBytes({QByteArray("\x59" "Fill\0gaps", 10)}, {12}),
+                  "object 1 holds a string with a NUL character"},
+        ValueCase{"NulInUtf16String", keyedArchiveBytes({utf16({u'F', 0, u'\u00FC'})}, {12}),
+                  "object 1 holds a string with a NUL character"},
+        ValueCase{"LoneHighSurrogate", keyedArchiveBytes({utf16({u'x', 0xD800})}, {12}),
+                  "object 1 holds a string with a lone UTF-16 surrogate"},
+        ValueCase{"LoneLowSurrogate", keyedArchiveBytes({utf16({0xDC00})}, {12}),
+                  "object 1 holds a string with a lone UTF-16 surrogate"},
+        ValueCase{"HighSurrogateBeforeAnother", keyedArchiveBytes({utf16({0xD83D, 0xD83D, 0xDE00})}, {12}),
+                  "object 1 holds a string with a lone UTF-16 surrogate"},
+        ValueCase{"SameKeyObjectTwice",
+                  keyedArchiveBytes({QByteArray("\xD2\x0D\x0D\x0E\x0F", 5), dollarClass, QByteArray("\x80\x02", 2),
+                                     QByteArray("\x80\x03", 2)},
+                                    {12}),
+                  "object 1 has the key \"$class\" twice"},
+        ValueCase{"EqualKeysInAsciiAndUtf16",
+                  keyedArchiveBytes({QByteArray("\xD2\x0D\x10\x0E\x0F", 5), dollarClass, QByteArray("\x80\x02", 2),
+                                     QByteArray("\x80\x03", 2), utf16({u'$', u'c', u'l', u'a', u's', u's'})},
+                                    {12}),
+                  "object 1 has the key \"$class\" twice"},
+        ValueCase{"TopLevelKeyTwice",
+                  keyedArchiveBytes({}, {}).replace(QByteArray("\xD4\x01\x03\x05\x09", 5), QByteArray("\xD4\x01\x03\x05\x03", 5)),
+                  "the top-level dictionary has the key \"$version\" twice"},
+        ValueCase{"LoneSurrogateInAKey",
+                  keyedArchiveBytes({QByteArray("\xD1\x0D\x0E", 3), utf16({0xDBFF}), QByteArray("\x80\x02", 2)}, {12}),
+                  "a key of object 1 holds a string with a lone UTF-16 surrogate"},
+        // XML
+        ValueCase{"IntegerThatIsAWord", xmlArchive("<integer>drei</integer>"),
+                  "object 1 holds the integer \"drei\", which is not a number"},
+        ValueCase{"EmptyInteger", xmlArchive("<integer></integer>"), "object 1 holds an empty <integer>"},
+        ValueCase{"IntegerWithLeadingZero", xmlArchive("<integer>010</integer>"),  // libplist: octal 8
+                  "object 1 holds the integer \"010\", which is not a number"},
+        ValueCase{"IntegerWithTrailingText", xmlArchive("<integer>5abc</integer>"),
+                  "object 1 holds the integer \"5abc\", which is not a number"},
+        ValueCase{"IntegerInArabicIndicDigits", xmlArchive("<integer>\xD9\xA5</integer>"),
+                  "object 1 holds the integer \"\u0665\", which is not a number"},
+        ValueCase{"RealInArabicIndicDigits", xmlArchive("<real>\xD9\xA5.5</real>"),
+                  "object 1 holds the real \"\u0665.5\", which is not a number"},
+        ValueCase{"TwentyThreeDigits", xmlArchive("<integer>12345678901234567890123</integer>"),
+                  "object 1 holds the integer \"12345678901234567890123\", which is out of range for a 64-bit integer"},
+        ValueCase{"TwoToThe64MinusOne", xmlArchive("<integer>18446744073709551615</integer>"),
+                  "object 1 holds the integer \"18446744073709551615\", which is out of range for a 64-bit integer"},
+        ValueCase{"JustAboveTheSignedRange", xmlArchive("<integer>9223372036854775808</integer>"),
+                  "object 1 holds the integer \"9223372036854775808\", which is out of range for a 64-bit integer"},
+        ValueCase{"JustBelowTheSignedRange", xmlArchive("<integer>-9223372036854775809</integer>"),
+                  "object 1 holds the integer \"-9223372036854775809\", which is out of range for a 64-bit integer"},
+        ValueCase{"HexBeyond64Bits", xmlArchive("<integer>0x1FFFFFFFFFFFFFFFF</integer>"),
+                  "object 1 holds the integer \"0x1FFFFFFFFFFFFFFFF\", which is out of range for a 64-bit integer"},
+        ValueCase{"RealThatIsAWord", xmlArchive("<real>abc</real>"), "object 1 holds the real \"abc\", which is not a number"},
+        ValueCase{"EmptyReal", xmlArchive("<real/>"), "object 1 holds the real \"\", which is not a number"},
+        ValueCase{"HexadecimalReal", xmlArchive("<real>0x1p3</real>"), "object 1 holds the real \"0x1p3\", which is not a number"},
+        ValueCase{"LoneSurrogateEntity", xmlArchive("<string>x&#xD800;</string>"),
+                  "object 1 holds the character reference &#xD800;, which stands for no character"},
+        ValueCase{"DecimalSurrogateEntity", xmlArchive("<string>&#x41;&#55296;</string>"),
+                  "object 1 holds the character reference &#55296;, which stands for no character"},
+        ValueCase{"NonCharacterEntity", xmlArchive("<string>&#xFFFE;</string>"),
+                  "object 1 holds the character reference &#xFFFE;, which stands for no character"},
+        ValueCase{"NulEntity", xmlArchive("<string>Fill&#0;gaps</string>"),
+                  "object 1 holds the character reference &#0;, which stands for no character"},
+        ValueCase{"TextInTrue", xmlArchive("<true>x</true>"), "object 1 holds text in <true/>: \"x\""},
+        ValueCase{"TextInFalse", xmlArchive("<false>no</false>"), "object 1 holds text in <false/>: \"no\""},
+        ValueCase{"ClassKeyTwice",
+                  xmlSettingArchive("<key>$class</key><dict><key>CF$UID</key><integer>0</integer></dict>"),
+                  "object 1 has the key \"$class\" twice"},
+        ValueCase{"MemberKeyTwice",
+                  xmlSettingArchive("<key>value</key><integer>1</integer><key>value</key><integer>2</integer>"),
+                  "object 1 has the key \"value\" twice"},
+        ValueCase{"KeyWithoutValue", xmlSettingArchive("<key>value</key>"), "object 1 has the key \"value\" without a value"},
+        ValueCase{"ValueWithoutKey", xmlSettingArchive("<integer>1</integer>"),
+                  "object 1 holds a <integer> where a <key> belongs"},
+        ValueCase{"ElementInsideAString", xmlArchive("<string>a<b/>c</string>"), "object 1 holds an element <b> inside <string>"},
+        ValueCase{"UnknownElement", xmlArchive("<number>5</number>"), "object 1 is the unknown element <number>"},
+        ValueCase{"TextBetweenValues", xmlArchive("<array>stray<true/></array>"),
+                  "object 1 holds text outside any value: \"stray\""},
+        ValueCase{"NoPlistRoot",
+                  xmlArchive("<true/>").replace("<plist version=\"1.0\">\n", "").replace("</plist>\n", ""),
+                  "XML property list without a <plist> root (it starts with <dict>)"},
+        ValueCase{"TwoValuesInPlist", xmlArchive("<true/>").replace("</plist>", "<true/></plist>"),
+                  "XML property list with more than one value in <plist>"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class GoodValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(GoodValue, ReadsAsWritten)
+{
+    EXPECT_EQ(describe(archiveFromData(GetParam().bytes)).toStdString(), GetParam().expected);
+}
+
+// What the platform writes, and what a property list may hold that equals it, still reads.
+INSTANTIATE_TEST_SUITE_P(
+    Values, GoodValue,
+    ::testing::Values(
+        ValueCase{"SixteenByteMinusOne", keyedArchiveBytes({QByteArray(17, '\xFF').replace(0, 1, "\x14")}, {12}), "int:-1"},
+        ValueCase{"SixteenByteFive", keyedArchiveBytes({QByteArray(16, '\0').prepend('\x14').append('\x05').remove(1, 1)}, {12}),
+                  "int:5"},
+        ValueCase{"EightByteMinimum", keyedArchiveBytes({QByteArray("\x13\x80\0\0\0\0\0\0\0", 9)}, {12}),
+                  "int:-9223372036854775808"},
+        ValueCase{"SurrogatePair", keyedArchiveBytes({utf16({u'x', 0xD83D, 0xDE00})}, {12}), "'x\U0001F600'"},
+        ValueCase{"XmlNegative", xmlArchive("<integer>-5</integer>"), "int:-5"},
+        ValueCase{"XmlPlusAndSpaces", xmlArchive("<integer> +7\n</integer>"), "int:7"},
+        ValueCase{"XmlZero", xmlArchive("<integer>0</integer>"), "int:0"},
+        ValueCase{"XmlHex", xmlArchive("<integer>0x1F</integer>"), "int:31"},
+        ValueCase{"XmlSignedMaximum", xmlArchive("<integer>9223372036854775807</integer>"), "int:9223372036854775807"},
+        ValueCase{"XmlSignedMinimum", xmlArchive("<integer>-9223372036854775808</integer>"), "int:-9223372036854775808"},
+        ValueCase{"XmlReal", xmlArchive("<real>-1.5e3</real>"), "real:-1500"},
+        ValueCase{"XmlRealWithoutFraction", xmlArchive("<real>4</real>"), "real:4"},
+        ValueCase{"XmlInfinity", xmlArchive("<real>+infinity</real>"), "real:inf"},
+        ValueCase{"XmlTrue", xmlArchive("<true/>"), "true"},
+        ValueCase{"XmlFalseWithSpace", xmlArchive("<false> </false>"), "false"},
+        ValueCase{"XmlEntities", xmlArchive("<string>Gr&#xFC;&#223;e &amp; &#x1F600;</string>"), "'Grüße & \U0001F600'"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every hostile variation of the archives above either reads or throws ArchiveError; the
+// sanitizer builds catch anything worse. XML gets pieces of markup spliced in, binary archives
+// bytes flipped where values and references sit.
+TEST(KeyedArchive, HostileValuesNeverCrash)
+{
+    std::mt19937 random(20261212);
+    QList<QByteArray> seeds;
+    seeds << keyedArchiveBytes({sixteenByteMax}, {12}) << keyedArchiveBytes({utf16({u'x', 0xD83D, 0xDE00})}, {12})
+          << keyedArchiveBytes({QByteArray("\xD2\x0D\x10\x0E\x0F", 5), dollarClass, QByteArray("\x80\x02", 2),
+                                QByteArray("\x80\x03", 2), utf16({u'$', u'c', u'l', u'a', u's', u's'})},
+                               {12})
+          << xmlSettingArchive("<key>value</key><integer>-9223372036854775808</integer>")
+          << xmlArchive("<string>Gr&#xFC;&#x1F600;</string>") << toXml(platformArchive().get());
+    const QList<QByteArray> pieces = {"<key>", "</key>", "<dict>", "</dict>", "<array>", "</array>", "<integer>",
+                                      "</integer>", "<real>", "<true/>", "<true>", "</true>", "<string>", "&#xD800;",
+                                      "&#xDC00;", "&#0;", "&amp;", "<plist>", "</plist>", "<key>$class</key>",
+                                      "99999999999999999999", "-0x", "0x", "\xED\xA0\x80", QByteArray(1, '\0')};
+    auto readOrReject = [](const QByteArray &bytes) {
+        try {
+            archiveFromData(bytes);
+        } catch (const ArchiveError &error) {
+            EXPECT_EQ(std::strchr(error.what(), '\n'), nullptr) << error.what();
+        }
+    };
+    for (const QByteArray &seed : seeds) {
+        const bool xml = seed.startsWith("<?xml");
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes = seed;
+            const int edits = 1 + int(random() % 4);
+            for (int e = 0; e < edits; ++e) {
+                const auto at = qsizetype(random() % bytes.size());
+                if (xml)
+                    bytes.insert(at, pieces[qsizetype(random() % pieces.size())]);
+                else
+                    bytes[at] = char(random() % 3 == 0 ? 0xD8 + random() % 8 : random());
+            }
+            readOrReject(bytes);
         }
     }
 }
