@@ -1,6 +1,7 @@
 #include "document/lx_document_file_wrapper_module.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
@@ -24,11 +25,11 @@ QString package_name(const platform::FileWrapper &wrapper)
 
 [[noreturn]] void refuse(const platform::FileWrapper &package, const QString &reason)
 {
-    const QString name = package_name(package);
+    const QString name = platform::displayFileName(package_name(package));
     const QString message = name.isEmpty()
                                 ? loc_str(QStringLiteral("This package is not a Kestro document: %@"), reason)
                                 : loc_str(QStringLiteral("“%@” is not a Kestro document: %@"), name, reason);
-    throw std::runtime_error(message.toStdString());
+    throw platform::ReadError(message, reason);
 }
 
 const QByteArray &member_contents(const platform::FileWrapper &package, const QString &name)
@@ -122,6 +123,12 @@ QString decoded_text(const platform::FileWrapper &package, const QByteArray &byt
 
 }  // namespace
 
+platform::FileWrapper LXDocumentFileWrapperModule::read_package_folder(const QString &path)
+{
+    return platform::FileWrapper::readPackage(path, {{filename_index(), MAX_INDEX_SIZE},
+                                                     {filename_content(), MAX_CONTENT_SIZE}});
+}
+
 void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type)
 {
     Q_UNUSED(type);
@@ -133,7 +140,8 @@ void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrappe
 LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(const platform::FileWrapper &wrapper)
 {
     if (!wrapper.isDirectory())
-        throw std::runtime_error(NOT_A_FOLDER_ERROR);
+        throw platform::ReadError(std::string(NOT_A_FOLDER_ERROR),
+                                  loc_str(QStringLiteral("it is a file, not a Kestro package folder")));
     const QByteArray &index = member_contents(wrapper, filename_index());
     const QByteArray &content = member_contents(wrapper, filename_content());
 
