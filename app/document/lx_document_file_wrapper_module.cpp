@@ -7,6 +7,7 @@
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QStringDecoder>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -110,15 +111,75 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
     return values;
 }
 
-QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes)
+const char *const UTF8_BOM = "\xEF\xBB\xBF";
+
+// The fast decoding, or none where the strict one must decide: the fast decoder drops a leading
+// byte-order mark, and puts U+FFFD where the bytes are not UTF-8.
+std::optional<QString> fast_decoded(const QByteArray &bytes)
 {
-    // A leading U+FEFF is part of the text: what was written comes back character for character.
+    if (bytes.startsWith(UTF8_BOM))
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes, std::optional<QString> fast)
+{
+    // A fast result without U+FFFD is right; any other text goes through the strict decoder, which
+    // keeps U+FEFF (what was written comes back character for character) and reports a fault.
+    if (fast && !fast->contains(QChar::ReplacementCharacter))
+        return std::move(*fast);
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         refuse(package, loc_str(QStringLiteral("%@ is not UTF-8 text"), LXDocumentFileWrapperModule::filename_content()));
     return text;
+}
+
+// Whether two archive trees are the same, value for value (reals bit for bit), so they archive
+// into the same bytes.
+bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b);
+
+bool same_members(const platform::ArchiveMembers &a, const platform::ArchiveMembers &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].first != b[i].first || !same_tree(a[i].second, b[i].second))
+            return false;
+    }
+    return true;
+}
+
+bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b)
+{
+    if (a.data.index() != b.data.index())
+        return false;
+    if (const double *x = a.asReal())
+        return std::memcmp(x, b.asReal(), sizeof(double)) == 0;
+    if (const platform::ArchiveObject *x = a.asObject()) {
+        const platform::ArchiveObject *y = b.asObject();
+        return x->className == y->className && x->classChain == y->classChain && same_members(x->members, y->members);
+    }
+    if (const platform::ArchiveDictionary *x = a.asDictionary())
+        return same_members(x->entries, b.asDictionary()->entries);
+    if (const platform::ArchiveArray *x = a.asArray()) {
+        const platform::ArchiveArray *y = b.asArray();
+        if (x->items.size() != y->items.size())
+            return false;
+        for (qsizetype i = 0; i < x->items.size(); ++i) {
+            if (!same_tree(x->items[i], y->items[i]))
+                return false;
+        }
+        return true;
+    }
+    if (a.isNull())
+        return true;
+    if (const bool *x = a.asBool())
+        return *x == *b.asBool();
+    if (const qint64 *x = a.asInteger())
+        return *x == *b.asInteger();
+    return *a.asString() == *b.asString();
 }
 
 }  // namespace
@@ -135,6 +196,10 @@ void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrappe
     PackageContents contents = read_package(wrapper);
     document_file_wrapper_ = wrapper;
     apply_package(contents);
+    // The text as read is the text as it would be written: valid UTF-8 decodes and encodes back
+    // byte for byte.
+    encoded_.text = contents.text;
+    encoded_.content = wrapper.member(filename_content())->regularFileContents();
 }
 
 LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(const platform::FileWrapper &wrapper)
@@ -155,7 +220,7 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
                                                    archived_model(wrapper, *settings, TEXT_PROCESSING_CONFIG_KEY));
     contents.source_text_values = model_values(wrapper, *source_text_config(),
                                                archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY));
-    contents.text = decoded_text(wrapper, content);
+    contents.text = decoded_text(wrapper, content, fast_decoded(content));
     return contents;
 }
 
@@ -176,11 +241,22 @@ platform::FileWrapper LXDocumentFileWrapperModule::index_xml_file_wrapper()
         {SOURCE_TEXT_CONFIG_KEY, source_text_config()->encode()},
         {TEXT_PROCESSING_CONFIG_KEY, text_processing_config()->encode()},
     };
-    return platform::FileWrapper::regularFile(platform::archiveToData(platform::ArchiveValue(std::move(settings))),
-                                              filename_index());
+    platform::ArchiveValue archived(std::move(settings));
+    if (!encoded_.settings || !same_tree(*encoded_.settings, archived)) {
+        encoded_.index = platform::archiveToData(archived);
+        encoded_.settings = std::move(archived);
+    }
+    return platform::FileWrapper::regularFile(encoded_.index, filename_index());
 }
 
 platform::FileWrapper LXDocumentFileWrapperModule::content_file_wrapper()
 {
-    return platform::FileWrapper::regularFile(package_text().toUtf8(), filename_content());
+    const QString text = package_text();
+    // The same string (not merely an equal one): it cannot have changed while it is shared.
+    if (text.constData() != encoded_.text.constData() || text.size() != encoded_.text.size()
+        || (text.isEmpty() && !encoded_.content.isEmpty())) {
+        encoded_.content = text.toUtf8();
+        encoded_.text = text;
+    }
+    return platform::FileWrapper::regularFile(encoded_.content, filename_content());
 }

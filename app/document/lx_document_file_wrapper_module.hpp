@@ -15,6 +15,7 @@
 // package and the fault, and the document stays as it was.
 
 #include "platform/foundation/file_wrapper.hpp"
+#include "platform/foundation/keyed_archive.hpp"
 
 #include <QList>
 #include <QString>
@@ -72,4 +73,15 @@ private:
     platform::FileWrapper content_file_wrapper();
 
     std::optional<platform::FileWrapper> document_file_wrapper_;
+
+    // What the members last held, read or written, so that a save encodes only what changed: the
+    // settings as archived (and their archive's bytes), the text (the very string, which stays
+    // shared until the text changes) and its UTF-8.
+    struct Encoded {
+        std::optional<platform::ArchiveValue> settings;
+        QByteArray index;
+        QString text;
+        QByteArray content;
+    };
+    Encoded encoded_;
 };

@@ -719,3 +719,36 @@ TEST_F(PackageTest, APackageWhoseNameIsNotUtf8SavesAndOpens)
     remove_tree(name);
     remove_tree(json);
 }
+
+// A save encodes again only what changed since the last save or read; every kind of change must
+// still reach the package: settings, the text edited in place, and both taken back by undo.
+TEST_F(PackageTest, EverySaveWritesTheChangesSinceTheLastOne)
+{
+    const QString package = path("Again.kestro");
+    LXKestroDocument document;
+    document.setString(QStringLiteral("Erster Text"));
+    document.saveToURL(package);
+    const QByteArray first_index = read_member(package, "index.plist");
+
+    document.text_processing_config()->value_for_key("gap_length")->set_value(qint64(9));
+    document.undoManager()->closeEventGroup();
+    document.text_storage()->replaceCharacters(0, 6, QStringLiteral("Zweiter"));
+    document.save();
+    LXKestroDocument read;
+    read.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(read.text_processing_config()->value_for_key("gap_length")->value(), QVariant(qint64(9)));
+    EXPECT_EQ(read_member(package, "content.md"), "Zweiter Text");
+
+    while (document.undoManager()->canUndo())
+        document.undoManager()->undo();
+    document.save();
+    EXPECT_EQ(read_member(package, "index.plist"), first_index);
+    EXPECT_EQ(read_member(package, "content.md"), "Erster Text");
+
+    // A document read from a package writes the same text back, and then its edits.
+    read.saveToURL(package);
+    EXPECT_EQ(read_member(package, "content.md"), "Zweiter Text");
+    read.setString(QString());
+    read.saveToURL(package);
+    EXPECT_EQ(read_member(package, "content.md"), "");
+}
