@@ -111,23 +111,17 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
     return values;
 }
 
-const char *const UTF8_BOM = "\xEF\xBB\xBF";
-
-// The fast decoding, or none where the strict one must decide: the fast decoder drops a leading
-// byte-order mark, and puts U+FFFD where the bytes are not UTF-8.
-std::optional<QString> fast_decoded(const QByteArray &bytes)
+QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes)
 {
-    if (bytes.startsWith(UTF8_BOM))
-        return std::nullopt;
-    return QString::fromUtf8(bytes);
-}
-
-QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes, std::optional<QString> fast)
-{
-    // A fast result without U+FFFD is right; any other text goes through the strict decoder, which
-    // keeps U+FEFF (what was written comes back character for character) and reports a fault.
-    if (fast && !fast->contains(QChar::ReplacementCharacter))
-        return std::move(*fast);
+    // The fast decoder drops a leading byte-order mark and puts U+FFFD where the bytes are not
+    // UTF-8. Its result stands for a text without either; any other goes through the strict
+    // decoder, which keeps U+FEFF (what was written comes back character for character) and
+    // reports a fault.
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
@@ -220,7 +214,7 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
                                                    archived_model(wrapper, *settings, TEXT_PROCESSING_CONFIG_KEY));
     contents.source_text_values = model_values(wrapper, *source_text_config(),
                                                archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY));
-    contents.text = decoded_text(wrapper, content, fast_decoded(content));
+    contents.text = decoded_text(wrapper, content);
     return contents;
 }
 

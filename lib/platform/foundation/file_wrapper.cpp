@@ -20,6 +20,14 @@ namespace platform {
 
 namespace {
 
+// The last part of a path, trailing slashes aside.
+QString lastName(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 // Folders deeper than this are refused.
 constexpr int kMaxDepth = 32;
 
@@ -196,7 +204,7 @@ const FileWrapper *FileWrapper::member(const QString &name) const
 FileWrapper FileWrapper::readPackage(const QString &path, const std::vector<PackageMember> &members)
 {
     const QByteArray encoded = encodeFileName(path);
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const QString name = lastName(path);
     // The package itself may be reached through a link: the user named it.
     FileDescriptor folder(::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (folder.get() < 0)
@@ -261,7 +269,7 @@ FileWrapper FileWrapper::readFromPath(const QString &path)
         failToRead(encoded, errno);
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
         failToRead(encoded, specialFileCause(info.st_mode, {}));
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const QString name = lastName(path);
     return S_ISDIR(info.st_mode) ? readDirectory(encoded, name, 0) : readRegularFile(encoded, name);
 }
 
