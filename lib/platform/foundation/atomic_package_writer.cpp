@@ -160,6 +160,8 @@ void carryOver(int oldDir, int newDir, const FileWrapper &written, int depth)
         return;
     for (const QByteArray &name : entriesOf(oldDir)) {
         const FileWrapper *known = written.member(decodeFileName(name));
+        if (known && known->isRegularFile())
+            continue;  // replaced by the new version
         struct stat info {};
         if (::fstatat(oldDir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             failToCarry(name, errno);
