@@ -2,6 +2,7 @@
 // files. The package write is atomic: a temporary sibling folder, every file flushed to disk
 // (fsync), then swapped into place; opening validates everything and loads the text into the
 // text storage (the QTextDocument the editor shares is built only when an editor asks for it).
+// BM_RawAtomicWriteRead is the floor: the same system calls with nothing of the program's own.
 
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
@@ -69,6 +70,28 @@ void BM_SaveOpen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveOpen)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// The same with a document changed before every save (a setting and the whole text), so the save
+// encodes both members anew; BM_SaveOpen saves an unchanged document, whose members the save
+// takes over from the one before.
+void BM_SaveChangedOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LXKestroDocument document;
+    fill(document, int(state.range(0)));
+    const QString texts[2] = {benchSourceText(int(state.range(0))), benchSourceText(int(state.range(0))) + u'.'};
+    qint64 round = 0;
+    for (auto _ : state) {
+        ++round;
+        document.setString(texts[round % 2]);
+        document.text_processing_config()->value_for_key("gap_length")->set_value(round % 2 + 3);
+        document.saveToURL(packagePath(dir));
+        LXKestroDocument reopened;
+        reopened.readFromURL(packagePath(dir), LXKestroDocument::DOCUMENT_TYPE);
+        benchmark::DoNotOptimize(reopened.source_string().size());
+    }
+}
+BENCHMARK(BM_SaveChangedOpen)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // Where the time of opening goes: reading and checking the package (members, archive, value
 // types, UTF-8) without applying it, and loading the text into the text storage alone.

@@ -132,7 +132,7 @@ public:
     void set_source_string(const QString &text) override { text_ = text; }
     void replace_source_string(const QString &text) override { text_ = text; }
 
-    void read_package_at(const QString &path) { apply_package(read_package(platform::FileWrapper::readFromPath(path))); }
+    void read_package_at(const QString &path) { apply_package(read_package(read_package_folder(path))); }
 
 protected:
     QString package_text() override { return text_; }

@@ -5,10 +5,13 @@
 //   kestro-package pack JSON PACKAGE   writes a package from such JSON ("-" reads standard input);
 //                                      settings the JSON lacks keep their defaults
 //
-// A package or JSON that cannot be read: the error on standard error, exit status 1.
+// A package or JSON that cannot be read: the error on standard error, exit status 1. A package
+// that cannot be opened is reported by its name and the cause. Paths are taken from the command
+// line as bytes (decodeFileName), so a name that is not UTF-8 reaches its file.
 
 #include "document/lx_document_json.hpp"
 #include "document/lx_kestro_document.hpp"
+#include "platform/foundation/file_path.hpp"
 
 #include "platform/foundation/logging.hpp"
 
@@ -16,7 +19,9 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <stdexcept>
 
@@ -32,17 +37,28 @@ int usage()
 QByteArray read_input(const QString &path)
 {
     QFile file;
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    bool opened = false;
+    if (path == u"-") {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+        opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        if (fd < 0)
+            throw std::runtime_error(QStringLiteral("%1: %2").arg(platform::displayFileName(path), qt_error_string(errno)).toStdString());
+    }
     if (!opened)
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(platform::displayFileName(path), file.errorString()).toStdString());
     return file.readAll();
 }
 
 int dump(const QString &package)
 {
     LXKestroDocument document;
-    document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    try {
+        document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    } catch (const std::exception &error) {
+        throw std::runtime_error(platform::Document::openFailureMessage(package, error).toStdString());
+    }
     std::cout << QJsonDocument(LXDocumentJson::dump(document)).toJson(QJsonDocument::Indented).toStdString();
     return 0;
 }
@@ -68,7 +84,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");  // the text document needs fonts, not a screen
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
-    const QStringList args = app.arguments().mid(1);
+    // Not app.arguments(): it decodes the bytes of a name that is not UTF-8 into U+FFFD.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << platform::decodeFileName(QByteArray(argv[i]));
     try {
         if (args.size() == 2 && args[0] == u"dump")
             return dump(args[1]);

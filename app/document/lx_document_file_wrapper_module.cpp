@@ -1,11 +1,13 @@
 #include "document/lx_document_file_wrapper_module.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QStringDecoder>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -24,11 +26,11 @@ QString package_name(const platform::FileWrapper &wrapper)
 
 [[noreturn]] void refuse(const platform::FileWrapper &package, const QString &reason)
 {
-    const QString name = package_name(package);
+    const QString name = platform::displayFileName(package_name(package));
     const QString message = name.isEmpty()
                                 ? loc_str(QStringLiteral("This package is not a Kestro document: %@"), reason)
                                 : loc_str(QStringLiteral("“%@” is not a Kestro document: %@"), name, reason);
-    throw std::runtime_error(message.toStdString());
+    throw platform::ReadError(message, reason);
 }
 
 const QByteArray &member_contents(const platform::FileWrapper &package, const QString &name)
@@ -111,7 +113,15 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
 
 QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes)
 {
-    // A leading U+FEFF is part of the text: what was written comes back character for character.
+    // The fast decoder drops a leading byte-order mark and puts U+FFFD where the bytes are not
+    // UTF-8. Its result stands for a text without either; any other goes through the strict
+    // decoder, which keeps U+FEFF (what was written comes back character for character) and
+    // reports a fault.
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
@@ -120,7 +130,59 @@ QString decoded_text(const platform::FileWrapper &package, const QByteArray &byt
     return text;
 }
 
+// Whether two archive trees are the same, value for value (reals bit for bit), so they archive
+// into the same bytes.
+bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b);
+
+bool same_members(const platform::ArchiveMembers &a, const platform::ArchiveMembers &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].first != b[i].first || !same_tree(a[i].second, b[i].second))
+            return false;
+    }
+    return true;
+}
+
+bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b)
+{
+    if (a.data.index() != b.data.index())
+        return false;
+    if (const double *x = a.asReal())
+        return std::memcmp(x, b.asReal(), sizeof(double)) == 0;
+    if (const platform::ArchiveObject *x = a.asObject()) {
+        const platform::ArchiveObject *y = b.asObject();
+        return x->className == y->className && x->classChain == y->classChain && same_members(x->members, y->members);
+    }
+    if (const platform::ArchiveDictionary *x = a.asDictionary())
+        return same_members(x->entries, b.asDictionary()->entries);
+    if (const platform::ArchiveArray *x = a.asArray()) {
+        const platform::ArchiveArray *y = b.asArray();
+        if (x->items.size() != y->items.size())
+            return false;
+        for (qsizetype i = 0; i < x->items.size(); ++i) {
+            if (!same_tree(x->items[i], y->items[i]))
+                return false;
+        }
+        return true;
+    }
+    if (a.isNull())
+        return true;
+    if (const bool *x = a.asBool())
+        return *x == *b.asBool();
+    if (const qint64 *x = a.asInteger())
+        return *x == *b.asInteger();
+    return *a.asString() == *b.asString();
+}
+
 }  // namespace
+
+platform::FileWrapper LXDocumentFileWrapperModule::read_package_folder(const QString &path)
+{
+    return platform::FileWrapper::readPackage(path, {{filename_index(), MAX_INDEX_SIZE},
+                                                     {filename_content(), MAX_CONTENT_SIZE}});
+}
 
 void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type)
 {
@@ -128,12 +190,17 @@ void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrappe
     PackageContents contents = read_package(wrapper);
     document_file_wrapper_ = wrapper;
     apply_package(contents);
+    // The text as read is the text as it would be written: valid UTF-8 decodes and encodes back
+    // byte for byte.
+    encoded_.text = contents.text;
+    encoded_.content = wrapper.member(filename_content())->regularFileContents();
 }
 
 LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(const platform::FileWrapper &wrapper)
 {
     if (!wrapper.isDirectory())
-        throw std::runtime_error(NOT_A_FOLDER_ERROR);
+        throw platform::ReadError(std::string(NOT_A_FOLDER_ERROR),
+                                  loc_str(QStringLiteral("it is a file, not a Kestro package folder")));
     const QByteArray &index = member_contents(wrapper, filename_index());
     const QByteArray &content = member_contents(wrapper, filename_content());
 
@@ -168,11 +235,22 @@ platform::FileWrapper LXDocumentFileWrapperModule::index_xml_file_wrapper()
         {SOURCE_TEXT_CONFIG_KEY, source_text_config()->encode()},
         {TEXT_PROCESSING_CONFIG_KEY, text_processing_config()->encode()},
     };
-    return platform::FileWrapper::regularFile(platform::archiveToData(platform::ArchiveValue(std::move(settings))),
-                                              filename_index());
+    platform::ArchiveValue archived(std::move(settings));
+    if (!encoded_.settings || !same_tree(*encoded_.settings, archived)) {
+        encoded_.index = platform::archiveToData(archived);
+        encoded_.settings = std::move(archived);
+    }
+    return platform::FileWrapper::regularFile(encoded_.index, filename_index());
 }
 
 platform::FileWrapper LXDocumentFileWrapperModule::content_file_wrapper()
 {
-    return platform::FileWrapper::regularFile(package_text().toUtf8(), filename_content());
+    const QString text = package_text();
+    // The same string (not merely an equal one): it cannot have changed while it is shared.
+    if (text.constData() != encoded_.text.constData() || text.size() != encoded_.text.size()
+        || (text.isEmpty() && !encoded_.content.isEmpty())) {
+        encoded_.content = text.toUtf8();
+        encoded_.text = text;
+    }
+    return platform::FileWrapper::regularFile(encoded_.content, filename_content());
 }

@@ -2,7 +2,12 @@
 // Reading and writing the document package: a folder with the settings archive "index.plist" (a
 // binary keyed archive of {"source_text_config": LXSourceTextConfig, "text_processing_config":
 // LXTextProcessingConfig}) and the source text "content.md" (UTF-8, no byte-order mark, line ends
-// as they stand). Members and settings other than these are ignored.
+// as they stand). Settings other than these are ignored; so are other members, which are not even
+// read (read_package_folder), and which a save over the package keeps (AtomicPackageWriter).
+//
+// Each member is bounded in size, far beyond what a teacher's exercise reaches: the text at
+// MAX_CONTENT_SIZE (64 MiB), the settings archive at MAX_INDEX_SIZE (16 MiB). A member that is
+// larger, a link that leads out of the package, a pipe or a device is refused with its own message.
 //
 // Reading checks the whole package first: both members, the archive's structure, the class
 // names, the type of every setting's value and the text's UTF-8. Only a package that passes is
@@ -10,6 +15,7 @@
 // package and the fault, and the document stays as it was.
 
 #include "platform/foundation/file_wrapper.hpp"
+#include "platform/foundation/keyed_archive.hpp"
 
 #include <QList>
 #include <QString>
@@ -31,6 +37,13 @@ public:
         QList<QVariant> source_text_values;
         QString text;
     };
+
+    static constexpr qint64 MAX_INDEX_SIZE = qint64(16) << 20;
+    static constexpr qint64 MAX_CONTENT_SIZE = qint64(64) << 20;
+
+    // The package folder at `path`, its two members only, each within its bound; throws
+    // platform::ReadError for a member that cannot be taken.
+    static platform::FileWrapper read_package_folder(const QString &path);
 
     // The type name is not looked at.
     void readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type);
@@ -60,4 +73,15 @@ private:
     platform::FileWrapper content_file_wrapper();
 
     std::optional<platform::FileWrapper> document_file_wrapper_;
+
+    // What the members last held, read or written, so that a save encodes only what changed: the
+    // settings as archived (and their archive's bytes), the text (the very string, which stays
+    // shared until the text changes) and its UTF-8.
+    struct Encoded {
+        std::optional<platform::ArchiveValue> settings;
+        QByteArray index;
+        QString text;
+        QByteArray content;
+    };
+    Encoded encoded_;
 };

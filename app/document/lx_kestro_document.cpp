@@ -150,6 +150,11 @@ void LXKestroDocument::close()
     platform::Document::close();
 }
 
+platform::FileWrapper LXKestroDocument::fileWrapperFromURL(const QString &path, const QString &)
+{
+    return read_package_folder(path);
+}
+
 void LXKestroDocument::readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type)
 {
     LXDocumentFileWrapperModule::readFromFileWrapper(wrapper, type);

@@ -72,6 +72,7 @@ public:
 
     void close() override;
 
+    platform::FileWrapper fileWrapperFromURL(const QString &path, const QString &type) override;
     void readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type) override;
     platform::FileWrapper fileWrapperOfType(const QString &type) override;
     void updateChangeCount(ChangeType change) override;

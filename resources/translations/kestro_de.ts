@@ -123,5 +123,53 @@
         <source>%@ is not UTF-8 text</source>
         <translation>%@ ist kein UTF-8-Text</translation>
     </message>
+    <message>
+        <source>it is a named pipe (FIFO), not a folder</source>
+        <translation>es ist eine benannte Pipe (FIFO), kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a device, not a folder</source>
+        <translation>es ist ein Gerät, kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe (FIFO), not a file</source>
+        <translation>%1 ist eine benannte Pipe (FIFO), keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a file</source>
+        <translation>%1 ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a link that leads out of the package</source>
+        <translation>%1 ist ein Verweis, der aus dem Paket hinausführt</translation>
+    </message>
+    <message>
+        <source>%1 is a link that leads round in a loop</source>
+        <translation>%1 ist ein Verweis, der im Kreis führt</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 ist größer als %2 MiB</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes</source>
+        <translation>%1 ist größer als %2 Byte</translation>
+    </message>
+    <message>
+        <source>%1 could not be carried over: %2</source>
+        <translation>%1 konnte nicht übernommen werden: %2</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be opened: %2.</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>it is a file, not a Kestro package folder</source>
+        <translation>es ist eine Datei, kein Kestro-Paketordner</translation>
+    </message>
 </context>
 </TS>

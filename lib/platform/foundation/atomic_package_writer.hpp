@@ -1,15 +1,21 @@
 #pragma once
 // Writes a file wrapper (a single file or a whole package folder) so that the target is, at
 // every moment, either the complete old version or the complete new one:
-//  1. the new version is written beside the target under a hidden temporary name, every file and
-//     folder of it flushed to disk (fsync);
+//  1. the new version is written beside the target under a hidden temporary name
+//     ".NAME.saving-XXXXXX", every file and folder of it flushed to disk (fsync); a folder takes
+//     the old folder's permissions, and the members of the old folder that the new version does
+//     not name are carried into it (hard-linked, or copied where a link cannot be made; folders,
+//     links and pipes made anew), so files the program does not know survive a save;
 //  2. it takes the target's place in one step: a plain rename where nothing is in the way, an
 //     exchange of the two names (renameat2 RENAME_EXCHANGE) where an old version exists, so the
 //     old version stays whole until the new one is in place;
-//  3. the old version, now under the temporary name, is removed, and the folder is flushed.
+//  3. the parent folder is flushed, the old version (now under the temporary name) removed, and
+//     so are temporary copies of the same target that an earlier save left when it died.
 // Any failure before the swap removes the temporary copy and leaves the target untouched; the
-// error names the target and the cause. A crash at any point leaves the target readable (at worst
-// a hidden ".NAME.saving-XXXXXX" sibling stays behind).
+// error names the target and the cause. A crash at any point leaves the target readable; the
+// temporary copy it leaves behind goes with the next successful save of the same target.
+// While a write runs it holds a lock (flock) on its temporary folder, so a save of the same target
+// running at the same time in another process never takes it for a leftover.
 
 #include <QByteArray>
 #include <QString>
@@ -26,19 +32,24 @@ public:
     // Throws std::runtime_error.
     void write(const FileWrapper &wrapper);
 
+    // Whether `entry` is a name a write to the target `targetName` gives its temporary copy.
+    static bool isTemporaryNameOf(const QByteArray &entry, const QByteArray &targetName);
+
 protected:
     // Writes one regular file of the new version and flushes it to disk.
     virtual void writeRegularFile(const QByteArray &path, const QByteArray &contents);
 
 private:
-    QByteArray createTemporary(bool directory) const;
-    void writeTree(const QByteArray &path, const FileWrapper &wrapper);
-    void writeDirectoryMembers(const QByteArray &path, const FileWrapper &wrapper);
-    void swapIntoPlace(const QByteArray &temporary, bool isDirectory);
-    void replaceWithoutExchange(const QByteArray &temporary);
+    struct State;
+    void createTemporary(State &state, bool directory) const;
+    void writeTree(const QByteArray &path, int dirfd, const FileWrapper &wrapper);
+    void swapIntoPlace(State &state, bool isDirectory);
+    void replaceWithoutExchange(State &state);
+    void removeLeftovers(const State &state) const;
 
     QByteArray target_;
     QByteArray parent_;
+    QByteArray name_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "bundle.hpp"
 #include "document_controller.hpp"
 #include "document_window_controller.hpp"
+#include "file_path.hpp"
 #include "undo_manager.hpp"
 
 #include <QFileInfo>
@@ -29,7 +30,7 @@ void Document::setFileURL(const QString &path)
 QString Document::displayName() const
 {
     if (!fileURL_.isEmpty())
-        return QFileInfo(fileURL_).completeBaseName();
+        return displayFileName(QFileInfo(fileURL_).completeBaseName());
     if (!untitledName_.isEmpty())
         return untitledName_;
     return Bundle::main().localizedString(QStringLiteral("Untitled"));
@@ -37,7 +38,26 @@ QString Document::displayName() const
 
 void Document::readFromURL(const QString &path, const QString &type)
 {
-    readFromFileWrapper(FileWrapper::readFromPath(path), type);
+    readFromFileWrapper(fileWrapperFromURL(path, type), type);
+}
+
+FileWrapper Document::fileWrapperFromURL(const QString &path, const QString &)
+{
+    return FileWrapper::readFromPath(path);
+}
+
+QString Document::openFailureMessage(const QString &path, const std::exception &error)
+{
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(u'/'))
+        name.chop(1);
+    name = displayFileName(name.mid(name.lastIndexOf(u'/') + 1));
+    const auto *readError = dynamic_cast<const ReadError *>(&error);
+    QString cause = readError ? readError->cause() : QString::fromStdString(error.what());
+    while (cause.endsWith(u'.'))
+        cause.chop(1);
+    const QString format = Bundle::main().localizedString(QStringLiteral("“%1” cannot be opened: %2."));
+    return format.arg(name, cause);
 }
 
 void Document::writeToURL(const QString &path, const QString &type)

@@ -10,7 +10,10 @@
 // redoing away from it makes it modified again. Without an undo manager the change count decides.
 //
 // Failures of reading, writing and reverting throw std::runtime_error; the document is then as it
-// was before the call.
+// was before the call. Where an open fails, openFailureMessage turns such an error into what the
+// user reads: the file's name and, in plain words, what is wrong with it.
+//
+// Paths are QStrings made by decodeFileName (file_path.hpp), so a name that is not UTF-8 survives.
 
 #include "file_wrapper.hpp"
 #include "undo_manager.hpp"
@@ -49,6 +52,11 @@ public:
 
     // Reads the file or package at `path` into the document.
     void readFromURL(const QString &path, const QString &type);
+    // What readFromURL hands to readFromFileWrapper; by default the whole tree at `path`. A
+    // document whose package has known members reads only those (FileWrapper::readPackage).
+    virtual FileWrapper fileWrapperFromURL(const QString &path, const QString &type);
+    // "“NAME” cannot be opened: CAUSE." for an error that reading `path` raised.
+    static QString openFailureMessage(const QString &path, const std::exception &error);
     // Writes the document to `path` atomically; the document itself does not change.
     void writeToURL(const QString &path, const QString &type);
     // Writes the document to `path`, which becomes its file, and marks it clean.

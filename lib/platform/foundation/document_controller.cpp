@@ -2,19 +2,39 @@
 
 #include "bundle.hpp"
 #include "document.hpp"
+#include "file_path.hpp"
+#include "file_wrapper.hpp"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace platform {
 
 namespace {
 
+// Through encodeFileName, not QFileInfo, which loses the bytes of a name that is not UTF-8.
 QString canonicalPath(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    if (char *real = ::realpath(encodeFileName(path).constData(), nullptr)) {
+        const QString canonical = decodeFileName(QByteArray(real));
+        std::free(real);
+        return canonical;
+    }
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Reads the package into the document; a failure becomes the report the user reads.
+void readPackage(Document &document, const QString &path, const QString &type)
+{
+    try {
+        document.readFromURL(path, type);
+    } catch (const std::exception &error) {
+        const ReadError *readError = dynamic_cast<const ReadError *>(&error);
+        throw ReadError(Document::openFailureMessage(path, error),
+                        readError ? readError->cause() : QString::fromStdString(error.what()));
+    }
 }
 
 }  // namespace
@@ -67,7 +87,7 @@ Document *DocumentController::openDocument(const QString &path, bool display)
         return open;
     }
     std::unique_ptr<Document> document = makeDocument();
-    document->readFromURL(package, defaultType_);
+    readPackage(*document, package, defaultType_);
     document->setFileURL(canonicalPath(package));
     document->updateChangeCount(Document::ChangeCleared);
     return addDocument(std::move(document), display);
@@ -76,7 +96,7 @@ Document *DocumentController::openDocument(const QString &path, bool display)
 Document *DocumentController::openUntitledCopy(const QString &path, bool display)
 {
     std::unique_ptr<Document> document = makeDocument();
-    document->readFromURL(packagePath(path), defaultType_);
+    readPackage(*document, packagePath(path), defaultType_);
     document->setUntitledName(nextUntitledName());
     document->updateChangeCount(Document::ChangeCleared);
     return addDocument(std::move(document), display);
@@ -94,10 +114,15 @@ Document *DocumentController::documentForURL(const QString &path) const
 
 QString DocumentController::packagePath(const QString &chosen) const
 {
-    const QFileInfo info(chosen);
-    if (!packageIndexName_.isEmpty() && info.fileName() == packageIndexName_ && info.isFile())
-        return info.absolutePath();
-    return chosen;
+    if (packageIndexName_.isEmpty() || chosen.mid(chosen.lastIndexOf(u'/') + 1) != packageIndexName_)
+        return chosen;
+    struct stat info {};
+    if (::stat(encodeFileName(chosen).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return chosen;
+    const qsizetype slash = chosen.lastIndexOf(u'/');
+    if (slash > 0)
+        return chosen.left(slash);
+    return slash == 0 ? QStringLiteral("/") : canonicalPath(QStringLiteral("."));
 }
 
 Document *DocumentController::addDocument(std::unique_ptr<Document> document, bool display)

@@ -4,8 +4,9 @@
 // and forgets a document when it closes. Headless: showing a document means asking it to make
 // and show its windows, which the application shell provides.
 //
-// Opening reads the document completely before it joins the list; a failure throws
-// std::runtime_error and leaves the list as it was.
+// Opening reads the document completely before it joins the list; a failure throws ReadError
+// whose message is what the user reads (Document::openFailureMessage: the package's name and the
+// cause) and leaves the list as it was.
 
 #include <QObject>
 #include <QString>

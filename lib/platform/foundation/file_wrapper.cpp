@@ -2,29 +2,44 @@
 
 #include "atomic_package_writer.hpp"
 #include "bundle.hpp"
+#include "file_path.hpp"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <optional>
+#include <linux/openat2.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// Folders deeper than this are refused; it also ends a loop of symbolic links between folders.
+// The last part of a path, trailing slashes aside.
+QString lastName(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Folders deeper than this are refused.
 constexpr int kMaxDepth = 32;
+
+QString tr(const char *text)
+{
+    return Bundle::main().localizedString(QString::fromUtf8(text));
+}
 
 [[noreturn]] void failToRead(const QByteArray &path, const QString &cause)
 {
-    const QString format = Bundle::main().localizedString(QStringLiteral("“%1” could not be read: %2"));
-    throw std::runtime_error(format.arg(QFile::decodeName(path), cause).toStdString());
+    const QString format = tr("“%1” could not be read: %2");
+    throw ReadError(format.arg(displayFileName(decodeFileName(path)), cause), cause);
 }
 
 [[noreturn]] void failToRead(const QByteArray &path, int error)
@@ -50,14 +65,17 @@ private:
 };
 
 // Reads straight into the result: the size the file had when it was opened, and more should it
-// have grown since.
-QByteArray readAll(int fd, const QByteArray &path, qint64 expected)
+// have grown since, up to `limit` bytes; returns false when the file holds more than that.
+bool readAll(int fd, const QByteArray &path, qint64 expected, qint64 limit, QByteArray &data)
 {
-    QByteArray data(qsizetype(std::max<qint64>(expected, 0)) + 1, Qt::Uninitialized);
+    data = QByteArray(qsizetype(std::clamp<qint64>(expected, 0, limit)) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
-        if (filled == data.size())
-            data.resize(data.size() + std::max<qsizetype>(data.size(), 65536));
+        if (filled == data.size()) {
+            if (filled > limit)
+                return false;
+            data.resize(qsizetype(std::min<qint64>(data.size() + std::max<qsizetype>(data.size(), 65536), limit + 1)));
+        }
         const ssize_t n = ::read(fd, data.data() + filled, std::size_t(data.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
@@ -67,8 +85,10 @@ QByteArray readAll(int fd, const QByteArray &path, qint64 expected)
             break;
         filled += qsizetype(n);
     }
+    if (filled > limit)
+        return false;
     data.truncate(filled);
-    return data;
+    return true;
 }
 
 std::vector<QByteArray> directoryEntries(const QByteArray &path)
@@ -98,7 +118,50 @@ std::vector<QByteArray> directoryEntries(const QByteArray &path)
     return names;
 }
 
+// What is wrong with an entry that is neither a regular file nor a folder, or "" when nothing is.
+QString specialFileCause(mode_t mode, const QString &member)
+{
+    const bool isMember = !member.isEmpty();
+    if (S_ISFIFO(mode))
+        return isMember ? tr("%1 is a named pipe (FIFO), not a file").arg(member)
+                        : tr("it is a named pipe (FIFO), not a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return isMember ? tr("%1 is a device, not a file").arg(member) : tr("it is a device, not a folder");
+    if (!S_ISREG(mode) && !S_ISDIR(mode))
+        return isMember ? tr("%1 is not a regular file").arg(member) : tr("it is neither a file nor a folder");
+    return {};
+}
+
+// Opens a member of the folder `dirfd` without blocking (a pipe must not hang the reader) and
+// only where the name leads to a place inside the folder: a link may point to another member,
+// never out of the folder. Sets errno; EXDEV means the name leads out.
+int openBeneath(int dirfd, const QByteArray &name)
+{
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, dirfd, name.constData(), &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+        return int(fd);
+    // A kernel without openat2 (or a sandbox that forbids it): no link is followed, and every
+    // link counts as one that may lead out.
+    const int plain = ::openat(dirfd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (plain < 0 && errno == ELOOP) {
+        struct stat info {};
+        if (::fstatat(dirfd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+            errno = EXDEV;
+    }
+    return plain;
+}
+
 }  // namespace
+
+ReadError::ReadError(const QString &message, const QString &cause)
+    : std::runtime_error(message.toStdString()), cause_(cause)
+{
+}
+
+ReadError::ReadError(const std::string &message, const QString &cause) : std::runtime_error(message), cause_(cause) {}
 
 FileWrapper::FileWrapper() = default;
 
@@ -138,22 +201,82 @@ const FileWrapper *FileWrapper::member(const QString &name) const
     return nullptr;
 }
 
+FileWrapper FileWrapper::readPackage(const QString &path, const std::vector<PackageMember> &members)
+{
+    const QByteArray encoded = encodeFileName(path);
+    const QString name = lastName(path);
+    // The package itself may be reached through a link: the user named it.
+    FileDescriptor folder(::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (folder.get() < 0)
+        failToRead(encoded, errno);
+    struct stat info {};
+    if (::fstat(folder.get(), &info) != 0)
+        failToRead(encoded, errno);
+    if (const QString cause = specialFileCause(info.st_mode, {}); !cause.isEmpty())
+        failToRead(encoded, cause);
+    FileWrapper package;
+    package.filename_ = name;
+    package.preferredFilename_ = name;
+    if (!S_ISDIR(info.st_mode))
+        return package;
+    package.directory_ = true;
+
+    for (const PackageMember &wanted : members) {
+        // Refusals name the package; the cause names the member.
+        const auto refuse = [&](const QString &cause) { failToRead(encoded, cause); };
+        const auto refuseError = [&](int error) { refuse(wanted.name + QStringLiteral(": ") + qt_error_string(error)); };
+        const QByteArray memberName = encodeFileName(wanted.name);
+        FileDescriptor fd(openBeneath(folder.get(), memberName));
+        if (fd.get() < 0) {
+            if (errno == ENOENT)
+                continue;
+            if (errno == EXDEV)
+                refuse(tr("%1 is a link that leads out of the package").arg(wanted.name));
+            if (errno == ELOOP)
+                refuse(tr("%1 is a link that leads round in a loop").arg(wanted.name));
+            refuseError(errno);
+        }
+        if (::fstat(fd.get(), &info) != 0)
+            refuseError(errno);
+        if (const QString cause = specialFileCause(info.st_mode, wanted.name); !cause.isEmpty())
+            refuse(cause);
+        FileWrapper member;
+        member.filename_ = wanted.name;
+        member.preferredFilename_ = wanted.name;
+        member.directory_ = S_ISDIR(info.st_mode);
+        if (!member.directory_) {
+            const auto tooLarge = [&] {
+                constexpr qint64 MiB = 1024 * 1024;
+                refuse(wanted.maxSize % MiB == 0
+                           ? tr("%1 is larger than %2 MiB").arg(wanted.name).arg(wanted.maxSize / MiB)
+                           : tr("%1 is larger than %2 bytes").arg(wanted.name).arg(wanted.maxSize));
+            };
+            if (qint64(info.st_size) > wanted.maxSize)
+                tooLarge();
+            if (!readAll(fd.get(), encoded + '/' + memberName, qint64(info.st_size), wanted.maxSize, member.contents_))
+                tooLarge();
+        }
+        package.members_.emplace_back(wanted.name, std::move(member));
+    }
+    return package;
+}
+
 FileWrapper FileWrapper::readFromPath(const QString &path)
 {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = encodeFileName(path);
     struct stat info {};
     if (::stat(encoded.constData(), &info) != 0)
         failToRead(encoded, errno);
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
-        failToRead(encoded, Bundle::main().localizedString(QStringLiteral("it is neither a file nor a folder")));
-    const QString name = QFileInfo(path).fileName();
+        failToRead(encoded, specialFileCause(info.st_mode, {}));
+    const QString name = lastName(path);
     return S_ISDIR(info.st_mode) ? readDirectory(encoded, name, 0) : readRegularFile(encoded, name);
 }
 
 FileWrapper FileWrapper::readDirectory(const QByteArray &path, const QString &name, int depth)
 {
     if (depth >= kMaxDepth)
-        failToRead(path, Bundle::main().localizedString(QStringLiteral("its folders nest too deeply")));
+        failToRead(path, tr("its folders nest too deeply"));
     FileWrapper wrapper;
     wrapper.directory_ = true;
     wrapper.filename_ = name;
@@ -161,11 +284,12 @@ FileWrapper FileWrapper::readDirectory(const QByteArray &path, const QString &na
     for (const QByteArray &entry : directoryEntries(path)) {
         const QByteArray child = path + '/' + entry;
         struct stat info {};
-        if (::stat(child.constData(), &info) != 0)
+        // Links are not followed: one could lead anywhere, or round in a loop.
+        if (::lstat(child.constData(), &info) != 0)
             failToRead(child, errno);
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
             continue;
-        const QString memberName = QFile::decodeName(entry);
+        const QString memberName = decodeFileName(entry);
         wrapper.members_.emplace_back(memberName, S_ISDIR(info.st_mode)
                                                        ? readDirectory(child, memberName, depth + 1)
                                                        : readRegularFile(child, memberName));
@@ -177,16 +301,18 @@ FileWrapper FileWrapper::readRegularFile(const QByteArray &path, const QString &
 {
     // Non-blocking, so that a pipe put in the place of a file between the check and the opening
     // cannot make the read hang; it is refused by the check below.
-    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         failToRead(path, errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         failToRead(path, errno);
     if (!S_ISREG(info.st_mode))
-        failToRead(path, Bundle::main().localizedString(QStringLiteral("it is not a regular file")));
-    FileWrapper wrapper = regularFile(readAll(fd.get(), path, qint64(info.st_size)), name);
+        failToRead(path, tr("it is not a regular file"));
+    FileWrapper wrapper;
     wrapper.filename_ = name;
+    wrapper.preferredFilename_ = name;
+    readAll(fd.get(), path, qint64(info.st_size), std::numeric_limits<qsizetype>::max() - 1, wrapper.contents_);
     return wrapper;
 }
 

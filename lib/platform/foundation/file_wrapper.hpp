@@ -2,22 +2,51 @@
 // A file or a folder held in memory: a regular file with its contents, or a directory with named
 // members, each again a file wrapper. Document packages are directory wrappers.
 //
-// Reading from disk takes the whole tree (regular files and folders; other kinds of entry, such
-// as pipes or sockets, are left out, so reading never blocks on one). Writing goes through
-// AtomicPackageWriter, so a failed write never leaves a half-written file or package behind.
-// Every failure throws std::runtime_error with a message that names the path and the cause.
+// Two ways to read from disk:
+//  - readPackage takes of a package folder only the members asked for, each opened once (no
+//    check-then-open race), never through a link that leaves the folder, never blocking on a
+//    pipe, and each bounded in size. Other entries are not looked at, so a stray link, a link
+//    loop or an unreadable extra file cannot keep a good package from opening. A member that is
+//    a link out of the package, a pipe, a device or larger than its bound is refused with a
+//    message of its own; a missing member is simply absent from the wrapper.
+//  - readFromPath takes the whole tree: regular files and folders, links and other kinds of
+//    entry left out.
+// Writing goes through AtomicPackageWriter, so a failed write never leaves a half-written file or
+// package behind, and members of the replaced package that the new version does not name are
+// kept. Paths are encoded with encodeFileName (file_path.hpp), so names that are not UTF-8 work.
+// Every failure throws ReadError or std::runtime_error with a message that names the path and
+// the cause.
 
 #include <QByteArray>
 #include <QString>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
+// A file or package that could not be read. what() is the whole message, naming the path;
+// cause() says what is wrong in plain words, for a report that names the file its own way.
+class ReadError : public std::runtime_error {
+public:
+    ReadError(const QString &message, const QString &cause);
+    ReadError(const std::string &message, const QString &cause);
+    const QString &cause() const { return cause_; }
+
+private:
+    QString cause_;
+};
+
 class FileWrapper {
 public:
     using Member = std::pair<QString, FileWrapper>;
     using Members = std::vector<Member>;
+
+    // A member readPackage takes, and the most bytes it may hold.
+    struct PackageMember {
+        QString name;
+        qint64 maxSize;
+    };
 
     // An empty regular file.
     FileWrapper();
@@ -25,7 +54,13 @@ public:
     // Member names must be plain file names: not empty, not "." or "..", no "/" and no NUL.
     static FileWrapper directory(Members members, const QString &preferredFilename = {});
 
+    // The whole tree at `path`.
     static FileWrapper readFromPath(const QString &path);
+    // The package folder at `path` with only the members named, in the order given; a member
+    // that is a folder comes back as an empty directory wrapper, unread. Anything at `path` that
+    // is a regular file, not a folder, comes back as an empty regular-file wrapper, unread (the
+    // caller refuses it as no package). Throws ReadError.
+    static FileWrapper readPackage(const QString &path, const std::vector<PackageMember> &members);
 
     bool isDirectory() const { return directory_; }
     bool isRegularFile() const { return !directory_; }
@@ -40,7 +75,8 @@ public:
     // The name the wrapper was read from disk under; empty for one built in memory.
     QString filename() const { return filename_; }
 
-    // Writes the wrapper to `path` atomically (AtomicPackageWriter), replacing what is there.
+    // Writes the wrapper to `path` atomically (AtomicPackageWriter), replacing what is there but
+    // keeping the members of a replaced folder that the wrapper does not name.
     void writeToPath(const QString &path) const;
 
     static bool isValidMemberName(const QString &name);

@@ -5,8 +5,10 @@
 #include "document_test_support.hpp"
 #include "platform_archive_builder.hpp"
 #include "platform/foundation/document_controller.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "unprivileged_scope.hpp"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -15,7 +17,12 @@
 
 #include <cstdlib>
 #include <optional>
+#include <fcntl.h>
+#include <ftw.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 
 using namespace document_test;
 using ::testing::HasSubstr;
@@ -289,6 +296,28 @@ ArchiveValue setting_object(const char *class_name, const char *datatype, const 
     return ArchiveValue(std::move(object));
 }
 
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Puts a symbolic link to `target` in the place of the member.
+void link_member(const QString &package, const char *member, const QByteArray &target)
+{
+    const QString path = package + u'/' + QString::fromLatin1(member);
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    ASSERT_EQ(::symlink(target.constData(), native(path).constData()), 0);
+}
+
+// A member that holds `size` bytes without taking the space (a sparse file).
+void grow_member(const QString &package, const char *member, qint64 size)
+{
+    QFile file(package + u'/' + QString::fromLatin1(member));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(size));
+}
+
 struct BrokenCase {
     const char *name;
     const char *message;  // a part of the error's message
@@ -317,6 +346,8 @@ TEST_P(BrokenPackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
                                                              other.text_processing_config()->encode())},
                             {"content.md", "Anderer Text"}});
     GetParam().breakIt(package, other.source_text_config()->encode(), other.text_processing_config()->encode());
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     LXKestroDocument document;
     change_every_setting(*document.text_processing_config());
@@ -382,6 +413,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ContentIsNotUtf8", "content.md is not UTF-8 text",
                    [](const QString &path, auto, auto) { QFile file(path + "/content.md"); file.open(QIODevice::WriteOnly);
                        file.write("Gr\xFC\xDF" "e in Latin-1"); }},
+        BrokenCase{"IndexLinksOutOfThePackage", "index.plist is a link that leads out of the package",
+                   [](const QString &path, auto, auto) { link_member(path, "index.plist", "/etc/passwd"); }},
+        BrokenCase{"ContentLinksToAFolderOutside", "content.md is a link that leads out of the package",
+                   [](const QString &path, auto, auto) { link_member(path, "content.md", ".."); }},
+        BrokenCase{"ContentIsALinkLoop", "content.md is a link that leads round in a loop",
+                   [](const QString &path, auto, auto) { link_member(path, "content.md", "content.md"); }},
+        BrokenCase{"ContentIsAPipe", "content.md is a named pipe (FIFO), not a file",
+                   [](const QString &path, auto, auto) { QFile::remove(path + "/content.md");
+                       ASSERT_EQ(::mkfifo(native(path + "/content.md").constData(), 0644), 0); }},
+        BrokenCase{"IndexIsADevice", "index.plist is a device, not a file",
+                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist");
+                       // The numbers of /dev/null: reading it would give an empty archive.
+                       if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+                           GTEST_SKIP() << "cannot make a device node here"; }},
+        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 64 MiB",
+                   [](const QString &path, auto, auto) { grow_member(path, "content.md", (qint64(64) << 20) + 1); }},
+        BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
+                   [](const QString &path, auto, auto) { grow_member(path, "index.plist", (qint64(16) << 20) + 1); }},
+        BrokenCase{"UnreadableIndex", "index.plist: Permission denied",
+                   [](const QString &path, auto, auto) { ::chmod(native(path + "/index.plist").constData(), 0); },
+                   true},
         BrokenCase{"UnreadableFolder", "Permission denied",
                    [](const QString &path, auto, auto) { ::chmod(QFile::encodeName(path).constData(), 0); },
                    true}),
@@ -413,4 +465,290 @@ TEST_F(PackageTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldPackage)
     EXPECT_EQ(old.source_string(), QStringLiteral("gespeichert"));
     EXPECT_EQ(QDir(path("shelf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Lesson.kestro"});
+}
+
+// ---- what a package holds besides the two members ----
+
+namespace {
+
+struct StrayEntry {
+    const char *name;
+    std::function<void(const QString &package)> add;
+    bool needsPermissions = false;
+};
+
+void PrintTo(const StrayEntry &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PackageWithStrayEntry : public PackageTest, public ::testing::WithParamInterface<StrayEntry> {};
+
+}  // namespace
+
+// Only the two members are read: nothing else in the folder can keep a good package from opening.
+TEST_P(PackageWithStrayEntry, StillOpens)
+{
+    const QString package = path("Stray.kestro");
+    LXKestroDocument saved;
+    saved.text_processing_config()->value_for_key("gap_length")->set_value(qint64(7));
+    saved.setString(QStringLiteral("Der Text"));
+    saved.saveToURL(package);
+    GetParam().add(package);
+
+    std::optional<UnprivilegedScope> nobody;
+    if (GetParam().needsPermissions && !nobody.emplace().active())
+        GTEST_SKIP() << "cannot give up root's permissions here";
+    LXKestroDocument read;
+    read.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(read.source_string(), QStringLiteral("Der Text"));
+    EXPECT_EQ(read.text_processing_config()->value_for_key("gap_length")->value(), QVariant(qint64(7)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PackageWithStrayEntry,
+    ::testing::Values(
+        StrayEntry{"DanglingLink", [](const QString &p) { ::symlink("/no/such/file", native(p + "/stray").constData()); }},
+        StrayEntry{"LinkLoop", [](const QString &p) { ::symlink("loop", native(p + "/loop").constData()); }},
+        StrayEntry{"LinkToTheFolderAround", [](const QString &p) { ::symlink("..", native(p + "/around").constData()); }},
+        StrayEntry{"Pipe", [](const QString &p) { ::mkfifo(native(p + "/pipe").constData(), 0644); }},
+        StrayEntry{"UnreadableFile",
+                   [](const QString &p) {
+                       QFile file(p + "/private.txt");
+                       file.open(QIODevice::WriteOnly);
+                       file.write("secret");
+                       file.setPermissions({});
+                   },
+                   true},
+        StrayEntry{"UnreadableFolder", [](const QString &p) { QDir().mkdir(p + "/private");
+                       ::chmod(native(p + "/private").constData(), 0); }, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PackageTest, AMemberMayBeALinkToAnotherEntryOfThePackage)
+{
+    const QString package = path("Linked.kestro");
+    LXKestroDocument saved;
+    saved.saveToURL(package);
+    QDir().mkdir(package + "/texts");
+    QFile text(package + "/texts/real.md");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Verlinkt");
+    text.close();
+    link_member(package, "content.md", "texts/real.md");
+    LXKestroDocument read;
+    read.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(read.source_string(), QStringLiteral("Verlinkt"));
+}
+
+TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
+{
+    const QString package = path("Kept.kestro");
+    LXKestroDocument first;
+    first.saveToURL(package);
+    QFile notes(package + "/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Notizen der Lehrerin");
+    notes.close();
+    QDir().mkpath(package + "/media/old");
+    QFile picture(package + "/media/old/pic.png");
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray("\x89PNG\0\xFF", 7));
+    picture.close();
+    ASSERT_EQ(::symlink("notes.txt", native(package + "/see-notes").constData()), 0);
+    ASSERT_EQ(::chmod(native(package).constData(), 0700), 0);
+
+    platform::DocumentController controller(LXKestroDocument::DOCUMENT_TYPE,
+                                            [] { return std::make_unique<LXKestroDocument>(); });
+    auto *document = static_cast<LXKestroDocument *>(controller.openDocument(package, false));
+    document->setString(QStringLiteral("Neuer Text"));
+    document->save();
+    document->save();  // twice: the carried members carry on
+
+    EXPECT_EQ(read_member(package, "content.md"), "Neuer Text");
+    EXPECT_EQ(read_member(package, "notes.txt"), "Notizen der Lehrerin");
+    EXPECT_EQ(read_member(package, "media/old/pic.png"), QByteArray("\x89PNG\0\xFF", 7));
+    EXPECT_EQ(QFile::symLinkTarget(package + "/see-notes"), package + "/notes.txt");
+    struct stat info {};
+    ASSERT_EQ(::stat(native(package).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Kept.kestro"});
+}
+
+// ---- what the user reads when an open fails ----
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs kestro-package with arguments given as bytes, as a shell would pass them.
+std::optional<ToolRun> run_tool(const QTemporaryDir &dir, const std::vector<QByteArray> &args)
+{
+    const QByteArray tool = native(QCoreApplication::applicationDirPath() + QStringLiteral("/kestro-package"));
+    if (::access(tool.constData(), X_OK) != 0)
+        return std::nullopt;
+    const QByteArray out = native(dir.filePath("tool.out")), err = native(dir.filePath("tool.err"));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char *> argv{const_cast<char *>(tool.constData())};
+    for (const QByteArray &arg : args)
+        argv.push_back(const_cast<char *>(arg.constData()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+    ToolRun run;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    QFile o(QFile::decodeName(out)), e(QFile::decodeName(err));
+    o.open(QIODevice::ReadOnly);
+    e.open(QIODevice::ReadOnly);
+    run.out = o.readAll();
+    run.err = e.readAll();
+    return run;
+}
+
+// The line the tool itself wrote to standard error (Qt may add lines of its own).
+QByteArray tool_error(const ToolRun &run)
+{
+    for (const QByteArray &line : run.err.split('\n')) {
+        if (line.startsWith("kestro-package: "))
+            return line;
+    }
+    return run.err;
+}
+
+// Removes a tree by the bytes of its name (QDir would decode them into U+FFFD and miss it).
+void remove_tree(const QByteArray &path)
+{
+    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); },
+           16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string open_failure(platform::DocumentController &controller, const QString &path)
+{
+    try {
+        controller.openDocument(path, false);
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return "<opened>";
+}
+
+}  // namespace
+
+TEST_F(PackageTest, AnOpenThatFailsNamesThePackageAndTheCause)
+{
+    platform::DocumentController controller(LXKestroDocument::DOCUMENT_TYPE,
+                                            [] { return std::make_unique<LXKestroDocument>(); });
+    QFile plain(path("notes.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("kein Paket");
+    plain.close();
+    EXPECT_EQ(open_failure(controller, path("notes.txt")),
+              "“notes.txt” cannot be opened: it is a file, not a Kestro package folder.");
+
+    write_package(path("Broken.kestro"), {{"index.plist", "x"}});
+    EXPECT_EQ(open_failure(controller, path("Broken.kestro")), "“Broken.kestro” cannot be opened: content.md is missing.");
+    link_member(path("Broken.kestro"), "content.md", "/etc/hostname");
+    EXPECT_EQ(open_failure(controller, path("Broken.kestro")),
+              "“Broken.kestro” cannot be opened: content.md is a link that leads out of the package.");
+    EXPECT_EQ(open_failure(controller, path("Missing.kestro")),
+              "“Missing.kestro” cannot be opened: No such file or directory.");
+    EXPECT_TRUE(controller.documents().empty());
+
+    const std::optional<ToolRun> run = run_tool(dir_, {"dump", native(path("notes.txt"))});
+    if (!run)
+        GTEST_SKIP() << "kestro-package is not built";
+    EXPECT_EQ(run->status, 1);
+    EXPECT_EQ(tool_error(*run), "kestro-package: “notes.txt” cannot be opened: it is a file, not a Kestro package folder.");
+}
+
+// A file name is bytes; one that is not UTF-8 must still reach its package, and show in a
+// message with U+FFFD in place of the byte.
+TEST_F(PackageTest, APackageWhoseNameIsNotUtf8SavesAndOpens)
+{
+    const QByteArray name = native(dir_.path()) + "/Lektion\xFF.kestro";
+    const QString package = platform::decodeFileName(name);
+    EXPECT_EQ(platform::encodeFileName(package), name);
+    LXKestroDocument saved;
+    saved.setString(QStringLiteral("Text"));
+    saved.saveToURL(package);
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0) << "saved under the very bytes of its name";
+    EXPECT_EQ(saved.displayName(), QStringLiteral("Lektion\uFFFD"));
+    saved.saveToURL(package);
+
+    platform::DocumentController controller(LXKestroDocument::DOCUMENT_TYPE,
+                                            [] { return std::make_unique<LXKestroDocument>(); });
+    auto *document = static_cast<LXKestroDocument *>(controller.openDocument(package, false));
+    EXPECT_EQ(document->source_string(), QStringLiteral("Text"));
+    EXPECT_EQ(platform::encodeFileName(document->fileURL()), name);
+    EXPECT_EQ(controller.openDocument(package, false), document) << "recognised as already open";
+
+    ::unlink((name + "/content.md").constData());
+    const std::optional<ToolRun> broken = run_tool(dir_, {"dump", name});
+    if (!broken) {
+        remove_tree(name);
+        GTEST_SKIP() << "kestro-package is not built";
+    }
+    EXPECT_EQ(broken->status, 1);
+    EXPECT_EQ(tool_error(*broken), "kestro-package: “Lektion\xEF\xBF\xBD.kestro” cannot be opened: content.md is missing.");
+    const QByteArray json = native(dir_.path()) + "/in\xFE.json";
+    {
+        const int fd = ::open(json.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray content = R"({"text": "aus JSON"})";
+        ASSERT_EQ(::write(fd, content.constData(), content.size()), content.size());
+        ::close(fd);
+    }
+    const std::optional<ToolRun> packed = run_tool(dir_, {"pack", json, name});
+    EXPECT_EQ(packed->status, 0) << packed->err.toStdString();
+    const std::optional<ToolRun> dumped = run_tool(dir_, {"dump", name});
+    EXPECT_EQ(dumped->status, 0) << dumped->err.toStdString();
+    EXPECT_TRUE(dumped->out.contains("aus JSON"));
+    remove_tree(name);
+    remove_tree(json);
+}
+
+// A save encodes again only what changed since the last save or read; every kind of change must
+// still reach the package: settings, the text edited in place, and both taken back by undo.
+TEST_F(PackageTest, EverySaveWritesTheChangesSinceTheLastOne)
+{
+    const QString package = path("Again.kestro");
+    LXKestroDocument document;
+    document.setString(QStringLiteral("Erster Text"));
+    document.saveToURL(package);
+    const QByteArray first_index = read_member(package, "index.plist");
+
+    document.text_processing_config()->value_for_key("gap_length")->set_value(qint64(9));
+    document.undoManager()->closeEventGroup();
+    document.text_storage()->replaceCharacters(0, 6, QStringLiteral("Zweiter"));
+    document.save();
+    LXKestroDocument read;
+    read.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(read.text_processing_config()->value_for_key("gap_length")->value(), QVariant(qint64(9)));
+    EXPECT_EQ(read_member(package, "content.md"), "Zweiter Text");
+
+    while (document.undoManager()->canUndo())
+        document.undoManager()->undo();
+    document.save();
+    EXPECT_EQ(read_member(package, "index.plist"), first_index);
+    EXPECT_EQ(read_member(package, "content.md"), "Erster Text");
+
+    // A document read from a package writes the same text back, and then its edits.
+    read.saveToURL(package);
+    EXPECT_EQ(read_member(package, "content.md"), "Zweiter Text");
+    read.setString(QString());
+    read.saveToURL(package);
+    EXPECT_EQ(read_member(package, "content.md"), "");
 }

@@ -2,6 +2,7 @@
 // and a failed or interrupted write never damages the version that was there.
 
 #include "platform/foundation/atomic_package_writer.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "unprivileged_scope.hpp"
 
@@ -11,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,14 +133,36 @@ TEST_F(FileWrapperOnDisk, ReadsWholeFilesOfAnyReportedSize)
     EXPECT_EQ(FileWrapper::readFromPath(commandLine.fileName()).regularFileContents(), expected);
 }
 
-TEST_F(FileWrapperOnDisk, ReplacesAnOldPackageCompletely)
+// The new version replaces what it names; what only the old folder holds is carried over, in
+// sub-folders too, and the folder keeps its permissions.
+TEST_F(FileWrapperOnDisk, ReplacesWhatItWritesAndKeepsTheRestOfAnOldPackage)
 {
-    FileWrapper::directory({{QStringLiteral("stale.txt"), FileWrapper::regularFile("stale")}}).writeToPath(target_);
-    package("new index", "new text").writeToPath(target_);
+    FileWrapper::directory({
+        {QStringLiteral("content.md"), FileWrapper::regularFile("old text")},
+        {QStringLiteral("notes.txt"), FileWrapper::regularFile("notes")},
+        {QStringLiteral("shared"), FileWrapper::directory({{QStringLiteral("old.txt"), FileWrapper::regularFile("o")}})},
+        {QStringLiteral("media"), FileWrapper::directory({{QStringLiteral("a.png"), FileWrapper::regularFile("A")}})},
+    }).writeToPath(target_);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target_).constData(), 0700), 0);
+
+    FileWrapper::directory({
+        {QStringLiteral("content.md"), FileWrapper::regularFile("new text")},
+        {QStringLiteral("shared"), FileWrapper::directory({{QStringLiteral("new.txt"), FileWrapper::regularFile("n")}})},
+    }).writeToPath(target_);
     const FileWrapper read = FileWrapper::readFromPath(target_);
-    EXPECT_EQ(read.fileWrappers().size(), 2u);
-    EXPECT_EQ(read.member(QStringLiteral("stale.txt")), nullptr);
     EXPECT_EQ(contentsOf(read, "content.md"), "new text");
+    EXPECT_EQ(contentsOf(read, "notes.txt"), "notes");
+    ASSERT_NE(read.member(QStringLiteral("media")), nullptr);
+    EXPECT_EQ(contentsOf(*read.member(QStringLiteral("media")), "a.png"), "A");
+    ASSERT_NE(read.member(QStringLiteral("shared")), nullptr);
+    EXPECT_EQ(contentsOf(*read.member(QStringLiteral("shared")), "new.txt"), "n");
+    EXPECT_EQ(contentsOf(*read.member(QStringLiteral("shared")), "old.txt"), "o");
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::stat(QFile::encodeName(target_).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
 
     // A single file replaces a file, and a package replaces a file of the same name.
@@ -147,6 +172,39 @@ TEST_F(FileWrapperOnDisk, ReplacesAnOldPackageCompletely)
     EXPECT_EQ(FileWrapper::readFromPath(file).regularFileContents(), "two");
     package("i", "c").writeToPath(file);
     EXPECT_TRUE(FileWrapper::readFromPath(file).isDirectory());
+}
+
+// A write that died left its temporary copy; the next write of the same target removes it, but
+// never another target's copy, a name only like one, or a copy a running write holds.
+TEST_F(FileWrapperOnDisk, ASuccessfulWriteRemovesWhatDeadWritesOfItsTargetLeft)
+{
+    writeOldPackage();
+    const QStringList leftovers = {".Lesson.kestro.saving-a1B2c3", ".Lesson.kestro.saving-Zz9yX8.old",
+                                   ".Lesson.kestro.saving-q7Q7q7"};
+    const QStringList others = {".Other.kestro.saving-a1B2c3", ".Lesson.kestro.saving", ".Lesson.kestro.saving-abc",
+                                ".Lesson.kestro.saving-a1B2c3x", "Lesson.kestro.saving-a1B2c3", ".Lesson.kestro.saving-locked"};
+    for (const QString &name : leftovers + others) {
+        QDir(dir_.path()).mkpath(name + QStringLiteral("/inner"));
+        QFile file(dir_.filePath(name + QStringLiteral("/index.plist")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile single(dir_.filePath(QStringLiteral(".Lesson.kestro.saving-f1le00")));
+    ASSERT_TRUE(single.open(QIODevice::WriteOnly));  // a dead write of a single file
+    single.close();
+    // A write of the same package in progress in another process.
+    const int busy = ::open(QFile::encodeName(dir_.filePath(QStringLiteral(".Lesson.kestro.saving-locked"))).constData(),
+                            O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    package("new index", "new text").writeToPath(target_);
+    ::close(busy);
+    QStringList expected = others;
+    expected.sort();
+    QStringList left = strays(dir_.path(), QStringLiteral("Lesson.kestro"));
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(contentsOf(FileWrapper::readFromPath(target_), "content.md"), "new text");
 }
 
 TEST_F(FileWrapperOnDisk, AFailedWriteKeepsTheOldPackageAndCleansUp)
@@ -211,14 +269,62 @@ TEST_F(FileWrapperOnDisk, ReadingFailuresNameThePathAndTheCause)
                 ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("Permission denied")));
 }
 
-TEST_F(FileWrapperOnDisk, ReadingSkipsEntriesThatAreNeitherFilesNorFolders)
+TEST_F(FileWrapperOnDisk, ReadingTheWholeTreeSkipsLinksPipesAndTheLike)
 {
     writeOldPackage();
-    // A pipe would block a reader that opened it.
+    // A pipe would block a reader that opened it; a link could lead anywhere, or round in a loop.
     ASSERT_EQ(::mkfifo(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("/", QFile::encodeName(target_ + QStringLiteral("/root")).constData()), 0);
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(target_ + QStringLiteral("/loop")).constData()), 0);
     const FileWrapper read = FileWrapper::readFromPath(target_);
-    EXPECT_EQ(read.member(QStringLiteral("pipe")), nullptr);
+    EXPECT_EQ(read.fileWrappers().size(), 2u);
     EXPECT_EQ(contentsOf(read, "content.md"), "old text");
+}
+
+// readPackage takes the members asked for, and nothing else of the folder.
+TEST_F(FileWrapperOnDisk, ReadingAPackageTakesOnlyItsNamedMembersWithinTheirBounds)
+{
+    FileWrapper::directory({
+        {QStringLiteral("index.plist"), FileWrapper::regularFile("12345678")},
+        {QStringLiteral("content.md"), FileWrapper::directory({})},
+        {QStringLiteral("big.bin"), FileWrapper::regularFile(QByteArray(4096, 'x'))},
+    }).writeToPath(target_);
+    const FileWrapper read = FileWrapper::readPackage(
+        target_, {{QStringLiteral("index.plist"), 8}, {QStringLiteral("content.md"), 8}, {QStringLiteral("gone"), 8}});
+    ASSERT_TRUE(read.isDirectory());
+    EXPECT_EQ(read.filename(), QStringLiteral("Lesson.kestro"));
+    ASSERT_EQ(read.fileWrappers().size(), 2u);
+    EXPECT_EQ(contentsOf(read, "index.plist"), "12345678");
+    EXPECT_TRUE(read.member(QStringLiteral("content.md"))->isDirectory());
+
+    EXPECT_THAT([&] { FileWrapper::readPackage(target_, {{QStringLiteral("index.plist"), 7}}); },
+                ::testing::ThrowsMessage<platform::ReadError>(HasSubstr("index.plist is larger than 7 bytes")));
+
+    // A plain file is no package: it comes back as a file, unread.
+    const QString file = dir_.filePath(QStringLiteral("notes.txt"));
+    FileWrapper::regularFile("text").writeToPath(file);
+    const FileWrapper plain = FileWrapper::readPackage(file, {{QStringLiteral("index.plist"), 8}});
+    EXPECT_TRUE(plain.isRegularFile());
+    EXPECT_TRUE(plain.regularFileContents().isEmpty());
+    EXPECT_THAT([&] { FileWrapper::readPackage(QStringLiteral("/dev/null"), {}); },
+                ::testing::ThrowsMessage<platform::ReadError>(HasSubstr("it is a device, not a folder")));
+}
+
+// Names are bytes: every byte string survives decoding and encoding, and UTF-8 decodes as Qt does.
+TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
+{
+    const QList<QByteArray> names = {"plain", "Gr\xC3\xBC\xC3\x9F" "e", "\xFF", "a\xFF" "b\xC3", "\xC3\xBC\xFE\xF0\x9F\x98\x80",
+                                     "\xED\xB2\x80" /* an encoded surrogate */, "\xF0\x9F\x98", "\xC0\xAF" /* overlong */,
+                                     "\xEF\xBF\xBD" /* U+FFFD itself */, "\xF4\x90\x80\x80" /* beyond U+10FFFF */};
+    for (const QByteArray &name : names) {
+        const QString decoded = platform::decodeFileName(name);
+        EXPECT_EQ(platform::encodeFileName(decoded), name) << name.toHex().constData();
+        const QString shown = platform::displayFileName(decoded);
+        EXPECT_EQ(QString::fromUtf8(shown.toUtf8()), shown) << "no lone surrogate in what a message shows";
+        if (QString::fromUtf8(name).toUtf8() == name)
+            EXPECT_EQ(decoded, QFile::decodeName(name)) << name.toHex().constData();
+    }
+    EXPECT_EQ(platform::encodeFileName(QStringLiteral("Gr\u00FC\U0001F600")), QByteArray("Gr\xC3\xBC\xF0\x9F\x98\x80"));
 }
 
 TEST(FileWrapper, RefusesMemberNamesThatLeaveTheFolder)

@@ -1,0 +1,110 @@
+#include "file_path.hpp"
+
+#include <QFile>
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool isEscapedByte(QChar c)
+{
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+// An escaped byte is a low surrogate that does not follow a high one.
+bool isEscapeAt(const QString &text, qsizetype i)
+{
+    return isEscapedByte(text[i]) && (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+// The length of the valid UTF-8 sequence at `i`, or 0.
+int validSequenceLength(const unsigned char *s, qsizetype i, qsizetype n)
+{
+    const unsigned char lead = s[i];
+    int length = 0;
+    char32_t min = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, min = 0x80, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, min = 0x800, code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, min = 0x10000, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > n)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (s[i + k] & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+QString decodeFileName(const QByteArray &path)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(path.constData());
+    const qsizetype n = path.size();
+    QString result;
+    result.reserve(n);
+    qsizetype plain = 0;  // start of the valid run not yet appended
+    for (qsizetype i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = validSequenceLength(s, i, n);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        result += QString::fromUtf8(path.constData() + plain, i - plain);
+        result += QChar(char16_t(kEscapeBase + s[i]));
+        plain = ++i;
+    }
+    if (plain == 0)
+        return QFile::decodeName(path);
+    result += QString::fromUtf8(path.constData() + plain, n - plain);
+    return result;
+}
+
+QByteArray encodeFileName(const QString &path)
+{
+    qsizetype i = 0;
+    while (i < path.size() && !isEscapeAt(path, i))
+        ++i;
+    if (i == path.size())
+        return QFile::encodeName(path);
+    QByteArray result;
+    result.reserve(path.size() * 3);
+    qsizetype plain = 0;
+    for (; i < path.size(); ++i) {
+        if (!isEscapeAt(path, i))
+            continue;
+        result += QStringView(path).mid(plain, i - plain).toUtf8();
+        result += char(path[i].unicode() - kEscapeBase);
+        plain = i + 1;
+    }
+    result += QStringView(path).mid(plain).toUtf8();
+    return result;
+}
+
+QString displayFileName(const QString &path)
+{
+    QString shown = path;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (isEscapeAt(path, i))
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+}  // namespace platform
