@@ -45,6 +45,9 @@ public:
     // The paths named on the command line (the arguments after the program's name that are not
     // options of Qt's own).
     QStringList documentPaths() const;
+    // The same from a list of arguments, the program's name first: everything after it that is
+    // not an option (all of it after "--"); "file:" URLs become local paths.
+    static QStringList documentPathsFrom(const QStringList &arguments);
 
     // Launches as described above and runs the event loop; returns the exit code.
     int run();

@@ -64,6 +64,9 @@ public:
     // Opens each path (a package already open comes to the front); reports each failure.
     // Returns the documents opened or brought forward.
     QList<Document *> openDocuments(const QStringList &paths);
+    // The documents of a launch: the paths as openDocuments does; when none of them opened (or
+    // none was given), one new untitled document.
+    QList<Document *> openLaunchDocuments(const QStringList &paths);
     void openDocumentsFromPanel();
     // Each returns whether the document was saved, reverted, closed.
     bool saveDocument(Document *document);
@@ -80,6 +83,9 @@ public:
     // Keeps the window's title on the document's display name with the changed mark "[*]" and the
     // window's modified state on the document's.
     static void bindWindowTitle(QWidget *window, Document *document);
+    // The top-level windows that show the document: those whose responder chain leads to it
+    // (window → controller → document, responder_chain.hpp).
+    static QList<QWidget *> windowsOf(const Document *document);
 
 private:
     struct Private;
