@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QKeySequence;
 class QMainWindow;
 class QMenu;
 class QWidget;
@@ -58,6 +59,12 @@ public:
 
     // Recomputes the enabled state of every item of every menu that enables automatically.
     void updateEnabledStates();
+    // Recomputes one item's state, when its menu enables automatically.
+    void updateEnabledState(QAction *item);
+
+    // The item whose key equivalent the keys are, or null. A key typed with Shift for a sign that
+    // needs it ("?" "+" "{") and a key of the keypad match too.
+    QAction *itemForKeys(const QKeySequence &keys) const;
 
 private:
     struct Private;

@@ -4,12 +4,21 @@
 // ancestors up to the window, the window itself, then the objects linked after the window by
 // setNextResponder (the window's controller, then the controller's document), then the
 // application object, then the application delegate. Without a window only the application and
-// its delegate are asked.
+// its delegate are asked. (A widget between the focus widget and the window may have objects
+// linked after it too, a view its view controller; they follow that widget.)
 //
 // An object answers an action by the rules of action_dispatch.hpp (an extension given at run
-// time, an ActionResponder, or a slot named after the selector). A command goes to the first
-// object of the chain that answers it; a menu item is enabled while some object answers it and,
-// when that object is an ActionValidator, while it also says the action is possible now.
+// time, an ActionResponder, or a slot named after the selector), or else by the platform's own
+// behaviour:
+//   a text widget (QTextEdit, QPlainTextEdit, QLineEdit): "cut:", "copy:", "paste:",
+//     "pasteAsPlainText:", "delete:" (the selection), "selectAll:"; cut, copy and delete need a
+//     selection, cut, delete and the pastes an editable widget, the pastes text on the clipboard;
+//   a window: "performClose:", "performMiniaturize:", "performZoom:" (maximized or back);
+//   the application: "arrangeInFront:" (every visible window comes forward).
+// A command goes to the first object of the chain that performs it (a responder that does not
+// say what it answers is still tried); a menu item is enabled while some object answers it and,
+// when that object (or the extension that answers for it) is an ActionValidator, while it also
+// says the action is possible now.
 
 #include <QList>
 #include <QObject>
@@ -49,5 +58,7 @@ bool sendActionAlongChain(const QString &selector, QObject *sender, QWidget *win
 
 // Whether some object of the chain answers the selector and, if it validates, allows it now.
 bool canPerformAction(const QString &selector, QWidget *window = nullptr);
+// The same over a chain taken once (responderChain), for many selectors in a row.
+bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain);
 
 }  // namespace platform
