@@ -49,6 +49,12 @@ class ApplicationResponder : public QObject, public ActionResponder {
 public:
     ApplicationResponder(DocumentInteraction &interaction, QObject *parent) : QObject(parent), interaction_(interaction) {}
 
+    bool answersAction(const QString &selector) const override
+    {
+        return selector == QLatin1String("newDocument:") || selector == QLatin1String("openDocument:")
+            || selector == QLatin1String("terminate:") || selector == QLatin1String("orderFrontStandardAboutPanel:");
+    }
+
     bool performAction(const QString &selector, QObject *) override
     {
         if (selector == QLatin1String("newDocument:"))
@@ -74,6 +80,13 @@ public:
     DocumentResponder(DocumentInteraction &interaction, Document *document)
         : QObject(document), interaction_(interaction), document_(document)
     {
+    }
+
+    bool answersAction(const QString &selector) const override
+    {
+        return selector == QLatin1String("saveDocument:") || selector == QLatin1String("saveDocumentAs:")
+            || selector == QLatin1String("revertDocumentToSaved:") || selector == QLatin1String("undo:")
+            || selector == QLatin1String("redo:");
     }
 
     bool performAction(const QString &selector, QObject *) override
