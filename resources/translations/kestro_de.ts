@@ -123,5 +123,277 @@
         <source>%@ is not UTF-8 text</source>
         <translation>%@ ist kein UTF-8-Text</translation>
     </message>
+    <message>
+        <source>About %@</source>
+        <translation>Über %@</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Quit %@</source>
+        <translation>%@ beenden</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>New from template…</source>
+        <translation>Neu aus Vorlage…</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Öffnen…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern…</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter…</translation>
+    </message>
+    <message>
+        <source>Revert to Saved</source>
+        <translation>Zurück zur gesicherten Version</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>RTF …</source>
+        <translation>RTF …</translation>
+    </message>
+    <message>
+        <source>Word …</source>
+        <translation>Word …</translation>
+    </message>
+    <message>
+        <source>Page Setup…</source>
+        <translation>Papierformat…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Turn selection into gap</source>
+        <translation>Auswahl in Lücke verwandeln</translation>
+    </message>
+    <message>
+        <source>Remove all gaps</source>
+        <translation>Alle Lücken entfernen</translation>
+    </message>
+    <message>
+        <source>Show Source</source>
+        <translation>Ausgangstext anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Preview</source>
+        <translation>Vorschau anzeigen</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einsetzen</translation>
+    </message>
+    <message>
+        <source>Paste and Match Style</source>
+        <translation>Einsetzen und Stil anpassen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Debug Views</source>
+        <translation>Ansichten ausgeben</translation>
+    </message>
+    <message>
+        <source>Debug SourceTextView</source>
+        <translation>Textansicht ausgeben</translation>
+    </message>
+    <message>
+        <source>Add Debug Text</source>
+        <translation>Testtext einfügen</translation>
+    </message>
+    <message>
+        <source>Add Debug Text - de</source>
+        <translation>Testtext einfügen - de</translation>
+    </message>
+    <message>
+        <source>Add Debug Text - en</source>
+        <translation>Testtext einfügen - en</translation>
+    </message>
+    <message>
+        <source>Add Numbered Debug Text</source>
+        <translation>Nummerierten Testtext einfügen</translation>
+    </message>
+    <message>
+        <source>Add Paragraph Debug Text</source>
+        <translation>Testtext mit Absätzen einfügen</translation>
+    </message>
+    <message>
+        <source>Add MC Debug Text</source>
+        <translation>Multiple-Choice-Testtext einfügen</translation>
+    </message>
+    <message>
+        <source>Log Caret Position</source>
+        <translation>Position der Einfügemarke ausgeben</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Show Fonts</source>
+        <translation>Schriften einblenden</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Bigger</source>
+        <translation>Größer</translation>
+    </message>
+    <message>
+        <source>Smaller</source>
+        <translation>Kleiner</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Justify</source>
+        <translation>Blocksatz</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Show Ruler</source>
+        <translation>Lineal einblenden</translation>
+    </message>
+    <message>
+        <source>Copy Ruler</source>
+        <translation>Lineal kopieren</translation>
+    </message>
+    <message>
+        <source>Paste Ruler</source>
+        <translation>Lineal einsetzen</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Show nth-test</source>
+        <translation>Test „jedes n-te Wort“ anzeigen</translation>
+    </message>
+    <message>
+        <source>Show tagger</source>
+        <translation>Wortarten anzeigen</translation>
+    </message>
+    <message>
+        <source>Show c-test</source>
+        <translation>C-Test anzeigen</translation>
+    </message>
+    <message>
+        <source>Show gap setup</source>
+        <translation>Lücken einrichten</translation>
+    </message>
+    <message>
+        <source>Show hint setup</source>
+        <translation>Hinweise einrichten</translation>
+    </message>
+    <message>
+        <source>Show task setup</source>
+        <translation>Aufgabe einrichten</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoomen</translation>
+    </message>
+    <message>
+        <source>Bring All To Front</source>
+        <translation>Alle nach vorne bringen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>%@ Help</source>
+        <translation>%@-Hilfe</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Choose a template…</source>
+        <translation>Vorlage auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Auswählen</translation>
+    </message>
 </context>
 </TS>
