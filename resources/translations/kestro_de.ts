@@ -395,5 +395,21 @@
         <source>Choose</source>
         <translation>Auswählen</translation>
     </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Words: %@</source>
+        <translation>Wörter: %@</translation>
+    </message>
+    <message>
+        <source>Characters: %@</source>
+        <translation>Zeichen: %@</translation>
+    </message>
 </context>
 </TS>
