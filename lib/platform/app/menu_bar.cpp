@@ -167,7 +167,6 @@ void MenuBar::Private::fill(MenuBar *owner, QMenu *menu, const MenuDescription &
         item->setProperty(kModifiersProperty, entry.modifiers);
         item->setShortcut(keySequenceFor(entry.key, entry.modifiers));
         item->setShortcutContext(Qt::WindowShortcut);
-        item->setEnabled(false);
         QObject::connect(item, &QAction::triggered, owner, [this, item] {
             const QString selector = selectorOf(item);
             if (window)
@@ -267,7 +266,10 @@ MenuBar::MenuBar(QMainWindow *window, std::shared_ptr<MenuDescription> descripti
         if ((old && old->window() == own) || (now && now->window() == own))
             updateEnabledStates();
     });
-    updateEnabledStates();
+    // Items are made enabled. Their states are first computed once the event loop runs again, after
+    // whoever made the window has set it up; a menu whose automatic enabling is switched off in the
+    // meantime keeps its items enabled as made.
+    QMetaObject::invokeMethod(this, &MenuBar::updateEnabledStates, Qt::QueuedConnection);
 }
 
 MenuBar::~MenuBar()

@@ -2,8 +2,11 @@
 // The menu bar of one window, made from a menu description. Each item is a QAction carrying its
 // selector; triggering it sends the selector along the window's responder chain
 // (responder_chain.hpp). Enabled states follow the chain: they are recomputed when a menu is about
-// to show, when the focus or the active window changes, and on updateEnabledStates(), except in a
-// menu whose automatic enabling was switched off, whose items keep the state set last by code.
+// to show, when the focus or the active window changes, before a key equivalent is looked up, and
+// on updateEnabledStates(), except in a menu whose automatic enabling was switched off, whose items
+// keep the state set last. Items are made enabled; their states are first computed when the event
+// loop next runs (or on updateEnabledStates()), so a menu whose automatic enabling is switched off
+// while its window is made keeps its items enabled.
 //
 // Keyboard equivalents work through the menu even when a text widget has the focus: the menu bar
 // keeps a text widget of its window from taking a key sequence that an item of the menu bar owns
