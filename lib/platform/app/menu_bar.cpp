@@ -116,7 +116,11 @@ private:
 }  // namespace
 
 struct MenuBar::Private {
-    QPointer<QMainWindow> window;
+    // The window, while it is whole: QWidget's destructor still sends focus and activation events,
+    // when the main window's own parts are gone (a QPointer to the derived type would be cast
+    // wrongly then).
+    QPointer<QWidget> windowWidget;
+    QMainWindow *liveWindow() const { return qobject_cast<QMainWindow *>(windowWidget.data()); }
     QPointer<QMenuBar> bar;
     std::shared_ptr<MenuDescription> description;
     QList<QPointer<QMenu>> menus;          // every menu, submenus included
@@ -140,7 +144,7 @@ QMenu *MenuBar::Private::addMenu(MenuBar *owner, QWidget *parent, const MenuDesc
     QObject::connect(menu, &QMenu::aboutToShow, owner, [this, menu] {
         if (windowsMenus.contains(menu))
             listWindows(menu);
-        if (window)
+        if (QMainWindow *window = liveWindow())
             updateMenu(menu, responderChain(window));
     });
     return menu;
@@ -169,7 +173,7 @@ void MenuBar::Private::fill(MenuBar *owner, QMenu *menu, const MenuDescription &
         item->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(item, &QAction::triggered, owner, [this, item] {
             const QString selector = selectorOf(item);
-            if (window)
+            if (QMainWindow *window = liveWindow())
                 sendActionAlongChain(selector, item, window);
         });
         menu->addAction(item);
@@ -196,7 +200,7 @@ void MenuBar::Private::listWindows(QMenu *menu)
     // is open, else this one.
     QWidget *active = QApplication::activeWindow();
     if (!windows.contains(active))
-        active = window;
+        active = liveWindow();
 
     auto *separator = new QAction(menu);
     separator->setSeparator(true);
@@ -233,7 +237,7 @@ void MenuBar::Private::updateMenu(QMenu *menu, const QList<QObject *> &chain)
 MenuBar::MenuBar(QMainWindow *window, std::shared_ptr<MenuDescription> description)
     : QObject(window), d(std::make_unique<Private>())
 {
-    d->window = window;
+    d->windowWidget = window;
     d->description = description ? std::move(description) : mainMenu();
     setObjectName(QStringLiteral("platformMenuBar"));
     auto *bar = new QMenuBar(window);
@@ -262,8 +266,8 @@ MenuBar::MenuBar(QMainWindow *window, std::shared_ptr<MenuDescription> descripti
     KeyEquivalentGuard::ensureInstalled();
     new ActivationWatcher(this, window);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        const QWidget *own = d->window;
-        if ((old && old->window() == own) || (now && now->window() == own))
+        const QWidget *own = d->liveWindow();
+        if (own && ((old && old->window() == own) || (now && now->window() == own)))
             updateEnabledStates();
     });
     // Items are made enabled. Their states are first computed once the event loop runs again, after
@@ -288,7 +292,7 @@ MenuBar *MenuBar::of(const QWidget *window)
 
 QMainWindow *MenuBar::window() const
 {
-    return d->window;
+    return d->liveWindow();
 }
 
 QMenu *MenuBar::menu(const QString &title) const
@@ -362,9 +366,10 @@ bool MenuBar::autoenablesItems(const QMenu *menu)
 
 void MenuBar::updateEnabledStates()
 {
-    if (!d->window)
+    QMainWindow *window = d->liveWindow();
+    if (!window)
         return;
-    const QList<QObject *> chain = responderChain(d->window);
+    const QList<QObject *> chain = responderChain(window);
     for (const QPointer<QMenu> &menu : std::as_const(d->menus)) {
         if (menu)
             d->updateMenu(menu, chain);
@@ -373,11 +378,12 @@ void MenuBar::updateEnabledStates()
 
 void MenuBar::updateEnabledState(QAction *item)
 {
-    if (!item || !d->window || !d->items.contains(item))
+    QMainWindow *window = d->liveWindow();
+    if (!item || !window || !d->items.contains(item))
         return;
     if (!autoenablesItems(qobject_cast<QMenu *>(item->parent())))
         return;
-    item->setEnabled(canPerformAction(selectorOf(item), d->window));
+    item->setEnabled(canPerformAction(selectorOf(item), window));
 }
 
 QAction *MenuBar::itemForKeys(const QKeySequence &keys) const
