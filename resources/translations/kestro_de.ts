@@ -411,5 +411,89 @@
         <source>Characters: %@</source>
         <translation>Zeichen: %@</translation>
     </message>
+    <message>
+        <source>The command “%1” could not be completed.</source>
+        <translation>Der Befehl „%1“ konnte nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>A new document could not be made.</source>
+        <translation>Ein neues Dokument konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>No window was opened for it.</source>
+        <translation>Es wurde kein Fenster dafür geöffnet.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be opened.</source>
+        <translation>Das Dokument „%1“ konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be saved.</source>
+        <translation>Das Dokument „%1“ konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The package on disk is unchanged, and the document keeps its changes.</source>
+        <translation>Das Paket auf dem Datenträger ist unverändert, und das Dokument behält seine Änderungen.</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another window.</source>
+        <translation>„%1“ ist in einem anderen Fenster geöffnet.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be reverted.</source>
+        <translation>Das Dokument „%1“ konnte nicht auf die gesicherte Version zurückgesetzt werden.</translation>
+    </message>
+    <message>
+        <source>The document is as it was before.</source>
+        <translation>Das Dokument ist so wie zuvor.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>%1 documents (*.%2)</source>
+        <translation>%1-Dokumente (*.%2)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes you made in the document “%1”?</source>
+        <translation>Möchten Sie die Änderungen im Dokument „%1“ speichern?</translation>
+    </message>
+    <message>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>Ihre Änderungen gehen verloren, wenn Sie sie nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Don’t Save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Do you want to revert to the most recently saved version of the document “%1”?</source>
+        <translation>Möchten Sie das Dokument „%1“ auf die zuletzt gesicherte Version zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Your current changes will be lost.</source>
+        <translation>Ihre aktuellen Änderungen gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
 </context>
 </TS>

@@ -143,7 +143,7 @@ void QtPanels::showAbout(QWidget *parent)
 {
     const QString name = applicationName();
     QMessageBox::about(parent, localized("About %1").arg(name),
-                       localized("%1\nVersion %2").arg(name, QCoreApplication::applicationVersion()));
+                       name + QLatin1Char('\n') + localized("Version %1").arg(QCoreApplication::applicationVersion()));
 }
 
 }  // namespace platform
