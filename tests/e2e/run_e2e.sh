@@ -7,11 +7,11 @@
 #   4. Ctrl+R shows the preview (the screen must change a lot), Ctrl+R again the source (back to
 #      what it was, a blinking cursor apart);
 #   5. Ctrl+Shift+S opens the save dialog (Qt's own, no desktop portal): the new package's path is
-#      typed and Return pressed; the package must appear;
+#      typed and Return pressed; the package must appear and the window's title follow its name;
 #   6. Ctrl+Q quits: the program must end by itself, with exit status 0;
 #   7. the saved package must read back with the fixture's text and settings (kestro-package dump);
 #   8. the program starts once more in German, shows its File menu and the preview, and quits.
-# Screenshots of each step go to SHOTS_DIR when one is given.
+# Screenshots of each step, and the program's output, go to SHOTS_DIR when one is given.
 #
 # usage: run_e2e.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR]
 # Exit status 0: passed; 77: skipped (no Xvfb or xdotool, and CI is not "true"); else: failed.
@@ -36,6 +36,7 @@ cleanup() {
   [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
+  [[ -n $shots ]] && cp "$work"/*.log "$shots"/ 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -87,7 +88,6 @@ start_kestro() {
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -n1)
   [[ -n $window ]] || fail "no window titled \"$title\" appeared within 30 s"
   timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the keyboard focus"
-  sleep 0.5  # the first paint
 }
 
 key() { xdotool key --clearmodifiers "$@"; }
@@ -100,6 +100,18 @@ await_exit() {
   wait "$kestro_pid"; status=$?
   kestro_pid=
   ((status == 0)) || fail "$1: the program ended with status $status"
+}
+
+# Takes the shot NAME once the screen has settled: two shots in a row alike, a blinking cursor apart.
+settled_shot() {
+  for _ in $(seq 30); do
+    "$screen_tool" grab "$work/settling.png" || fail "no screenshot $1"
+    [[ -f $work/$1.png ]] && (($(differing "$1" settling) < 400)) && return 0
+    mv "$work/settling.png" "$work/$1.png"
+    [[ -n $shots ]] && cp "$work/$1.png" "$shots/$1.png"
+    sleep 0.3
+  done
+  fail "$1: the screen did not settle within 10 s"
 }
 
 # Waits (up to 10 s) until the screen differs from the shot BASE by more (mode "more") or less
@@ -120,7 +132,7 @@ cd "$work" || fail "no work folder"
 
 # ---- 3.–6. Open, preview and back, save as, quit (English).
 start_kestro C.UTF-8 en
-shot en-source
+settled_shot en-source
 key ctrl+r
 await_screen en-preview en-source more 2000
 key ctrl+r
@@ -143,6 +155,9 @@ key Return
 for _ in $(seq 100); do [[ -f $saved/index.plist ]] && break; sleep 0.1; done
 [[ -f $saved/index.plist ]] || { shot en-not-saved; ls -la "$work/out"; fail "no package was saved at $saved"; }
 shot en-saved
+# The window's title follows the document to its new name, without the changed mark.
+for _ in $(seq 50); do name=$(xdotool getwindowname "$window"); [[ $name == *Saved* ]] && break; sleep 0.1; done
+[[ $name == *Saved* && $name != *'*'* ]] || fail "after saving as Saved.kestro the window is titled \"$name\""
 # No window manager gives the focus back when the dialog closes.
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back after saving"
 key ctrl+q
@@ -154,7 +169,7 @@ diff -u "$work/expected.json" "$work/saved.json" || fail "the saved package diff
 
 # ---- 8. German: the window, its File menu, the preview.
 start_kestro de_DE.UTF-8 de
-shot de-source
+settled_shot de-source
 read -r wx wy < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
 xdotool mousemove $((wx + 20)) $((wy + 10)) click 1
 sleep 0.7
