@@ -326,7 +326,10 @@ bool DocumentInteraction::saveDocument(Document *document)
 bool DocumentInteraction::saveDocumentAs(Document *document)
 {
     const QString suffix = QLatin1Char('.') + d->extension;
-    QString path = Panels::current().chooseSaveLocation(windowFor(document), document->displayName() + suffix, d->extension);
+    // A saved document suggests its own package, so the dialog starts in its folder.
+    const QString folder = document->fileURL().isEmpty() ? QString() : QFileInfo(document->fileURL()).absolutePath();
+    const QString suggested = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + document->displayName() + suffix;
+    QString path = Panels::current().chooseSaveLocation(windowFor(document), suggested, d->extension);
     if (path.isEmpty())
         return false;
     if (!path.endsWith(suffix))

@@ -35,6 +35,7 @@ public:
     // Open: package folders (or the index file inside one); several may be chosen. Empty: cancelled.
     virtual QStringList chooseDocumentsToOpen(QWidget *parent) = 0;
     // Save: the path of the new package, its name ending in ".<extension>". Empty: cancelled.
+    // The suggested name may be a path: its folder is where the dialog starts.
     virtual QString chooseSaveLocation(QWidget *parent, const QString &suggestedName,
                                        const QString &extension) = 0;
     // Close or Quit of a changed document: Save, Don't Save or Cancel.

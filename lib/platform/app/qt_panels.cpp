@@ -52,6 +52,40 @@ QString applicationName()
     return QCoreApplication::applicationName();
 }
 
+// A file dialog that saves onto an existing package folder after asking, where Qt's own would
+// step into the folder (the name suggested for Save As is the document's own package).
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget *parent, const QString &caption, const QString &extension)
+        : QFileDialog(parent, caption), extension_(extension)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        const QString path = chosen.isEmpty() ? QString() : chosen.first();
+        if (!path.endsWith(QLatin1Char('.') + extension_) || !QFileInfo(path).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(applicationName());
+        box.setText(localized("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()));
+        QPushButton *replace = box.addButton(localized("Replace"), QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(localized("Cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == replace)
+            QDialog::accept();
+    }
+
+private:
+    QString extension_;
+};
+
 }  // namespace
 
 void QtPanels::setPackageExtension(const QString &extension)
@@ -78,7 +112,7 @@ QStringList QtPanels::chooseDocumentsToOpen(QWidget *parent)
 
 QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension)
 {
-    QFileDialog dialog(parent, localized("Save"));
+    SaveDialog dialog(parent, localized("Save"), extension);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

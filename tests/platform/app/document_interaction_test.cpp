@@ -397,7 +397,8 @@ TEST_F(DocumentInteractionTest, SaveAsAlwaysAsksAndMovesTheDocumentToTheNewPacka
 
     EXPECT_TRUE(platform::sendAction(QStringLiteral("saveDocumentAs:"), document, nullptr));
 
-    EXPECT_EQ(panels_.asked, QStringList{QStringLiteral("save:old.kestro (kestro)")});
+    EXPECT_EQ(panels_.asked, QStringList{QStringLiteral("save:%1 (kestro)").arg(QDir(old).canonicalPath())})
+        << "the dialog starts at the document's own package";
     EXPECT_EQ(textOnDisk(old), QStringLiteral("old text"));
     EXPECT_EQ(textOnDisk(dir_.filePath(QStringLiteral("copy.kestro"))), QStringLiteral("new text"));
     EXPECT_EQ(windowOf(document)->windowTitle(), QStringLiteral("copy[*]"));
