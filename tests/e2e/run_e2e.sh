@@ -10,7 +10,7 @@
 #      typed and Return pressed; the package must appear and the window's title follow its name;
 #   6. Ctrl+Q quits: the program must end by itself, with exit status 0;
 #   7. the saved package must read back with the fixture's text and settings (kestro-package dump);
-#   8. the program starts once more in German, shows its File menu and the preview, and quits.
+#   8. the program starts once more in German, shows its File and Edit menus and the preview, and quits.
 # Screenshots of each step, and the program's output, go to SHOTS_DIR when one is given.
 #
 # usage: run_e2e.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR]
@@ -167,13 +167,18 @@ await_exit en
 "$package_tool" dump "$saved" >"$work/saved.json" || fail "the saved package does not read back"
 diff -u "$work/expected.json" "$work/saved.json" || fail "the saved package differs from the fixture"
 
-# ---- 8. German: the window, its File menu, the preview.
+# ---- 8. German: the window, its File and Edit menus, the preview.
 start_kestro de_DE.UTF-8 de
 settled_shot de-source
 read -r wx wy < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
-xdotool mousemove $((wx + 20)) $((wy + 10)) click 1
+xdotool mousemove $((wx + 20)) $((wy + 10)) click 1   # the application menu, then the two after it
 sleep 0.7
+key Right
+sleep 0.5
 shot de-file-menu
+key Right
+sleep 0.5
+shot de-edit-menu
 key Escape
 sleep 0.3
 xdotool windowfocus --sync "$window"
