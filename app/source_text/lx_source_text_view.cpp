@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 
 namespace {
 
@@ -21,6 +22,15 @@ LXSourceTextView::LXSourceTextView(QWidget *parent) : QTextEdit(parent)
     setObjectName(QStringLiteral("source_text_view"));
     setAcceptRichText(false);
     setTabChangesFocus(false);
+    // It fills the window's scroll view edge to edge; the text keeps a margin of its own. Not
+    // the document's margin: a format change of the shared QTextDocument is an entry of its
+    // history, and so a step of the document's undo history.
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(12, 10, 12, 10);
+    QPalette paper = palette();
+    paper.setColor(QPalette::Window, paper.color(QPalette::Base));
+    setPalette(paper);
+    setAutoFillBackground(true);
 }
 
 QString LXSourceTextView::history_action_for(const QKeyEvent *event)

@@ -62,6 +62,9 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(controller.src_text_controller()->outline_view_outlet(), counter);
     EXPECT_FALSE(counter->text().isEmpty());
+    // Setting up the window is no edit: no undo step, no changed mark.
+    EXPECT_FALSE(made.document->undoManager()->canUndo());
+    EXPECT_FALSE(made.document->isDocumentEdited());
 
     // A second showWindow only brings the window forward.
     LXTextProcessor *processor = controller.text_processor();
