@@ -1,5 +1,6 @@
 #include "document/lx_kestro_document.hpp"
 #include "message_capture.hpp"
+#include "platform/app/responder_chain.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/notification_center.hpp"
 #include "shell/app_delegate.hpp"
@@ -99,6 +100,22 @@ TEST_F(AppDelegateTest, ReadersDoNothingWithoutACurrentWindow)
     // The commands of the application stay possible.
     EXPECT_TRUE(delegate.validateAction(QStringLiteral("open_template_window")));
     EXPECT_TRUE(delegate.validateAction(QStringLiteral("open_help_url:")));
+}
+
+// As the last responder, the delegate enables the commands that need a window only while there is one.
+TEST_F(AppDelegateTest, WindowCommandsAreEnabledOnlyWithACurrentWindow)
+{
+    platform::setApplicationDelegate(&delegate);
+    EXPECT_FALSE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
+    EXPECT_FALSE(platform::canPerformAction(QStringLiteral("add_numbered_debug_text")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_template_window")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_contact_url:")));
+    delegate.set_current_window_controller(&controller);
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("add_numbered_debug_text")));
+    document.close();
+    EXPECT_FALSE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
+    platform::setApplicationDelegate(nullptr);
 }
 
 TEST_F(AppDelegateTest, CountsTheDocumentsOfItsDocumentController)
