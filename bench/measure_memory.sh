@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Resident memory of the real program: kestro with an untitled document, and with the benchmarks'
-# 100-page document (bench_texts.hpp, written by kestro-bench-package) open in its window.
+# 100-page document (bench_texts.hpp, written by kestro-bench-package) open in its window, as it
+# opens (the source text) and after switching to the preview.
 #
 # It runs in an Xvfb of its own when there is one (the xcb platform, as on a desktop), else on
 # Qt's offscreen platform. Once the window has shown (xdotool, where installed) the figure is read
@@ -50,16 +51,24 @@ export QT_QPA_PLATFORM=$platform
 
 kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$kestro_pid/status" 2>/dev/null; }
 
-# measure NAME TITLE [PACKAGE]: starts kestro, waits for its window and a settled resident size
+# measure NAME TITLE VIEW [PACKAGE]: starts kestro, waits for its window (and shows the preview when
+# VIEW is "preview", which needs xdotool) and for a settled resident size
 # (five readings in a row, a second in all, within 1 % of each other: the editor lays out a long
 # text in steps after the first paint).
 measure() {
-  local name=$1 title=$2 rss previous=0 steady=0
-  (cd "$work" && exec "$kestro" "${@:3}") >"$work/$name.log" 2>&1 &
+  local name=$1 title=$2 view=$3 rss previous=0 steady=0 window
+  if [[ $view == preview ]] && ! { [[ $platform == xcb ]] && command -v xdotool >/dev/null; }; then
+    echo "$name: skipped (switching to the preview needs Xvfb and xdotool)" | tee -a "$build/memory.txt"
+    return 0
+  fi
+  (cd "$work" && exec "$kestro" "${@:4}") >"$work/$name.log" 2>&1 &
   kestro_pid=$!
   if [[ $platform == xcb ]] && command -v xdotool >/dev/null; then
-    timeout 60 xdotool search --sync --onlyvisible --name "$title" >/dev/null ||
-      { echo "measure_memory: no window \"$title\" within 60 s" >&2; cat "$work/$name.log" >&2; exit 1; }
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n1)
+    [[ -n $window ]] || { echo "measure_memory: no window \"$title\" within 60 s" >&2; cat "$work/$name.log" >&2; exit 1; }
+    if [[ $view == preview ]]; then
+      timeout 10 xdotool windowfocus --sync "$window" && sleep 0.3 && xdotool key ctrl+r
+    fi
   fi
   for _ in $(seq 100); do
     sleep 0.2
@@ -73,7 +82,7 @@ measure() {
     previous=$rss
   done
   awk -v name="$name" -v rss="$rss" -v hwm="$(kb VmHWM)" -v platform="$platform" \
-    'BEGIN { printf "%-12s VmRSS %6.1f MB  VmHWM %6.1f MB  (%s)\n", name, rss / 1024, hwm / 1024, platform }' |
+    'BEGIN { printf "%-18s VmRSS %6.1f MB  VmHWM %6.1f MB  (%s)\n", name, rss / 1024, hwm / 1024, platform }' |
     tee -a "$build/memory.txt"
   kill "$kestro_pid"
   wait "$kestro_pid" 2>/dev/null
@@ -81,5 +90,6 @@ measure() {
 }
 
 : >"$build/memory.txt"
-measure untitled Untitled
-measure pages:100 Pages100 "$work/Pages100.kestro"
+measure untitled Untitled source
+measure pages:100 Pages100 source "$work/Pages100.kestro"
+measure pages:100-preview Pages100 preview "$work/Pages100.kestro"
