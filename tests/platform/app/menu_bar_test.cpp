@@ -247,6 +247,9 @@ TEST(MenuBar, ItemsAreEnabledWhileTheChainAnswersAndValidatesThem)
 
 TEST(MenuBar, KeyEquivalentsReachTheMenuNotTheFocusedTextWidget)
 {
+    // Another window's menu bar owns the same keys; only the active window's items answer them.
+    EditorWindow behind("Behind");
+    behind.window.show();
     EditorWindow w;
     ASSERT_TRUE(w.showActive());
     w.editor->setFocus();
@@ -262,6 +265,7 @@ TEST(MenuBar, KeyEquivalentsReachTheMenuNotTheFocusedTextWidget)
     QTest::keyClick(w.editor, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(w.controller.gaps, 1);
     EXPECT_EQ(w.controller.removals, 1);
+    EXPECT_EQ(behind.controller.undos + behind.controller.redos + behind.controller.gaps, 0);
 
     // Nothing to undo: the item is disabled and the key does nothing at all.
     w.controller.canUndo = false;
