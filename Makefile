@@ -15,7 +15,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth \
+  xvfb xauth xdotool desktop-file-utils shared-mime-info \
   libreoffice-writer-nogui python3-docx
 
 .PHONY: all build deps run test bench clean
@@ -43,8 +43,9 @@ test: build
 
 bench:
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench kestro-tag-eval
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench kestro-tag-eval kestro kestro-bench-package
 	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
+	bench/measure_memory.sh $(BENCH_DIR)
 	@if ls $(UD_DIR)/*.conllu >/dev/null 2>&1; then \
 	  $(BENCH_DIR)/bin/kestro-tag-eval $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
 	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi

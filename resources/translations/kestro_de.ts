@@ -171,5 +171,385 @@
         <source>it is a file, not a Kestro package folder</source>
         <translation>es ist eine Datei, kein Kestro-Paketordner</translation>
     </message>
+    <message>
+        <source>About %@</source>
+        <translation>Über %@</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Quit %@</source>
+        <translation>%@ beenden</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>New from template…</source>
+        <translation>Neu aus Vorlage…</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Öffnen…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern…</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter…</translation>
+    </message>
+    <message>
+        <source>Revert to Saved</source>
+        <translation>Zurück zur gesicherten Version</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>RTF …</source>
+        <translation>RTF …</translation>
+    </message>
+    <message>
+        <source>Word …</source>
+        <translation>Word …</translation>
+    </message>
+    <message>
+        <source>Page Setup…</source>
+        <translation>Papierformat…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Turn selection into gap</source>
+        <translation>Auswahl in Lücke verwandeln</translation>
+    </message>
+    <message>
+        <source>Remove all gaps</source>
+        <translation>Alle Lücken entfernen</translation>
+    </message>
+    <message>
+        <source>Show Source</source>
+        <translation>Ausgangstext anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Preview</source>
+        <translation>Vorschau anzeigen</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einsetzen</translation>
+    </message>
+    <message>
+        <source>Paste and Match Style</source>
+        <translation>Einsetzen und Stil anpassen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Debug Views</source>
+        <translation>Ansichten ausgeben</translation>
+    </message>
+    <message>
+        <source>Debug SourceTextView</source>
+        <translation>Textansicht ausgeben</translation>
+    </message>
+    <message>
+        <source>Add Debug Text</source>
+        <translation>Testtext einfügen</translation>
+    </message>
+    <message>
+        <source>Add Debug Text - de</source>
+        <translation>Testtext einfügen - de</translation>
+    </message>
+    <message>
+        <source>Add Debug Text - en</source>
+        <translation>Testtext einfügen - en</translation>
+    </message>
+    <message>
+        <source>Add Numbered Debug Text</source>
+        <translation>Nummerierten Testtext einfügen</translation>
+    </message>
+    <message>
+        <source>Add Paragraph Debug Text</source>
+        <translation>Testtext mit Absätzen einfügen</translation>
+    </message>
+    <message>
+        <source>Add MC Debug Text</source>
+        <translation>Multiple-Choice-Testtext einfügen</translation>
+    </message>
+    <message>
+        <source>Log Caret Position</source>
+        <translation>Position der Einfügemarke ausgeben</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Show Fonts</source>
+        <translation>Schriften einblenden</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Bigger</source>
+        <translation>Größer</translation>
+    </message>
+    <message>
+        <source>Smaller</source>
+        <translation>Kleiner</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Justify</source>
+        <translation>Blocksatz</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Show Ruler</source>
+        <translation>Lineal einblenden</translation>
+    </message>
+    <message>
+        <source>Copy Ruler</source>
+        <translation>Lineal kopieren</translation>
+    </message>
+    <message>
+        <source>Paste Ruler</source>
+        <translation>Lineal einsetzen</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Show nth-test</source>
+        <translation>Test „jedes n-te Wort“ anzeigen</translation>
+    </message>
+    <message>
+        <source>Show tagger</source>
+        <translation>Wortarten anzeigen</translation>
+    </message>
+    <message>
+        <source>Show c-test</source>
+        <translation>C-Test anzeigen</translation>
+    </message>
+    <message>
+        <source>Show gap setup</source>
+        <translation>Lücken einrichten</translation>
+    </message>
+    <message>
+        <source>Show hint setup</source>
+        <translation>Hinweise einrichten</translation>
+    </message>
+    <message>
+        <source>Show task setup</source>
+        <translation>Aufgabe einrichten</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoomen</translation>
+    </message>
+    <message>
+        <source>Bring All To Front</source>
+        <translation>Alle nach vorne bringen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>%@ Help</source>
+        <translation>%@-Hilfe</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Choose a template…</source>
+        <translation>Vorlage auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Words: %@</source>
+        <translation>Wörter: %@</translation>
+    </message>
+    <message>
+        <source>Characters: %@</source>
+        <translation>Zeichen: %@</translation>
+    </message>
+    <message>
+        <source>The command “%1” could not be completed.</source>
+        <translation>Der Befehl „%1“ konnte nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>A new document could not be made.</source>
+        <translation>Ein neues Dokument konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>No window was opened for it.</source>
+        <translation>Es wurde kein Fenster dafür geöffnet.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be opened.</source>
+        <translation>Das Dokument „%1“ konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be saved.</source>
+        <translation>Das Dokument „%1“ konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The package on disk is unchanged, and the document keeps its changes.</source>
+        <translation>Das Paket auf dem Datenträger ist unverändert, und das Dokument behält seine Änderungen.</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another window.</source>
+        <translation>„%1“ ist in einem anderen Fenster geöffnet.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be reverted.</source>
+        <translation>Das Dokument „%1“ konnte nicht auf die gesicherte Version zurückgesetzt werden.</translation>
+    </message>
+    <message>
+        <source>The document is as it was before.</source>
+        <translation>Das Dokument ist so wie zuvor.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>%1 documents (*.%2)</source>
+        <translation>%1-Dokumente (*.%2)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes you made in the document “%1”?</source>
+        <translation>Möchten Sie die Änderungen im Dokument „%1“ speichern?</translation>
+    </message>
+    <message>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>Ihre Änderungen gehen verloren, wenn Sie sie nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Don’t Save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Do you want to revert to the most recently saved version of the document “%1”?</source>
+        <translation>Möchten Sie das Dokument „%1“ auf die zuletzt gesicherte Version zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Your current changes will be lost.</source>
+        <translation>Ihre aktuellen Änderungen gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>“%1” already exists. Do you want to replace it?</source>
+        <translation>„%1“ existiert bereits. Möchten Sie es ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
 </context>
 </TS>

@@ -68,9 +68,12 @@ bool respondsToAction(QObject *receiver, const QString &selector)
 {
     if (!receiver)
         return false;
-    // Responders answer by performing; asking them would run the action, so only the invokable
-    // methods can be asked without side effects. Responders are taken to answer.
-    if (dynamic_cast<ActionResponder *>(actionExtension(receiver)) || dynamic_cast<ActionResponder *>(receiver))
+    // Responders answer by performing; they are asked through answersAction, which has no effect.
+    if (const auto *responder = dynamic_cast<const ActionResponder *>(actionExtension(receiver));
+        responder && responder->answersAction(selector))
+        return true;
+    if (const auto *responder = dynamic_cast<const ActionResponder *>(receiver);
+        responder && responder->answersAction(selector))
         return true;
     return invokableIndex(receiver, selector) >= 0;
 }

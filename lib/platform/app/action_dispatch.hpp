@@ -19,6 +19,14 @@ public:
     virtual ~ActionResponder() = default;
     // Performs the action when this object answers it; returns false when it does not.
     virtual bool performAction(const QString &selector, QObject *sender) = 0;
+    // Whether performAction would answer the selector, asked without performing it (a menu item's
+    // enabled state). A responder that does not say answers nothing when asked, though it is still
+    // tried when an action is sent to it.
+    virtual bool answersAction(const QString &selector) const
+    {
+        Q_UNUSED(selector);
+        return false;
+    }
 };
 
 // Makes `extension` (a QObject that is an ActionResponder) answer actions sent to `object` before
@@ -27,7 +35,8 @@ public:
 void installActionExtension(QObject *object, QObject *extension);
 QObject *actionExtension(const QObject *object);
 
-// Whether the receiver answers the selector by one of the three ways above.
+// Whether the receiver answers the selector by one of the three ways above (a responder by its
+// answersAction).
 bool respondsToAction(QObject *receiver, const QString &selector);
 
 // Sends the action to the target with the sender. Without a target the action travels up the

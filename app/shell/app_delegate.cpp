@@ -1,0 +1,216 @@
+#include "shell/app_delegate.hpp"
+
+#include "modules/kestro_logging.hpp"
+#include "platform/app/document_interaction.hpp"
+#include "platform/app/menu_description.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "platform/foundation/document.hpp"
+#include "platform/foundation/notification_center.hpp"
+#include "templating/lx_template_chooser.hpp"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kPreviewNeedsUpdate = QStringLiteral("preview_needs_update");
+const QString kSourceConfigChanged = QStringLiteral("source_config_changed");
+
+QUrl url_from_info(const QString &key)
+{
+    const QUrl url(platform::Bundle::main().infoValue(key).toString(), QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        return url;
+    return {};
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent), url_opener_([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    forget_window_controller();
+    if (notifications_set_up_)
+        platform::NotificationCenter::defaultCenter().removeObserver(static_cast<QObject *>(this));
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    buildMenu();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (platform::Application *application = platform::Application::instance()) {
+        if (platform::DocumentInteraction *interaction = application->documentInteraction())
+            document_controller_ = &interaction->controller();
+    }
+}
+
+platform::DocumentController *AppDelegate::document_controller() const
+{
+    return document_controller_;
+}
+
+void AppDelegate::set_document_controller(platform::DocumentController *controller)
+{
+    document_controller_ = controller;
+}
+
+// --- The registry --------------------------------------------------------------------------------
+
+LXWindowControllerInterface *AppDelegate::current_window_controller() const
+{
+    if (!current_object_ || !current_ || !current_->document())
+        return nullptr;
+    return current_;
+}
+
+void AppDelegate::set_current_window_controller(LXWindowControllerInterface *controller)
+{
+    if (controller == current_ && current_object_)
+        return;
+    forget_window_controller();
+    if (!controller)
+        return;
+    // Held weakly: the record ends with the controller and with its document.
+    auto *object = dynamic_cast<QObject *>(controller);
+    auto *document = dynamic_cast<QObject *>(controller->document());
+    if (!object || !document)
+        return;
+    current_object_ = object;
+    current_ = controller;
+    if (auto *platform_document = qobject_cast<platform::Document *>(document))
+        document_closed_ = connect(platform_document, &platform::Document::didClose, this,
+                                   &AppDelegate::forget_window_controller);
+    document_destroyed_ = connect(document, &QObject::destroyed, this, &AppDelegate::forget_window_controller);
+}
+
+void AppDelegate::forget_window_controller()
+{
+    disconnect(document_closed_);
+    disconnect(document_destroyed_);
+    current_object_.clear();
+    current_ = nullptr;
+}
+
+int AppDelegate::number_of_open_documents() const
+{
+    if (!document_controller_)
+        return 0;
+    return int(document_controller_->documents().size());
+}
+
+bool AppDelegate::validateAction(const QString &selector) const
+{
+    static const QStringList needs_window = {
+        QStringLiteral("show_nth_test"),           QStringLiteral("show_tagger"),
+        QStringLiteral("show_ctest"),              QStringLiteral("show_gap_setup"),
+        QStringLiteral("show_hint_setup"),         QStringLiteral("show_task_setup"),
+        QStringLiteral("add_debug_text"),          QStringLiteral("add_debug_text_de"),
+        QStringLiteral("add_debug_text_en"),       QStringLiteral("add_docu_text"),
+        QStringLiteral("add_numbered_debug_text"), QStringLiteral("add_paragraphs_debug_text"),
+        QStringLiteral("add_mc_debug_text"),       QStringLiteral("debugLogCaretPosition"),
+        QStringLiteral("debug_src_text_view"),
+    };
+    if (needs_window.contains(selector))
+        return current_window_controller() != nullptr;
+    return true;
+}
+
+// --- Notifications -------------------------------------------------------------------------------
+
+void AppDelegate::setup_notifications()
+{
+    if (notifications_set_up_)
+        return;
+    notifications_set_up_ = true;
+    auto &center = platform::NotificationCenter::defaultCenter();
+    const auto handler = [this](const platform::Notification &notification) { did_receive_notification(notification); };
+    center.addObserver(static_cast<QObject *>(this), kSourceConfigChanged, handler);
+    center.addObserver(static_cast<QObject *>(this), kPreviewNeedsUpdate, handler);
+}
+
+void AppDelegate::did_receive_notification(const platform::Notification &notification)
+{
+    if (notification.name != kPreviewNeedsUpdate)
+        return;
+    if (LXWindowControllerInterface *controller = current_window_controller())
+        controller->show_preview();
+}
+
+// --- Help and contact pages ----------------------------------------------------------------------
+
+void AppDelegate::set_url_opener(UrlOpener opener)
+{
+    url_opener_ = std::move(opener);
+}
+
+QUrl AppDelegate::help_url()
+{
+    return url_from_info(QStringLiteral("LXHelpURL"));
+}
+
+QUrl AppDelegate::contact_url()
+{
+    return url_from_info(QStringLiteral("LXContactURL"));
+}
+
+bool AppDelegate::open_url(const QUrl &url)
+{
+    if (url.isEmpty() || !url_opener_)
+        return false;
+    return url_opener_(url);
+}
+
+bool AppDelegate::open_help_url(QObject *)
+{
+    return open_url(help_url());
+}
+
+bool AppDelegate::open_contact_url(QObject *)
+{
+    return open_url(contact_url());
+}
+
+// --- Template chooser ----------------------------------------------------------------------------
+
+LXTemplateChooser *AppDelegate::template_window()
+{
+    if (!template_chooser_)
+        template_chooser_ = LXTemplateChooser::create();
+    return template_chooser_.get();
+}
+
+void AppDelegate::open_template_window()
+{
+    template_window()->showWindow();
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+std::optional<QString> AppDelegate::read_to_s(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(kestroLog, "Could not read %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(kestroLog, "Could not read %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        qCWarning(kestroLog, "Could not read %s: it is not UTF-8 text", qUtf8Printable(path));
+        return std::nullopt;
+    }
+    return text;
+}

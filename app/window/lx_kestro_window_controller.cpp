@@ -1,0 +1,436 @@
+#include "window/lx_kestro_window_controller.hpp"
+
+#include "document/lx_kestro_document.hpp"
+#include "platform/app/document_interaction.hpp"
+#include "platform/app/menu_bar.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
+#include "sidebar/lx_sidebar_view.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
+#include "text_processor/lx_text_processor.hpp"
+#include "window/lx_editor_window.hpp"
+#include "window/lx_scroll_view.hpp"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace {
+
+const QString kSidebarView = QStringLiteral("sidebar_view");
+const QString kScrollView = QStringLiteral("scroll_view");
+
+}  // namespace
+
+std::unique_ptr<LXKestroWindowController> LXKestroWindowController::create_window_controller()
+{
+    auto controller = std::make_unique<LXKestroWindowController>();
+    // The window is made now and shown by the first showWindow, which follows in the same call
+    // of the document: showing it empty first would only cost a layout pass.
+    controller->window();
+    return controller;
+}
+
+LXKestroWindowController::LXKestroWindowController() = default;
+
+LXKestroWindowController::~LXKestroWindowController()
+{
+    QObject::disconnect(undo_connection_);
+    platform::setNextResponder(this, nullptr);
+    release_window();
+}
+
+void LXKestroWindowController::release_window()
+{
+    if (!window_)
+        return;
+    LXEditorWindow *window = window_.data();
+    window_.clear();
+    window->removeEventFilter(this);
+    window->set_window_controller(nullptr);
+    platform::setNextResponder(window, nullptr);
+    // The window may be the one whose closing closed the document: it goes once its event is over.
+    if (window->is_closing())
+        window->deleteLater();
+    else
+        delete window;
+}
+
+// ---- document ----
+
+void LXKestroWindowController::setDocument(platform::Document *document)
+{
+    if (document_ == document)
+        return;
+    QObject::disconnect(undo_connection_);
+    document_ = document;
+    platform::setNextResponder(this, document);
+    if (configured_)
+        bind_undo_menu_items();
+}
+
+LXDocumentInterface *LXKestroWindowController::document() const
+{
+    if (!document_ || document_->isClosed())
+        return nullptr;
+    return dynamic_cast<LXDocumentInterface *>(document_.data());
+}
+
+LXKestroDocument *LXKestroWindowController::kestro_document() const
+{
+    return dynamic_cast<LXKestroDocument *>(document());
+}
+
+platform::Document *LXKestroWindowController::platform_document() const
+{
+    return document_;
+}
+
+LXSourceTextConfig *LXKestroWindowController::source_text_config() const
+{
+    LXDocumentInterface *doc = document();
+    return doc ? doc->source_text_config() : nullptr;
+}
+
+LXTextProcessingConfig *LXKestroWindowController::text_processing_config() const
+{
+    LXDocumentInterface *doc = document();
+    return doc ? doc->text_processing_config() : nullptr;
+}
+
+bool LXKestroWindowController::contains_view(const QObject *view) const
+{
+    for (const QObject *object = view; object; object = object->parent()) {
+        if (object == window_.data())
+            return true;
+    }
+    return false;
+}
+
+// ---- window ----
+
+LXEditorWindow *LXKestroWindowController::window()
+{
+    if (!window_) {
+        window_ = LXEditorWindow::create_window();
+        platform::setNextResponder(window_, this);
+    }
+    return window_;
+}
+
+void LXKestroWindowController::showWindow()
+{
+    if (!configured_) {
+        configure();
+        hand_over_text();
+        src_text_controller_->update_text_coloring();
+        if (document_)
+            platform::DocumentInteraction::bindWindowTitle(window_, document_);
+        bind_undo_menu_items();
+    }
+    window()->show();
+    // The offscreen platform of the tests cannot raise a window and says so at every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window_->raise();
+    window_->activateWindow();
+}
+
+void LXKestroWindowController::close()
+{
+    QObject::disconnect(undo_connection_);
+    if (window_)
+        window_->close_for_document();
+}
+
+bool LXKestroWindowController::configure()
+{
+    text_processor_ = std::make_unique<LXTextProcessor>(static_cast<LXWindowControllerInterface *>(this));
+    init_views();
+    configure_views();
+    place_views();
+    constrain_views();
+    window()->installEventFilter(this);
+    show_source_view();
+    src_text_controller_->set_outline_view_outlet(sidebar_view()->get_view(LXSidebarView::COUNTER));
+    window_->set_window_controller(this);
+    configured_ = true;
+    return true;
+}
+
+void LXKestroWindowController::hand_over_text()
+{
+    if (LXKestroDocument *doc = kestro_document())
+        src_text_controller_->set_text_storage(doc->text_storage());
+}
+
+void LXKestroWindowController::init_views()
+{
+    LXMosaNSView::make_mosa_nsview(window()->content_view());
+
+    LXSidebarView *sidebar = LXSidebarView::create();
+    add_contained_subview(sidebar, kSidebarView);
+    // The mode control asks this window's own controller, whichever window is current.
+    connect(sidebar, &LXSidebarView::view_mode_chosen, this, &LXKestroWindowController::change_view_mode);
+
+    add_contained_subview(new LXScrollView, kScrollView);
+
+    src_text_controller_ = std::make_unique<LXSourceTextviewController>();
+    src_text_controller_->set_owner(static_cast<LXWindowControllerInterface *>(this));
+    preview_text_controller_ = std::make_unique<LXPreviewTextviewController>();
+}
+
+void LXKestroWindowController::configure_views()
+{
+    scroll_view()->configure();
+}
+
+void LXKestroWindowController::place_views()
+{
+    scroll_view()->setDocumentView(src_text_controller_->view());
+}
+
+void LXKestroWindowController::constrain_views()
+{
+    scroll_view()->remove_all_constraints();
+    LXMosaNSView::of(window()->content_view())
+        ->add_constraints(QVariantList{
+            QStringLiteral("V:|-(0)-[sidebar_view]-(0)-|"),
+            QStringLiteral("V:|-(0)-[scroll_view]-(0)-|"),
+            QStringLiteral("H:|-(0)-[sidebar_view(280)]-(0)-[scroll_view]-(0)-|"),
+        });
+}
+
+void LXKestroWindowController::add_contained_subview(QWidget *view, const QString &name)
+{
+    add_view_to_container(view, name);
+    add_subview(view, name);
+}
+
+void LXKestroWindowController::add_subview(QWidget *view, const QString &name)
+{
+    LXMosaNSView::of(window()->content_view())->add_contained_subview(view, name);
+}
+
+LXScrollView *LXKestroWindowController::scroll_view() const
+{
+    return qobject_cast<LXScrollView *>(get_view(kScrollView));
+}
+
+LXSidebarView *LXKestroWindowController::sidebar_view() const
+{
+    return qobject_cast<LXSidebarView *>(get_view(kSidebarView));
+}
+
+void LXKestroWindowController::set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller)
+{
+    preview_text_controller_ = std::move(controller);
+}
+
+QString LXKestroWindowController::container_name()
+{
+    return window_ ? window_->windowTitle() : QString();
+}
+
+// ---- key window ----
+
+void LXKestroWindowController::did_become_key_window()
+{
+    if (LXAppDelegateInterface *delegate = LXAppDelegateInterface::shared())
+        delegate->set_current_window_controller(this);
+}
+
+bool LXKestroWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_.data() && event->type() == QEvent::WindowActivate)
+        did_become_key_window();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Edit menu actions ----
+
+void LXKestroWindowController::add_gap()
+{
+    if (src_text_controller_)
+        src_text_controller_->add_gap();
+}
+
+void LXKestroWindowController::remove_all_gaps()
+{
+    if (!src_text_controller_)
+        return;
+    src_text_controller_->remove_all_gaps();
+    // The text under a shown preview changed: the preview follows it.
+    refresh_preview_if_shown();
+}
+
+void LXKestroWindowController::refresh_preview_if_shown()
+{
+    if (configured_ && current_view_mode() == PREVIEW_VIEW_TAG)
+        show_preview();
+}
+
+bool LXKestroWindowController::answersAction(const QString &selector) const
+{
+    static const QStringList answered{QStringLiteral("add_gap"), QStringLiteral("remove_all_gaps"),
+                                      QStringLiteral("show_source_from_menu"),
+                                      QStringLiteral("show_preview_from_menu"), QStringLiteral("debug_views")};
+    return answered.contains(selector);
+}
+
+bool LXKestroWindowController::performAction(const QString &selector, QObject *sender)
+{
+    Q_UNUSED(sender);
+    if (!answersAction(selector))
+        return false;
+    if (selector == QLatin1String("add_gap"))
+        add_gap();
+    else if (selector == QLatin1String("remove_all_gaps"))
+        remove_all_gaps();
+    else if (selector == QLatin1String("show_source_from_menu"))
+        show_source_from_menu();
+    else if (selector == QLatin1String("show_preview_from_menu"))
+        show_preview_from_menu();
+    else
+        debug_views();
+    return true;
+}
+
+// ---- view modes ----
+
+int LXKestroWindowController::current_view_mode()
+{
+    if (!current_view_mode_)
+        current_view_mode_ = SOURCE_VIEW_TAG;
+    return *current_view_mode_;
+}
+
+void LXKestroWindowController::change_view_mode(int tag)
+{
+    if (tag == current_view_mode())
+        return;
+    change_to_view_mode_ = tag;
+    if (tag == PREVIEW_VIEW_TAG)
+        show_preview();
+    if (tag == SOURCE_VIEW_TAG)
+        show_source_view();
+    change_to_view_mode_ = 0;
+}
+
+void LXKestroWindowController::show_source_from_menu()
+{
+    change_view_mode(SOURCE_VIEW_TAG);
+}
+
+void LXKestroWindowController::show_preview_from_menu()
+{
+    change_view_mode(PREVIEW_VIEW_TAG);
+}
+
+void LXKestroWindowController::show_source_view()
+{
+    // Called straight from the preview (an inspector shortcut), this is a switch to the source
+    // like change_view_mode's: with the pending mode on the source, the refreshes that the
+    // sidebar's pane swap asks for rebuild the preview out of sight instead of switching back.
+    const bool direct_switch = current_view_mode() == PREVIEW_VIEW_TAG && change_to_view_mode_ != SOURCE_VIEW_TAG;
+    if (direct_switch)
+        change_to_view_mode_ = SOURCE_VIEW_TAG;
+
+    set_current_view_mode(SOURCE_VIEW_TAG);
+    scroll_view()->setDocumentView(src_text_controller_->view());
+    sidebar_view()->init_source_mode();
+    set_views_key_equivalents();
+
+    if (direct_switch)
+        change_to_view_mode_ = 0;
+}
+
+void LXKestroWindowController::show_preview()
+{
+    if (!preview_text_controller_)
+        return;
+    if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
+        setup_preview_views();
+    preview_text_controller_->setString(text_processor_->process());
+    set_views_key_equivalents();
+}
+
+void LXKestroWindowController::setup_preview_views()
+{
+    if (!change_to_view_mode_)
+        return;
+    if (*change_to_view_mode_ == SOURCE_VIEW_TAG)
+        return;
+    set_current_view_mode(PREVIEW_VIEW_TAG);
+    scroll_view()->setDocumentView(preview_text_controller_->view());
+    scroll_view()->scroll_to_top_left();
+    sidebar_view()->init_preview_mode();
+}
+
+// ---- this window's Edit menu ----
+
+QMenu *LXKestroWindowController::edit_menu() const
+{
+    const platform::MenuBar *bar = window_ ? platform::MenuBar::of(window_) : nullptr;
+    return bar ? bar->menu(loc_str(QStringLiteral("Edit"))) : nullptr;
+}
+
+QAction *LXKestroWindowController::edit_menu_item(const QString &english_title) const
+{
+    const QMenu *menu = edit_menu();
+    return menu ? platform::MenuBar::itemInMenu(menu, loc_str(english_title)) : nullptr;
+}
+
+void LXKestroWindowController::set_views_key_equivalents()
+{
+    QMenu *menu = edit_menu();
+    if (!menu)
+        return;
+    QAction *show_preview_item = edit_menu_item(QStringLiteral("Show Preview"));
+    QAction *show_source_item = edit_menu_item(QStringLiteral("Show Source"));
+    QAction *gap_item = edit_menu_item(QStringLiteral("Turn selection into gap"));
+    platform::MenuBar::setAutoenablesItems(menu, false);
+
+    const auto set_key = [](QAction *item, const char *key) {
+        if (item)
+            platform::MenuBar::setKeyEquivalent(item, QString::fromLatin1(key));
+    };
+    const auto set_enabled = [](QAction *item, bool on) {
+        if (item)
+            item->setEnabled(on);
+    };
+    if (current_view_mode() == PREVIEW_VIEW_TAG) {
+        set_key(show_preview_item, "");
+        set_enabled(show_preview_item, false);
+        set_enabled(show_source_item, true);
+        set_key(show_source_item, "r");
+        set_enabled(gap_item, false);
+    } else {
+        set_enabled(show_preview_item, true);
+        set_key(show_preview_item, "r");
+        set_key(show_source_item, "");
+        set_enabled(show_source_item, false);
+        set_enabled(gap_item, true);
+    }
+}
+
+void LXKestroWindowController::bind_undo_menu_items()
+{
+    QObject::disconnect(undo_connection_);
+    LXKestroDocument *doc = kestro_document();
+    if (!doc)
+        return;
+    LXDocumentUndoManager *manager = doc->document_undo_manager();
+    undo_connection_ = connect(manager, &LXDocumentUndoManager::undo_menu_items_refreshed, this,
+                               &LXKestroWindowController::apply_undo_states);
+    apply_undo_states(manager->canUndo(), manager->canRedo());
+}
+
+void LXKestroWindowController::apply_undo_states(bool can_undo, bool can_redo)
+{
+    if (QAction *undo = edit_menu_item(QStringLiteral("Undo")))
+        undo->setEnabled(can_undo);
+    if (QAction *redo = edit_menu_item(QStringLiteral("Redo")))
+        redo->setEnabled(can_redo);
+}

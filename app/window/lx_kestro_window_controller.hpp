@@ -1,0 +1,165 @@
+#pragma once
+// The controller of one document window. It builds the window in code once, on its first
+// showWindow: the window's exercise generator, the sidebar at the left (280 wide), one scroll view
+// at the right that shows either the source text view or the preview, and the two view
+// controllers. The source text view shows the document's own text storage, so every edit changes
+// the document's text and joins the document's one undo history.
+//
+// View modes. current_view_mode is SOURCE_VIEW_TAG or PREVIEW_VIEW_TAG. The pending mode
+// (change_to_view_mode) is unset until the first change_view_mode, holds the target tag while a
+// switch runs and 0 after every switch. It decides what a preview refresh does: before the
+// window's first switch a refresh rebuilds the preview out of sight; after it a refresh made in
+// the source mode switches to the preview; a refresh made while a switch to the source runs
+// (the sidebar's pane swap makes such nested refreshes) never switches back. A direct
+// show_source_view from the preview mode counts as such a switch, so its nested refreshes leave
+// the window in the source mode.
+//
+// Each window has its own menu bar. set_views_key_equivalents acts on this window's Edit menu
+// only: the one Ctrl+R belongs to the item that leads to the other mode, "Turn selection into
+// gap" is off in the preview, and "Undo" and "Redo" follow this window's document's history.
+// Without a menu bar (headless) the menu steps are skipped.
+//
+// Ownership: the document owns the controller (its window controllers); the controller owns its
+// window, the text processor and both view controllers. The sidebar and the scroll view belong to
+// the window's view tree and are found through the registry ("sidebar_view", "scroll_view").
+
+#include "modules/lx_kestro_interfaces.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
+#include "mosansview/view/lx_view_container_module.hpp"
+#include "platform/app/action_dispatch.hpp"
+#include "platform/foundation/document_window_controller.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class LXEditorWindow;
+class LXKestroDocument;
+class LXPreviewTextviewController;
+class LXScrollView;
+class LXSidebarView;
+class LXSourceTextConfig;
+class LXSourceTextviewController;
+class LXTextProcessingConfig;
+class LXTextProcessor;
+class QAction;
+class QMenu;
+
+namespace platform {
+class Document;
+}
+
+class LXKestroWindowController : public QObject,
+                                 public LXViewContainerModule,
+                                 public LXLocalizationModule,
+                                 public LXWindowControllerInterface,
+                                 public platform::DocumentWindowController,
+                                 public platform::ActionResponder {
+    Q_OBJECT
+public:
+    using LXWindowControllerInterface::PREVIEW_VIEW_TAG;
+    using LXWindowControllerInterface::SOURCE_VIEW_TAG;
+
+    // A new controller whose window is made (empty, not yet shown). Called once per document.
+    static std::unique_ptr<LXKestroWindowController> create_window_controller();
+
+    LXKestroWindowController();
+    ~LXKestroWindowController() override;
+
+    // platform::DocumentWindowController
+    void setDocument(platform::Document *document) override;
+    // The first call builds the window and hands it the document's text; every call shows the
+    // window and makes it active.
+    void showWindow() override;
+    // Hides the window and lets go of the document; the document releases the controller next.
+    void close() override;
+
+    // LXWindowControllerInterface
+    LXDocumentInterface *document() const override;
+    int current_view_mode() override;
+    void show_preview() override;
+    bool contains_view(const QObject *view) const override;
+
+    LXKestroDocument *kestro_document() const;
+    platform::Document *platform_document() const;
+
+    // The window, made on first use; the same one from then on.
+    LXEditorWindow *window();
+    bool is_configured() const { return configured_; }
+    // Builds the window's contents; run once, by the first showWindow.
+    bool configure();
+
+    LXTextProcessor *text_processor() const { return text_processor_.get(); }
+    LXSourceTextviewController *src_text_controller() const { return src_text_controller_.get(); }
+    LXPreviewTextviewController *preview_text_controller() const { return preview_text_controller_.get(); }
+    void set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller);
+    LXScrollView *scroll_view() const;
+    LXSidebarView *sidebar_view() const;
+
+    void set_current_view_mode(int tag) { current_view_mode_ = tag; }
+    std::optional<int> change_to_view_mode() const { return change_to_view_mode_; }
+    void set_change_to_view_mode(std::optional<int> value) { change_to_view_mode_ = value; }
+
+    // Edit menu actions, forwarded to the source text controller. remove_all_gaps also rebuilds
+    // the preview when it is shown.
+    void add_gap();
+    void remove_all_gaps();
+
+    LXSourceTextConfig *source_text_config() const;
+    LXTextProcessingConfig *text_processing_config() const;
+
+    // Records this controller as the application's current one.
+    void did_become_key_window();
+
+    // Registers the view in this controller's registry and in the window's content view's.
+    void add_contained_subview(QWidget *view, const QString &name);
+    void add_subview(QWidget *view, const QString &name);
+
+    void init_views();
+    void configure_views();
+    void place_views();
+    void constrain_views();
+
+    // View modes.
+    void change_view_mode(int tag);
+    void show_source_view();
+    void show_source_from_menu();
+    void show_preview_from_menu();
+    void set_views_key_equivalents();
+    // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
+    // change the text while the preview is shown (Remove all gaps, the Debug inserts).
+    void refresh_preview_if_shown();
+
+    // This window's Edit menu and its items by English title; null without a menu bar.
+    QMenu *edit_menu() const;
+    QAction *edit_menu_item(const QString &english_title) const;
+
+    // Actions along the responder chain: "add_gap", "remove_all_gaps", "show_source_from_menu",
+    // "show_preview_from_menu", "debug_views".
+    bool performAction(const QString &selector, QObject *sender) override;
+    bool answersAction(const QString &selector) const override;
+
+protected:
+    QString container_name() override;
+    QWidget *container_widget() const override { return nullptr; }
+    QObject *factory_object() const override { return const_cast<LXKestroWindowController *>(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setup_preview_views();
+    void hand_over_text();
+    void bind_undo_menu_items();
+    void apply_undo_states(bool can_undo, bool can_redo);
+    void release_window();
+
+    QPointer<platform::Document> document_;
+    QPointer<LXEditorWindow> window_;
+    std::unique_ptr<LXTextProcessor> text_processor_;
+    std::unique_ptr<LXSourceTextviewController> src_text_controller_;
+    std::unique_ptr<LXPreviewTextviewController> preview_text_controller_;
+    std::optional<int> current_view_mode_;
+    std::optional<int> change_to_view_mode_;
+    bool configured_ = false;
+    QMetaObject::Connection undo_connection_;
+};

@@ -1,0 +1,52 @@
+#include "window/lx_scroll_view.hpp"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+LXScrollView::LXScrollView(QWidget *parent) : QScrollArea(parent)
+{
+    activate_mosa_mixin();
+    // The text views scroll themselves; the scroll view fills its viewport with them and centres a
+    // view of a fixed width (the preview's page).
+    setWidgetResizable(true);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+bool LXScrollView::setDocumentView(QWidget *view)
+{
+    if (!view)
+        return false;
+    if (!key_for_viewobject(view).isNull())
+        return true;
+    // Registered first, while the former view still sits in the viewport: the registry would
+    // dispose of a view without a parent that it lets go of.
+    add_contained_subview(view, DOCUMENT_VIEW);
+    if (QWidget *former = widget(); former && former != view)
+        takeWidget();  // QScrollArea::setWidget would delete it; its controller keeps it
+    view->resize(size());
+    setWidget(view);
+    view->show();
+    return true;
+}
+
+QWidget *LXScrollView::documentView() const
+{
+    return widget();
+}
+
+void LXScrollView::scroll_to_top_left()
+{
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    // A text view is a scroll area of its own: its own scrolling is what shows the document.
+    if (auto *inner = qobject_cast<QAbstractScrollArea *>(widget())) {
+        inner->horizontalScrollBar()->setValue(0);
+        inner->verticalScrollBar()->setValue(0);
+    }
+}
+
+void LXScrollView::configure()
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The scroll view at the right of a document window. Its document view is the source text view
+// or the preview, whichever the window's view mode shows; the view shown is its one named child
+// "document_view". Installing the view already shown does nothing; installing another takes the
+// former one out (it stays with the controller that made it) and sizes the new one to the
+// scroll view.
+
+#include "mosansview/view/lx_mosa_nsview.hpp"
+
+#include <QScrollArea>
+
+class LXScrollView : public QScrollArea, public LXMosaNSView {
+    Q_OBJECT
+public:
+    static inline const QString DOCUMENT_VIEW = QStringLiteral("document_view");
+
+    explicit LXScrollView(QWidget *parent = nullptr);
+
+    QObject *mosa_object() const override { return const_cast<LXScrollView *>(this); }
+
+    // Installs `view` as the document view. True at once, changing nothing, for the registered
+    // document view; otherwise true once the view is installed.
+    bool setDocumentView(QWidget *view);
+    QWidget *documentView() const;
+    // Shows the document view from its top-left corner.
+    void scroll_to_top_left();
+    // Vertical scroller, no frame.
+    void configure() override;
+
+    // A document view lives in the scroll view's viewport, not among its own children.
+    QWidget *add_subview(QWidget *view) override { return view; }
+};

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Resident memory of the real program: kestro with an untitled document, and with the benchmarks'
+# 100-page document (bench_texts.hpp, written by kestro-bench-package) open in its window, as it
+# opens (the source text) and after switching to the preview.
+#
+# It runs in an Xvfb of its own when there is one (the xcb platform, as on a desktop), else on
+# Qt's offscreen platform. Once the window has shown (xdotool, where installed) the figure is read
+# from /proc/PID/status when the resident size has stopped growing: VmRSS now, VmHWM the peak.
+#
+# usage: bench/measure_memory.sh [BUILD_DIR]   (default build-release; `make bench` runs it)
+# Prints one line per case and writes them to BUILD_DIR/memory.txt.
+set -uo pipefail
+
+build=$(realpath "${1:-build-release}")
+kestro=$build/bin/kestro
+maker=$build/bin/kestro-bench-package
+for program in "$kestro" "$maker"; do
+  [[ -x $program ]] || { echo "measure_memory: $program is missing; build it first" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/kestro-memory.XXXXXX)
+xvfb_pid= kestro_pid=
+cleanup() {
+  [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 LC_ALL=C.UTF-8
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+
+QT_QPA_PLATFORM=offscreen "$maker" "$work/Pages100.kestro" 100 || exit 1
+
+platform=offscreen
+if command -v Xvfb >/dev/null; then
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  if [[ -s $work/display ]]; then
+    export DISPLAY=:$(head -n1 "$work/display")
+    platform=xcb
+  fi
+fi
+export QT_QPA_PLATFORM=$platform
+
+kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$kestro_pid/status" 2>/dev/null; }
+
+# measure NAME TITLE VIEW [PACKAGE]: starts kestro, waits for its window (and shows the preview when
+# VIEW is "preview", which needs xdotool) and for a settled resident size
+# (five readings in a row, a second in all, within 1 % of each other: the editor lays out a long
+# text in steps after the first paint).
+measure() {
+  local name=$1 title=$2 view=$3 rss previous=0 steady=0 window
+  if [[ $view == preview ]] && ! { [[ $platform == xcb ]] && command -v xdotool >/dev/null; }; then
+    echo "$name: skipped (switching to the preview needs Xvfb and xdotool)" | tee -a "$build/memory.txt"
+    return 0
+  fi
+  (cd "$work" && exec "$kestro" "${@:4}") >"$work/$name.log" 2>&1 &
+  kestro_pid=$!
+  if [[ $platform == xcb ]] && command -v xdotool >/dev/null; then
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n1)
+    [[ -n $window ]] || { echo "measure_memory: no window \"$title\" within 60 s" >&2; cat "$work/$name.log" >&2; exit 1; }
+    if [[ $view == preview ]]; then
+      timeout 10 xdotool windowfocus --sync "$window" && sleep 0.3 && xdotool key ctrl+r
+    fi
+  fi
+  for _ in $(seq 100); do
+    sleep 0.2
+    rss=$(kb VmRSS)
+    [[ -n $rss ]] || { echo "measure_memory: kestro ended early" >&2; cat "$work/$name.log" >&2; exit 1; }
+    if ((rss * 100 <= previous * 101 && rss * 100 >= previous * 99)); then
+      ((++steady >= 5)) && break
+    else
+      steady=0
+    fi
+    previous=$rss
+  done
+  awk -v name="$name" -v rss="$rss" -v hwm="$(kb VmHWM)" -v platform="$platform" \
+    'BEGIN { printf "%-18s VmRSS %6.1f MB  VmHWM %6.1f MB  (%s)\n", name, rss / 1024, hwm / 1024, platform }' |
+    tee -a "$build/memory.txt"
+  kill "$kestro_pid"
+  wait "$kestro_pid" 2>/dev/null
+  kestro_pid=
+}
+
+: >"$build/memory.txt"
+measure untitled Untitled source
+measure pages:100 Pages100 source "$work/Pages100.kestro"
+measure pages:100-preview Pages100 preview "$work/Pages100.kestro"

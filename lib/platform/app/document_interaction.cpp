@@ -1,0 +1,411 @@
+#include "document_interaction.hpp"
+
+#include "platform/app/action_dispatch.hpp"
+#include "platform/app/event_boundary.hpp"
+#include "platform/app/qt_panels.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "platform/foundation/document.hpp"
+#include "platform/foundation/document_controller.hpp"
+#include "platform/foundation/logging.hpp"
+#include "platform/foundation/undo_manager.hpp"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+QString localized(const char *key)
+{
+    return Bundle::main().localizedString(QString::fromUtf8(key));
+}
+
+QString messageOf(const std::exception &error)
+{
+    return QString::fromLocal8Bit(error.what());
+}
+
+// One line for the log: the dialog's texts without their line breaks.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.simplified();
+}
+
+// The panels installed by a test, or null for the real dialogs.
+Panels *&installedPanels()
+{
+    static Panels *panels = nullptr;
+    return panels;
+}
+
+// The application's commands, answered on the application object.
+class ApplicationResponder : public QObject, public ActionResponder {
+public:
+    ApplicationResponder(DocumentInteraction &interaction, QObject *parent) : QObject(parent), interaction_(interaction) {}
+
+    bool answersAction(const QString &selector) const override
+    {
+        return selector == QLatin1String("newDocument:") || selector == QLatin1String("openDocument:")
+            || selector == QLatin1String("terminate:") || selector == QLatin1String("orderFrontStandardAboutPanel:");
+    }
+
+    bool performAction(const QString &selector, QObject *) override
+    {
+        if (selector == QLatin1String("newDocument:"))
+            interaction_.newDocument();
+        else if (selector == QLatin1String("openDocument:"))
+            interaction_.openDocumentsFromPanel();
+        else if (selector == QLatin1String("terminate:"))
+            interaction_.terminate();
+        else if (selector == QLatin1String("orderFrontStandardAboutPanel:"))
+            Panels::current().showAbout(QApplication::activeWindow());
+        else
+            return false;
+        return true;
+    }
+
+private:
+    DocumentInteraction &interaction_;
+};
+
+// The document's commands, answered on each document.
+class DocumentResponder : public QObject, public ActionResponder, public ActionValidator {
+public:
+    DocumentResponder(DocumentInteraction &interaction, Document *document)
+        : QObject(document), interaction_(interaction), document_(document)
+    {
+    }
+
+    bool answersAction(const QString &selector) const override
+    {
+        return selector == QLatin1String("saveDocument:") || selector == QLatin1String("saveDocumentAs:")
+            || selector == QLatin1String("revertDocumentToSaved:") || selector == QLatin1String("undo:")
+            || selector == QLatin1String("redo:");
+    }
+
+    bool performAction(const QString &selector, QObject *) override
+    {
+        if (selector == QLatin1String("saveDocument:"))
+            interaction_.saveDocument(document_);
+        else if (selector == QLatin1String("saveDocumentAs:"))
+            interaction_.saveDocumentAs(document_);
+        else if (selector == QLatin1String("revertDocumentToSaved:"))
+            interaction_.revertDocument(document_);
+        else if (selector == QLatin1String("undo:"))
+            document_->undoManager()->undo();
+        else if (selector == QLatin1String("redo:"))
+            document_->undoManager()->redo();
+        else
+            return false;
+        return true;
+    }
+
+    bool validateAction(const QString &selector) const override
+    {
+        if (selector == QLatin1String("revertDocumentToSaved:"))
+            return !document_->fileURL().isEmpty() && document_->isDocumentEdited();
+        if (selector == QLatin1String("undo:"))
+            return document_->undoManager()->canUndo();
+        if (selector == QLatin1String("redo:"))
+            return document_->undoManager()->canRedo();
+        return true;
+    }
+
+private:
+    DocumentInteraction &interaction_;
+    Document *document_;  // the parent
+};
+
+// Keeps a window's title on its document; a child of the window, so it goes with it, and a
+// second binding replaces the first.
+class TitleBinding : public QObject {
+public:
+    TitleBinding(QWidget *window, Document *document) : QObject(window), window_(window), document_(document)
+    {
+        setObjectName(QStringLiteral("_platform_title_binding"));
+        connect(document, &Document::documentEditedChanged, this, [this](bool edited) { window_->setWindowModified(edited); });
+        connect(document, &Document::fileURLChanged, this, [this] { updateTitle(); });
+        updateTitle();
+        window_->setWindowModified(document->isDocumentEdited());
+    }
+
+private:
+    void updateTitle()
+    {
+        if (document_)
+            window_->setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+    }
+
+    QWidget *window_;
+    QPointer<Document> document_;
+};
+
+}  // namespace
+
+Panels &Panels::current()
+{
+    if (Panels *panels = installedPanels())
+        return *panels;
+    static QtPanels real;
+    return real;
+}
+
+Panels *Panels::install(Panels *panels)
+{
+    Panels *former = installedPanels();
+    installedPanels() = panels;
+    return former;
+}
+
+struct DocumentInteraction::Private {
+    DocumentController &controller;
+    QString extension;
+    EventBoundary::Reporter formerReporter;
+
+    // What failed, why, and what was kept: one dialog and one line.
+    void report(QWidget *parent, const QString &what, const QString &cause, const QString &kept) const
+    {
+        const QString details = kept.isEmpty() ? cause : cause + QLatin1Char('\n') + kept;
+        qCWarning(platformLog, "%s", qUtf8Printable(oneLine(what + QLatin1Char(' ') + details)));
+        Panels::current().showError(parent, what, details);
+    }
+};
+
+DocumentInteraction::DocumentInteraction(DocumentController &controller, const QString &extension, QObject *parent)
+    : QObject(parent), d(new Private{controller, extension, {}})
+{
+    QtPanels::setPackageExtension(extension);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        installActionExtension(app, new ApplicationResponder(*this, this));
+    const auto adopt = [this](Document *document) {
+        installActionExtension(document, new DocumentResponder(*this, document));
+    };
+    for (Document *document : controller.documents())
+        adopt(document);
+    connect(&controller, &DocumentController::documentAdded, this, adopt);
+
+    // Failures of every other command (menu actions, controls) reach the user in the same dialog.
+    d->formerReporter = EventBoundary::setReporter([](const QString &action, const QString &message) {
+        const QString what = localized("The command “%1” could not be completed.").arg(action);
+        qCWarning(platformLog, "%s", qUtf8Printable(oneLine(what + QLatin1Char(' ') + message)));
+        Panels::current().showError(QApplication::activeWindow(), what, message);
+    });
+}
+
+DocumentInteraction::~DocumentInteraction()
+{
+    EventBoundary::setReporter(d->formerReporter);
+}
+
+DocumentController &DocumentInteraction::controller() const
+{
+    return d->controller;
+}
+
+namespace {
+
+QWidget *windowFor(const Document *document)
+{
+    const QList<QWidget *> windows = document ? DocumentInteraction::windowsOf(document) : QList<QWidget *>{};
+    return windows.isEmpty() ? QApplication::activeWindow() : windows.first();
+}
+
+// Makes and shows the windows of a document that has just joined the controller; when that
+// fails, the document leaves again with whatever window it had begun to make.
+void display(Document *document)
+{
+    try {
+        document->makeWindowControllers();
+        document->showWindows();
+    } catch (...) {
+        const QList<QWidget *> windows = DocumentInteraction::windowsOf(document);
+        document->close();
+        for (QWidget *window : windows)
+            window->hide();
+        throw;
+    }
+}
+
+void bringToFront(Document *document)
+{
+    document->showWindows();
+    for (QWidget *window : DocumentInteraction::windowsOf(document)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+}  // namespace
+
+QList<QWidget *> DocumentInteraction::windowsOf(const Document *document)
+{
+    QList<QWidget *> windows;
+    if (!document)
+        return windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QObject *next = nextResponder(window);
+        if (next == document || (next && nextResponder(next) == document))
+            windows.append(window);
+    }
+    return windows;
+}
+
+void DocumentInteraction::newDocument()
+{
+    try {
+        display(d->controller.openUntitledDocument(false));
+    } catch (const std::exception &error) {
+        d->report(QApplication::activeWindow(), localized("A new document could not be made."), messageOf(error),
+                  localized("No window was opened for it."));
+    }
+}
+
+QList<Document *> DocumentInteraction::openDocuments(const QStringList &paths)
+{
+    QList<Document *> opened;
+    for (const QString &path : paths) {
+        try {
+            Document *document = d->controller.documentForURL(path);
+            if (document) {
+                bringToFront(document);
+            } else {
+                document = d->controller.openDocument(path, false);
+                display(document);
+            }
+            if (!opened.contains(document))
+                opened.append(document);
+        } catch (const std::exception &error) {
+            const QString name = QFileInfo(d->controller.packagePath(path)).fileName();
+            d->report(QApplication::activeWindow(), localized("The document “%1” could not be opened.").arg(name),
+                      messageOf(error), localized("No window was opened for it."));
+        }
+    }
+    return opened;
+}
+
+QList<Document *> DocumentInteraction::openLaunchDocuments(const QStringList &paths)
+{
+    QList<Document *> opened = openDocuments(paths);
+    if (opened.isEmpty()) {
+        newDocument();
+        const std::vector<Document *> documents = d->controller.documents();
+        if (!documents.empty())
+            opened.append(documents.back());
+    }
+    return opened;
+}
+
+void DocumentInteraction::openDocumentsFromPanel()
+{
+    const QStringList paths = Panels::current().chooseDocumentsToOpen(QApplication::activeWindow());
+    if (!paths.isEmpty())
+        openDocuments(paths);
+}
+
+bool DocumentInteraction::saveDocument(Document *document)
+{
+    if (document->fileURL().isEmpty())
+        return saveDocumentAs(document);
+    try {
+        document->save();
+        return true;
+    } catch (const std::exception &error) {
+        d->report(windowFor(document), localized("The document “%1” could not be saved.").arg(document->displayName()),
+                  messageOf(error), localized("The package on disk is unchanged, and the document keeps its changes."));
+        return false;
+    }
+}
+
+bool DocumentInteraction::saveDocumentAs(Document *document)
+{
+    const QString suffix = QLatin1Char('.') + d->extension;
+    // A saved document suggests its own package, so the dialog starts in its folder.
+    const QString folder = document->fileURL().isEmpty() ? QString() : QFileInfo(document->fileURL()).absolutePath();
+    const QString suggested = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + document->displayName() + suffix;
+    QString path = Panels::current().chooseSaveLocation(windowFor(document), suggested, d->extension);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(suffix))
+        path += suffix;
+    try {
+        Document *other = d->controller.documentForURL(path);
+        if (other && other != document)
+            throw std::runtime_error(localized("“%1” is open in another window.").arg(QFileInfo(path).fileName()).toStdString());
+        document->saveToURL(path);
+        return true;
+    } catch (const std::exception &error) {
+        d->report(windowFor(document), localized("The document “%1” could not be saved.").arg(document->displayName()),
+                  messageOf(error), localized("The package on disk is unchanged, and the document keeps its changes."));
+        return false;
+    }
+}
+
+bool DocumentInteraction::revertDocument(Document *document)
+{
+    if (document->fileURL().isEmpty() || !document->isDocumentEdited())
+        return false;
+    if (!Panels::current().confirmRevert(windowFor(document), document->displayName()))
+        return false;
+    try {
+        document->revertToSaved();
+        return true;
+    } catch (const std::exception &error) {
+        d->report(windowFor(document), localized("The document “%1” could not be reverted.").arg(document->displayName()),
+                  messageOf(error), localized("The document is as it was before."));
+        return false;
+    }
+}
+
+bool DocumentInteraction::shouldCloseDocument(Document *document)
+{
+    if (!document || document->isClosed() || !document->isDocumentEdited())
+        return true;
+    switch (Panels::current().askToSaveChanges(windowFor(document), document->displayName())) {
+    case Panels::SaveChoice::Save:
+        return saveDocument(document);
+    case Panels::SaveChoice::DontSave:
+        return true;
+    case Panels::SaveChoice::Cancel:
+        return false;
+    }
+    return false;
+}
+
+bool DocumentInteraction::closeDocument(Document *document)
+{
+    if (!shouldCloseDocument(document))
+        return false;
+    document->close();
+    return true;
+}
+
+bool DocumentInteraction::terminate()
+{
+    const std::vector<Document *> documents = d->controller.documents();
+    // Every changed document is asked about first: a Cancel (or a failed save) anywhere keeps
+    // all of them open.
+    for (Document *document : documents) {
+        if (!shouldCloseDocument(document))
+            return false;
+    }
+    for (Document *document : documents)
+        document->close();
+    QCoreApplication::quit();
+    return true;
+}
+
+void DocumentInteraction::bindWindowTitle(QWidget *window, Document *document)
+{
+    delete window->findChild<QObject *>(QStringLiteral("_platform_title_binding"), Qt::FindDirectChildrenOnly);
+    if (document)
+        new TitleBinding(window, document);
+}
+
+}  // namespace platform

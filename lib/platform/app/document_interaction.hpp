@@ -1,0 +1,96 @@
+#pragma once
+// The user's side of the document controller: the commands New, Open…, Save…, Save As…, Revert to
+// Saved, Close and Quit with their dialogs, the window title with its changed mark, and the report
+// of every failure in one dialog and one diagnostic line.
+//
+// It answers, along the responder chain (responder_chain.hpp):
+//   on the application: "newDocument:", "openDocument:", "terminate:", "orderFrontStandardAboutPanel:"
+//   on each document:   "saveDocument:", "saveDocumentAs:", "revertDocumentToSaved:", "undo:", "redo:"
+//                       (Undo and Redo are validated by the document's undo manager)
+// A window closing asks shouldCloseDocument first.
+//
+// Failures: an exception raised while a command runs is caught here, shown in one dialog that says
+// what failed and what was kept ("The document was not saved; the package on disk is unchanged."),
+// and printed as one line. A failed open makes no window; a failed save keeps the old package and
+// the document's changed mark; a failed revert keeps the document as it was.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class Document;
+class DocumentController;
+
+// The dialogs, replaceable by tests.
+class Panels {
+public:
+    enum class SaveChoice { Save, DontSave, Cancel };
+
+    virtual ~Panels() = default;
+    // Open: package folders (or the index file inside one); several may be chosen. Empty: cancelled.
+    virtual QStringList chooseDocumentsToOpen(QWidget *parent) = 0;
+    // Save: the path of the new package, its name ending in ".<extension>". Empty: cancelled.
+    // The suggested name may be a path: its folder is where the dialog starts.
+    virtual QString chooseSaveLocation(QWidget *parent, const QString &suggestedName,
+                                       const QString &extension) = 0;
+    // Close or Quit of a changed document: Save, Don't Save or Cancel.
+    virtual SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) = 0;
+    // Revert to Saved: true to go on.
+    virtual bool confirmRevert(QWidget *parent, const QString &documentName) = 0;
+    // One failure: what failed (one sentence) and the details (the cause, what was kept).
+    virtual void showError(QWidget *parent, const QString &what, const QString &details) = 0;
+    virtual void showAbout(QWidget *parent) = 0;
+
+    // The panels in force: the real dialogs unless a test installed others.
+    static Panels &current();
+    // Installs panels (not owned), or the real dialogs again for null; returns the former ones.
+    static Panels *install(Panels *panels);
+};
+
+class DocumentInteraction : public QObject {
+    Q_OBJECT
+public:
+    // `extension` is the package extension without the dot ("kestro").
+    DocumentInteraction(DocumentController &controller, const QString &extension, QObject *parent = nullptr);
+    ~DocumentInteraction() override;
+
+    DocumentController &controller() const;
+
+    void newDocument();
+    // Opens each path (a package already open comes to the front); reports each failure.
+    // Returns the documents opened or brought forward.
+    QList<Document *> openDocuments(const QStringList &paths);
+    // The documents of a launch: the paths as openDocuments does; when none of them opened (or
+    // none was given), one new untitled document.
+    QList<Document *> openLaunchDocuments(const QStringList &paths);
+    void openDocumentsFromPanel();
+    // Each returns whether the document was saved, reverted, closed.
+    bool saveDocument(Document *document);
+    bool saveDocumentAs(Document *document);
+    bool revertDocument(Document *document);
+    // Asks to save a changed document (Save, Don't Save, Cancel); false when the user cancelled or
+    // the save failed. Does not close anything.
+    bool shouldCloseDocument(Document *document);
+    // Closes the document (and its windows) after shouldCloseDocument agreed.
+    bool closeDocument(Document *document);
+    // Asks for every changed document in turn; Cancel stops the quit. Closes all and quits.
+    bool terminate();
+
+    // Keeps the window's title on the document's display name with the changed mark "[*]" and the
+    // window's modified state on the document's.
+    static void bindWindowTitle(QWidget *window, Document *document);
+    // The top-level windows that show the document: those whose responder chain leads to it
+    // (window → controller → document, responder_chain.hpp).
+    static QList<QWidget *> windowsOf(const Document *document);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace platform

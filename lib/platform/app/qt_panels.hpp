@@ -1,0 +1,28 @@
+#pragma once
+// The real dialogs of the document commands: file dialogs for Open and Save, message boxes for the
+// prompts, the failures and the About panel. Every text the user reads goes through the bundle's
+// string tables.
+//
+// The Open dialog lets a package folder be chosen as a whole (selecting it and pressing Open does
+// not step into it), or the index file inside it; the document controller maps the latter to its
+// package. The Save dialog appends the package extension to a name that lacks it and asks before
+// replacing an existing package.
+
+#include "platform/app/document_interaction.hpp"
+
+namespace platform {
+
+class QtPanels : public Panels {
+public:
+    // The package extension (without the dot) the Open dialog accepts as a document folder.
+    static void setPackageExtension(const QString &extension);
+
+    QStringList chooseDocumentsToOpen(QWidget *parent) override;
+    QString chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension) override;
+    SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) override;
+    bool confirmRevert(QWidget *parent, const QString &documentName) override;
+    void showError(QWidget *parent, const QString &what, const QString &details) override;
+    void showAbout(QWidget *parent) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// The chain of objects that menu commands and keyboard equivalents travel along, in place of a
+// platform responder chain. For a window it is: the window's focus widget and each of its
+// ancestors up to the window, the window itself, then the objects linked after the window by
+// setNextResponder (the window's controller, then the controller's document), then the
+// application object, then the application delegate. Without a window only the application and
+// its delegate are asked. (A widget between the focus widget and the window may have objects
+// linked after it too, a view its view controller; they follow that widget.)
+//
+// An object answers an action by the rules of action_dispatch.hpp (an extension given at run
+// time, an ActionResponder, or a slot named after the selector), or else by the platform's own
+// behaviour:
+//   a text widget (QTextEdit, QPlainTextEdit, QLineEdit): "cut:", "copy:", "paste:",
+//     "pasteAsPlainText:", "delete:" (the selection), "selectAll:"; cut, copy and delete need a
+//     selection, cut, delete and the pastes an editable widget, the pastes text on the clipboard;
+//   a window: "performClose:", "performMiniaturize:", "performZoom:" (maximized or back);
+//   the application: "arrangeInFront:" (every visible window comes forward).
+// A command goes to the first object of the chain that performs it (a responder that does not
+// say what it answers is still tried); a menu item is enabled while some object answers it and,
+// when that object (or the extension that answers for it) is an ActionValidator, while it also
+// says the action is possible now.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Optional second face of a responder: whether an action it answers can be performed now
+// (Undo with nothing to undo, Save of an unchanged document, ...). Not asked means possible.
+class ActionValidator {
+public:
+    virtual ~ActionValidator() = default;
+    virtual bool validateAction(const QString &selector) const = 0;
+};
+
+// Links `next` after `object` in the chain (a window to its controller, a controller to its
+// document). Held weakly: a destroyed `next` ends the chain there. Null removes the link.
+void setNextResponder(QObject *object, QObject *next);
+QObject *nextResponder(const QObject *object);
+
+// The last responder of every chain; held weakly. Null removes it.
+void setApplicationDelegate(QObject *delegate);
+QObject *applicationDelegate();
+
+// The chain of `window` as described above; the application's active window when null.
+QList<QObject *> responderChain(QWidget *window = nullptr);
+
+// The first object of the chain that answers the selector, or null.
+QObject *targetForAction(const QString &selector, QWidget *window = nullptr);
+
+// Sends the action to the first object of the chain that answers it. Runs inside the event
+// boundary: an exception is reported, never propagated. Returns whether an object answered
+// (and the action ended without an exception).
+bool sendActionAlongChain(const QString &selector, QObject *sender, QWidget *window = nullptr);
+
+// Whether some object of the chain answers the selector and, if it validates, allows it now.
+bool canPerformAction(const QString &selector, QWidget *window = nullptr);
+// The same over a chain taken once (responderChain), for many selectors in a row.
+bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain);
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+#include "platform/app/menu_description.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "shell/app_delegate.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+using platform::MenuDescription;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+namespace {
+
+// One row per item: "title | action | Linux shortcut", "-" for a separator, "title >" for an
+// entry that opens a submenu.
+QStringList rows(const MenuDescription &menu)
+{
+    QStringList result;
+    for (const platform::MenuItemDescription &item : menu.items) {
+        if (item.separator) {
+            result << QStringLiteral("-");
+        } else if (item.submenu) {
+            result << item.title + QStringLiteral(" >");
+        } else {
+            const QKeySequence keys = platform::keySequenceFor(item.key, item.modifiers);
+            result << QStringLiteral("%1 | %2 | %3").arg(item.title, item.action, keys.toString(QKeySequence::PortableText));
+        }
+    }
+    return result;
+}
+
+// The rows as a test writes them: the shortcut normalised through QKeySequence, so the order of
+// the modifiers in the text does not matter.
+QStringList expected(const QStringList &written)
+{
+    QStringList result;
+    for (const QString &row : written) {
+        const QStringList parts = row.split(QStringLiteral(" | "));
+        if (parts.size() != 3) {
+            result << row;
+            continue;
+        }
+        const QKeySequence keys(parts[2], QKeySequence::PortableText);
+        result << QStringLiteral("%1 | %2 | %3").arg(parts[0], parts[1], keys.toString(QKeySequence::PortableText));
+    }
+    return result;
+}
+
+QStringList titles(const MenuDescription &menu)
+{
+    QStringList result;
+    for (const platform::MenuItemDescription &item : menu.items)
+        result << item.title;
+    return result;
+}
+
+std::vector<std::string> std_strings(const QStringList &list)
+{
+    std::vector<std::string> result;
+    for (const QString &text : list)
+        result.push_back(text.toStdString());
+    return result;
+}
+
+// A bundle whose information values are the given lines of Info.ini.
+class InfoBundle {
+public:
+    explicit InfoBundle(const QString &general)
+    {
+        QFile info(dir_.filePath(QStringLiteral("Info.ini")));
+        info.open(QIODevice::WriteOnly);
+        info.write(QByteArrayLiteral("[General]\n") + general.toUtf8());
+        info.close();
+        bundle_ = std::make_unique<platform::Bundle>(dir_.path());
+    }
+    const platform::Bundle &bundle() const { return *bundle_; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<platform::Bundle> bundle_;
+};
+
+class AppDelegateMenuTest : public testing::Test {
+protected:
+    void TearDown() override { platform::setMainMenu(nullptr); }
+    AppDelegate delegate;
+};
+
+TEST_F(AppDelegateMenuTest, MenusItemsAndLinuxShortcutsFollowTheTable)
+{
+    delegate.buildMenu();
+    std::shared_ptr<MenuDescription> menu = platform::mainMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu, delegate.main_menu());
+    EXPECT_THAT(std_strings(titles(*menu)), ElementsAre("Kestro", "File", "Edit", "Format", "View", "Window", "Help"));
+
+    const std::vector<std::pair<QString, QStringList>> table = {
+        {"Kestro",
+         {"About Kestro | orderFrontStandardAboutPanel: | ", "-", "Preferences | openPreferences: | Ctrl+,", "-",
+          "Quit Kestro | terminate: | Ctrl+Q"}},
+        {"File",
+         {"New | newDocument: | Ctrl+N", "New from template… | open_template_window | Ctrl+Shift+N",
+          "Open… | openDocument: | Ctrl+O", "-", "Close | performClose: | Ctrl+W", "Save… | saveDocument: | Ctrl+S",
+          "Save As… | saveDocumentAs: | Ctrl+Shift+S", "Revert to Saved | revertDocumentToSaved: | ", "Export >", "-",
+          "Page Setup… | runPageLayout: | Ctrl+Shift+P", "Print… | printDocument: | Ctrl+P"}},
+        {"Edit",
+         {"Undo | undo: | Ctrl+Z", "Redo | redo: | Ctrl+Shift+Z", "-", "Turn selection into gap | add_gap | Ctrl+G",
+          "Remove all gaps | remove_all_gaps | Ctrl+Alt+G", "Show Source | show_source_from_menu | ",
+          "Show Preview | show_preview_from_menu | Ctrl+R", "-", "Cut | cut: | Ctrl+X", "Copy | copy: | Ctrl+C",
+          "Paste | paste: | Ctrl+V", "Paste and Match Style | pasteAsPlainText: | Ctrl+Alt+Shift+V",
+          "Delete | delete: | ", "Select All | selectAll: | Ctrl+A"}},
+        {"Format", {"Font >", "Text >"}},
+        {"View",
+         {"Show nth-test | show_nth_test | Ctrl+1", "Show tagger | show_tagger | Ctrl+2",
+          "Show c-test | show_ctest | Ctrl+3", "Show gap setup | show_gap_setup | Ctrl+4",
+          "Show hint setup | show_hint_setup | Ctrl+5", "Show task setup | show_task_setup | Ctrl+6"}},
+        {"Window",
+         {"Minimize | performMiniaturize: | Ctrl+M", "Zoom | performZoom: | ", "-",
+          "Bring All To Front | arrangeInFront: | "}},
+        {"Help", {"Kestro Help | open_help_url: | Ctrl+?", "Contact support | open_contact_url: | "}},
+    };
+    for (const auto &[title, written] : table) {
+        SCOPED_TRACE(title.toStdString());
+        std::shared_ptr<MenuDescription> submenu = menu->submenuWithTitle(title);
+        ASSERT_TRUE(submenu);
+        EXPECT_EQ(submenu->title, title);
+        EXPECT_THAT(std_strings(rows(*submenu)), ElementsAreArray(std_strings(expected(written))));
+    }
+
+    std::shared_ptr<MenuDescription> format = menu->submenuWithTitle("Format");
+    EXPECT_THAT(std_strings(rows(*format->submenuWithTitle("Font"))),
+                ElementsAreArray(std_strings(expected({"Show Fonts | orderFrontFontPanel: | Ctrl+T",
+                                                       "Bold | addFontTrait: | Ctrl+B", "Italic | addFontTrait: | Ctrl+I",
+                                                       "Underline | underline: | Ctrl+U", "-",
+                                                       "Bigger | modifyFont: | Ctrl++",
+                                                       "Smaller | modifyFont: | Ctrl+-"}))));
+    EXPECT_THAT(std_strings(rows(*format->submenuWithTitle("Text"))),
+                ElementsAreArray(std_strings(expected({"Align Left | alignLeft: | Ctrl+{", "Center | alignCenter: | Ctrl+|",
+                                                       "Justify | alignJustified: | ", "Align Right | alignRight: | Ctrl+}",
+                                                       "-", "Show Ruler | toggleRuler: | ",
+                                                       "Copy Ruler | copyRuler: | Ctrl+Meta+C",
+                                                       "Paste Ruler | pasteRuler: | Ctrl+Meta+V"}))));
+
+    std::shared_ptr<MenuDescription> export_menu = menu->submenuWithTitle("File")->submenuWithTitle("Export");
+    ASSERT_TRUE(export_menu);
+    EXPECT_THAT(std_strings(rows(*export_menu)), ElementsAre("RTF … | exportRTF: | ", "Word … | export_docx | "));
+
+    EXPECT_EQ(menu->submenuWithTitle("Window")->role, MenuDescription::WindowsMenu);
+    EXPECT_EQ(menu->submenuWithTitle("Help")->role, MenuDescription::HelpMenu);
+    EXPECT_EQ(menu->submenuWithTitle("Edit")->role, MenuDescription::PlainMenu);
+}
+
+TEST_F(AppDelegateMenuTest, DebugMenuOnlyInDevelopmentBuildsAndFourth)
+{
+    const QStringList seven = {"Example", "File", "Edit", "Format", "View", "Window", "Help"};
+    const QStringList eight = {"Example", "File", "Edit", "Debug", "Format", "View", "Window", "Help"};
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {"", seven},
+        {"LXBuildMode=release\n", seven},
+        {"LXBuildMode=Development\n", seven},
+        {"LXBuildMode=developments\n", seven},
+        {"LXBuildMode=development\n", eight},
+    };
+    for (const auto &[info, expected_titles] : cases) {
+        SCOPED_TRACE(info.toStdString());
+        InfoBundle bundle("CFBundleName=Example\n" + info);
+        std::shared_ptr<MenuDescription> menu = AppDelegate::menu_description(bundle.bundle());
+        EXPECT_THAT(std_strings(titles(*menu)), ElementsAreArray(std_strings(expected_titles)));
+    }
+
+    InfoBundle development("CFBundleName=Example\nLXBuildMode=development\n");
+    std::shared_ptr<MenuDescription> debug = AppDelegate::menu_description(development.bundle())->submenuWithTitle("Debug");
+    ASSERT_TRUE(debug);
+    EXPECT_THAT(std_strings(rows(*debug)),
+                ElementsAreArray(std_strings(expected(
+                    {"Debug Views | debug_views | ", "Debug SourceTextView | debug_src_text_view | ", "-",
+                     "Add Debug Text | add_debug_text | ", "Add Debug Text - de | add_debug_text_de | ",
+                     "Add Debug Text - en | add_debug_text_en | ",
+                     "Add Numbered Debug Text | add_numbered_debug_text | Ctrl+D",
+                     "Add Paragraph Debug Text | add_paragraphs_debug_text | ",
+                     "Add MC Debug Text | add_mc_debug_text | ", "-",
+                     "Log Caret Position | debugLogCaretPosition | "}))));
+}
+
+TEST_F(AppDelegateMenuTest, ApplicationNameFillsTheFormatTitlesAndNamesTheApplicationMenu)
+{
+    InfoBundle bundle("CFBundleName=Example\n");
+    std::shared_ptr<MenuDescription> menu = AppDelegate::menu_description(bundle.bundle());
+    ASSERT_FALSE(menu->items.empty());
+    EXPECT_EQ(menu->items.front().title, "Example");
+    std::shared_ptr<MenuDescription> application = menu->items.front().submenu;
+    EXPECT_EQ(application->title, "Example");
+    EXPECT_EQ(application->indexOfItemWithTitle("About Example"), 0);
+    EXPECT_GE(application->indexOfItemWithTitle("Quit Example"), 0);
+    EXPECT_EQ(menu->submenuWithTitle("Help")->indexOfItemWithTitle("Example Help"), 0);
+    // The application name is never looked up in the string table.
+    InfoBundle named_like_a_title("CFBundleName=Edit\n");
+    EXPECT_EQ(AppDelegate::menu_description(named_like_a_title.bundle())->items.front().title, "Edit");
+}
+
+// Every title has its German text; the few that read the same in German are named here.
+TEST_F(AppDelegateMenuTest, EveryTitleHasAGermanTranslation)
+{
+    platform::Bundle &bundle = platform::Bundle::main();
+    bundle.setLanguage(QStringLiteral("de"));
+    InfoBundle development("CFBundleName=Example\nLXBuildMode=development\n");
+    delegate.buildMenu();
+    std::shared_ptr<MenuDescription> german = platform::mainMenu();
+    std::shared_ptr<MenuDescription> german_debug = AppDelegate::menu_description(development.bundle());
+    bundle.setLanguage(QString());
+
+    const QStringList same_in_german = {"Kestro", "Example", "Format", "Text", "Debug", "RTF …", "Word …"};
+    const std::function<void(const MenuDescription &, const MenuDescription &)> compare =
+        [&](const MenuDescription &english, const MenuDescription &translated) {
+            ASSERT_EQ(english.items.size(), translated.items.size());
+            for (size_t i = 0; i < english.items.size(); ++i) {
+                const auto &item = english.items[i];
+                if (item.separator)
+                    continue;
+                if (!same_in_german.contains(item.title))
+                    EXPECT_NE(translated.items[i].title, item.title) << "untranslated: " << item.title.toStdString();
+                if (item.submenu)
+                    compare(*item.submenu, *translated.items[i].submenu);
+            }
+        };
+    delegate.buildMenu();
+    compare(*platform::mainMenu(), *german);
+    compare(*AppDelegate::menu_description(development.bundle()), *german_debug);
+    EXPECT_EQ(german->submenuWithTitle("Datei")->indexOfItemWithTitle("Speichern unter…"), 6);
+    EXPECT_EQ(german->submenuWithTitle("Hilfe")->indexOfItemWithTitle("Kestro-Hilfe"), 0);
+}
+
+}  // namespace

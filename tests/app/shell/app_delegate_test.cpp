@@ -1,0 +1,235 @@
+#include "document/lx_kestro_document.hpp"
+#include "message_capture.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "platform/foundation/document_controller.hpp"
+#include "platform/foundation/notification_center.hpp"
+#include "shell/app_delegate.hpp"
+#include "templating/lx_template_chooser.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gmock/gmock.h>
+
+namespace {
+
+// A window controller that counts its preview refreshes.
+class FakeWindowController : public QObject, public LXWindowControllerInterface {
+public:
+    explicit FakeWindowController(LXKestroDocument *document) : document_(document) {}
+    LXDocumentInterface *document() const override { return document_; }
+    int current_view_mode() override { return SOURCE_VIEW_TAG; }
+    void show_preview() override { ++previews; }
+    int previews = 0;
+
+private:
+    QPointer<LXKestroDocument> document_;
+};
+
+class AppDelegateTest : public testing::Test {
+protected:
+    AppDelegate delegate;
+    LXKestroDocument document;
+    FakeWindowController controller{&document};
+};
+
+// --- The registry ----------------------------------------------------------------------------
+
+TEST_F(AppDelegateTest, RegistryFollowsTheLastRecordedController)
+{
+    EXPECT_EQ(delegate.current_window_controller(), nullptr);
+    delegate.set_current_window_controller(&controller);
+    EXPECT_EQ(delegate.window_controller(), &controller);
+
+    LXKestroDocument other_document;
+    FakeWindowController other(&other_document);
+    delegate.set_current_window_controller(&other);
+    EXPECT_EQ(delegate.current_window_controller(), &other);
+    // The former document closing does not clear the newer record.
+    document.close();
+    EXPECT_EQ(delegate.current_window_controller(), &other);
+    delegate.set_current_window_controller(nullptr);
+    EXPECT_EQ(delegate.current_window_controller(), nullptr);
+}
+
+// The record ends with its document and with its controller, whichever goes first.
+TEST_F(AppDelegateTest, RegistryIsClearedWhenItsDocumentClosesOrGoes)
+{
+    const std::vector<std::pair<const char *, std::function<void(std::unique_ptr<LXKestroDocument> &,
+                                                                 std::unique_ptr<FakeWindowController> &)>>>
+        endings = {
+            {"document closed", [](auto &doc, auto &) { doc->close(); }},
+            {"document destroyed", [](auto &doc, auto &) { doc.reset(); }},
+            {"controller destroyed", [](auto &, auto &window) { window.reset(); }},
+        };
+    for (const auto &[name, end] : endings) {
+        SCOPED_TRACE(name);
+        auto doc = std::make_unique<LXKestroDocument>();
+        auto window = std::make_unique<FakeWindowController>(doc.get());
+        delegate.set_current_window_controller(window.get());
+        ASSERT_EQ(delegate.current_window_controller(), window.get());
+        end(doc, window);
+        EXPECT_EQ(delegate.current_window_controller(), nullptr);
+        EXPECT_FALSE(delegate.validateAction(QStringLiteral("show_nth_test")));
+    }
+}
+
+// With no current window every reader of the registry does nothing and says nothing.
+TEST_F(AppDelegateTest, ReadersDoNothingWithoutACurrentWindow)
+{
+    delegate.set_current_window_controller(&controller);
+    document.close();
+    MessageCapture capture;
+    const QStringList readers = {"show_nth_test",          "show_tagger",         "show_ctest",
+                                 "show_gap_setup",         "show_hint_setup",     "show_task_setup",
+                                 "add_debug_text",         "add_debug_text_de",   "add_debug_text_en",
+                                 "add_docu_text",          "add_numbered_debug_text", "add_paragraphs_debug_text",
+                                 "add_mc_debug_text",      "debugLogCaretPosition", "debug_src_text_view"};
+    for (const QString &selector : readers) {
+        SCOPED_TRACE(selector.toStdString());
+        EXPECT_FALSE(delegate.validateAction(selector));
+        EXPECT_TRUE(QMetaObject::invokeMethod(&delegate, qPrintable(selector)));
+    }
+    delegate.setup_notifications();
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("preview_needs_update"));
+    EXPECT_EQ(controller.previews, 0);
+    EXPECT_TRUE(capture.messages().isEmpty()) << capture.joined().toStdString();
+    // The commands of the application stay possible.
+    EXPECT_TRUE(delegate.validateAction(QStringLiteral("open_template_window")));
+    EXPECT_TRUE(delegate.validateAction(QStringLiteral("open_help_url:")));
+}
+
+// As the last responder, the delegate enables the commands that need a window only while there is one.
+TEST_F(AppDelegateTest, WindowCommandsAreEnabledOnlyWithACurrentWindow)
+{
+    platform::setApplicationDelegate(&delegate);
+    EXPECT_FALSE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
+    EXPECT_FALSE(platform::canPerformAction(QStringLiteral("add_numbered_debug_text")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_template_window")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_contact_url:")));
+    delegate.set_current_window_controller(&controller);
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("add_numbered_debug_text")));
+    document.close();
+    EXPECT_FALSE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
+    platform::setApplicationDelegate(nullptr);
+}
+
+TEST_F(AppDelegateTest, CountsTheDocumentsOfItsDocumentController)
+{
+    EXPECT_EQ(delegate.number_of_open_documents(), 0);
+    {
+        platform::DocumentController documents(QStringLiteral("Kestro text"),
+                                               [] { return std::make_unique<LXKestroDocument>(); });
+        documents.openUntitledDocument(false);
+        documents.openUntitledDocument(false);
+        delegate.set_document_controller(&documents);
+        EXPECT_EQ(delegate.number_of_open_documents(), 2);
+    }
+    EXPECT_EQ(delegate.number_of_open_documents(), 0);
+}
+
+// --- Notifications -----------------------------------------------------------------------------
+
+TEST_F(AppDelegateTest, OnlyPreviewNeedsUpdateRefreshesThePreview)
+{
+    delegate.set_current_window_controller(&controller);
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.post(QStringLiteral("preview_needs_update"));
+    EXPECT_EQ(controller.previews, 0) << "not subscribed before setup_notifications";
+
+    delegate.setup_notifications();
+    const std::vector<std::pair<QString, int>> cases = {
+        {"source_config_changed", 0},
+        {"text_processing_config_changed", 0},
+        {"preview_needs_update", 1},
+    };
+    for (const auto &[name, refreshes] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        controller.previews = 0;
+        center.post(name);
+        EXPECT_EQ(controller.previews, refreshes);
+    }
+}
+
+// --- Help and contact pages --------------------------------------------------------------------
+
+TEST_F(AppDelegateTest, HelpAndContactOpenTheAddressesOfTheBundle)
+{
+    QList<QUrl> opened;
+    bool accept = true;
+    delegate.set_url_opener([&](const QUrl &url) {
+        opened << url;
+        return accept;
+    });
+    EXPECT_TRUE(delegate.open_help_url(nullptr));
+    EXPECT_TRUE(delegate.open_contact_url(nullptr));
+    accept = false;
+    EXPECT_FALSE(delegate.open_help_url(nullptr));
+    EXPECT_THAT(opened, testing::ElementsAre(QUrl("https://kestro.example.org/help"),
+                                             QUrl("https://kestro.example.org/contact"),
+                                             QUrl("https://kestro.example.org/help")));
+}
+
+// --- Template chooser --------------------------------------------------------------------------
+
+TEST_F(AppDelegateTest, TemplateChooserIsMadeOnceAndShownAgain)
+{
+    EXPECT_FALSE(delegate.has_template_window());
+    LXTemplateChooser *chooser = delegate.template_window();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->window()->isVisible());
+    EXPECT_EQ(delegate.template_window(), chooser);
+
+    delegate.open_template_window();
+    EXPECT_TRUE(chooser->window()->isVisible());
+    EXPECT_EQ(chooser->window()->windowTitle(), QStringLiteral("Choose a template…"));
+    EXPECT_EQ(chooser->template_list()->count(), 0);
+    EXPECT_FALSE(chooser->choose_button()->isEnabled());
+
+    chooser->window()->close();
+    delegate.open_template_window();
+    EXPECT_EQ(delegate.template_window(), chooser);
+    EXPECT_TRUE(chooser->window()->isVisible());
+    chooser->window()->close();
+}
+
+// --- Reading files -----------------------------------------------------------------------------
+
+TEST(AppDelegateReadTest, ReadsWholeUtf8FilesAndTellsEveryFailureInOneLine)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    const std::vector<std::tuple<const char *, QString, std::optional<QString>>> cases = {
+        {"plain", write("abc.txt", "abc"), QStringLiteral("abc")},
+        {"empty", write("empty.txt", ""), QString()},
+        {"umlauts and lines", write("de.txt", "Grüße\r\naus der Fähre\n"), QStringLiteral("Grüße\r\naus der Fähre\n")},
+        {"missing", dir.filePath("missing.txt"), std::nullopt},
+        {"folder", dir.path(), std::nullopt},
+        {"not UTF-8", write("latin1.txt", "Gr\xfc\xdf" "e"), std::nullopt},
+    };
+    for (const auto &[name, path, text] : cases) {
+        SCOPED_TRACE(name);
+        MessageCapture capture;
+        const std::optional<QString> read = AppDelegate::read_to_s(path);
+        EXPECT_EQ(read, text);
+        if (text) {
+            EXPECT_TRUE(capture.messages().isEmpty());
+        } else {
+            ASSERT_EQ(capture.messages().size(), 1);
+            EXPECT_THAT(capture.messages().front().toStdString(), testing::HasSubstr(path.toStdString()));
+            EXPECT_FALSE(capture.messages().front().contains(u'\n'));
+            EXPECT_EQ(capture.categories().front(), QStringLiteral("kestro"));
+        }
+    }
+}
+
+}  // namespace

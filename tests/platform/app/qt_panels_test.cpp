@@ -1,0 +1,103 @@
+// The real Save dialog, driven offscreen: a package folder that exists is a target to replace
+// (after asking), not a folder to step into; a name without the extension gets it.
+
+#include "platform/app/qt_panels.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `step` on the modal dialog of type T as soon as it shows.
+template <class T>
+void whenShown(std::function<void(T *)> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            step(dialog);
+        }
+    });
+    timer->start();
+}
+
+void clickButton(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box->reject();
+}
+
+class SaveDialogTest : public ::testing::Test {
+protected:
+    SaveDialogTest()
+    {
+        QDir(dir_.path()).mkdir(QStringLiteral("lesson.kestro"));
+        // A dialog left open by a failing step is closed, so the test fails instead of hanging.
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            while (QWidget *modal = QApplication::activeModalWidget())
+                static_cast<QDialog *>(modal)->reject();
+        });
+        watchdog_.start(5000);
+    }
+    QString path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+    QTemporaryDir dir_;
+    QTimer watchdog_;
+    platform::QtPanels panels_;
+};
+
+}  // namespace
+
+TEST_F(SaveDialogTest, AnExistingPackageIsReplacedAfterAsking)
+{
+    whenShown<QFileDialog>([](QFileDialog *dialog) {
+        whenShown<QMessageBox>([](QMessageBox *box) { clickButton(box, QStringLiteral("Replace")); });
+        static_cast<QDialog *>(dialog)->accept();  // the suggested package is selected
+    });
+    EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
+              path(QStringLiteral("lesson.kestro")));
+}
+
+TEST_F(SaveDialogTest, CancellingTheReplaceKeepsTheDialogOpen)
+{
+    bool stillOpen = false;
+    whenShown<QFileDialog>([&stillOpen](QFileDialog *dialog) {
+        whenShown<QMessageBox>([dialog, &stillOpen](QMessageBox *box) {
+            clickButton(box, QStringLiteral("Cancel"));
+            QTimer::singleShot(0, dialog, [dialog, &stillOpen] {
+                stillOpen = dialog->isVisible();
+                dialog->reject();
+            });
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
+              QString());
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(SaveDialogTest, ANewNameGetsTheExtension)
+{
+    whenShown<QFileDialog>([](QFileDialog *dialog) {
+        dialog->selectFile(QStringLiteral("homework"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
+              path(QStringLiteral("homework.kestro")));
+}
