@@ -42,7 +42,7 @@ TEST_F(LocStrTest, MissingKeyIsItsOwnTextAndIsStillFormatted)
     for (const char *language : {"en", "de"}) {
         Bundle::main().setLanguage(language);
         EXPECT_EQ(loc_str("No entry for this text"), "No entry for this text");
-        EXPECT_EQ(loc_str("About %@", "Kestro"), "About Kestro");
+        EXPECT_EQ(loc_str("No entry for %@", "Kestro"), "No entry for Kestro");
         EXPECT_EQ(loc_str("100%% sure"), "100% sure");
         // A user's task text with format-like sequences comes back unharmed.
         EXPECT_EQ(loc_str("Fill in 50% of %s and %@ %d"), "Fill in 50% of %s and %@ %d");
