@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Guards the layers: platform code names only platform, Qt, ICU, libplist, libzip, POSIX and
-# standard headers; nothing under lib/ names a header of the program. Prints each offending
+# standard headers; the DOCX library only its own, ICU, libzip and standard headers; nothing under lib/ names a header of the program. Prints each offending
 # include as FILE:LINE: TEXT and fails when there is one.
 set -euo pipefail
 cd "$1"
@@ -18,12 +18,21 @@ while IFS= read -r file; do
       case "$file" in
         lib/platform/*)
           [[ $header == platform/* ]] && continue ;;
+        lib/paperloom/*)
+          [[ $header == paperloom/* ]] && continue ;;
         lib/*)
           [[ $header == platform/* || $header == mosansview/* ]] && continue ;;
       esac
       # A sibling header of the same folder.
       [[ $header != */* && -f "$dir/$header" ]] && continue
       [[ $header == *.moc ]] && continue
+      report "$file:$line" "$text"
+    elif [[ $file == lib/paperloom/* ]]; then
+      # The DOCX library stands on ICU, libzip and the standard library alone.
+      case "$header" in
+        unicode/*|zip.h|zipconf.h) continue ;;
+      esac
+      [[ $header != */* && $header != *.* ]] && continue
       report "$file:$line" "$text"
     elif [[ $file == lib/platform/* ]]; then
       case "$header" in
