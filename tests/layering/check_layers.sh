@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Guards the layers: platform code names only platform, Qt, ICU, libplist, libzip, POSIX and
-# standard headers; the DOCX library only its own, ICU, libzip and standard headers; nothing under lib/ names a header of the program. Prints each offending
-# include as FILE:LINE: TEXT and fails when there is one.
+# standard headers; the DOCX library only its own, ICU, libzip and standard headers; nothing
+# under lib/ names a header of the program. Prints each offending include as FILE:LINE: TEXT
+# and fails when there is one.
 set -euo pipefail
 cd "$1"
 
