@@ -1,0 +1,70 @@
+#include "platform/app/font_provider.hpp"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FontCase {
+    const char *family;
+    qreal size;
+    QFont::Weight weight;
+    bool italic;
+    QFont::StyleHint hint;
+    const char *firstFallback;
+};
+
+class FontProviderTest : public ::testing::TestWithParam<FontCase> {};
+
+// The font reports what was asked for, whatever face the system resolves it to, and carries the
+// fallback list of its style right after the requested family.
+TEST_P(FontProviderTest, KeepsTheRequestAndAddsTheFallbacksOfItsStyle)
+{
+    const FontCase &c = GetParam();
+    const QFont font = platform::FontProvider::font(QString::fromUtf8(c.family), c.size, c.weight, c.italic);
+
+    EXPECT_EQ(font.family(), QString::fromUtf8(c.family));
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), c.size);
+    EXPECT_EQ(font.weight(), c.weight);
+    EXPECT_EQ(font.italic(), c.italic);
+    EXPECT_EQ(font.styleHint(), c.hint);
+    const QStringList families = font.families();
+    ASSERT_GE(families.size(), 2);
+    EXPECT_EQ(families.at(1), QString::fromUtf8(c.firstFallback));
+    EXPECT_EQ(families.mid(1), platform::FontProvider::fallbackFamilies(c.hint));
+    // Something real is always drawn.
+    EXPECT_FALSE(QFontInfo(font).family().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FontProviderTest,
+                         ::testing::Values(FontCase{"Geneva", 11, QFont::Normal, false, QFont::SansSerif, "DejaVu Sans"},
+                                           FontCase{"Helvetica", 12, QFont::Bold, false, QFont::SansSerif, "DejaVu Sans"},
+                                           FontCase{"Helvetica", 10.5, QFont::Normal, true, QFont::SansSerif, "DejaVu Sans"},
+                                           FontCase{"Times", 14, QFont::Normal, false, QFont::Serif, "DejaVu Serif"},
+                                           FontCase{"Courier", 9, QFont::Medium, false, QFont::Monospace,
+                                                    "DejaVu Sans Mono"},
+                                           FontCase{"No Such Family 42", 13, QFont::Light, false, QFont::SansSerif,
+                                                    "DejaVu Sans"}));
+
+TEST(FontProvider, FallbackFamilyIsNotListedTwiceAndEmptyFamilyMeansTheDefault)
+{
+    const QFont dejavu = platform::FontProvider::font(QStringLiteral("DejaVu Sans"), 11);
+    EXPECT_EQ(dejavu.families().count(QStringLiteral("DejaVu Sans")), 1);
+
+    const QFont fallback = platform::FontProvider::font(QString(), 0);
+    EXPECT_FALSE(fallback.family().isEmpty());
+    EXPECT_GT(fallback.pointSizeF(), 0);
+}
+
+// Each call hands out its own font.
+TEST(FontProvider, ChangingAProvidedFontLeavesTheNextOneAlone)
+{
+    QFont first = platform::FontProvider::font(QStringLiteral("Geneva"), 11);
+    first.setPointSizeF(30);
+    first.setBold(true);
+    const QFont second = platform::FontProvider::font(QStringLiteral("Geneva"), 11);
+    EXPECT_DOUBLE_EQ(second.pointSizeF(), 11);
+    EXPECT_FALSE(second.bold());
+}
+
+}  // namespace
