@@ -551,5 +551,13 @@
         <source>Replace</source>
         <translation>Ersetzen</translation>
     </message>
+    <message>
+        <source>Credits total</source>
+        <translation>Punkte insgesamt</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>Lösung</translation>
+    </message>
 </context>
 </TS>
