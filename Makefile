@@ -16,7 +16,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info \
-  libreoffice-writer-nogui python3-docx
+  libreoffice-writer-nogui python3-docx poppler-utils
 
 .PHONY: all build deps run test bench clean
 

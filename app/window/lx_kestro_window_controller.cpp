@@ -1,6 +1,7 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include "document/lx_kestro_document.hpp"
+#include "export/lx_export_responder.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
@@ -67,6 +68,8 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     QObject::disconnect(undo_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
+    // Print, Page Setup… and the exports answer for the document, after it in the chain.
+    LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document));
     if (configured_)
         bind_undo_menu_items();
 }

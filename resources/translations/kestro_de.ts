@@ -559,5 +559,29 @@
         <source>key</source>
         <translation>Lösung</translation>
     </message>
+    <message>
+        <source>The RTF file could not be written.</source>
+        <translation>Die RTF-Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The Word file could not be written.</source>
+        <translation>Die Word-Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>“%@” could not be written: %@</source>
+        <translation>„%@“ konnte nicht geschrieben werden: %@</translation>
+    </message>
+    <message>
+        <source>The document could not be printed.</source>
+        <translation>Das Dokument konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>The document has no window to build the exercise in.</source>
+        <translation>Das Dokument hat kein Fenster, in dem die Übung erstellt werden kann.</translation>
+    </message>
+    <message>
+        <source>Nothing was printed.</source>
+        <translation>Es wurde nichts gedruckt.</translation>
+    </message>
 </context>
 </TS>

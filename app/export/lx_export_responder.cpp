@@ -1,0 +1,245 @@
+#include "export/lx_export_responder.hpp"
+
+#include "document/lx_kestro_document.hpp"
+#include "export/lx_print_panels.hpp"
+#include "modules/kestro_logging.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
+#include "platform/app/document_interaction.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "platform/text/rtf_writer.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
+#include "window/lx_kestro_window_controller.hpp"
+
+#if __has_include("export/lx_document_export_docx_module.hpp")
+#include "export/lx_document_export_docx_module.hpp"
+#define KESTRO_HAS_DOCX_EXPORT 1
+#endif
+
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWidget>
+#include <exception>
+
+namespace {
+
+const QString kExportRtf = QStringLiteral("exportRTF:");
+const QString kExportDocx = QStringLiteral("export_docx");
+const QString kPrint = QStringLiteral("printDocument:");
+const QString kPageSetup = QStringLiteral("runPageLayout:");
+
+QString cannot_write(const QString &path, const QString &reason)
+{
+    return loc_str(QStringLiteral("“%@” could not be written: %@"), path, reason);
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Pixels of a text document's layout per point: the screen's, as the preview on it uses.
+qreal pixels_per_point()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return dpi / 72.0;
+}
+
+}  // namespace
+
+LXExportResponder::LXExportResponder(LXKestroDocument *document) : QObject(document), document_(document) {}
+
+LXExportResponder *LXExportResponder::install(LXKestroDocument *document)
+{
+    if (!document)
+        return nullptr;
+    if (LXExportResponder *installed = of(document))
+        return installed;
+    auto *responder = new LXExportResponder(document);
+    platform::setNextResponder(document, responder);
+    return responder;
+}
+
+LXExportResponder *LXExportResponder::of(const LXKestroDocument *document)
+{
+    return document ? document->findChild<LXExportResponder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool LXExportResponder::answersAction(const QString &selector) const
+{
+    return selector == kExportRtf || selector == kExportDocx || selector == kPrint || selector == kPageSetup;
+}
+
+bool LXExportResponder::performAction(const QString &selector, QObject *sender)
+{
+    Q_UNUSED(sender);
+    if (selector == kExportRtf)
+        exportRTF();
+    else if (selector == kExportDocx)
+        export_docx();
+    else if (selector == kPrint)
+        printDocument();
+    else if (selector == kPageSetup)
+        runPageLayout();
+    else
+        return false;
+    return true;
+}
+
+// ---- commands ----
+
+void LXExportResponder::exportRTF()
+{
+    const QString path = platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("rtf"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write_rtf(path, &error))
+        report(loc_str(QStringLiteral("The RTF file could not be written.")), error);
+}
+
+void LXExportResponder::export_docx()
+{
+    const QString path = platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("docx"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write_docx(path, &error))
+        report(loc_str(QStringLiteral("The Word file could not be written.")), error);
+}
+
+void LXExportResponder::printDocument()
+{
+    // The copy is taken before the dialog: whatever refreshes the preview while the dialog is
+    // open, the printout is the exercise this command generated.
+    std::unique_ptr<QTextDocument> copy = preview_copy();
+    if (!copy) {
+        report(loc_str(QStringLiteral("The document could not be printed.")),
+               loc_str(QStringLiteral("The document has no window to build the exercise in.")));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(document_->page_layout());
+    printer.setDocName(document_->displayName());
+    if (!LXPrintPanels::current().run_print_dialog(dialog_parent(), printer))
+        return;
+    print_onto(*copy, printer);
+}
+
+void LXExportResponder::runPageLayout()
+{
+    QPageLayout layout = document_->page_layout();
+    if (LXPrintPanels::current().run_page_setup(dialog_parent(), layout))
+        document_->set_page_layout(layout);
+}
+
+// ---- after the dialogs ----
+
+bool LXExportResponder::write_rtf(const QString &path, QString *error)
+{
+    const QTextDocument *preview = regenerated_preview();
+    if (!preview)
+        return fail(error, loc_str(QStringLiteral("The document has no window to build the exercise in.")));
+    platform::text::RtfOptions options;
+    options.page_layout = document_->page_layout();
+    QString reason;
+    if (!platform::text::writeRtfFile(*preview, path, &reason, options))
+        return fail(error, cannot_write(path, reason));
+    return true;
+}
+
+bool LXExportResponder::write_docx(const QString &path, QString *error)
+{
+#ifdef KESTRO_HAS_DOCX_EXPORT
+    try {
+        LXDocumentExportDocxModule::export_docx(*document_, path);
+    } catch (const std::exception &failure) {
+        return fail(error, QString::fromUtf8(failure.what()));
+    }
+    return true;
+#else
+    return fail(error, cannot_write(path, QStringLiteral("no Word export")));
+#endif
+}
+
+bool LXExportResponder::print_pdf(const QString &path, QString *error)
+{
+    std::unique_ptr<QTextDocument> copy = preview_copy();
+    if (!copy)
+        return fail(error, loc_str(QStringLiteral("The document has no window to build the exercise in.")));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, cannot_write(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(document_->page_layout());
+        writer.setTitle(document_->displayName());
+        print_onto(*copy, writer);
+    }
+    if (file.size() == 0) {
+        file.cancelWriting();
+        return fail(error, cannot_write(path, loc_str(QStringLiteral("Nothing was printed."))));
+    }
+    if (!file.commit())
+        return fail(error, cannot_write(path, file.errorString()));
+    return true;
+}
+
+std::unique_ptr<QTextDocument> LXExportResponder::preview_copy()
+{
+    const QTextDocument *preview = regenerated_preview();
+    if (!preview)
+        return nullptr;
+    std::unique_ptr<QTextDocument> copy(preview->clone());
+    // What a highlighter lays over the text lives in the blocks' layouts, which a clone leaves out.
+    for (QTextBlock from = preview->begin(), to = copy->begin(); from.isValid() && to.isValid();
+         from = from.next(), to = to.next()) {
+        if (from.layout() && to.layout())
+            to.layout()->setFormats(from.layout()->formats());
+    }
+    return copy;
+}
+
+void LXExportResponder::print_onto(QTextDocument &copy, QPagedPaintDevice &device)
+{
+    const QPageLayout layout = device.pageLayout();
+    qreal width = copy.textWidth();
+    if (width <= 0)
+        width = layout.fullRectPoints().width() * pixels_per_point();
+    // A page of the copy has the printable rectangle's proportions, so the one scale that fits
+    // the width fits the height too: the print is the preview, evenly scaled.
+    const QRectF printable = layout.paintRectPoints();
+    copy.setPageSize(QSizeF(width, width * printable.height() / printable.width()));
+    copy.print(&device);
+}
+
+// ---- helpers ----
+
+QTextDocument *LXExportResponder::regenerated_preview()
+{
+    auto *controller = dynamic_cast<LXKestroWindowController *>(document_->window_controller());
+    if (!controller || !controller->preview_text_controller())
+        return nullptr;
+    controller->show_preview();
+    return controller->preview_text_controller()->document();
+}
+
+QWidget *LXExportResponder::dialog_parent() const
+{
+    const QList<QWidget *> windows = platform::DocumentInteraction::windowsOf(document_);
+    return windows.isEmpty() ? nullptr : windows.first();
+}
+
+void LXExportResponder::report(const QString &what, const QString &details) const
+{
+    qCWarning(kestroLog, "%s %s", qUtf8Printable(what), qUtf8Printable(details));
+    platform::Panels::current().showError(dialog_parent(), what, details);
+}

@@ -1,0 +1,419 @@
+#include "rtf_writer.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QHash>
+#include <QList>
+#include <QPaintDevice>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform::text {
+
+namespace {
+
+int twips(qreal points)
+{
+    return int(std::lround(points * 20.0));
+}
+
+void appendNumber(QByteArray &out, int value)
+{
+    out += QByteArray::number(value);
+}
+
+// One control word with a numeric parameter: "\li567".
+void appendControl(QByteArray &out, const char *word, int value)
+{
+    out += word;
+    appendNumber(out, value);
+}
+
+bool isHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void appendUnicodeEscape(QByteArray &out, char16_t unit)
+{
+    // RTF's \u takes a signed 16-bit number; "?" is what a reader without Unicode shows.
+    out += "\\u";
+    appendNumber(out, unit >= 0x8000 ? int(unit) - 0x10000 : int(unit));
+    out += '?';
+}
+
+// The characters of a run as RTF text (see the header for the rules).
+void appendEscaped(QByteArray &out, QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x20 && unit < 0x7F) {
+            if (unit == u'\\' || unit == u'{' || unit == u'}')
+                out += '\\';
+            out += char(unit);
+            continue;
+        }
+        switch (unit) {
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case 0x2028:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0xFFFC:
+        case 0x2029:
+        case 0x7F:
+            continue;
+        default:
+            break;
+        }
+        if (unit < 0x20)
+            continue;
+        if (isHighSurrogate(unit)) {
+            if (i + 1 < size && isLowSurrogate(text[i + 1].unicode())) {
+                appendUnicodeEscape(out, unit);
+                appendUnicodeEscape(out, text[i + 1].unicode());
+                ++i;
+            }
+            continue;
+        }
+        if (isLowSurrogate(unit))
+            continue;
+        appendUnicodeEscape(out, unit);
+    }
+}
+
+// Writes the body while collecting the fonts and colours it uses; the header is made last.
+class RtfBuilder {
+public:
+    explicit RtfBuilder(const QTextDocument &document)
+        : document_(document), default_font_(document.defaultFont()), points_per_pixel_(pointsPerPixel(document))
+    {
+        fontIndex(default_font_.family());
+    }
+
+    QByteArray build(const RtfOptions &options)
+    {
+        QByteArray body;
+        body.reserve(document_.characterCount() * 2 + 1024);
+        bool first = true;
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+            if (!first)
+                body += "\\par\n";
+            first = false;
+            appendBlock(body, block);
+        }
+        QByteArray out = header(options);
+        out += body;
+        out += "}\n";
+        return out;
+    }
+
+private:
+    static qreal pointsPerPixel(const QTextDocument &document)
+    {
+        // Lengths in a text document are pixels of the device it is laid out for.
+        qreal dpi = 0;
+        if (const QAbstractTextDocumentLayout *layout = document.documentLayout(); layout && layout->paintDevice())
+            dpi = layout->paintDevice()->logicalDpiX();
+        else if (const QScreen *screen = QGuiApplication::primaryScreen())
+            dpi = screen->logicalDotsPerInchX();
+        return dpi > 0 ? 72.0 / dpi : 72.0 / 96.0;
+    }
+
+    int fontIndex(const QString &family)
+    {
+        const auto found = font_index_.constFind(family);
+        if (found != font_index_.constEnd())
+            return found.value();
+        const int index = int(fonts_.size());
+        fonts_.append(family);
+        font_index_.insert(family, index);
+        return index;
+    }
+
+    int colorIndex(const QColor &color)
+    {
+        const QRgb rgb = color.rgb();
+        const auto found = color_index_.constFind(rgb);
+        if (found != color_index_.constEnd())
+            return found.value();
+        colors_.append(rgb);
+        const int index = int(colors_.size());  // entry 0 is the automatic colour
+        color_index_.insert(rgb, index);
+        return index;
+    }
+
+    qreal fontPoints(const QFont &font) const
+    {
+        if (font.pointSizeF() > 0)
+            return font.pointSizeF();
+        if (font.pixelSize() > 0)
+            return font.pixelSize() * points_per_pixel_;
+        return 12.0;
+    }
+
+    QByteArray header(const RtfOptions &options) const
+    {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        for (int i = 0; i < fonts_.size(); ++i) {
+            out += "{\\f";
+            appendNumber(out, i);
+            out += "\\fnil\\fcharset0 ";
+            appendEscaped(out, fonts_.at(i));
+            out += ";}";
+        }
+        out += "}\n{\\colortbl;";
+        for (const QRgb rgb : colors_) {
+            appendControl(out, "\\red", qRed(rgb));
+            appendControl(out, "\\green", qGreen(rgb));
+            appendControl(out, "\\blue", qBlue(rgb));
+            out += ';';
+        }
+        out += "}\n";
+        if (options.page_layout) {
+            const QPageLayout &layout = *options.page_layout;
+            const QRectF page = layout.fullRectPoints();
+            const QMarginsF margins = layout.marginsPoints();
+            appendControl(out, "\\paperw", twips(page.width()));
+            appendControl(out, "\\paperh", twips(page.height()));
+            appendControl(out, "\\margl", twips(margins.left()));
+            appendControl(out, "\\margr", twips(margins.right()));
+            appendControl(out, "\\margt", twips(margins.top()));
+            appendControl(out, "\\margb", twips(margins.bottom()));
+            if (layout.orientation() == QPageLayout::Landscape)
+                out += "\\landscape";
+            out += '\n';
+        }
+        return out;
+    }
+
+    // \pard and the paragraph's properties, then the characters of its mark (an empty paragraph
+    // is as high as its own format says), then the runs.
+    void appendBlock(QByteArray &out, const QTextBlock &block)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        out += "\\pard\\plain";
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out += "\\pagebb";
+        const Qt::Alignment alignment = format.alignment();
+        if (alignment & Qt::AlignJustify)
+            out += "\\qj";
+        else if (alignment & Qt::AlignHCenter)
+            out += "\\qc";
+        else if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
+            out += "\\qr";
+        const qreal left = format.leftMargin() + format.indent() * document_.indentWidth();
+        if (left != 0)
+            appendControl(out, "\\li", twips(left * points_per_pixel_));
+        if (format.rightMargin() != 0)
+            appendControl(out, "\\ri", twips(format.rightMargin() * points_per_pixel_));
+        if (format.textIndent() != 0)
+            appendControl(out, "\\fi", twips(format.textIndent() * points_per_pixel_));
+        if (format.topMargin() != 0)
+            appendControl(out, "\\sb", twips(format.topMargin() * points_per_pixel_));
+        if (format.bottomMargin() != 0)
+            appendControl(out, "\\sa", twips(format.bottomMargin() * points_per_pixel_));
+        appendLineSpacing(out, format, block.charFormat());
+        out += runPrefix(block.charFormat());
+        out += ' ';
+
+        const QList<QTextLayout::FormatRange> overlays =
+            block.layout() ? block.layout()->formats() : QList<QTextLayout::FormatRange>();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QString text = fragment.text();
+            if (overlays.isEmpty()) {
+                appendRun(out, cachedPrefix(fragment.charFormatIndex(), fragment.charFormat()), text);
+                continue;
+            }
+            appendOverlaidFragment(out, fragment, text, fragment.position() - block.position(), overlays);
+        }
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            out += "\\page ";
+    }
+
+    void appendLineSpacing(QByteArray &out, const QTextBlockFormat &format, const QTextCharFormat &marks)
+    {
+        const qreal height = format.lineHeight();
+        switch (format.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (height > 0 && height != 100) {
+                appendControl(out, "\\sl", int(std::lround(240.0 * height / 100.0)));
+                out += "\\slmult1";
+            }
+            break;
+        case QTextBlockFormat::FixedHeight:
+            appendControl(out, "\\sl", -twips(height * points_per_pixel_));
+            out += "\\slmult0";
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            appendControl(out, "\\sl", twips(height * points_per_pixel_));
+            out += "\\slmult0";
+            break;
+        case QTextBlockFormat::LineDistanceHeight: {
+            // RTF has no added leading: the nearest is an at-least height of the usual line plus it.
+            const qreal size = fontPoints(marks.font().resolve(default_font_));
+            appendControl(out, "\\sl", twips(size * 1.2 + height * points_per_pixel_));
+            out += "\\slmult0";
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // A fragment under a highlighter's formats: one run per stretch with the same formats.
+    void appendOverlaidFragment(QByteArray &out, const QTextFragment &fragment, const QString &text, int offset,
+                                const QList<QTextLayout::FormatRange> &overlays)
+    {
+        const int end = offset + int(text.size());
+        std::vector<int> cuts{offset, end};
+        for (const QTextLayout::FormatRange &range : overlays) {
+            for (const int cut : {range.start, range.start + range.length}) {
+                if (cut > offset && cut < end)
+                    cuts.push_back(cut);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const int from = cuts[i];
+            const int to = cuts[i + 1];
+            QTextCharFormat format = fragment.charFormat();
+            bool overlaid = false;
+            for (const QTextLayout::FormatRange &range : overlays) {
+                if (range.start <= from && range.start + range.length >= to && range.length > 0) {
+                    format.merge(range.format);
+                    overlaid = true;
+                }
+            }
+            const QByteArray prefix =
+                overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment.charFormat());
+            appendRun(out, prefix, QStringView(text).mid(from - offset, to - from));
+        }
+    }
+
+    static void appendRun(QByteArray &out, const QByteArray &prefix, QStringView text)
+    {
+        out += '{';
+        out += prefix;
+        out += ' ';
+        appendEscaped(out, text);
+        out += '}';
+    }
+
+    const QByteArray &cachedPrefix(int format_index, const QTextCharFormat &format)
+    {
+        auto found = prefixes_.find(format_index);
+        if (found == prefixes_.end())
+            found = prefixes_.insert(format_index, runPrefix(format));
+        return found.value();
+    }
+
+    // The character properties of a run: "\f1\fs24\b\cf2".
+    QByteArray runPrefix(const QTextCharFormat &format)
+    {
+        const QFont font = format.font().resolve(default_font_);
+        const qreal size = fontPoints(font);
+        QByteArray out;
+        appendControl(out, "\\f", fontIndex(font.family().isEmpty() ? default_font_.family() : font.family()));
+        appendControl(out, "\\fs", int(std::lround(size * 2)));
+        if (font.bold())
+            out += "\\b";
+        if (font.italic())
+            out += "\\i";
+        QTextCharFormat::UnderlineStyle underline = format.underlineStyle();
+        if (!format.hasProperty(QTextFormat::TextUnderlineStyle) && font.underline())
+            underline = QTextCharFormat::SingleUnderline;
+        switch (underline) {
+        case QTextCharFormat::NoUnderline:
+            break;
+        case QTextCharFormat::DashUnderline:
+            out += "\\uldash";
+            break;
+        case QTextCharFormat::DotLine:
+            out += "\\uld";
+            break;
+        case QTextCharFormat::WaveUnderline:
+        case QTextCharFormat::SpellCheckUnderline:
+            out += "\\ulwave";
+            break;
+        default:
+            out += "\\ul";
+            break;
+        }
+        if (font.strikeOut())
+            out += "\\strike";
+        if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            out += "\\super";
+        else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            out += "\\sub";
+        if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+            appendControl(out, "\\cf", colorIndex(format.foreground().color()));
+        qreal spacing = 0;
+        if (font.letterSpacingType() == QFont::AbsoluteSpacing)
+            spacing = font.letterSpacing() * points_per_pixel_;
+        else if (font.letterSpacing() > 0)
+            spacing = (font.letterSpacing() - 100.0) / 100.0 * size;
+        if (const int amount = twips(spacing); amount != 0)
+            appendControl(out, "\\expndtw", amount);
+        return out;
+    }
+
+    const QTextDocument &document_;
+    const QFont default_font_;
+    const qreal points_per_pixel_;
+    QStringList fonts_;
+    QHash<QString, int> font_index_;
+    QList<QRgb> colors_;
+    QHash<QRgb, int> color_index_;
+    QHash<int, QByteArray> prefixes_;
+};
+
+}  // namespace
+
+QByteArray rtfFromDocument(const QTextDocument &document, const RtfOptions &options)
+{
+    return RtfBuilder(document).build(options);
+}
+
+bool writeRtfFile(const QTextDocument &document, const QString &path, QString *error, const RtfOptions &options)
+{
+    const QByteArray data = rtfFromDocument(document, options);
+    QSaveFile file(path);
+    const auto fail = [&file, error]() {
+        if (error)
+            *error = file.errorString();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (file.write(data) != data.size()) {
+        const bool failed = fail();
+        file.cancelWriting();
+        return failed;
+    }
+    if (!file.commit())
+        return fail();
+    return true;
+}
+
+}  // namespace platform::text

@@ -1,0 +1,40 @@
+#pragma once
+// RTF from a QTextDocument (Qt reads HTML and Markdown but writes no RTF).
+//
+// What is written: a font table (the document's default font first, then every family a run uses,
+// in order of first use), a colour table (the text colours of the runs), one paragraph per block
+// with its alignment, indents, spacing before and after, line spacing and a page break before it,
+// and one group per run with font, size, bold, italic, underline, strike-out, super- and subscript,
+// text colour and letter spacing. Formats that a block's layout adds on top of its characters (a
+// syntax highlighter's) count like the characters' own. Lengths are converted from points to twips.
+//
+// Text: ASCII goes as it is, "\", "{" and "}" escaped; a tab becomes \tab, a line separator
+// (U+2028) \line, a no-break space \~; every other character outside ASCII is one \uN? escape per
+// UTF-16 unit, so a character beyond the BMP is its surrogate pair (the way RTF readers expect).
+// Other control characters, the object replacement character and unpaired surrogates are dropped.
+//
+// Writing goes through QSaveFile: the file is complete or not there; an existing file stays as it
+// was when the write fails.
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QString>
+#include <optional>
+
+class QTextDocument;
+
+namespace platform::text {
+
+struct RtfOptions {
+    // Paper size and margins written into the document's header, when given.
+    std::optional<QPageLayout> page_layout;
+};
+
+QByteArray rtfFromDocument(const QTextDocument &document, const RtfOptions &options = {});
+
+// Writes rtfFromDocument to `path` through QSaveFile. On failure returns false and, when `error`
+// is given, sets it to the system's reason (QSaveFile's error text); no file is left behind.
+bool writeRtfFile(const QTextDocument &document, const QString &path, QString *error = nullptr,
+                  const RtfOptions &options = {});
+
+}  // namespace platform::text
