@@ -188,7 +188,9 @@ private:
         out += "}\n";
         if (options.page_layout) {
             const QPageLayout &layout = *options.page_layout;
-            const QRectF page = layout.fullRectPoints();
+            // Millimetres, not points: Qt rounds a page's size in points to whole points.
+            const QRectF page_mm = layout.fullRect(QPageLayout::Millimeter);
+            const QSizeF page(page_mm.width() * 72.0 / 25.4, page_mm.height() * 72.0 / 25.4);
             const QMarginsF margins = layout.marginsPoints();
             appendControl(out, "\\paperw", twips(page.width()));
             appendControl(out, "\\paperh", twips(page.height()));

@@ -1,0 +1,219 @@
+#include "platform/text/rtf_writer.hpp"
+
+#include "unprivileged_scope.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QSyntaxHighlighter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using platform::text::rtfFromDocument;
+using platform::text::writeRtfFile;
+
+namespace {
+
+QTextDocument *plainDocument(const QString &text)
+{
+    auto *document = new QTextDocument;
+    document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    document->setPlainText(text);
+    return document;
+}
+
+QString body(const QTextDocument &document)
+{
+    const QString rtf = QString::fromLatin1(rtfFromDocument(document));
+    return rtf.mid(rtf.indexOf(QStringLiteral("\\pard")));
+}
+
+// Braces balance and never close more than they opened: a reader would stop at the first excess.
+bool balanced(const QByteArray &rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        if (depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+TEST(RtfWriter, EscapesEveryCharacterOutsideAsciiAndRtfsOwnMarks)
+{
+    struct Case {
+        QString text;
+        QString written;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("plain text"), QStringLiteral("plain text")},
+        {QStringLiteral("a\\b{c}d"), QStringLiteral("a\\\\b\\{c\\}d")},
+        {QStringLiteral("Größe"), QStringLiteral("Gr\\u246?\\u223?e")},
+        {QStringLiteral("\u2B1C\uFE0E go"), QStringLiteral("\\u11036?\\u-498? go")},
+        {QStringLiteral("\u2713"), QStringLiteral("\\u10003?")},
+        // Beyond the BMP: the surrogate pair, each unit a signed 16-bit number.
+        {QString::fromUtf8("x\xF0\x9F\x98\x80y"), QStringLiteral("x\\u-10179?\\u-8704?y")},
+        {QStringLiteral("a\tb"), QStringLiteral("a\\tab b")},
+        {QStringLiteral("a\u2028b"), QStringLiteral("a\\line b")},
+        {QStringLiteral("a\u00A0b"), QStringLiteral("a\\~b")},
+        // Dropped: control characters, the object replacement character, unpaired surrogates.
+        {QStringLiteral("a\u0001\u001Fb\uFFFCc"), QStringLiteral("abc")},
+        {QString(QChar(0xD83D)) + QStringLiteral("a") + QChar(0xDE00), QStringLiteral("a")},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<QTextDocument> document(plainDocument(c.text));
+        const QString written = body(*document);
+        EXPECT_TRUE(written.contains(QLatin1Char(' ') + c.written + QLatin1Char('}')))
+            << c.text.toStdString() << " -> " << written.toStdString();
+    }
+}
+
+TEST(RtfWriter, ParagraphsAndRunsKeepTheirFormats)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    QTextCursor cursor(&document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLeftMargin(24);
+    centred.setRightMargin(12);
+    centred.setTextIndent(-6);
+    centred.setTopMargin(3);
+    centred.setBottomMargin(9);
+    centred.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(centred);
+    QTextCharFormat run;
+    run.setFontFamilies({QStringLiteral("Liberation Serif")});
+    run.setFontPointSize(11);
+    run.setFontWeight(QFont::Bold);
+    run.setFontItalic(true);
+    run.setFontUnderline(true);
+    run.setForeground(QColor(200, 20, 30));
+    run.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    run.setFontLetterSpacing(2);
+    cursor.insertText(QStringLiteral("styled"), run);
+    cursor.insertText(QStringLiteral(" plain"), QTextCharFormat());
+    QTextBlockFormat justified;
+    justified.setAlignment(Qt::AlignJustify);
+    justified.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(justified);
+    QTextCharFormat green;
+    green.setForeground(QColor(0, 128, 0));
+    cursor.insertText(QStringLiteral("next"), green);
+
+    const QByteArray rtf = rtfFromDocument(document);
+    const QString text = QString::fromLatin1(rtf);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(balanced(rtf));
+    // The default font is f0, the run's family f1; the colours in order of first use.
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\f0\\fnil\\fcharset0 DejaVu Sans;}{\\f1\\fnil\\fcharset0 Liberation Serif;}")));
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\colortbl;\\red200\\green20\\blue30;\\red0\\green128\\blue0;}")));
+
+    const qsizetype second = text.indexOf(QStringLiteral("\\par\n"));
+    ASSERT_GT(second, 0);
+    const QString first_paragraph = text.left(second);
+    for (const char *control : {"\\qc", "\\sl384\\slmult1"})
+        EXPECT_TRUE(first_paragraph.contains(QLatin1String(control))) << control;
+    // Lengths are pixels of the layout, written in twips: only their presence and sign are fixed here.
+    for (const char *control : {"\\li", "\\ri", "\\fi-", "\\sb", "\\sa"})
+        EXPECT_TRUE(first_paragraph.contains(QLatin1String(control))) << control;
+    const qsizetype styled = first_paragraph.indexOf(QStringLiteral("{\\f1\\fs22\\b\\i\\ul\\cf1\\expndtw"));
+    ASSERT_GE(styled, 0) << first_paragraph.toStdString();
+    EXPECT_GT(first_paragraph.indexOf(QStringLiteral(" styled}"), styled), styled);
+    EXPECT_TRUE(first_paragraph.contains(QStringLiteral("{\\f0\\fs24  plain}")));
+    const QString second_paragraph = text.mid(second);
+    EXPECT_TRUE(second_paragraph.contains(QStringLiteral("\\pard\\plain\\pagebb\\qj")));
+    EXPECT_TRUE(second_paragraph.contains(QStringLiteral("{\\f0\\fs24\\cf2 next}")));
+}
+
+// A highlighter's formats live in the block layouts, not in the characters: they are written too.
+class WordHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat format;
+        format.setForeground(QColor(0, 0, 255));
+        format.setFontWeight(QFont::Bold);
+        const qsizetype at = text.indexOf(QStringLiteral("gap"));
+        if (at >= 0)
+            setFormat(int(at), 3, format);
+    }
+};
+
+TEST(RtfWriter, HighlighterFormatsCountLikeTheCharactersOwn)
+{
+    std::unique_ptr<QTextDocument> document(plainDocument(QStringLiteral("a gap here")));
+    WordHighlighter highlighter(document.get());
+    highlighter.rehighlight();
+    const QString written = body(*document);
+    EXPECT_TRUE(written.contains(QStringLiteral("{\\f0\\fs24 a }{\\f0\\fs24\\b\\cf1 gap}{\\f0\\fs24  here}")))
+        << written.toStdString();
+}
+
+TEST(RtfWriter, PageLayoutGoesIntoTheHeader)
+{
+    std::unique_ptr<QTextDocument> document(plainDocument(QStringLiteral("x")));
+    platform::text::RtfOptions options;
+    options.page_layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(30, 50, 30, 50),
+                                      QPageLayout::Point);
+    const QString rtf = QString::fromLatin1(rtfFromDocument(*document, options));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\paperw11906\\paperh16838\\margl600\\margr600\\margt1000\\margb1000")))
+        << rtf.toStdString();
+}
+
+TEST(RtfWriter, EmptyDocumentIsOneEmptyParagraph)
+{
+    QTextDocument document;
+    const QByteArray rtf = rtfFromDocument(document);
+    EXPECT_TRUE(balanced(rtf));
+    EXPECT_EQ(rtf.count("\\pard"), 1);
+    EXPECT_EQ(rtf.count("\\par\n"), 0);
+}
+
+TEST(RtfWriter, FailedWriteSaysWhyAndLeavesTheOldFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("old.rtf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    std::unique_ptr<QTextDocument> document(plainDocument(QStringLiteral("new")));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    {
+        UnprivilegedScope unprivileged;
+        QString error;
+        EXPECT_FALSE(writeRtfFile(*document, path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        // Into a folder that does not exist either.
+        QString missing;
+        EXPECT_FALSE(writeRtfFile(*document, folder.filePath(QStringLiteral("no/such.rtf")), &missing));
+        EXPECT_FALSE(missing.isEmpty());
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.rtf")});
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+
+    // A writable folder: the whole file replaces the old one.
+    ASSERT_TRUE(writeRtfFile(*document, path));
+    old.close();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), rtfFromDocument(*document));
+}
+
+}  // namespace
