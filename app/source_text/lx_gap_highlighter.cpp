@@ -1,0 +1,73 @@
+#include "source_text/lx_gap_highlighter.hpp"
+
+#include "modules/lx_color.hpp"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+LXGapHighlighter::LXGapHighlighter(QTextEdit *view, const LXTextAttributeTable *table,
+                                   std::optional<QTextCharFormat> attributes)
+    : LXHighlighter(view, attributes.value_or(default_attributes()), table)
+{
+}
+
+QTextCharFormat LXGapHighlighter::default_attributes()
+{
+    QTextCharFormat format;
+    format.setForeground(LXColor::gap_source_color());
+    return format;
+}
+
+QTextCharFormat LXGapHighlighter::hint_attributes()
+{
+    QTextCharFormat format;
+    format.setForeground(LXColor::gap_source_hint_color());
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(HINT_KERN);
+    return format;
+}
+
+QTextCharFormat LXGapHighlighter::hint_key_attributes()
+{
+    QTextCharFormat format;
+    format.setForeground(LXColor::gap_key_color());
+    format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    return format;
+}
+
+QTextCharFormat LXGapHighlighter::format_for(LXTextAttributeTable::RunKind kind) const
+{
+    QTextCharFormat format = highlight_attributes();
+    if (kind == LXTextAttributeTable::RunKind::Gap)
+        return format;
+    format.merge(hint_attributes());
+    if (kind == LXTextAttributeTable::RunKind::Key)
+        format.merge(hint_key_attributes());
+    return format;
+}
+
+void LXGapHighlighter::style_gaps(QTextDocument *text) const
+{
+    const QString plain = text->toPlainText();
+    LXTextAttributeTable table;
+    table.reset(plain);
+    QTextCursor batch(text);
+    batch.beginEditBlock();
+    for (const LXTextAttributeTable::Run &run : table.runs_in(plain, 0, plain.size()))
+        add_attributes(text, format_for(run.kind), {run.start, run.length});
+    for (qsizetype i = 0; i < table.gap_count(); ++i) {
+        QTextCharFormat mark;
+        mark.setProperty(GapProperty, int(i));
+        add_attributes(text, mark, table.gap_range(i));
+    }
+    batch.endEditBlock();
+}
+
+void LXGapHighlighter::remove_gap_attributes(QTextDocument *text) const
+{
+    QTextCharFormat owned = highlight_attributes();
+    owned.merge(hint_attributes());
+    owned.merge(hint_key_attributes());
+    owned.setProperty(GapProperty, 0);
+    remove_attributes(owned, text);
+}

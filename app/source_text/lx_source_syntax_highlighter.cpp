@@ -1,0 +1,182 @@
+#include "source_text/lx_source_syntax_highlighter.hpp"
+
+#include "source_text/lx_gap_highlighter.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+
+using RunKind = LXTextAttributeTable::RunKind;
+
+LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LXTextAttributeTable &table,
+                                                     const LXGapHighlighter &gap_highlighter, QObject *parent)
+    : QSyntaxHighlighter(parent), table_(table), gap_highlighter_(gap_highlighter)
+{
+    formats_ = {gap_highlighter.format_for(RunKind::Gap), gap_highlighter.format_for(RunKind::Hint),
+                gap_highlighter.format_for(RunKind::Key)};
+    // Before QSyntaxHighlighter connects its own slot: the table learns of every edit first.
+    connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
+    setDocument(document);
+}
+
+LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter() = default;
+
+void LXSourceSyntaxHighlighter::set_text_source(TextSource source)
+{
+    text_source_ = std::move(source);
+    plain_cache_ = QString();
+    plain_cache_valid_ = false;
+}
+
+QString LXSourceSyntaxHighlighter::current_text() const
+{
+    if (text_source_)
+        return text_source_();
+    if (!plain_cache_valid_ && document()) {
+        plain_cache_ = document()->toPlainText();
+        plain_cache_valid_ = true;
+    }
+    return plain_cache_;
+}
+
+void LXSourceSyntaxHighlighter::set_edit_hook(EditHook hook)
+{
+    edit_hook_ = std::move(hook);
+}
+
+void LXSourceSyntaxHighlighter::contents_change(int position, int removed, int added)
+{
+    if (restyling_)
+        return;  // the formats of our own restyling, no change of the text
+    plain_cache_valid_ = false;
+    if (edit_hook_)
+        edit_hook_(position, removed, added);
+    else
+        apply_edit(position, removed, added);
+}
+
+LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int position, int removed, int added)
+{
+    const LXTextAttributeTable::EditResult result = table_.apply_edit(current_text(), position, removed, added);
+    shift_stale(position, removed, added);
+    // The blocks of the edit itself are reformatted by QSyntaxHighlighter right after this hook.
+    rehighlight_blocks(result.changed, {position, added});
+    return result;
+}
+
+void LXSourceSyntaxHighlighter::restyle(Range range)
+{
+    rehighlight_blocks(range, {-1, 0});
+}
+
+void LXSourceSyntaxHighlighter::reset_from_document()
+{
+    plain_cache_valid_ = false;
+    table_.reset(current_text());
+    stale_from_ = stale_to_ = 0;
+    restyle({0, table_.text_length() + 1});
+}
+
+void LXSourceSyntaxHighlighter::update_formats()
+{
+    formats_ = {gap_highlighter_.format_for(RunKind::Gap), gap_highlighter_.format_for(RunKind::Hint),
+                gap_highlighter_.format_for(RunKind::Key)};
+    restyle({0, table_.text_length() + 1});
+}
+
+void LXSourceSyntaxHighlighter::set_visible_range_source(VisibleRangeSource source)
+{
+    visible_source_ = std::move(source);
+}
+
+void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
+{
+    set_visible_range_source([view] {
+        const QRect area = view->viewport()->rect();
+        const int top = view->cursorForPosition(area.topLeft()).position();
+        const int bottom = view->cursorForPosition(area.bottomRight()).position();
+        return Range{top, bottom - top};
+    });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &LXSourceSyntaxHighlighter::restyle_stale);
+    connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LXSourceSyntaxHighlighter::restyle_stale);
+}
+
+LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const
+{
+    return {stale_from_, stale_to_ - stale_from_};
+}
+
+void LXSourceSyntaxHighlighter::restyle_stale()
+{
+    if (stale_from_ >= stale_to_)
+        return;
+    const Range stale = stale_range();
+    stale_from_ = stale_to_ = 0;
+    restyle(stale);
+}
+
+void LXSourceSyntaxHighlighter::shift_stale(qsizetype position, qsizetype removed, qsizetype added)
+{
+    if (stale_from_ >= stale_to_)
+        return;
+    auto map = [&](qsizetype x) { return x < position ? x : std::max(position + added, x + added - removed); };
+    stale_from_ = std::min(stale_from_, position);
+    stale_to_ = std::max(map(stale_to_), position + added);
+}
+
+void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, Range skip)
+{
+    QTextDocument *doc = document();
+    if (!doc || range.length <= 0)
+        return;
+    qsizetype from = range.location;
+    qsizetype to = range.end();
+    if (visible_source_) {
+        // Only what can be seen now, with a screen of margin on either side; the rest later.
+        const Range visible = visible_source_();
+        const qsizetype margin = std::max<qsizetype>(visible.length, 2000);
+        const qsizetype seen_from = std::max<qsizetype>(0, visible.location - margin);
+        const qsizetype seen_to = visible.end() + margin;
+        auto remember = [&](qsizetype a, qsizetype b) {
+            if (a >= b)
+                return;
+            if (stale_from_ >= stale_to_) {
+                stale_from_ = a;
+                stale_to_ = b;
+            } else {
+                stale_from_ = std::min(stale_from_, a);
+                stale_to_ = std::max(stale_to_, b);
+            }
+        };
+        remember(from, std::min(to, seen_from));
+        remember(std::max(from, seen_to), to);
+        from = std::max(from, seen_from);
+        to = std::min(to, seen_to);
+    }
+    const bool was_restyling = restyling_;
+    restyling_ = true;
+    for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const qsizetype start = block.position();
+        const qsizetype end = start + block.length();
+        if (skip.location >= 0 && start <= skip.end() && end > skip.location)
+            continue;
+        rehighlightBlock(block);
+    }
+    restyling_ = was_restyling;
+}
+
+void LXSourceSyntaxHighlighter::highlightBlock(const QString &text)
+{
+    const qsizetype start = currentBlock().position();
+    const qsizetype end = start + text.size();
+    if (start >= table_.text_length() && text.isEmpty())
+        return;
+    const QString whole = current_text();
+    for (const LXTextAttributeTable::Run &run : table_.runs_in(whole, start, end))
+        setFormat(int(run.start - start), int(run.length), formats_[std::size_t(run.kind)]);
+}

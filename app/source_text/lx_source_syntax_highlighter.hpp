@@ -1,0 +1,90 @@
+#pragma once
+// Brings the attribute table to the screen: for each block Qt asks about, the table's runs over
+// that block become formats of the block's layout (QSyntaxHighlighter::setFormat), which are
+// presentation only and never enter the document's text, formats or undo history.
+//
+// Order matters on an edit: the table must know the edit before any block is highlighted, and Qt's
+// own highlighter handling reformats the edited blocks from its contentsChange slot. This class
+// connects its own slot to contentsChange before it lets QSyntaxHighlighter connect, so the edit
+// hook always runs first; the hook updates the table and restyles the blocks whose runs changed
+// outside the edit (Qt then reformats the edited blocks with the table already up to date).
+// contentsChange that the restyling itself causes (format-only changes) never reaches the hook.
+
+#include "source_text/lx_text_attribute_table.hpp"
+
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <array>
+#include <functional>
+
+class LXGapHighlighter;
+class QTextDocument;
+class QTextEdit;
+
+class LXSourceSyntaxHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    using Range = platform::TextRange;
+    // Called with QTextDocument::contentsChange's arguments, before any block is rehighlighted.
+    using EditHook = std::function<void(int position, int removed, int added)>;
+    // The plain text of the document after the edit (each paragraph break one "\n").
+    using TextSource = std::function<QString()>;
+
+    // Highlights `document` from `table`, in the formats of `gap_highlighter`; all three must
+    // outlive it. The table is read as it is: call reset_from_document() or table.reset() first.
+    LXSourceSyntaxHighlighter(QTextDocument *document, LXTextAttributeTable &table,
+                              const LXGapHighlighter &gap_highlighter, QObject *parent = nullptr);
+    ~LXSourceSyntaxHighlighter() override;
+
+    // Where the text after an edit comes from; by default the document's toPlainText (the text
+    // storage's plainString is the same text without a copy).
+    void set_text_source(TextSource source);
+    QString current_text() const;
+
+    // Replaces the default hook, which is apply_edit(position, removed, added).
+    void set_edit_hook(EditHook hook);
+    // The default hook's work: the table takes the edit, then the blocks whose runs changed are
+    // restyled. Returns what the table reports.
+    LXTextAttributeTable::EditResult apply_edit(int position, int removed, int added);
+
+    // Rehighlights every block that overlaps `range` (positions of the current text).
+    void restyle(Range range);
+    // Reads the whole text into the table and rehighlights every block.
+    void reset_from_document();
+    // Takes the gap highlighter's formats anew (after its attribute set changed) and rehighlights.
+    void update_formats();
+
+    // Restyling of a view: with a source of the range the viewport shows, restyle() works on
+    // that range (with a screen of margin) at once and remembers the rest as stale, to be styled
+    // by restyle_stale() when it comes into view. attach_view() sets the source from the view and
+    // calls restyle_stale() whenever it scrolls or resizes.
+    using VisibleRangeSource = std::function<Range()>;
+    void set_visible_range_source(VisibleRangeSource source);
+    void attach_view(QTextEdit *view);
+    void restyle_stale();
+    // The positions still waiting for restyling; empty when none.
+    Range stale_range() const;
+
+    LXTextAttributeTable &table() { return table_; }
+
+protected:
+    void highlightBlock(const QString &text) override;
+
+private:
+    void contents_change(int position, int removed, int added);
+    void rehighlight_blocks(Range range, Range skip);
+    void shift_stale(qsizetype position, qsizetype removed, qsizetype added);
+
+    LXTextAttributeTable &table_;
+    const LXGapHighlighter &gap_highlighter_;
+    std::array<QTextCharFormat, 3> formats_;
+    TextSource text_source_;
+    EditHook edit_hook_;
+    bool restyling_ = false;
+    VisibleRangeSource visible_source_;
+    qsizetype stale_from_ = 0;
+    qsizetype stale_to_ = 0;  // stale_from_ == stale_to_: nothing stale
+    // The default text source's copy, valid for one revision of the table.
+    mutable QString plain_cache_;
+    mutable bool plain_cache_valid_ = false;
+};

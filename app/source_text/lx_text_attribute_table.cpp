@@ -1,0 +1,350 @@
+#include "source_text/lx_text_attribute_table.hpp"
+
+#include "text_processor/lx_gap.hpp"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t MARKER = u'_';
+constexpr std::int32_t NOT_SCANNED = -2;
+
+// The characters at which ICU's "." stops without the dot-all option.
+bool is_line_terminator(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+void append_markers(const QString &text, qsizetype from, qsizetype to, std::vector<qsizetype> &out)
+{
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = from; i < to; ++i)
+        if (data[i] == MARKER)
+            out.push_back(i);
+}
+
+}  // namespace
+
+LXTextAttributeTable::LXTextAttributeTable() = default;
+LXTextAttributeTable::~LXTextAttributeTable() = default;
+
+void LXTextAttributeTable::reset(const QString &text)
+{
+    std::vector<qsizetype> positions;
+    append_markers(text, 0, text.size(), positions);
+    gaps_.clear();
+    pair_markers(positions, 0, gaps_);
+    rebuild_shifts(std::move(positions));
+    length_ = text.size();
+    ++revision_;
+}
+
+// --- marker positions: a base array and a Fenwick tree of suffix shifts ---
+
+void LXTextAttributeTable::rebuild_shifts(std::vector<qsizetype> positions)
+{
+    base_ = std::move(positions);
+    tree_.assign(base_.size() + 1, 0);
+}
+
+void LXTextAttributeTable::add_shift(qsizetype from_index, qsizetype delta)
+{
+    for (std::size_t i = std::size_t(from_index) + 1; i < tree_.size(); i += i & (~i + 1))
+        tree_[i] += delta;
+}
+
+qsizetype LXTextAttributeTable::marker_position(qsizetype index) const
+{
+    qsizetype shift = 0;
+    for (std::size_t i = std::size_t(index) + 1; i > 0; i -= i & (~i + 1))
+        shift += tree_[i];
+    return base_[std::size_t(index)] + shift;
+}
+
+std::vector<qsizetype> LXTextAttributeTable::flat_positions() const
+{
+    std::vector<qsizetype> out(base_.size());
+    for (std::size_t i = 0; i < base_.size(); ++i)
+        out[i] = marker_position(qsizetype(i));
+    return out;
+}
+
+qsizetype LXTextAttributeTable::first_marker_at_or_after(qsizetype position) const
+{
+    qsizetype lo = 0;
+    qsizetype hi = marker_count();
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (marker_position(mid) < position)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// --- pairing and hints ---
+
+void LXTextAttributeTable::pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker,
+                                        std::vector<GapEntry> &out)
+{
+    // "_(.+?)_": an opening marker closes at the first marker at least two characters on.
+    std::size_t k = first_marker;
+    while (k + 1 < positions.size()) {
+        const std::size_t close = positions[k + 1] >= positions[k] + 2 ? k + 1 : k + 2;
+        if (close >= positions.size())
+            break;
+        GapEntry gap;
+        gap.open = std::int32_t(k);
+        gap.close = std::int32_t(close);
+        gap.hint_offset = NOT_SCANNED;
+        gap.id = next_id_++;
+        out.push_back(std::move(gap));
+        k = close + 1;
+    }
+}
+
+void LXTextAttributeTable::scan_hint(const GapEntry &gap, const QString &text) const
+{
+    // The first match of "\[.*?\]" in the gap's text, then "\[.*?/" inside it.
+    gap.hint_offset = -1;
+    gap.hint_length = 0;
+    gap.key_offset = -1;
+    gap.key_length = 0;
+    const Range whole = gap_range(gap);
+    const qsizetype end = std::min(whole.end(), text.size());
+    for (qsizetype i = whole.location; i < end; ++i) {
+        if (text[i] != u'[')
+            continue;
+        qsizetype slash = -1;
+        for (qsizetype j = i + 1; j < end; ++j) {
+            const char16_t c = text[j].unicode();
+            if (is_line_terminator(c))
+                break;
+            if (c == u'/' && slash < 0)
+                slash = j;
+            if (c == u']') {
+                gap.hint_offset = std::int32_t(i - whole.location);
+                gap.hint_length = std::int32_t(j + 1 - i);
+                if (slash >= 0 && slash > i + 1) {
+                    gap.key_offset = std::int32_t(i + 1 - whole.location);
+                    gap.key_length = std::int32_t(slash - i - 1);
+                }
+                return;
+            }
+        }
+    }
+}
+
+LXTextAttributeTable::Range LXTextAttributeTable::gap_range(const GapEntry &gap) const
+{
+    const qsizetype open = marker_position(gap.open);
+    return {open, marker_position(gap.close) + 1 - open};
+}
+
+// --- edits ---
+
+LXTextAttributeTable::EditResult LXTextAttributeTable::apply_edit(const QString &text, qsizetype position,
+                                                                  qsizetype removed, qsizetype added)
+{
+    const qsizetype old_length = length_;
+    const qsizetype new_length = text.size();
+    qsizetype p = std::clamp<qsizetype>(position, 0, std::min(old_length, new_length));
+    qsizetype r = std::clamp<qsizetype>(removed, 0, old_length - p);
+    qsizetype a = std::clamp<qsizetype>(added, 0, new_length - p);
+    // The part after the window is the same in both texts; QTextDocument may report a window one
+    // character wider than the text (its final paragraph separator).
+    if (old_length - p - r != new_length - p - a) {
+        const qsizetype suffix = std::min(old_length - p - r, new_length - p - a);
+        r = old_length - p - suffix;
+        a = new_length - p - suffix;
+    }
+    ++revision_;
+    length_ = new_length;
+    const qsizetype delta = a - r;
+
+    const qsizetype lo = first_marker_at_or_after(p);
+    const qsizetype hi = first_marker_at_or_after(p + r);
+    std::vector<qsizetype> new_markers;
+    append_markers(text, p, p + a, new_markers);
+
+    EditResult result;
+    result.changed = {p, 0};
+    if (lo == hi && new_markers.empty()) {
+        if (delta != 0)
+            add_shift(lo, delta);
+        // The one gap that can hold the window: the last gap opening before p.
+        auto it = std::partition_point(gaps_.begin(), gaps_.end(),
+                                       [&](const GapEntry &gap) { return gap.open < lo; });
+        if (it != gaps_.begin()) {
+            GapEntry &gap = *std::prev(it);
+            if (gap.close >= lo && marker_position(gap.open) < p) {
+                gap.id = next_id_++;
+                gap.object.reset();
+                gap.hint_offset = NOT_SCANNED;
+                result.changed = gap_range(gap);
+            }
+        }
+        return result;
+    }
+
+    result.structural = true;
+    // Gaps that close before the window keep their pairs: pairing runs from the left and reads
+    // no marker beyond a gap's closing one.
+    auto kept_end = std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) {
+        return gap.close < lo;
+    });
+    const std::size_t kept = std::size_t(kept_end - gaps_.begin());
+    const std::size_t first_marker = kept > 0 ? std::size_t(gaps_[kept - 1].close) + 1 : 0;
+
+    std::vector<qsizetype> old_positions = flat_positions();
+    std::vector<qsizetype> positions;
+    positions.reserve(old_positions.size() - std::size_t(hi - lo) + new_markers.size());
+    positions.insert(positions.end(), old_positions.begin(), old_positions.begin() + lo);
+    positions.insert(positions.end(), new_markers.begin(), new_markers.end());
+    for (std::size_t i = std::size_t(hi); i < old_positions.size(); ++i)
+        positions.push_back(old_positions[i] + delta);
+
+    std::vector<GapEntry> old_tail(std::make_move_iterator(gaps_.begin() + kept),
+                                   std::make_move_iterator(gaps_.end()));
+    gaps_.resize(kept);
+    pair_markers(positions, first_marker, gaps_);
+
+    // Old gaps wholly after the window that reappear with the same markers keep their identity.
+    // Both lists are in text order: walk them together, old positions mapped into the new text.
+    auto map_start = [&](qsizetype x) { return x < p ? x : (x < p + r ? p : x + delta); };
+    auto map_end = [&](qsizetype x) { return x <= p ? x : (x <= p + r ? p + a : x + delta); };
+    qsizetype changed_from = p;
+    qsizetype changed_to = p + a;
+    auto widen = [&](qsizetype from, qsizetype to) {
+        changed_from = std::min(changed_from, from);
+        changed_to = std::max(changed_to, to);
+    };
+    auto widen_old = [&](const GapEntry &old) {
+        widen(map_start(old_positions[std::size_t(old.open)]), map_end(old_positions[std::size_t(old.close)] + 1));
+    };
+    std::size_t o = 0;
+    for (std::size_t n = kept; n < gaps_.size(); ++n) {
+        GapEntry &gap = gaps_[n];
+        const qsizetype open = positions[std::size_t(gap.open)];
+        const qsizetype close = positions[std::size_t(gap.close)];
+        bool matched = false;
+        while (o < old_tail.size()) {
+            const GapEntry &old = old_tail[o];
+            const qsizetype old_open = old_positions[std::size_t(old.open)];
+            if (map_start(old_open) > open)
+                break;
+            ++o;
+            if (old_open >= p + r && old_open + delta == open
+                && old_positions[std::size_t(old.close)] + delta == close) {
+                gap.id = old.id;
+                gap.object = old.object;
+                gap.hint_offset = old.hint_offset;
+                gap.hint_length = old.hint_length;
+                gap.key_offset = old.key_offset;
+                gap.key_length = old.key_length;
+                matched = true;
+                break;
+            }
+            widen_old(old);
+        }
+        if (!matched)
+            widen(open, close + 1);
+    }
+    for (; o < old_tail.size(); ++o)
+        widen_old(old_tail[o]);
+    rebuild_shifts(std::move(positions));
+    changed_from = std::clamp<qsizetype>(changed_from, 0, new_length);
+    changed_to = std::clamp<qsizetype>(changed_to, changed_from, new_length);
+    result.changed = {changed_from, changed_to - changed_from};
+    return result;
+}
+
+// --- queries ---
+
+LXTextAttributeTable::Range LXTextAttributeTable::gap_range(qsizetype index) const
+{
+    return gap_range(gaps_[std::size_t(index)]);
+}
+
+std::uint64_t LXTextAttributeTable::gap_id(qsizetype index) const
+{
+    return gaps_[std::size_t(index)].id;
+}
+
+LXTextAttributeTable::GapInfo LXTextAttributeTable::gap(qsizetype index, const QString &text) const
+{
+    const GapEntry &entry = gaps_[std::size_t(index)];
+    if (entry.hint_offset == NOT_SCANNED)
+        scan_hint(entry, text);
+    GapInfo info;
+    info.id = entry.id;
+    info.range = gap_range(entry);
+    if (entry.hint_offset >= 0) {
+        info.has_hint = true;
+        info.hint = {info.range.location + entry.hint_offset, entry.hint_length};
+    }
+    if (entry.key_offset >= 0) {
+        info.has_key = true;
+        info.key = {info.range.location + entry.key_offset, entry.key_length};
+    }
+    return info;
+}
+
+qsizetype LXTextAttributeTable::gap_index_at(qsizetype position) const
+{
+    const auto [first, last] = gaps_overlapping(position, position + 1);
+    return first < last ? first : -1;
+}
+
+std::pair<qsizetype, qsizetype> LXTextAttributeTable::gaps_overlapping(qsizetype from, qsizetype to) const
+{
+    // First gap that ends after `from`, first gap that opens at or after `to`.
+    auto first = std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) {
+        return marker_position(gap.close) + 1 <= from;
+    });
+    auto last = std::partition_point(first, gaps_.end(), [&](const GapEntry &gap) {
+        return marker_position(gap.open) < to;
+    });
+    return {first - gaps_.begin(), last - gaps_.begin()};
+}
+
+std::vector<LXTextAttributeTable::Run> LXTextAttributeTable::runs_in(const QString &text, qsizetype from,
+                                                                     qsizetype to) const
+{
+    std::vector<Run> runs;
+    auto add = [&](qsizetype start, qsizetype end, RunKind kind) {
+        start = std::max(start, from);
+        end = std::min(end, to);
+        if (start < end)
+            runs.push_back({start, end - start, kind});
+    };
+    const auto [first, last] = gaps_overlapping(from, to);
+    for (qsizetype i = first; i < last; ++i) {
+        const GapInfo info = gap(i, text);
+        if (!info.has_hint) {
+            add(info.range.location, info.range.end(), RunKind::Gap);
+            continue;
+        }
+        add(info.range.location, info.hint.location, RunKind::Gap);
+        if (info.has_key) {
+            add(info.hint.location, info.key.location, RunKind::Hint);
+            add(info.key.location, info.key.end(), RunKind::Key);
+            add(info.key.end(), info.hint.end(), RunKind::Hint);
+        } else {
+            add(info.hint.location, info.hint.end(), RunKind::Hint);
+        }
+        add(info.hint.end(), info.range.end(), RunKind::Gap);
+    }
+    return runs;
+}
+
+std::shared_ptr<LXGap> LXTextAttributeTable::gap_object(qsizetype index, const QString &text) const
+{
+    const GapEntry &entry = gaps_[std::size_t(index)];
+    if (!entry.object) {
+        const Range range = gap_range(entry);
+        entry.object = std::make_shared<LXGap>(text.mid(range.location, range.length));
+    }
+    return entry.object;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The editor's presentation of the gap markup, kept beside the text instead of in it.
+//
+// The text's QTextDocument never holds a colour, kern, underline or gap object as a character
+// format: that would enter its undo history, leak into what is typed next to a gap and grow with
+// every restyling. This table holds what the markup means instead, and the syntax highlighter and
+// the repeat tints read it.
+//
+// What it keeps:
+//  - the positions of every gap marker, in text order. They live in a Fenwick tree of shifts over
+//    a base array, so an edit that adds or removes no marker moves every later marker in
+//    O(log markers) and touches nothing else;
+//  - the gaps, each a pair of marker indices (pairing from the left, as the gap pattern
+//    "_(.+?)_" matches: an opening marker closes at the first marker at least two characters on;
+//    a marker right behind it is part of the gap's text), plus the first hint in square brackets
+//    and its key (the characters between "[" and the first "/" in the hint) as offsets into the
+//    gap. Every gap has an identity of its own (its id), so "_a__a_" is two gaps with equal
+//    text and different ids;
+//  - a revision, counted up at every edit, by which readers cache what they derive from it.
+//
+// An edit that adds or removes a marker re-pairs from the first gap it touches to the end: the
+// markers after it can flip (one stray marker changes every later pair), so that costs time in
+// proportion to the markers, never to the text. Gaps whose markers and text are untouched keep
+// their ids and gap objects.
+//
+// Positions are UTF-16 offsets into the plain text (each paragraph break one "\n", as
+// TextStorage::plainString gives it). The table does not hold the text; the calls that must read
+// it are given the text after the edit.
+
+#include "platform/text/text_range.hpp"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class LXGap;
+
+class LXTextAttributeTable {
+public:
+    using Range = platform::TextRange;
+
+    // What a run of text shows: the gap's own colour, the hint colour with extra letter
+    // spacing, the key colour with an underline.
+    enum class RunKind : std::uint8_t { Gap, Hint, Key };
+    struct Run {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        RunKind kind = RunKind::Gap;
+        friend bool operator==(const Run &, const Run &) = default;
+    };
+
+    // One gap as the readers see it: its id (stable while its markers and text stay), its whole
+    // range (both markers included), and its hint and key ranges (length 0 when there is none).
+    struct GapInfo {
+        std::uint64_t id = 0;
+        Range range;
+        Range hint;
+        Range key;
+        bool has_hint = false;
+        bool has_key = false;
+    };
+
+    // What an edit changed, in positions of the text after it: the smallest range that covers
+    // every character whose runs or gap differ from before (empty when only positions moved).
+    struct EditResult {
+        Range changed;
+        bool structural = false;  // markers were added or removed: the gaps were re-paired
+    };
+
+    LXTextAttributeTable();
+    ~LXTextAttributeTable();
+    LXTextAttributeTable(const LXTextAttributeTable &) = delete;
+    LXTextAttributeTable &operator=(const LXTextAttributeTable &) = delete;
+
+    // Reads the whole text afresh: every gap gets a new id.
+    void reset(const QString &text);
+
+    // `removed` characters at `position` were replaced by `added` characters; `text` is the whole
+    // text after the edit. Windows wider than the real change are taken as they come (the
+    // characters are compared with what the table knows); windows that run past either end of
+    // the text are clamped.
+    EditResult apply_edit(const QString &text, qsizetype position, qsizetype removed, qsizetype added);
+
+    qsizetype text_length() const { return length_; }
+    std::uint64_t revision() const { return revision_; }
+
+    qsizetype gap_count() const { return qsizetype(gaps_.size()); }
+    qsizetype marker_count() const { return qsizetype(base_.size()); }
+    qsizetype marker_position(qsizetype index) const;
+    // The gap at `index`; `text` is the current text, from which its hint is read on first need.
+    GapInfo gap(qsizetype index, const QString &text) const;
+    // The whole range of the gap at `index`, markers included (no text needed).
+    Range gap_range(qsizetype index) const;
+    std::uint64_t gap_id(qsizetype index) const;
+    // The index of the gap holding the character at `position`, or -1.
+    qsizetype gap_index_at(qsizetype position) const;
+    bool is_in_gap(qsizetype position) const { return gap_index_at(position) >= 0; }
+    // The indices of the gaps that overlap [from, to), as a half-open index range.
+    std::pair<qsizetype, qsizetype> gaps_overlapping(qsizetype from, qsizetype to) const;
+
+    // The runs over [from, to), ordered and not overlapping, cut to the window. Characters outside
+    // every gap have no run.
+    std::vector<Run> runs_in(const QString &text, qsizetype from, qsizetype to) const;
+
+    // The gap object of the gap at `index`, made from its whole text (markers included) on first
+    // request and kept while the gap keeps its id. `text` is the current text.
+    std::shared_ptr<LXGap> gap_object(qsizetype index, const QString &text) const;
+
+private:
+    struct GapEntry {
+        std::int32_t open = 0;   // marker indices
+        std::int32_t close = 0;
+        // Read from the text on first need (hints of gaps that re-pairing made are read only when
+        // shown): offsets from the opening marker, -1 for none, -2 not read yet.
+        mutable std::int32_t hint_offset = -2;
+        mutable std::int32_t hint_length = 0;
+        mutable std::int32_t key_offset = -1;
+        mutable std::int32_t key_length = 0;
+        std::uint64_t id = 0;
+        mutable std::shared_ptr<LXGap> object;
+    };
+
+    // Marker positions: base_[i] plus the sum of the shifts recorded at indices <= i.
+    void rebuild_shifts(std::vector<qsizetype> positions);
+    void add_shift(qsizetype from_index, qsizetype delta);
+    std::vector<qsizetype> flat_positions() const;
+    qsizetype first_marker_at_or_after(qsizetype position) const;
+
+    void pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker,
+                      std::vector<GapEntry> &out);
+    void scan_hint(const GapEntry &gap, const QString &text) const;
+    Range gap_range(const GapEntry &gap) const;
+
+    std::vector<qsizetype> base_;
+    std::vector<qsizetype> tree_;  // Fenwick tree of shifts, 1-based
+    std::vector<GapEntry> gaps_;
+    qsizetype length_ = 0;
+    std::uint64_t revision_ = 0;
+    std::uint64_t next_id_ = 1;
+};
