@@ -1,11 +1,11 @@
 #include "sidebar/lx_sidebar_view.hpp"
 
 #include "modules/lx_kestro_interfaces.hpp"
+#include "sidebar/lx_counter_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
@@ -28,10 +28,8 @@ LXSidebarView::LXSidebarView(QWidget *parent) : QWidget(parent)
 
 void LXSidebarView::create_views()
 {
-    auto *counter = new QLabel;
+    auto *counter = new LXCounterView;
     counter->setObjectName(COUNTER);
-    counter->setWordWrap(true);
-    counter->setMargin(4);
     add_contained_subview(counter, COUNTER);
 
     auto *control = new QWidget;
@@ -85,9 +83,9 @@ void LXSidebarView::init_mode(int tag)
         scroll->set_view_mode(tag);
 }
 
-QLabel *LXSidebarView::counter() const
+LXCounterView *LXSidebarView::counter() const
 {
-    return qobject_cast<QLabel *>(get_view(COUNTER));
+    return qobject_cast<LXCounterView *>(get_view(COUNTER));
 }
 
 LXSidebarScrollView *LXSidebarView::side_scroll() const

@@ -1,5 +1,6 @@
 #pragma once
-// The sidebar at the left of a document window, 280 wide: the statistics panel "counter" on top,
+// The sidebar at the left of a document window, 280 wide: the statistics panel "counter"
+// (LXCounterView) on top,
 // the mode control "viewmode_control" (two exclusive buttons, "Source" tag 1 and "Preview" tag 2)
 // and the inspector scroll view "side_scroll" below, all in its own registry and laid out by
 // itself. A click on a mode button announces the mode chosen (view_mode_chosen); the window's own
@@ -12,10 +13,10 @@
 #include <QWidget>
 #include <optional>
 
+class LXCounterView;
 class LXSidebarScrollView;
 class QAbstractButton;
 class QButtonGroup;
-class QLabel;
 
 class LXSidebarView : public QWidget, public LXMosaNSView, public LXLocalizationModule {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     // The mode set last by init_*_mode; unset before.
     std::optional<int> view_mode() const { return view_mode_; }
 
-    QLabel *counter() const;
+    LXCounterView *counter() const;
     LXSidebarScrollView *side_scroll() const;
     QWidget *viewmode_control() const;
     // The mode button of tag 1 or 2; the checked one's tag, 0 while none is checked.

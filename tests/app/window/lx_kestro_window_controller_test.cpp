@@ -2,6 +2,7 @@
 
 #include "platform/foundation/text_storage.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "sidebar/lx_counter_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
@@ -58,10 +59,10 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Untitled")));
     // The editor shows the document's own text storage, not a copy.
     EXPECT_EQ(controller.src_text_controller()->view()->document(), made.document->text_storage()->textDocument());
-    auto *counter = qobject_cast<QLabel *>(controller.sidebar_view()->get_view(LXSidebarView::COUNTER));
+    auto *counter = qobject_cast<LXCounterView *>(controller.sidebar_view()->get_view(LXSidebarView::COUNTER));
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(controller.src_text_controller()->outline_view_outlet(), counter);
-    EXPECT_FALSE(counter->text().isEmpty());
+    EXPECT_FALSE(counter->item_value(QStringLiteral("characters")).isEmpty());
     // Setting up the window is no edit: no undo step, no changed mark.
     EXPECT_FALSE(made.document->undoManager()->canUndo());
     EXPECT_FALSE(made.document->isDocumentEdited());
@@ -70,13 +71,13 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     LXTextProcessor *processor = controller.text_processor();
     QWidget *sidebar = controller.sidebar_view();
     QWidget *scroll = controller.scroll_view();
-    counter->setText(QStringLiteral("not recounted"));
+    counter->set_item_value(QStringLiteral("characters"), QStringLiteral("not recounted"));
     controller.showWindow();
     EXPECT_EQ(controller.text_processor(), processor);
     EXPECT_EQ(controller.sidebar_view(), sidebar);
     EXPECT_EQ(controller.scroll_view(), scroll);
     EXPECT_EQ(controller.contained_views().size(), 2);
-    EXPECT_EQ(counter->text(), QStringLiteral("not recounted"));  // no second hand-over of the text
+    EXPECT_EQ(counter->item_value(QStringLiteral("characters")), QStringLiteral("not recounted"));  // no second hand-over of the text
     EXPECT_EQ(controller.window(), window);
 }
 

@@ -1,0 +1,242 @@
+#include "source_text/lx_text_statistics.hpp"
+
+#include "sidebar/lx_counter_view.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
+
+#include <QMetaObject>
+#include <array>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+
+namespace {
+
+enum CharClass : unsigned char {
+    WORD = 1,         // ICU \w
+    TRANSPARENT = 2,  // passed over by ICU's \b: Grapheme_Extend or general category Cf
+    SPACE = 4,        // ICU \s
+};
+
+const icu::UnicodeSet &class_set(int which)
+{
+    // The sets ICU's matcher uses for \w and \s; the transparent set is its test in \b.
+    static const auto make = [](const char16_t *pattern) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto *set = new icu::UnicodeSet(icu::UnicodeString(pattern), status);
+        if (U_FAILURE(status))
+            qFatal("character class %s: %s", qPrintable(QString::fromUtf16(pattern)), u_errorName(status));
+        set->freeze();
+        return set;
+    };
+    static const icu::UnicodeSet *word = make(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]");
+    static const icu::UnicodeSet *transparent = make(u"[\\p{Grapheme_Extend}\\p{Cf}]");
+    static const icu::UnicodeSet *space = make(u"[\\p{White_Space}]");
+    return which == WORD ? *word : which == TRANSPARENT ? *transparent : *space;
+}
+
+using ClassTable = std::array<unsigned char, 0x10000>;
+
+const ClassTable &bmp_classes()
+{
+    static const ClassTable table = [] {
+        ClassTable t{};
+        for (int which : {WORD, TRANSPARENT, SPACE}) {
+            const icu::UnicodeSet &set = class_set(which);
+            for (int32_t r = 0; r < set.getRangeCount(); ++r) {
+                const UChar32 end = std::min<UChar32>(set.getRangeEnd(r), 0xFFFF);
+                for (UChar32 c = set.getRangeStart(r); c <= end; ++c)
+                    t[std::size_t(c)] |= which;
+            }
+        }
+        // A lone surrogate is a code point of its own to ICU, of none of the three classes.
+        for (std::size_t c = 0xD800; c <= 0xDFFF; ++c)
+            t[c] = 0;
+        return t;
+    }();
+    return table;
+}
+
+unsigned char class_of(char32_t c)
+{
+    if (c < 0x10000)
+        return bmp_classes()[c];
+    unsigned char cls = 0;
+    for (int which : {WORD, TRANSPARENT, SPACE})
+        if (class_set(which).contains(UChar32(c)))
+            cls |= which;
+    return cls;
+}
+
+// The code point at `i` and its length in UTF-16 units; an unpaired surrogate stands alone.
+inline char32_t code_point_at(const char16_t *s, qsizetype n, qsizetype i, int &units)
+{
+    const char16_t u = s[i];
+    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        units = 2;
+        return QChar::surrogateToUcs4(u, s[i + 1]);
+    }
+    units = 1;
+    return u;
+}
+
+inline unsigned char class_at(const ClassTable &table, const char16_t *s, qsizetype n, qsizetype i, int &units)
+{
+    const char16_t u = s[i];
+    if (!QChar::isSurrogate(u)) {
+        units = 1;
+        return table[u];
+    }
+    return class_of(code_point_at(s, n, i, units));
+}
+
+inline bool is_sentence_mark(char16_t u)
+{
+    return u == u'.' || u == u'?' || u == u'!';
+}
+
+// Words and sentence ends in one pass.
+std::pair<qsizetype, qsizetype> words_and_sentences(QStringView text)
+{
+    const ClassTable &table = bmp_classes();
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype runs = 0;
+    qsizetype sentences = 0;
+    bool in_word = false;
+    qsizetype i = 0;
+    while (i < n) {
+        int units = 1;
+        const unsigned char cls = class_at(table, s, n, i, units);
+        const qsizetype next = i + units;
+        if (cls & WORD) {
+            // \w then a mark then \s: the match ends on the white space, which can start no other.
+            if (next + 1 < n && is_sentence_mark(s[next])) {
+                int space_units = 1;
+                if (class_at(table, s, n, next + 1, space_units) & SPACE)
+                    ++sentences;
+            }
+        }
+        if (!(cls & TRANSPARENT)) {
+            const bool word = cls & WORD;
+            if (word && !in_word)
+                ++runs;
+            in_word = word;
+        }
+        i = next;
+    }
+    return {runs, sentences};
+}
+
+}  // namespace
+
+LXTextStatistics::LXTextStatistics(QObject *parent) : QObject(parent) {}
+
+void LXTextStatistics::set_panel(LXCounterView *panel)
+{
+    panel_ = panel;
+}
+
+LXCounterView *LXTextStatistics::panel() const
+{
+    return panel_;
+}
+
+void LXTextStatistics::set_text_source(std::function<QString()> source)
+{
+    text_source_ = std::move(source);
+}
+
+void LXTextStatistics::update_counter()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &LXTextStatistics::run_pending_recount, Qt::QueuedConnection);
+}
+
+void LXTextStatistics::run_pending_recount()
+{
+    if (pending_)
+        recount_now();
+}
+
+void LXTextStatistics::recount_now()
+{
+    pending_ = false;
+    if (!panel_)
+        return;
+    const Figures figures = count(text_source_ ? text_source_() : QString());
+    for (const auto &[key, value] : items(figures))
+        panel_->set_item_value(key, value);
+    emit recounted(figures);
+}
+
+LXTextStatistics::Figures LXTextStatistics::count(QStringView text)
+{
+    const auto [words, sentences] = words_and_sentences(text);
+    return {gap_count(text), text.size(), words, sentences};
+}
+
+qsizetype LXTextStatistics::word_count(QStringView text)
+{
+    return words_and_sentences(text).first;
+}
+
+qsizetype LXTextStatistics::sentence_count(QStringView text)
+{
+    return words_and_sentences(text).second;
+}
+
+qsizetype LXTextStatistics::gap_count(QStringView text)
+{
+    // A marker, at least one character of any kind (a marker too), the next marker after it;
+    // the search goes on after the closing marker.
+    const QChar marker = LXGapSyntax::GAP_MARKER.at(0);
+    qsizetype gaps = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(marker, from);
+        if (open < 0)
+            break;
+        // The inner character is a whole code point: a surrogate pair is never split.
+        int units = 1;
+        if (open + 1 < text.size())
+            code_point_at(text.utf16(), text.size(), open + 1, units);
+        const qsizetype close = text.indexOf(marker, open + 1 + units);
+        if (close < 0)
+            break;
+        ++gaps;
+        from = close + 1;
+    }
+    return gaps;
+}
+
+QString LXTextStatistics::reading_time(qsizetype words)
+{
+    // words / 200 to hundredths, halves away from zero: round(words * 100 / 200) = (words + 1) / 2.
+    const qsizetype hundredths = (words * 100 + WORDS_PER_MINUTE / 2) / WORDS_PER_MINUTE;
+    return QStringLiteral("%1.%2 min").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+QList<std::pair<QString, QString>> LXTextStatistics::items(const Figures &figures)
+{
+    return {{GAPS, QString::number(figures.gaps)},
+            {CHARACTERS, QString::number(figures.characters)},
+            {WORDS, QString::number(figures.words)},
+            {SENTENCES, QString::number(figures.sentences)},
+            {READING_TIME, reading_time(figures.words)}};
+}
+
+bool LXTextStatistics::is_word_character(char32_t c)
+{
+    return class_of(c) & WORD;
+}
+
+bool LXTextStatistics::is_boundary_transparent(char32_t c)
+{
+    return class_of(c) & TRANSPARENT;
+}
+
+bool LXTextStatistics::is_white_space(char32_t c)
+{
+    return class_of(c) & SPACE;
+}

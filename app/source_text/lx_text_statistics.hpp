@@ -1,0 +1,90 @@
+#pragma once
+// The five figures of the statistics panel — gaps, characters, words, sentences, reading time —
+// and the recount that keeps the panel in step with the source text.
+//
+// The figures are defined by ICU patterns: words are half the positions where "\b" matches,
+// sentences the matches of "\w\.\s|\w\?\s|\w!\s", gaps the matches of the gap regex. Three ICU
+// searches per keystroke over a 200-page text cost more than a frame, so the counts are taken
+// in one hand-written pass over the UTF-16 text that mirrors ICU's rules exactly:
+//  - a word character is one of ICU's \w set [\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\u200c\u200d]
+//    ("_" is one, so a gap "_house_" is one word and "don't" two);
+//  - "\b" passes over characters that extend a grapheme or format it (Grapheme_Extend, Cf): they
+//    are never a boundary and are skipped when looking back, so the boundaries are the edges of
+//    the maximal runs of word characters once those characters are left out, two per run;
+//  - a sentence end is a word character, ".", "?" or "!", and a White_Space character (ICU \s);
+//  - a gap is a marker, at least one character, and the next marker, paired from the left.
+// The character classes come from ICU once, into a table for the Basic Multilingual Plane; a
+// differential test holds the pass against the patterns over random texts.
+//
+// Recounting is coalesced: update_counter() asks for one recount at the next turn of the event
+// loop, however often it is called before then.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+
+class LXCounterView;
+
+class LXTextStatistics : public QObject {
+    Q_OBJECT
+public:
+    // The keys of the panel's rows, in the order in which the values are handed over.
+    static inline const QString GAPS = QStringLiteral("gaps");
+    static inline const QString CHARACTERS = QStringLiteral("characters");
+    static inline const QString WORDS = QStringLiteral("words");
+    static inline const QString SENTENCES = QStringLiteral("sentences");
+    static inline const QString READING_TIME = QStringLiteral("reading_time");
+    static QStringList keys() { return {GAPS, CHARACTERS, WORDS, SENTENCES, READING_TIME}; }
+
+    static constexpr int WORDS_PER_MINUTE = 200;
+
+    struct Figures {
+        qsizetype gaps = 0;
+        qsizetype characters = 0;  // UTF-16 code units, as the text storage counts them
+        qsizetype words = 0;
+        qsizetype sentences = 0;
+        bool operator==(const Figures &) const = default;
+    };
+
+    explicit LXTextStatistics(QObject *parent = nullptr);
+
+    // The panel written to; not owned. Without one a recount computes nothing.
+    void set_panel(LXCounterView *panel);
+    LXCounterView *panel() const;
+    // Where the current text is read at the moment of a recount.
+    void set_text_source(std::function<QString()> source);
+
+    // Asks for one recount at the next turn of the event loop.
+    void update_counter();
+    // Recounts now (and drops a recount asked for).
+    void recount_now();
+    bool is_recount_pending() const { return pending_; }
+
+    static Figures count(QStringView text);
+    static qsizetype word_count(QStringView text);
+    static qsizetype sentence_count(QStringView text);
+    static qsizetype gap_count(QStringView text);
+    // "%.2f min" of words / 200 rounded to hundredths, halves up, always with a "." .
+    static QString reading_time(qsizetype words);
+    // The five (key, text) pairs handed to the panel, in order.
+    static QList<std::pair<QString, QString>> items(const Figures &figures);
+
+    // The character classes of the pass, for its tests.
+    static bool is_word_character(char32_t c);
+    static bool is_boundary_transparent(char32_t c);
+    static bool is_white_space(char32_t c);
+
+signals:
+    // After each recount that wrote to the panel.
+    void recounted(const LXTextStatistics::Figures &figures);
+
+private:
+    void run_pending_recount();
+
+    QPointer<LXCounterView> panel_;
+    std::function<QString()> text_source_;
+    bool pending_ = false;
+};

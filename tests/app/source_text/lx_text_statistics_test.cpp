@@ -1,0 +1,211 @@
+#include "source_text/lx_text_statistics.hpp"
+
+#include "platform/text/icu_text.hpp"
+#include "sidebar/lx_counter_view.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <random>
+#include <unicode/uchar.h>
+
+namespace {
+
+using Figures = LXTextStatistics::Figures;
+
+// The figures as the patterns define them, one ICU search each.
+struct IcuFigures {
+    IcuFigures()
+        : boundary(QStringLiteral("\\b")), sentence(QStringLiteral("\\w\\.\\s|\\w\\?\\s|\\w!\\s")),
+          gap(LXGapSyntax::gap_regex())
+    {
+    }
+    Figures count(const QString &text) const
+    {
+        return {gap.count(text), text.size(), boundary.count(text) / 2, sentence.count(text)};
+    }
+    platform::text::Regex boundary;
+    platform::text::Regex sentence;
+    platform::text::Regex gap;
+};
+
+std::string describe(const QString &text)
+{
+    std::string out;
+    for (QChar c : text)
+        out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? std::string(1, char(c.unicode()))
+                                                        : QStringLiteral("<%1>").arg(c.unicode(), 4, 16, QChar('0')).toStdString();
+    return out;
+}
+
+struct PanelCase {
+    const char *text;
+    const char *gaps, *characters, *words, *sentences, *reading_time;
+};
+
+class StatisticsPanelTable : public ::testing::TestWithParam<PanelCase> {};
+
+// What the panel shows for the texts whose figures are easy to get wrong.
+TEST_P(StatisticsPanelTable, ShowsTheFiveFigures)
+{
+    const PanelCase &c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    LXCounterView panel;
+    LXTextStatistics statistics;
+    statistics.set_panel(&panel);
+    statistics.set_text_source([&] { return text; });
+    statistics.recount_now();
+
+    EXPECT_EQ(panel.item_value(QStringLiteral("gaps")), QString::fromUtf8(c.gaps));
+    EXPECT_EQ(panel.item_value(QStringLiteral("characters")), QString::fromUtf8(c.characters));
+    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QString::fromUtf8(c.words));
+    EXPECT_EQ(panel.item_value(QStringLiteral("sentences")), QString::fromUtf8(c.sentences));
+    EXPECT_EQ(panel.item_value(QStringLiteral("reading_time")), QString::fromUtf8(c.reading_time));
+    EXPECT_EQ(IcuFigures().count(text), LXTextStatistics::count(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StatisticsPanelTable,
+    ::testing::Values(PanelCase{"", "0", "0", "0", "0", "0.00 min"},
+                      PanelCase{"Hello world.", "0", "12", "2", "0", "0.01 min"},
+                      PanelCase{"Hello world. ", "0", "13", "2", "1", "0.01 min"},
+                      PanelCase{"It is _house_. Yes! Really? ", "1", "28", "5", "3", "0.03 min"},
+                      PanelCase{"End.\nNext", "0", "9", "2", "1", "0.01 min"},
+                      PanelCase{"He said \"no.\" Then", "0", "18", "4", "0", "0.02 min"},
+                      PanelCase{"don't well-known 2014", "0", "21", "5", "0", "0.03 min"},
+                      PanelCase{"one two three", "0", "13", "3", "0", "0.02 min"},
+                      PanelCase{"__", "0", "2", "1", "0", "0.01 min"},
+                      PanelCase{"_a_ _b_", "2", "7", "2", "0", "0.01 min"},
+                      PanelCase{"___", "1", "3", "1", "0", "0.01 min"},
+                      PanelCase{"_a__a_", "2", "6", "1", "0", "0.01 min"},
+                      PanelCase{"_multi\nline_ and _x [hint]_", "2", "27", "6", "0", "0.03 min"},
+                      // A combining accent and a soft hyphen are passed over; "Stra\u00dfe" is one word.
+                      PanelCase{"Cafe\xcc\x81 Stra\xc3\x9f""e Bin\xc2\xad""dung", "0", "21", "3", "0", "0.02 min"},
+                      // A non-BMP letter counts two characters and is a word character.
+                      PanelCase{"x\xf0\x9d\x90\x80y. z", "0", "7", "2", "1", "0.01 min"}));
+
+TEST(TextStatistics, ReadingTimeRoundsHalvesUpToHundredthsWithAPoint)
+{
+    const std::pair<qsizetype, const char *> table[] = {{0, "0.00 min"},   {1, "0.01 min"},   {3, "0.02 min"},
+                                                        {199, "1.00 min"}, {200, "1.00 min"}, {201, "1.01 min"},
+                                                        {2001, "10.01 min"}, {123457, "617.29 min"}};
+    for (const auto &[words, text] : table)
+        EXPECT_EQ(LXTextStatistics::reading_time(words), QString::fromUtf8(text)) << words;
+}
+
+TEST(TextStatistics, HandsTheValuesOverInTheFixedOrder)
+{
+    QStringList keys;
+    for (const auto &item : LXTextStatistics::items(Figures{1, 2, 3, 4}))
+        keys << item.first;
+    EXPECT_EQ(keys, (QStringList{"gaps", "characters", "words", "sentences", "reading_time"}));
+    EXPECT_EQ(LXCounterView().item_keys(), keys);
+}
+
+// The hand-written pass against the three ICU searches over random texts drawn from characters
+// that sit on the edges of the rules: marks, format characters, connector punctuation, white
+// space outside ASCII, surrogate pairs and lone surrogates, markers and sentence marks.
+TEST(TextStatistics, MatchesIcuOnRandomTexts)
+{
+    const QList<QString> pool = [] {
+        QList<QString> p;
+        for (const char16_t *s : {u"a", u"Z", u"7", u"_", u"_", u"_", u".", u"?", u"!", u" ", u" ", u"\n", u"\t", u"'",
+                                  u"-", u"\u00a0", u"\u0301", u"\u0345", u"\u20dd", u"\u0903", u"\u200c", u"\u200d",
+                                  u"\u00ad", u"\ufeff", u"\u0600", u"\u203f", u"\u2028", u"\u2029", u"\u000b",
+                                  u"\u0085", u"\u3000", u"\u00df", u"\u00fc", u"\u0663", u"\u00b2", u"\u2163",
+                                  u"\u201c", u"[", u"/", u"\U0001d400", u"\U0001f600", u"\U0001f3fb", u"\U000e0020",
+                                  u"\U00010a38"})
+            p << QString::fromUtf16(s);
+        p << QString(QChar(0xD800)) << QString(QChar(0xDC00));  // lone surrogates
+        return p;
+    }();
+    const IcuFigures icu;
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<qsizetype> pick(0, pool.size() - 1);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += pool.at(pick(random));
+        const Figures expected = icu.count(text);
+        const Figures counted = LXTextStatistics::count(text);
+        ASSERT_EQ(counted.words, expected.words) << describe(text);
+        ASSERT_EQ(counted.sentences, expected.sentences) << describe(text);
+        ASSERT_EQ(counted.gaps, expected.gaps) << describe(text);
+        ASSERT_EQ(counted.characters, expected.characters);
+    }
+}
+
+// Every assigned code point, in probes that reveal how "\b" and the sentence pattern take it:
+// "a" c "a" is one word when c is a word character or passed over, two otherwise; " " c is one
+// word only for a word character that is not passed over; "a." c ends a sentence when c is white
+// space; c ". " when c is a word character.
+TEST(TextStatistics, TakesEveryAssignedCharacterAsIcuDoes)
+{
+    const IcuFigures icu;
+    int checked = 0;
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        const int8_t type = u_charType(c);
+        if (type == U_SURROGATE || ((type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) && c % 97 != 0))
+            continue;
+        const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        for (const QString &probe : {QStringLiteral("a") + ch + QStringLiteral("a"), QStringLiteral(" ") + ch,
+                                     QStringLiteral("a.") + ch, ch + QStringLiteral(". ")}) {
+            const Figures expected = icu.count(probe);
+            const Figures counted = LXTextStatistics::count(probe);
+            ASSERT_EQ(counted.words, expected.words) << std::hex << c;
+            ASSERT_EQ(counted.sentences, expected.sentences) << std::hex << c;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 150000);
+}
+
+// However often a change asks for it, the panel is recounted once, at the next turn of the
+// event loop, from the text as it is then.
+TEST(TextStatistics, CoalescesRecountsToOnePerEventLoopTurn)
+{
+    LXCounterView panel;
+    LXTextStatistics statistics;
+    statistics.set_panel(&panel);
+    QString text = QStringLiteral("one");
+    int reads = 0;
+    statistics.set_text_source([&] {
+        ++reads;
+        return text;
+    });
+    QSignalSpy recounted(&statistics, &LXTextStatistics::recounted);
+
+    for (const char *typed : {" two", " three", " _four_."})
+        text += QString::fromUtf8(typed), statistics.update_counter();
+    EXPECT_TRUE(statistics.is_recount_pending());
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QString());
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(recounted.count(), 1);
+    EXPECT_FALSE(statistics.is_recount_pending());
+    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QStringLiteral("4"));
+    EXPECT_EQ(panel.item_value(QStringLiteral("gaps")), QStringLiteral("1"));
+
+    // A recount made at once drops the one asked for.
+    statistics.update_counter();
+    statistics.recount_now();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(CounterView, TitlesItsRowsAndIgnoresUnknownKeys)
+{
+    LXCounterView panel;
+    EXPECT_EQ(panel.item_title(QStringLiteral("reading_time")), QStringLiteral("Reading time"));
+    EXPECT_EQ(panel.item_title(QStringLiteral("gaps")), QStringLiteral("Gaps"));
+    panel.set_item_value(QStringLiteral("paragraphs"), QStringLiteral("9"));
+    EXPECT_EQ(panel.item_value(QStringLiteral("paragraphs")), QString());
+    panel.set_item_value(QStringLiteral("words"), QStringLiteral("9"));
+    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QStringLiteral("9"));
+}
+
+}  // namespace
