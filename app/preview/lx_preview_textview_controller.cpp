@@ -1,51 +1,204 @@
 #include "preview/lx_preview_textview_controller.hpp"
 
+#include "modules/kestro_logging.hpp"
+#include "modules/lx_color.hpp"
+#include "source_text/lx_gap_highlighter.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
+
 #include <QScrollBar>
-#include <QStringList>
-#include <QTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 LXPreviewTextviewController::LXPreviewTextviewController() = default;
 
 LXPreviewTextviewController::~LXPreviewTextviewController()
 {
+    gap_highlighter_.reset();
     // The view belongs to its window while it is shown there; deleting it takes it out.
     delete view_.data();
 }
 
-QTextEdit *LXPreviewTextviewController::view()
+LXPreviewTextview *LXPreviewTextviewController::view()
 {
-    if (!view_) {
-        auto *view = new QTextEdit;
-        view->setObjectName(QStringLiteral("preview_view"));
-        view->setReadOnly(true);
-        view->setUndoRedoEnabled(false);
-        view->setAcceptRichText(false);
-        view->setFixedWidth(PAGE_WIDTH);
-        view->setLineWrapMode(QTextEdit::WidgetWidth);
-        view->document()->setDocumentMargin(36);
-        view_ = view;
-    }
+    if (!view_)
+        view_ = new LXPreviewTextview(page_size_source_);
     return view_;
 }
 
-void LXPreviewTextviewController::setString(const LXTextProcessor::Exercise &sections)
+QTextDocument *LXPreviewTextviewController::document()
 {
-    QStringList texts;
-    texts.reserve(sections.size());
-    for (const LXTextProcessor::Section &section : sections)
-        texts << section.text;
-    setString(texts.join(QStringLiteral("\n\n")));
+    return view()->document();
+}
+
+void LXPreviewTextviewController::set_page_size_source(const LXPreviewTextview::PageSizeSource &source)
+{
+    page_size_source_ = source;
+    if (view_) {
+        view_->set_page_size_source(source);
+        view_->apply_paginated_frame();
+    }
+}
+
+void LXPreviewTextviewController::page_layout_changed()
+{
+    if (view_)
+        view_->apply_paginated_frame();
+}
+
+QTextCharFormat LXPreviewTextviewController::gap_attributes() const
+{
+    QTextCharFormat attributes;
+    attributes.setFont(task_font(), QTextCharFormat::FontPropertiesAll);
+    attributes.setForeground(LXColor::gap_source_color());
+    return attributes;
+}
+
+LXGapHighlighter *LXPreviewTextviewController::gap_highlighter()
+{
+    if (!gap_highlighter_)
+        gap_highlighter_ = std::make_unique<LXGapHighlighter>(view(), nullptr, gap_attributes());
+    return gap_highlighter_.get();
+}
+
+std::optional<LXPreviewTextviewController::Style> LXPreviewTextviewController::style_for(const QString &tag)
+{
+    if (tag == QLatin1String("task_text") || tag == QLatin1String("key_headline"))
+        return Style::Task;
+    if (tag == QLatin1String("hint_words"))
+        return Style::Hints;
+    if (tag == QLatin1String("gap_text"))
+        return Style::Text;
+    if (tag == QLatin1String("folding_mark"))
+        return Style::Bare;
+    if (tag == QLatin1String("key"))
+        return Style::Key;
+    return std::nullopt;
+}
+
+bool LXPreviewTextviewController::styles_all(const Exercise &sections)
+{
+    for (const LXTextProcessor::Section &section : sections) {
+        if (!style_for(section.tag)) {
+            qCWarning(kestroLog) << "The preview has no style for the section" << section.tag;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LXPreviewTextviewController::create_update_string(const Exercise &sections, QTextCursor &cursor)
+{
+    if (!styles_all(sections))
+        return false;
+    const qsizetype last = sections.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const LXTextProcessor::Section &section = sections[i];
+        if (section.text.isEmpty())
+            continue;
+        insert_section(cursor, *style_for(section.tag),
+                       i == last ? section.text : section.text + QStringLiteral("\n\n"));
+    }
+    return true;
+}
+
+void LXPreviewTextviewController::insert_section(QTextCursor &cursor, Style style, const QString &text)
+{
+    QTextCharFormat chars;
+    QTextBlockFormat paragraph;
+    switch (style) {
+    case Style::Task:
+        chars.setFont(task_font(), QTextCharFormat::FontPropertiesAll);
+        paragraph = task_paragraph_style().block_format(task_font());
+        break;
+    case Style::Hints:
+        paragraph = hints_paragraph_style().block_format(cursor.document()->defaultFont());
+        break;
+    case Style::Text:
+    case Style::Key:
+        chars.setFont(text_font(), QTextCharFormat::FontPropertiesAll);
+        paragraph = text_paragraph_style().block_format(text_font());
+        break;
+    case Style::Bare:
+        break;
+    }
+    // The section's first paragraph may be the empty one the section before it left.
+    cursor.setBlockFormat(paragraph);
+    if (style == Style::Key)
+        insert_key(cursor, text, chars);
+    else
+        cursor.insertText(text, chars);
+}
+
+void LXPreviewTextviewController::insert_key(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    // The gaps, their hints and keys as the gap highlighter reads the markup, written with the
+    // formats it gives them over the key's own.
+    LXTextAttributeTable markup;
+    markup.reset(text);
+    const LXGapHighlighter *highlighter = gap_highlighter();
+    qsizetype at = 0;
+    for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
+        if (run.start > at)
+            cursor.insertText(text.mid(at, run.start - at), format);
+        QTextCharFormat styled = format;
+        styled.merge(highlighter->format_for(run.kind));
+        cursor.insertText(text.mid(run.start, run.length), styled);
+        at = run.start + run.length;
+    }
+    if (at < text.size())
+        cursor.insertText(text.mid(at), format);
+}
+
+namespace {
+
+// A cursor in an edit block over `document`, emptied and without formats: the whole replacement
+// becomes one change of the document when the caller ends the block.
+QTextCursor cleared(QTextDocument *document)
+{
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    return cursor;
+}
+
+}  // namespace
+
+template <typename Fill>
+void LXPreviewTextviewController::replace_text(Fill fill)
+{
+    LXPreviewTextview *preview = view();
+    preview->apply_paginated_frame();
+    // A rebuild in place keeps the part of the page the user is looking at.
+    const int vertical = preview->verticalScrollBar()->value();
+    const int horizontal = preview->horizontalScrollBar()->value();
+    fill(preview);
+    preview->verticalScrollBar()->setValue(vertical);
+    preview->horizontalScrollBar()->setValue(horizontal);
+}
+
+bool LXPreviewTextviewController::setString(const Exercise &sections)
+{
+    if (!styles_all(sections))
+        return false;
+    replace_text([&](LXPreviewTextview *preview) {
+        QTextCursor cursor = cleared(preview->document());
+        create_update_string(sections, cursor);
+        cursor.endEditBlock();
+    });
+    return true;
 }
 
 void LXPreviewTextviewController::setString(const QString &text)
 {
-    QTextEdit *preview = view();
-    // A rebuild in place keeps the part of the page the user is looking at.
-    const int vertical = preview->verticalScrollBar()->value();
-    const int horizontal = preview->horizontalScrollBar()->value();
-    preview->setPlainText(text);
-    preview->verticalScrollBar()->setValue(vertical);
-    preview->horizontalScrollBar()->setValue(horizontal);
+    // Not QTextEdit::setPlainText: that writes the new text in the format of the old text's caret.
+    replace_text([&](LXPreviewTextview *preview) {
+        QTextCursor cursor = cleared(preview->document());
+        cursor.insertText(text, QTextCharFormat());
+        cursor.endEditBlock();
+    });
 }
 
 QString LXPreviewTextviewController::string() const

@@ -1,41 +1,291 @@
 #include "preview/lx_preview_textview_controller.hpp"
 
+#include "modules/lx_color.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
+#include "message_capture.hpp"
+
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(PreviewTextviewController, OnePageWideReadOnlyViewMadeOnce)
+using Exercise = LXTextProcessor::Exercise;
+using Style = LXParagraphStyle;
+
+// The character format of the character at `position` (a paragraph break included).
+QTextCharFormat format_at(QTextDocument *document, int position)
+{
+    const QTextBlock block = document->findBlock(position);
+    if (position == block.position() + block.length() - 1)
+        return block.next().charFormat();  // the break that ends the block
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return {};
+}
+
+bool has_font(const QTextCharFormat &format)
+{
+    return format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize) ||
+           format.hasProperty(QTextFormat::FontWeight);
+}
+
+bool is_task_font(const QTextCharFormat &format)
+{
+    return format.fontFamilies().toStringList().value(0) == QLatin1String("Helvetica") &&
+           format.fontPointSize() == 12.0 && format.fontWeight() == QFont::Bold;
+}
+
+bool is_text_font(const QTextCharFormat &format)
+{
+    return format.fontFamilies().toStringList().value(0) == QLatin1String("Geneva") &&
+           format.fontPointSize() == 11.0 && format.fontWeight() == QFont::Normal;
+}
+
+Style style_of(const QTextBlockFormat &format)
+{
+    return Style{format.alignment(), format.doubleProperty(Style::LineSpacingProperty),
+                 format.doubleProperty(Style::LineHeightMultipleProperty)};
+}
+
+const Style kTask{Qt::AlignLeft, 1.0, 1.0};
+const Style kHints{Qt::AlignHCenter, 1.6, 1.2};
+const Style kText{Qt::AlignLeft, 1.6, 1.2};
+const Style kSource{Qt::AlignLeft, 2.0, 1.2};
+
+TEST(PreviewFontStyle, FontsAndParagraphStylesOfTheTable)
+{
+    const QFont task = LXPreviewFontStyleModule::task_font();
+    EXPECT_EQ(task.family(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(task.pointSizeF(), 12.0);
+    EXPECT_EQ(task.weight(), QFont::Bold);
+    const QFont text = LXPreviewFontStyleModule::text_font();
+    EXPECT_EQ(text.family(), QStringLiteral("Geneva"));
+    EXPECT_EQ(text.pointSizeF(), 11.0);
+    EXPECT_EQ(text.weight(), QFont::Normal);
+
+    EXPECT_EQ(LXPreviewFontStyleModule::task_paragraph_style(), kTask);
+    EXPECT_EQ(LXPreviewFontStyleModule::hints_paragraph_style(), kHints);
+    EXPECT_EQ(LXPreviewFontStyleModule::text_paragraph_style(), kText);
+
+    // The block format keeps both line measures and turns them into one extra line distance.
+    const QTextBlockFormat block = kText.block_format(text);
+    EXPECT_EQ(style_of(block), kText);
+    EXPECT_EQ(block.lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+    EXPECT_GT(block.lineHeight(), 1.6);
+    EXPECT_LT(kTask.block_format(task).lineHeight(), block.lineHeight());
+}
+
+struct SectionsCase {
+    const char *name;
+    Exercise sections;
+    QString text;
+};
+
+void PrintTo(const SectionsCase &c, std::ostream *os) { *os << c.name; }
+
+class PreviewSections : public ::testing::TestWithParam<SectionsCase> {};
+
+TEST_P(PreviewSections, EmptySectionsLeaveNoTraceAndBlankLinesGoByListPosition)
+{
+    LXPreviewTextviewController controller;
+    controller.setString(QStringLiteral("what was there before"));
+    ASSERT_TRUE(controller.setString(GetParam().sections));
+    EXPECT_EQ(controller.string(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreviewSections,
+    ::testing::Values(
+        SectionsCase{"two", {{"task_text", "T"}, {"gap_text", "G"}}, "T\n\nG"},
+        SectionsCase{"empty_middle", {{"task_text", "T"}, {"hint_words", ""}, {"gap_text", "G"}}, "T\n\nG"},
+        SectionsCase{"empty_last", {{"task_text", "T"}, {"gap_text", "G"}, {"hint_words", ""}}, "T\n\nG\n\n"},
+        SectionsCase{"empty_first", {{"task_text", ""}, {"gap_text", "G"}}, "G"},
+        SectionsCase{"one", {{"gap_text", "only\nlines"}}, "only\nlines"},
+        SectionsCase{"none", {}, ""},
+        SectionsCase{"all_empty", {{"task_text", ""}, {"key", ""}}, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PreviewTextviewController, EachSectionAndItsBlankLineInTheSectionsStyle)
+{
+    LXPreviewTextviewController controller;
+    const Exercise sections{{"task_text", "T"},    {"hint_words", "H"},    {"gap_text", "G"},
+                            {"folding_mark", "F"}, {"key_headline", "K"}, {"key", "a _x [y/z]_ b"}};
+    ASSERT_TRUE(controller.setString(sections));
+    QTextDocument *document = controller.document();
+    ASSERT_EQ(controller.string(), QStringLiteral("T\n\nH\n\nG\n\nF\n\nK\n\na _x [y/z]_ b"));
+
+    // Blocks: each section, then the empty paragraph of its blank line, both in its style.
+    struct BlockCase {
+        QString text;
+        std::optional<Style> style;  // none: no paragraph style at all
+        int font;                    // 0 none, 1 task, 2 text
+    };
+    const BlockCase blocks[] = {
+        {"T", kTask, 1}, {"", kTask, 1}, {"H", kHints, 0}, {"", kHints, 0}, {"G", kText, 2}, {"", kText, 2},
+        {"F", {}, 0},    {"", {}, 0},    {"K", kTask, 1},  {"", kTask, 1},  {"a _x [y/z]_ b", kText, 2},
+    };
+    QTextBlock block = document->begin();
+    for (const BlockCase &expected : blocks) {
+        SCOPED_TRACE(expected.text.toStdString() + " at " + std::to_string(block.blockNumber()));
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.text(), expected.text);
+        if (expected.style) {
+            EXPECT_EQ(style_of(block.blockFormat()), *expected.style);
+        } else {
+            EXPECT_FALSE(block.blockFormat().hasProperty(QTextFormat::BlockAlignment));
+            EXPECT_FALSE(block.blockFormat().hasProperty(QTextFormat::LineHeight));
+        }
+        // The first character, or the break of an empty paragraph (its block's own format).
+        const QTextCharFormat chars = expected.text.isEmpty() ? block.charFormat() : format_at(document, block.position());
+        EXPECT_EQ(is_task_font(chars), expected.font == 1);
+        EXPECT_EQ(is_text_font(chars), expected.font == 2);
+        EXPECT_EQ(has_font(chars), expected.font != 0);
+        block = block.next();
+    }
+    EXPECT_FALSE(block.isValid());
+    // Unstyled sections show in the document's default font, regular Helvetica 12.
+    EXPECT_EQ(document->defaultFont().family(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(document->defaultFont().pointSizeF(), 12.0);
+    EXPECT_EQ(document->defaultFont().weight(), QFont::Normal);
+}
+
+TEST(PreviewTextviewController, KeyGapsInBoldHelveticaInTheGapColourMarkersIncluded)
+{
+    LXPreviewTextviewController controller;
+    const QString key = QStringLiteral("a _x [y/z]_ b _w_");
+    ASSERT_TRUE(controller.setString(Exercise{{"key_headline", "K"}, {"key", key}}));
+    QTextDocument *document = controller.document();
+    const int start = document->lastBlock().position();
+    const int hint = key.indexOf(u'[');
+    for (int i = 0; i < key.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QTextCharFormat chars = format_at(document, start + i);
+        const bool in_gap = (i >= 2 && i <= 10) || i >= 14;
+        EXPECT_EQ(is_task_font(chars), in_gap);
+        EXPECT_EQ(is_text_font(chars), !in_gap);
+        QColor expected = LXColor::gap_source_color();
+        if (i == hint + 1)
+            expected = LXColor::gap_key_color();
+        else if (i >= hint && i <= hint + 4)
+            expected = LXColor::gap_source_hint_color();
+        if (in_gap)
+            EXPECT_EQ(chars.foreground().color(), expected);
+        else
+            EXPECT_FALSE(chars.hasProperty(QTextFormat::ForegroundBrush));
+        EXPECT_EQ(chars.fontUnderline(), i == hint + 1);
+    }
+}
+
+TEST(PreviewTextviewController, UnknownTagLeavesThePreviewAsItWas)
+{
+    LXPreviewTextviewController controller;
+    controller.setString(Exercise{{"task_text", "T"}});
+    MessageCapture capture;
+    EXPECT_FALSE(controller.setString(Exercise{{"gap_text", "G"}, {"footnote", "F"}}));
+    EXPECT_EQ(controller.string(), QStringLiteral("T"));
+    EXPECT_TRUE(capture.joined().contains(QStringLiteral("footnote")));
+}
+
+TEST(PreviewTextviewController, PlainTextReplacesEverythingUnstyled)
 {
     LXPreviewTextviewController controller;
     EXPECT_FALSE(controller.has_view());
-    QTextEdit *view = controller.view();
-    EXPECT_EQ(controller.view(), view);
-    EXPECT_TRUE(view->isReadOnly());
-    EXPECT_EQ(view->width(), LXPreviewTextviewController::PAGE_WIDTH);
+    controller.setString(Exercise{{"task_text", "T"}, {"key", "_k_"}});
+    EXPECT_TRUE(controller.has_view());  // made by the first setString
+    controller.setString(QStringLiteral("plain\ntext"));
+    EXPECT_EQ(controller.string(), QStringLiteral("plain\ntext"));
+    for (QTextBlock block = controller.document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_FALSE(has_font(format_at(controller.document(), block.position())));
+        EXPECT_FALSE(block.blockFormat().hasProperty(Style::LineSpacingProperty));
+    }
 }
 
-TEST(PreviewTextviewController, SectionsAreJoinedByBlankLines)
+TEST(PreviewTextview, TagLabelAndViewMadeOnce)
 {
     LXPreviewTextviewController controller;
-    controller.setString(LXTextProcessor::Exercise{{"task_text", "Fill in."}, {"gap_text", "A ____ b."}, {"key", ""}});
-    EXPECT_EQ(controller.string(), QStringLiteral("Fill in.\n\nA ____ b.\n\n"));
-    controller.setString(QStringLiteral("plain"));
-    EXPECT_EQ(controller.string(), QStringLiteral("plain"));
+    LXPreviewTextview *view = controller.view();
+    EXPECT_EQ(controller.view(), view);
+    EXPECT_EQ(controller.document(), view->document());
+    EXPECT_EQ(controller.tag(), 2);
+    EXPECT_EQ(view->accessibilityLabel(), QStringLiteral("Preview"));
+    EXPECT_FALSE(view->isReadOnly());
+}
+
+TEST(PreviewTextview, PageWidthFromTheLayoutTakenAgainOnEveryReparent)
+{
+    LXPreviewTextviewController controller;
+    QSizeF page(400, 600);
+    controller.set_page_size_source([&page] { return page; });
+    LXPreviewTextview *view = controller.view();
+    const qreal scale = view->logicalDpiX() / 72.0;
+    auto wrap_width = [view] { return view->lineWrapColumnOrWidth(); };
+    EXPECT_EQ(view->paginated_frame(), QRect(0, 0, qRound(400 * scale), qRound(600 * scale)));
+    EXPECT_EQ(wrap_width(), qRound(400 * scale));
+
+    QScrollArea scroll;
+    scroll.resize(1500, 300);
+    page = QSizeF(500, 700);
+    scroll.setWidget(view);  // entering a parent
+    EXPECT_EQ(wrap_width(), qRound(500 * scale));
+    EXPECT_LT(view->width(), 1500);
+
+    page = QSizeF(300, 700);
+    scroll.takeWidget();  // leaving it
+    EXPECT_EQ(wrap_width(), qRound(300 * scale));
+    page = QSizeF(350, 700);
+    controller.page_layout_changed();
+    EXPECT_EQ(wrap_width(), qRound(350 * scale));
+}
+
+TEST(PreviewTextview, TypedTextTakesTheTextFontAndTheSourceParagraphStyle)
+{
+    LXPreviewTextviewController controller;
+    controller.setString(Exercise{{"task_text", "Task"}, {"gap_text", "Gap"}});
+    LXPreviewTextview *view = controller.view();
+    QTextCursor cursor(view->document());
+    cursor.setPosition(2);  // inside the bold task text
+    view->setTextCursor(cursor);
+    QTest::keyClicks(view, QStringLiteral("xy"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, QStringLiteral("z"));
+    EXPECT_EQ(view->document()->begin().text(), QStringLiteral("Taxy"));
+    for (int position : {2, 3, 5}) {
+        SCOPED_TRACE(position);
+        EXPECT_TRUE(is_text_font(format_at(view->document(), position)));
+        EXPECT_EQ(style_of(view->document()->findBlock(position).blockFormat()), kSource);
+    }
 }
 
 TEST(PreviewTextviewController, RebuildKeepsTheScrollPosition)
 {
     LXPreviewTextviewController controller;
     QTextEdit *view = controller.view();
-    view->resize(LXPreviewTextviewController::PAGE_WIDTH, 200);
+    view->resize(view->width(), 200);
     const QString long_text = QString(QStringLiteral("line\n")).repeated(300);
     controller.setString(long_text);
     view->show();
     view->verticalScrollBar()->setValue(500);
-    controller.setString(long_text);
+    controller.setString(Exercise{{"gap_text", long_text}});
     EXPECT_EQ(view->verticalScrollBar()->value(), 500);
+}
+
+// The generator's own lines of the preview follow the interface language.
+TEST(PreviewTexts, TaskLineAndKeyHeadlineInGerman)
+{
+    const QString language = platform::Bundle::main().language();
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    EXPECT_EQ(loc_str("Credits total"), QStringLiteral("Punkte insgesamt"));
+    EXPECT_EQ(loc_str("key"), QStringLiteral("Lösung"));
+    platform::Bundle::main().setLanguage(language);
 }
 
 }  // namespace

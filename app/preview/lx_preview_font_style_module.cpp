@@ -1,0 +1,46 @@
+#include "preview/lx_preview_font_style_module.hpp"
+
+#include "platform/app/font_provider.hpp"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+
+
+QTextBlockFormat LXParagraphStyle::block_format(const QFont &font) const
+{
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    // Layout units are the screen's pixels, in which the font's metrics come too.
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    const qreal natural = QFontMetricsF(font).lineSpacing();
+    const qreal extra = line_spacing * dpi / 72.0 + (line_height - 1.0) * natural;
+    format.setLineHeight(extra, QTextBlockFormat::LineDistanceHeight);
+    format.setProperty(LineSpacingProperty, line_spacing);
+    format.setProperty(LineHeightMultipleProperty, line_height);
+    return format;
+}
+
+QFont LXPreviewFontStyleModule::task_font()
+{
+    return platform::FontProvider::font(QStringLiteral("Helvetica"), 12.0, QFont::Bold);
+}
+
+QFont LXPreviewFontStyleModule::text_font()
+{
+    return platform::FontProvider::font(QStringLiteral("Geneva"), 11.0);
+}
+
+QFont LXPreviewFontStyleModule::default_font()
+{
+    return platform::FontProvider::font(QStringLiteral("Helvetica"), 12.0);
+}
+
+LXParagraphStyle LXPreviewFontStyleModule::new_paragraph_style(Qt::Alignment alignment, qreal line_spacing,
+                                                               qreal line_height)
+{
+    return LXParagraphStyle{alignment, line_spacing, line_height};
+}

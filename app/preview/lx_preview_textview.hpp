@@ -1,0 +1,64 @@
+#pragma once
+// The text view that shows the generated exercise: one printed page wide, rich, editable and
+// selectable. What the user changes in it lasts until the next refresh, which replaces the whole
+// text; printing and RTF export take its document as the refresh left it.
+//
+// Page geometry. The page size comes, in points, from a source its controller sets (the current
+// document's page layout); the view takes the full sheet, margins not subtracted, as its page,
+// with a 16 pt inset around the text. The text is wrapped at exactly that width whatever the
+// window's size, so the preview breaks its lines where the printed page does. The Qt text view
+// scrolls its own text, so the view's height follows the window and only its width is the page's.
+// The page size is read again every time the view enters or leaves a parent.
+//
+// Typing. Whatever the text around the caret looks like, typed text gets the text font and the
+// source editor's paragraph style.
+//
+// The document's default font is set deliberately (regular Helvetica 12): the sections that carry
+// no font of their own (hint words, folding mark) show in it, not in the text font.
+
+#include "preview/lx_preview_font_style_module.hpp"
+
+#include <QRect>
+#include <QSizeF>
+#include <QTextEdit>
+#include <functional>
+
+class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule {
+    Q_OBJECT
+public:
+    using PageSizeSource = std::function<QSizeF()>;
+    static constexpr qreal TEXT_INSET = 16.0;  // points
+    // A4 portrait, for a view whose controller gives no page size.
+    static QSizeF default_page_size() { return {595.0, 842.0}; }
+
+    explicit LXPreviewTextview(const PageSizeSource &page_size_source = {}, QWidget *parent = nullptr);
+
+    // The window's preview view mode.
+    int tag() const;
+    QString accessibilityLabel() const;
+
+    void set_page_size_source(const PageSizeSource &source) { page_size_source_ = source; }
+    // The page in points, asked of the source now.
+    QSizeF page_size() const;
+    // The page in the view's pixels: origin (0, 0), the page's size.
+    QRect paginated_frame() const;
+    // Takes the page size afresh: wraps the text at the page width and fixes the view's width.
+    void apply_paginated_frame();
+
+    // What typed text gets, made anew on every call.
+    QTextCharFormat typing_char_format() const;
+    QTextBlockFormat typing_block_format() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    void setup_layout();
+    qreal pixels_per_point() const;
+    void apply_typing_attributes();
+    void restyle_typed_paragraphs(int from_block, int to_block);
+
+    PageSizeSource page_size_source_;
+};
