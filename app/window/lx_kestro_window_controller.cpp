@@ -182,6 +182,14 @@ void LXKestroWindowController::init_views()
     src_text_controller_ = std::make_unique<LXSourceTextviewController>();
     src_text_controller_->set_owner(static_cast<LXWindowControllerInterface *>(this));
     preview_text_controller_ = std::make_unique<LXPreviewTextviewController>();
+    // The preview is one sheet of the document's page layout wide and follows Page Setup….
+    preview_text_controller_->set_page_size_source([this] {
+        const LXKestroDocument *doc = kestro_document();
+        return doc ? doc->page_layout().fullRectPoints().size() : QSizeF();
+    });
+    if (LXKestroDocument *doc = kestro_document())
+        connect(doc, &LXKestroDocument::page_layout_changed, preview_text_controller_.get(),
+                &LXPreviewTextviewController::page_layout_changed);
 }
 
 void LXKestroWindowController::configure_views()
