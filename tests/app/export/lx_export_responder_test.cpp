@@ -1,0 +1,361 @@
+#include "export/lx_export_responder.hpp"
+
+#include "../window/window_test_support.hpp"
+#include "export/lx_print_panels.hpp"
+#include "message_capture.hpp"
+#include "platform/app/document_interaction.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
+#include "text_processor/lx_gap_hint.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+#include "text_processor/lx_text_processor.hpp"
+#include "unprivileged_scope.hpp"
+#include "window/lx_editor_window.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <functional>
+#include <optional>
+#include <gtest/gtest.h>
+
+using namespace window_test;
+
+namespace {
+
+// An exercise with what a reader may get wrong: umlauts, "ß", a character beyond the BMP, a
+// multiple-choice field with its check boxes and, in the key, the mark of the correct option.
+const QString kExerciseText = QString::fromUtf8(
+    "Die Straße ist _schön_ und grün \xF0\x9F\x8C\xB3.\n"
+    "Er _ging [ging/geht/gehen]_ nach Hause.");
+
+// The panels of the document commands: the save dialog answers with a set path (empty: cancel),
+// warnings are recorded.
+class FakePanels : public platform::Panels {
+public:
+    QStringList chooseDocumentsToOpen(QWidget *) override { return {}; }
+    QString chooseSaveLocation(QWidget *, const QString &, const QString &extension) override
+    {
+        asked_extensions << extension;
+        return save_path;
+    }
+    SaveChoice askToSaveChanges(QWidget *, const QString &) override { return SaveChoice::Cancel; }
+    bool confirmRevert(QWidget *, const QString &) override { return false; }
+    void showError(QWidget *, const QString &what, const QString &details) override
+    {
+        errors << what + QLatin1Char('\n') + details;
+    }
+    void showAbout(QWidget *) override {}
+
+    QString save_path;
+    QStringList asked_extensions;
+    QStringList errors;
+};
+
+// The print dialog prints to a PDF file (as its "print to file" does); Page Setup answers with a
+// set layout. `during_dialog` runs while the dialog is open.
+class FakePrintPanels : public LXPrintPanels {
+public:
+    bool run_print_dialog(QWidget *, QPrinter &printer) override
+    {
+        ++print_dialogs;
+        if (during_dialog)
+            during_dialog();
+        if (pdf_path.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf_path);
+        return true;
+    }
+    bool run_page_setup(QWidget *, QPageLayout &layout) override
+    {
+        if (!page_setup_answer)
+            return false;
+        layout = *page_setup_answer;
+        return true;
+    }
+
+    QString pdf_path;
+    std::function<void()> during_dialog;
+    std::optional<QPageLayout> page_setup_answer;
+    int print_dialogs = 0;
+};
+
+template <typename Panels, typename Base>
+class PanelsScope {
+public:
+    PanelsScope() : previous_(Base::install(&panels)) {}
+    ~PanelsScope() { Base::install(previous_); }
+    Panels panels;
+
+private:
+    Base *previous_;
+};
+
+// A tool that checks our output; missing, the test is skipped, in CI it fails.
+std::optional<QString> reader(const QString &program)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (!path.isEmpty())
+        return path;
+    return std::nullopt;
+}
+
+#define REQUIRE_READER(var, program)                                                                     \
+    const std::optional<QString> var = reader(QStringLiteral(program));                                \
+    if (!var) {                                                                                         \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                        \
+            FAIL() << program << " is missing (make deps installs it)";                                 \
+        GTEST_SKIP() << program << " is missing: install it (make deps) to check the output";           \
+    }
+
+QString run(const QString &program, const QStringList &arguments, int timeout_ms = 120000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeout_ms) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList files_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class ExportResponderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        made = std::make_unique<WindowedDocument>(kExerciseText, &delegate);
+        LXTextProcessingConfig *config = made->document->text_processing_config();
+        config->set_value_for_key(QVariant(qint64(LXTextProcessor::HINT_BEHIND_GAPS)), QStringLiteral("hint_show_mode"));
+    }
+    void TearDown() override { made.reset(); }
+
+    LXExportResponder *responder() const { return LXExportResponder::of(made->document.get()); }
+    LXPreviewTextviewController *preview() const { return made->controller->preview_text_controller(); }
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    DelegateScope delegate_scope;
+    MainMenuScope menu_scope;
+    FakeDelegate &delegate = delegate_scope.delegate;
+    PanelsScope<FakePanels, platform::Panels> panels_scope;
+    FakePanels &panels = panels_scope.panels;
+    PanelsScope<FakePrintPanels, LXPrintPanels> print_scope;
+    FakePrintPanels &print_panels = print_scope.panels;
+    QTemporaryDir folder;
+    std::unique_ptr<WindowedDocument> made;
+};
+
+TEST_F(ExportResponderTest, DocumentWindowAnswersPrintPageSetupAndExportsAlongItsChain)
+{
+    QWidget *window = made->controller->window();
+    ASSERT_NE(responder(), nullptr);
+    EXPECT_EQ(LXExportResponder::install(made->document.get()), responder());  // one per document
+    const QList<QObject *> chain = platform::responderChain(window);
+    EXPECT_EQ(chain.indexOf(responder()), chain.indexOf(made->document.get()) + 1);
+    QWidget other;  // a window without a document
+    for (const char *selector : {"exportRTF:", "export_docx", "printDocument:", "runPageLayout:"}) {
+        EXPECT_TRUE(platform::canPerformAction(QString::fromLatin1(selector), window)) << selector;
+        EXPECT_FALSE(platform::canPerformAction(QString::fromLatin1(selector), &other)) << selector;
+    }
+
+    panels.save_path.clear();
+    EXPECT_TRUE(platform::sendActionAlongChain(QStringLiteral("exportRTF:"), nullptr, window));
+    EXPECT_TRUE(platform::sendActionAlongChain(QStringLiteral("export_docx"), nullptr, window));
+    EXPECT_EQ(panels.asked_extensions, (QStringList{"rtf", "docx"}));
+    EXPECT_TRUE(platform::sendActionAlongChain(QStringLiteral("printDocument:"), nullptr, window));
+    EXPECT_EQ(print_panels.print_dialogs, 1);
+}
+
+TEST_F(ExportResponderTest, CancelledSaveDialogWritesNothingAndGeneratesNothing)
+{
+    // A preview text no generator would make: any run of the exercise would replace it.
+    preview()->setString(QStringLiteral("as before"));
+    panels.save_path.clear();
+    responder()->exportRTF();
+    responder()->export_docx();
+    EXPECT_EQ(panels.asked_extensions, (QStringList{"rtf", "docx"}));
+    EXPECT_EQ(preview()->string(), QStringLiteral("as before"));
+    EXPECT_TRUE(made->controller->text_processor()->gaps().empty());
+    EXPECT_TRUE(files_in(folder.path()).isEmpty());
+    EXPECT_TRUE(panels.errors.isEmpty());
+    EXPECT_EQ(made->controller->current_view_mode(), LXKestroWindowController::SOURCE_VIEW_TAG);
+}
+
+TEST_F(ExportResponderTest, FailedRtfWriteWarnsWithPathAndReasonAndLeavesNoFile)
+{
+    const QString read_only = path("read-only");
+    ASSERT_TRUE(QDir().mkdir(read_only));
+    ASSERT_TRUE(QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther));
+    const QStringList targets = {read_only + QStringLiteral("/exercise.rtf"), path("missing/exercise.rtf")};
+    for (const QString &target : targets) {
+        panels.errors.clear();
+        panels.save_path = target;
+        MessageCapture capture;
+        {
+            UnprivilegedScope unprivileged;
+            responder()->exportRTF();
+        }
+        ASSERT_EQ(panels.errors.size(), 1) << target.toStdString();
+        const QString warning = panels.errors.first();
+        EXPECT_TRUE(warning.startsWith(QStringLiteral("The RTF file could not be written.\n")));
+        EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
+        // The system's reason follows the path.
+        EXPECT_GT(warning.size(), warning.indexOf(target) + target.size() + 3) << warning.toStdString();
+        EXPECT_EQ(capture.messages().size(), 1);
+        EXPECT_TRUE(capture.messages().value(0).contains(target));
+    }
+    QFile::setPermissions(read_only, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(files_in(read_only).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST_F(ExportResponderTest, RtfConvertsInLibreOfficeToTheExercisesText)
+{
+    REQUIRE_READER(soffice, "soffice");
+    panels.save_path = path("exercise.rtf");
+    responder()->exportRTF();
+    ASSERT_TRUE(panels.errors.isEmpty()) << panels.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(QFileInfo::exists(panels.save_path));
+    // The export regenerated the preview and wrote exactly that.
+    const QString expected = preview()->document()->toPlainText();
+    ASSERT_TRUE(expected.contains(LXGapHint::CHECKBOX));
+    ASSERT_TRUE(expected.contains(QString::fromUtf8("Straße")));
+    ASSERT_TRUE(expected.contains(QString::fromUtf8("\xF0\x9F\x8C\xB3")));
+
+    const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
+    run(*soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                   QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
+                   path("out"), panels.save_path});
+    QFile converted(path("out/exercise.txt"));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(converted.readAll());
+    text.remove(QChar(0xFEFF));
+    const auto normal = [](QString value) {
+        value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(0x00A0), QLatin1Char(' '));
+        while (value.endsWith(QLatin1Char('\n')))
+            value.chop(1);
+        return value;
+    };
+    EXPECT_EQ(normal(text), normal(expected));
+}
+
+// Words and their boxes as pdftotext finds them on the first page.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> pdf_words(const QString &pdftotext, const QString &pdf, QSizeF *page)
+{
+    const QString html = run(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    std::vector<PdfWord> words;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            *page = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+        } else if (xml.name() == QLatin1String("word")) {
+            const QPointF top_left(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble());
+            const QPointF bottom_right(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble());
+            words.push_back({xml.readElementText(), QRectF(top_left, bottom_right)});
+        }
+    }
+    return words;
+}
+
+TEST_F(ExportResponderTest, PrintsACopyOnThePageLayoutChosenInPageSetup)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    // Page Setup… edits the document's page layout.
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(72, 40, 60, 36),
+                             QPageLayout::Point);
+    int layout_changes = 0;
+    QObject::connect(made->document.get(), &LXKestroDocument::page_layout_changed, [&] { ++layout_changes; });
+    print_panels.page_setup_answer = letter;
+    ASSERT_TRUE(platform::sendActionAlongChain(QStringLiteral("runPageLayout:"), nullptr, made->controller->window()));
+    EXPECT_TRUE(made->document->page_layout().isEquivalentTo(letter));
+    EXPECT_EQ(layout_changes, 1);
+    print_panels.page_setup_answer.reset();  // cancelled: the layout stays
+    responder()->runPageLayout();
+    EXPECT_TRUE(made->document->page_layout().isEquivalentTo(letter));
+
+    // While the print dialog is open, a refresh replaces the preview: what is printed is the
+    // exercise the command generated, complete when the command returns.
+    QString generated;
+    print_panels.pdf_path = path("printed.pdf");
+    print_panels.during_dialog = [&] {
+        generated = preview()->document()->toPlainText();
+        preview()->setString(QStringLiteral("Refreshed meanwhile"));
+    };
+    responder()->printDocument();
+    ASSERT_TRUE(QFileInfo(print_panels.pdf_path).size() > 0);
+    ASSERT_TRUE(generated.contains(QString::fromUtf8("Straße")));
+
+    QSizeF page;
+    const std::vector<PdfWord> words = pdf_words(*pdftotext, print_panels.pdf_path, &page);
+    EXPECT_NEAR(page.width(), 792, 0.5);
+    EXPECT_NEAR(page.height(), 612, 0.5);
+    QStringList texts;
+    for (const PdfWord &word : words) {
+        texts << word.text;
+        // Every word inside the margins.
+        EXPECT_GE(word.box.left(), 72 - 0.5) << word.text.toStdString();
+        EXPECT_LE(word.box.right(), 792 - 60 + 0.5) << word.text.toStdString();
+        EXPECT_GE(word.box.top(), 40 - 0.5) << word.text.toStdString();
+        EXPECT_LE(word.box.bottom(), 612 - 36 + 0.5) << word.text.toStdString();
+    }
+    const QString printed = texts.join(QLatin1Char(' '));
+    for (const char *part : {"Die Straße ist", "schön", "nach Hause.", "ging", "gehen"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(part))) << part << " in " << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Refreshed")));
+}
+
+TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    QString error;
+    ASSERT_TRUE(responder()->print_pdf(path("tool.pdf"), &error)) << error.toStdString();
+    const QString text = run(*pdftotext, {path("tool.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Straße"))) << text.toStdString();
+    QSizeF page;
+    pdf_words(*pdftotext, path("tool.pdf"), &page);
+    EXPECT_NEAR(page.width(), 595.3, 0.5);  // A4, the default layout
+    EXPECT_NEAR(page.height(), 841.9, 0.5);
+
+    const QString target = path("missing/tool.pdf");
+    EXPECT_FALSE(responder()->print_pdf(target, &error));
+    EXPECT_TRUE(error.contains(target)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST(DocumentPageLayout, StartsOnA4WithTheDocumentsMargins)
+{
+    LXKestroDocument document;
+    const QPageLayout layout = document.page_layout();
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(layout.margins(QPageLayout::Point), QMarginsF(30, 50, 30, 50));  // left, top, right, bottom
+    int changes = 0;
+    QObject::connect(&document, &LXKestroDocument::page_layout_changed, [&] { ++changes; });
+    document.set_page_layout(layout);
+    EXPECT_EQ(changes, 0);
+}
+
+}  // namespace
