@@ -12,6 +12,8 @@
 #include <QTextBlockFormat>
 #include <Qt>
 
+class QPaintDevice;
+
 struct LXParagraphStyle {
     // Block format properties that carry the style's own two line measures.
     static constexpr int LineSpacingProperty = QTextFormat::UserProperty + 0x4c50;
@@ -21,8 +23,9 @@ struct LXParagraphStyle {
     qreal line_spacing = 0.0;
     qreal line_height = 1.0;
 
-    // The block format of a paragraph set in `font`.
-    QTextBlockFormat block_format(const QFont &font) const;
+    // The block format of a paragraph set in `font`, in the units of `device` (the layout's
+    // paint device; the screen when null).
+    QTextBlockFormat block_format(const QFont &font, const QPaintDevice *device = nullptr) const;
     bool operator==(const LXParagraphStyle &) const = default;
 };
 

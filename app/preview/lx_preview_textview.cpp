@@ -3,6 +3,7 @@
 #include "modules/lx_kestro_interfaces.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,8 +13,12 @@
 #include <QTextDocument>
 
 LXPreviewTextview::LXPreviewTextview(const PageSizeSource &page_size_source, QWidget *parent)
-    : QTextEdit(parent), page_size_source_(page_size_source)
+    : QTextEdit(parent), page_size_source_(page_size_source), layout_device_(1, 1, QImage::Format_ARGB32)
 {
+    constexpr int kDotsPerMeterAt72Dpi = 2835;
+    layout_device_.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    layout_device_.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    document()->documentLayout()->setPaintDevice(&layout_device_);
     setup_layout();
 }
 
@@ -37,7 +42,7 @@ QSizeF LXPreviewTextview::page_size() const
 
 qreal LXPreviewTextview::pixels_per_point() const
 {
-    return logicalDpiX() / 72.0;
+    return layout_device_.logicalDpiX() / 72.0;
 }
 
 QRect LXPreviewTextview::paginated_frame() const
@@ -85,7 +90,7 @@ QTextCharFormat LXPreviewTextview::typing_char_format() const
 
 QTextBlockFormat LXPreviewTextview::typing_block_format() const
 {
-    return source_paragraph_style().block_format(text_font());
+    return source_paragraph_style().block_format(text_font(), layout_device());
 }
 
 bool LXPreviewTextview::event(QEvent *event)

@@ -5,7 +5,9 @@
 //
 // Page geometry. The page size comes, in points, from a source its controller sets (the current
 // document's page layout); the view takes the full sheet, margins not subtracted, as its page,
-// with a 16 pt inset around the text. The text is wrapped at exactly that width whatever the
+// with a 16 pt inset around the text. The text is laid out on a 72 dpi device, so one point of
+// the page is one pixel of the view: the page shows whole beside the sidebar of a window of the
+// usual size, and lines break as they do on paper, where the page is scaled to the sheet. The text is wrapped at exactly that width whatever the
 // window's size, so the preview breaks its lines where the printed page does. The Qt text view
 // scrolls its own text, so the view's height follows the window and only its width is the page's.
 // The page size is read again every time the view enters or leaves a parent.
@@ -18,6 +20,7 @@
 
 #include "preview/lx_preview_font_style_module.hpp"
 
+#include <QImage>
 #include <QRect>
 #include <QSizeF>
 #include <QTextEdit>
@@ -45,6 +48,9 @@ public:
     // Takes the page size afresh: wraps the text at the page width and fixes the view's width.
     void apply_paginated_frame();
 
+    // The device the text is laid out on: 72 dots per inch.
+    const QPaintDevice *layout_device() const { return &layout_device_; }
+
     // What typed text gets, made anew on every call.
     QTextCharFormat typing_char_format() const;
     QTextBlockFormat typing_block_format() const;
@@ -61,4 +67,5 @@ private:
     void restyle_typed_paragraphs(int from_block, int to_block);
 
     PageSizeSource page_size_source_;
+    QImage layout_device_;
 };

@@ -5,6 +5,7 @@
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_text_attribute_table.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -105,18 +106,19 @@ void LXPreviewTextviewController::insert_section(QTextCursor &cursor, Style styl
 {
     QTextCharFormat chars;
     QTextBlockFormat paragraph;
+    const QPaintDevice *device = cursor.document()->documentLayout()->paintDevice();
     switch (style) {
     case Style::Task:
         chars.setFont(task_font(), QTextCharFormat::FontPropertiesAll);
-        paragraph = task_paragraph_style().block_format(task_font());
+        paragraph = task_paragraph_style().block_format(task_font(), device);
         break;
     case Style::Hints:
-        paragraph = hints_paragraph_style().block_format(cursor.document()->defaultFont());
+        paragraph = hints_paragraph_style().block_format(cursor.document()->defaultFont(), device);
         break;
     case Style::Text:
     case Style::Key:
         chars.setFont(text_font(), QTextCharFormat::FontPropertiesAll);
-        paragraph = text_paragraph_style().block_format(text_font());
+        paragraph = text_paragraph_style().block_format(text_font(), device);
         break;
     case Style::Bare:
         break;

@@ -226,7 +226,7 @@ TEST(PreviewTextview, PageWidthFromTheLayoutTakenAgainOnEveryReparent)
     QSizeF page(400, 600);
     controller.set_page_size_source([&page] { return page; });
     LXPreviewTextview *view = controller.view();
-    const qreal scale = view->logicalDpiX() / 72.0;
+    const qreal scale = view->layout_device()->logicalDpiX() / 72.0;
     auto wrap_width = [view] { return view->lineWrapColumnOrWidth(); };
     EXPECT_EQ(view->paginated_frame(), QRect(0, 0, qRound(400 * scale), qRound(600 * scale)));
     EXPECT_EQ(wrap_width(), qRound(400 * scale));
