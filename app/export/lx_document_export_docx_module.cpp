@@ -1,0 +1,111 @@
+#include "export/lx_document_export_docx_module.hpp"
+
+#include "modules/lx_kestro_interfaces.hpp"
+#include "text_processor/lx_gap_hint.hpp"
+#include "window/lx_kestro_window_controller.hpp"
+
+#include "mosansview/module/lx_localization_module.hpp"
+#include "platform/foundation/bundle.hpp"
+
+#include <QFile>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const std::string CHECKBOX_UTF8 = LXGapHint::CHECKBOX.toStdString();
+const std::string CHECKBOX_MARKUP =
+    "</w:t><w:sym w:font=\"Symbol\" w:char=\"F07F\"/><w:t xml:space=\"preserve\">";
+
+Paperloom::Replacement styled(const char *pstyle, bool split = false, bool checkboxes = false, bool pagebreak = false)
+{
+    Paperloom::Replacement record;
+    record.pstyle = pstyle;
+    record.split_paragraphs = split;
+    record.pagebreak = pagebreak;
+    if (checkboxes)
+        record.blocks.push_back(LXDocumentExportDocxModule::replace_select_fields_block());
+    return record;
+}
+
+[[noreturn]] void fail(const QString &path, const QString &reason)
+{
+    throw std::runtime_error(loc_str(QStringLiteral("The Word file “%@” could not be written: %@"), path, reason)
+                                 .toStdString());
+}
+
+}  // namespace
+
+QString LXDocumentExportDocxModule::bundle_template_zip()
+{
+    return platform::Bundle::main().resourcePath() + QStringLiteral("/docx_templates/") + TEMPLATE_NAME
+           + QStringLiteral(".zip");
+}
+
+Paperloom::Replacement::Block LXDocumentExportDocxModule::replace_select_fields_block()
+{
+    return [](const std::string &text) {
+        std::string out;
+        out.reserve(text.size());
+        std::size_t start = 0;
+        for (std::size_t at = text.find(CHECKBOX_UTF8); at != std::string::npos; at = text.find(CHECKBOX_UTF8, start)) {
+            out.append(text, start, at - start);
+            out += CHECKBOX_MARKUP;
+            start = at + CHECKBOX_UTF8.size();
+        }
+        out.append(text, start);
+        return out;
+    };
+}
+
+Paperloom::Replacement LXDocumentExportDocxModule::style_for_processor_output(const LXTextProcessor::Section &section)
+{
+    Paperloom::Replacement record;
+    if (section.tag == QLatin1String("task_text"))
+        record = styled("tasktext");
+    else if (section.tag == QLatin1String("hint_words"))
+        record = styled("hints");
+    else if (section.tag == QLatin1String("gap_text") || section.tag == QLatin1String("key"))
+        record = styled("kestrotext", true, true);
+    else if (section.tag == QLatin1String("key_headline"))
+        record = styled("berschrift21", false, false, true);
+    record.input_string = section.text.toStdString();
+    return record;
+}
+
+std::vector<Paperloom::Replacement> LXDocumentExportDocxModule::replacements(const LXTextProcessor::Exercise &exercise)
+{
+    std::vector<Paperloom::Replacement> records;
+    records.reserve(std::size_t(exercise.size()));
+    for (const LXTextProcessor::Section &section : exercise)
+        records.push_back(style_for_processor_output(section));
+    return records;
+}
+
+void LXDocumentExportDocxModule::write_exercise(const LXTextProcessor::Exercise &exercise, const QString &path)
+{
+    if (path.isEmpty())
+        fail(path, loc_str(QStringLiteral("no file was chosen")));
+    Paperloom::Configuration config;
+    config.template_path = QFile::encodeName(bundle_template_zip()).toStdString();
+    config.target_file = QFile::encodeName(path).toStdString();
+    config.replacements = replacements(exercise);
+    try {
+        Paperloom::Converter(std::move(config)).write_to_output_file();
+    } catch (const Paperloom::ConversionError &error) {
+        fail(path, QString::fromStdString(error.what()));
+    }
+}
+
+void LXDocumentExportDocxModule::export_docx(LXDocumentInterface &document, const QString &path)
+{
+    auto *window = dynamic_cast<LXKestroWindowController *>(document.own_window_controller());
+    std::unique_ptr<LXTextProcessor> own;
+    LXTextProcessor *processor = window ? window->text_processor() : nullptr;
+    if (!processor) {
+        own = std::make_unique<LXTextProcessor>(&document);
+        processor = own.get();
+    }
+    write_exercise(processor->process(LXTextProcessor::DOCX_MODE), path);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The Word export of the exercise: the generator's sections in DOCX_MODE become paragraphs of the
+// bundle's Word template "template_02", styled by a fixed map from section tag to paragraph style.
+//
+//   task_text    → "tasktext"            one paragraph
+//   hint_words   → "hints"               one paragraph
+//   gap_text     → "kestrotext"          one per piece cut at blank lines, check boxes as symbols
+//   key_headline → "berschrift21"        one paragraph, on a new page
+//   key          → "kestrotext"          as gap_text
+//   anything else (the folding mark) → one paragraph in the template's default style
+//
+// The file is written whole beside the target and renamed over it; a failure throws
+// std::runtime_error with a translated text that names the path and the reason, and leaves no
+// file at the path (a file that was there stays as it was). The caller runs it only after the
+// user confirmed a path, and shows the text.
+
+#include "text_processor/lx_text_processor.hpp"
+
+#include "paperloom/converter.hpp"
+
+#include <QString>
+
+#include <vector>
+
+class LXDocumentInterface;
+
+class LXDocumentExportDocxModule {
+public:
+    static inline const QString TEMPLATE_NAME = QStringLiteral("template_02");
+
+    // Generates the exercise of `document` (through its own window's text processor when it has a
+    // window) and writes it to `path`.
+    static void export_docx(LXDocumentInterface &document, const QString &path);
+    // Writes the sections to `path`.
+    static void write_exercise(const LXTextProcessor::Exercise &exercise, const QString &path);
+
+    // The template archive in the bundle.
+    static QString bundle_template_zip();
+    static std::vector<Paperloom::Replacement> replacements(const LXTextProcessor::Exercise &exercise);
+    static Paperloom::Replacement style_for_processor_output(const LXTextProcessor::Section &section);
+    // Each check box (U+2B1C U+FE0E) ends the text element, stands as a Symbol-font symbol and
+    // opens a new text element; a lone U+2B1C stays a character.
+    static Paperloom::Replacement::Block replace_select_fields_block();
+};
