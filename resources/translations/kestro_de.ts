@@ -603,5 +603,13 @@
         <source>Reading time</source>
         <translation>Lesezeit</translation>
     </message>
+    <message>
+        <source>The Word file “%@” could not be written: %@</source>
+        <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: %@</translation>
+    </message>
+    <message>
+        <source>no file was chosen</source>
+        <translation>es wurde keine Datei gewählt</translation>
+    </message>
 </context>
 </TS>
