@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -31,6 +34,46 @@ LXSourceTextView::LXSourceTextView(QWidget *parent) : QTextEdit(parent)
     paper.setColor(QPalette::Window, paper.color(QPalette::Base));
     setPalette(paper);
     setAutoFillBackground(true);
+}
+
+int LXSourceTextView::cursor_loc() const
+{
+    return textCursor().selectionStart();
+}
+
+QString LXSourceTextView::selected_text() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return {};
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+bool LXSourceTextView::is_word_character(char32_t c)
+{
+    // The members of ICU's \w.
+    return u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_PC_MASK))
+           || u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER || c == 0x200C || c == 0x200D;
+}
+
+void LXSourceTextView::select_word_at_caret()
+{
+    const QTextDocument *doc = document();
+    const int caret = cursor_loc();
+    const int length = doc->characterCount() - 1;
+    auto word_at = [doc](int i) { return is_word_character(doc->characterAt(i).unicode()); };
+    int first = caret;
+    while (first > 0 && word_at(first - 1))
+        --first;
+    int last = caret;
+    while (last < length && word_at(last))
+        ++last;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(first);
+    cursor.setPosition(last, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 QString LXSourceTextView::history_action_for(const QKeyEvent *event)

@@ -4,18 +4,45 @@
 #include "platform/foundation/text_storage.hpp"
 #include "platform/text/icu_text.hpp"
 #include "source_text/linguistics/lx_gapping_commands.hpp"
+#include "source_text/linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kMarker = u'_';
+
+// White space the ungap trim removes: ASCII only, so a no-break space stays.
+bool is_trimmed_space(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+QString trimmed_ascii(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && is_trimmed_space(text[from]))
+        ++from;
+    while (to > from && is_trimmed_space(text[to - 1]))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+}  // namespace
 
 LXSourceTextviewController::LXSourceTextviewController() = default;
 
 LXSourceTextviewController::~LXSourceTextviewController()
 {
     QObject::disconnect(storage_connection_);
+    QObject::disconnect(nth_connection_);
     if (view_) {
         // The view shows the document's QTextDocument, which it does not own: it lets go of it
         // before it goes, whichever of the two goes first.
@@ -38,22 +65,191 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
     if (storage) {
         QTextDocument *document = storage->textDocument();
         view()->setDocument(document);
-        storage_connection_ = connect(document, &QTextDocument::contentsChanged, this,
-                                      &LXSourceTextviewController::textDidChange);
+        // The storage follows the document's changes first (it connected when it built the
+        // document), so its plain text is current when the hook runs.
+        storage_connection_ = connect(document, &QTextDocument::contentsChange, this,
+                                      &LXSourceTextviewController::contents_change);
     }
-    textDidChange();
+    adopt_text();
+    update_counter();
 }
+
+QString LXSourceTextviewController::string() const
+{
+    return text_storage_ ? text_storage_->plainString() : QString();
+}
+
+void LXSourceTextviewController::adopt_text()
+{
+    shadow_ = string();
+    shadow_.detach();  // edited in place from now on, never shared with the storage
+    gaps_valid_ = false;
+}
+
+void LXSourceTextviewController::update_text_coloring()
+{
+    adopt_text();
+    rebuild_gap_index();
+    emit recolour_requested(0, int(shadow_.size()), true);
+}
+
+// ---- the edit hook ----
+
+void LXSourceTextviewController::contents_change(int position, int removed, int added)
+{
+    const QString &now = text_storage_->plainString();
+    const qsizetype old_length = shadow_.size();
+    const qsizetype new_length = now.size();
+    // The reported window, clamped to both texts (QTextDocument counts its final block end too);
+    // where it does not account for the change in length, the whole text is the window.
+    qsizetype from = std::clamp<qsizetype>(position, 0, std::min(old_length, new_length));
+    qsizetype old_end = std::clamp<qsizetype>(qsizetype(position) + removed, from, old_length);
+    qsizetype new_end = std::clamp<qsizetype>(qsizetype(position) + added, from, new_length);
+    if (old_length - old_end != new_length - new_end) {
+        from = 0;
+        old_end = old_length;
+        new_end = new_length;
+    }
+    // Trim to the characters that differ; a format-only change trims to nothing.
+    while (from < old_end && from < new_end && shadow_[from] == now[from])
+        ++from;
+    while (old_end > from && new_end > from && shadow_[old_end - 1] == now[new_end - 1]) {
+        --old_end;
+        --new_end;
+    }
+    if (old_end == from && new_end == from)
+        return;
+
+    const QStringView replaced = QStringView(shadow_).sliced(from, old_end - from);
+    const QStringView inserted = QStringView(now).sliced(from, new_end - from);
+    // Whether the pairing of the markers can change: a marker went or came, or the edit lay in a
+    // gap, whose Gap value (its text) it changes.
+    const bool structural = replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from)
+                            || pairs_with_lone_marker(from);
+    shadow_.replace(from, old_end - from, inserted.toString());
+    apply_to_gap_index(from, old_end - from, new_end - from, structural);
+    emit recolour_requested(int(from), int(new_end), structural);
+    schedule_counter_update();
+}
+
+// ---- the gap index ----
+
+std::vector<LXSourceTextviewController::GapSpan> LXSourceTextviewController::gap_spans(QStringView text)
+{
+    // As the gap regex pairs them: a marker opens, the next marker at least two further on closes
+    // (one character or more between), and the search goes on behind the closing one. A marker
+    // that finds no partner is plain text.
+    std::vector<GapSpan> spans;
+    qsizetype open = text.indexOf(kMarker);
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(kMarker, open + 2);
+        if (close < 0)
+            break;
+        spans.push_back({open, close + 1});
+        open = text.indexOf(kMarker, close + 1);
+    }
+    return spans;
+}
+
+const std::vector<LXSourceTextviewController::GapSpan> &LXSourceTextviewController::gaps() const
+{
+    if (!gaps_valid_) {
+        gaps_ = gap_spans(shadow_);
+        gaps_valid_ = true;
+    }
+    return gaps_;
+}
+
+void LXSourceTextviewController::rebuild_gap_index()
+{
+    gaps_valid_ = false;
+    gaps();
+}
+
+void LXSourceTextviewController::apply_to_gap_index(qsizetype position, qsizetype removed, qsizetype added,
+                                                    bool structural)
+{
+    if (!gaps_valid_)
+        return;
+    if (structural) {
+        // Gaps before the edit keep their pairing; from the first gap the edit reaches on, the
+        // markers pair afresh (a marker near the top re-pairs all later ones).
+        // The scan starts behind the last gap that ends before the edit: a lone marker between
+        // it and the edit may pair with a marker the edit brought.
+        auto first = std::lower_bound(gaps_.begin(), gaps_.end(), position,
+                                      [](const GapSpan &g, qsizetype p) { return g.end <= p; });
+        gaps_.erase(first, gaps_.end());
+        const qsizetype restart = gaps_.empty() ? 0 : gaps_.back().end;
+        for (const GapSpan &g : gap_spans(QStringView(shadow_).sliced(restart)))
+            gaps_.push_back({g.start + restart, g.end + restart});
+        return;
+    }
+    const qsizetype delta = added - removed;
+    auto behind = std::lower_bound(gaps_.begin(), gaps_.end(), position,
+                                   [](const GapSpan &g, qsizetype p) { return g.start < p; });
+    for (; behind != gaps_.end(); ++behind) {
+        behind->start += delta;
+        behind->end += delta;
+    }
+}
+
+// Markers that pair with none lie only behind the last gap (a marker is left alone only when no
+// marker follows it at a distance of two or more). An edit behind such a marker can pair it: "__"
+// with a letter typed between the two is a gap.
+bool LXSourceTextviewController::pairs_with_lone_marker(qsizetype position) const
+{
+    const std::vector<GapSpan> &all = gaps();
+    const qsizetype tail = all.empty() ? 0 : all.back().end;
+    if (position < tail)
+        return false;
+    const qsizetype lone = shadow_.indexOf(kMarker, tail);
+    return lone >= 0 && lone < position + 1;
+}
+
+std::optional<LXSourceTextviewController::GapSpan> LXSourceTextviewController::gap_span_at(qsizetype position) const
+{
+    const std::vector<GapSpan> &all = gaps();
+    auto it = std::upper_bound(all.begin(), all.end(), position,
+                               [](qsizetype p, const GapSpan &g) { return p < g.start; });
+    if (it == all.begin())
+        return std::nullopt;
+    --it;
+    if (!it->contains(position))
+        return std::nullopt;
+    return *it;
+}
+
+bool LXSourceTextviewController::gap_at(qsizetype position) const
+{
+    return position >= 0 && position < shadow_.size() && gap_span_at(position).has_value();
+}
+
+// ---- statistics ----
 
 void LXSourceTextviewController::set_outline_view_outlet(QWidget *panel)
 {
     outline_view_outlet_ = panel;
-    textDidChange();
+    update_counter();
 }
 
-void LXSourceTextviewController::textDidChange()
+void LXSourceTextviewController::schedule_counter_update()
 {
+    if (counter_pending_)
+        return;
+    counter_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (counter_pending_)
+            update_counter();
+    });
+}
+
+void LXSourceTextviewController::update_counter()
+{
+    counter_pending_ = false;
+    ++counter_updates_;
     if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data()))
-        label->setText(statistics_line(text_storage_ ? text_storage_->plainString() : QString()));
+        label->setText(statistics_line(string()));
+    emit counter_updated();
 }
 
 QString LXSourceTextviewController::statistics_line(const QString &text)
@@ -64,58 +260,149 @@ QString LXSourceTextviewController::statistics_line(const QString &text)
            + loc_str(QStringLiteral("Characters: %@"), QString::number(characters));
 }
 
-LXSourceTextviewController::GapEdit LXSourceTextviewController::gap_edit(const QString &text, int start, int end)
+// ---- gap commands ----
+
+bool LXSourceTextviewController::selected_gap() const
 {
-    const QString &marker = LXGapSyntax::GAP_MARKER;
-    // A gap touched by the selection, or holding the caret (the character after it), goes.
-    for (const platform::text::RegexMatch &gap : LXGapSyntax::gap_regex().findAll(text)) {
-        const bool touched = start == end ? (gap.start <= start && start < gap.end)
-                                          : (gap.start < end && start < gap.end);
-        if (!touched)
-            continue;
-        QString result = text;
-        result.remove(int(gap.end - marker.size()), marker.size());
-        result.remove(int(gap.start), marker.size());
-        const int caret = std::clamp(start, int(gap.start), int(gap.end - 2 * marker.size()));
-        return {result, caret};
+    return gap_at(view_ ? view_->cursor_loc() : 0);
+}
+
+QString LXSourceTextviewController::selected_gap_text() const
+{
+    if (!view_)
+        return {};
+    const QString selected = view_->selected_text();
+    QString result;
+    qsizetype copied = 0;
+    for (const GapSpan &g : gap_spans(selected)) {
+        result.append(QStringView(selected).sliced(copied, g.start - copied));
+        result.append(QStringView(selected).sliced(g.start + 1, g.end - g.start - 2));
+        copied = g.end;
     }
-    QString result = text;
-    result.insert(end, marker);
-    result.insert(start, marker);
-    return {result, end + 2 * int(marker.size())};
+    result.append(QStringView(selected).sliced(copied));
+    return result;
 }
 
 void LXSourceTextviewController::add_gap()
 {
-    LXDocumentInterface *doc = document();
-    if (!doc || !text_storage_)
+    if (!text_storage_ || view()->isReadOnly())
         return;
-    QTextCursor cursor = view()->textCursor();
-    if (!cursor.hasSelection()) {
-        QTextCursor word = cursor;
-        word.select(QTextCursor::WordUnderCursor);
-        if (word.hasSelection() && !word.selectedText().trimmed().isEmpty())
-            cursor = word;
-    }
-    const GapEdit edit = gap_edit(text_storage_->plainString(), cursor.selectionStart(), cursor.selectionEnd());
-    doc->replace_source_string(edit.text);
-    QTextCursor caret = view()->textCursor();
-    caret.setPosition(std::min(edit.caret, int(text_storage_->length())));
-    view()->setTextCursor(caret);
+    if (view()->selected_text().isEmpty())
+        view()->select_word_at_caret();
+    if (selected_gap())
+        ungap_selection();
+    else
+        gap_selection();
+}
+
+void LXSourceTextviewController::gap_selection()
+{
+    const QTextCursor cursor = view()->textCursor();
+    const qsizetype start = cursor.selectionStart();
+    const qsizetype end = cursor.selectionEnd();
+    const QString gap = kMarker + selected_gap_text() + kMarker;
+    QString text = string();
+    text.replace(start, end - start, gap);
+    if (replace_text(text))
+        set_caret(start + gap.size());
+}
+
+void LXSourceTextviewController::ungap_selection()
+{
+    const qsizetype location = view()->cursor_loc();
+    const std::optional<GapSpan> gap = gap_span_at(location);
+    if (!gap)
+        return;
+    QString inner = string().sliced(gap->start, gap->end - gap->start);
+    inner.remove(kMarker);
+    inner = trimmed_ascii(inner);
+    QString text = string();
+    text.replace(gap->start, gap->end - gap->start, inner);
+    if (replace_text(text))
+        select_range(gap->start, gap->start + inner.size());
 }
 
 void LXSourceTextviewController::remove_all_gaps()
 {
-    if (gapping_commands().remove_all_gaps()) {
-        QTextCursor caret = view()->textCursor();
-        caret.movePosition(QTextCursor::End);
-        view()->setTextCursor(caret);
+    if (!text_storage_ || view()->isReadOnly())
+        return;
+    const QString text = string();
+    QString result;
+    qsizetype copied = 0;
+    for (const GapSpan &g : gaps()) {
+        result.append(QStringView(text).sliced(copied, g.start - copied));
+        result.append(QStringView(text).sliced(g.start + 1, g.end - g.start - 2));
+        copied = g.end;
     }
+    result.append(QStringView(text).sliced(copied));
+    if (replace_text(result))
+        set_caret(result.size());
+}
+
+// ---- word classes and C-test ----
+
+bool LXSourceTextviewController::gap_all_for_tag(const QString &tag)
+{
+    if (!text_storage_ || view()->isReadOnly())
+        return false;
+    return replace_text(gapping_commands().gapped_words_of_class(string(), tag));
+}
+
+bool LXSourceTextviewController::create_ctest()
+{
+    if (!text_storage_ || view()->isReadOnly())
+        return false;
+    return replace_text(gapping_commands().ctest_of(string()));
 }
 
 LXGappingCommands &LXSourceTextviewController::gapping_commands()
 {
-    if (!gapping_commands_)
-        gapping_commands_ = std::make_unique<LXGappingCommands>(window_controller());
+    if (!gapping_commands_) {
+        gapping_commands_ = std::make_unique<LXGappingCommands>(static_cast<LXWindowControllerInterface *>(nullptr));
+        gapping_commands_->share_owner(*this);
+    }
     return *gapping_commands_;
+}
+
+// One undoable edit of this controller's own document: only the part that differs is replaced
+// (through a QTextCursor of the shared QTextDocument), and the hook recolours and recounts it.
+bool LXSourceTextviewController::replace_text(const QString &text)
+{
+    LXDocumentInterface *doc = document();
+    if (!doc || !text_storage_ || text == string())
+        return false;
+    doc->replace_source_string(text);
+    return true;
+}
+
+void LXSourceTextviewController::select_range(qsizetype start, qsizetype end)
+{
+    QTextCursor cursor = view()->textCursor();
+    cursor.setPosition(int(std::min<qsizetype>(start, text_storage_->length())));
+    cursor.setPosition(int(std::min<qsizetype>(end, text_storage_->length())), QTextCursor::KeepAnchor);
+    view()->setTextCursor(cursor);
+}
+
+void LXSourceTextviewController::set_caret(qsizetype position)
+{
+    select_range(position, position);
+}
+
+// ---- n-th word test ----
+
+void LXSourceTextviewController::set_nth_test_controller(LXNthTestController *controller)
+{
+    QObject::disconnect(nth_connection_);
+    nth_test_controller_ = controller;
+    view()->setReadOnly(controller && !controller->is_text_editable());
+    if (controller) {
+        nth_connection_ = connect(controller, &LXNthTestController::preview_mode_changed, this,
+                                  [this](bool previewing) { view()->setReadOnly(previewing); });
+    }
+}
+
+void LXSourceTextviewController::end_nth_preview()
+{
+    if (nth_test_controller_ && nth_test_controller_->preview_mode())
+        nth_test_controller_->nth_cancel();
 }

@@ -1,95 +1,504 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
+#include "../window/window_test_support.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/text_storage.hpp"
+#include "platform/text/icu_text.hpp"
+#include "source_text/linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-struct GapCase {
+using Gaps = std::vector<LXSourceTextviewController::GapSpan>;
+
+Gaps regex_gaps(const QString &text)
+{
+    Gaps gaps;
+    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
+        gaps.push_back({m.start, m.end});
+    return gaps;
+}
+
+// A document shown in a controller that belongs to it, as a window's controller belongs to its.
+struct Editor {
+    explicit Editor(const QString &text)
+    {
+        document.setString(text);
+        controller.set_owner(static_cast<LXDocumentInterface *>(&document));
+        controller.set_outline_view_outlet(&counter);
+        controller.set_text_storage(document.text_storage());
+        controller.update_text_coloring();
+    }
+    LXSourceTextView *view() { return controller.view(); }
+    QString text() const { return document.source_string(); }
+    void select(int start, int end)
+    {
+        QTextCursor cursor = view()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        view()->setTextCursor(cursor);
+    }
+    void settle() { QCoreApplication::processEvents(); }
+
+    LXKestroDocument document;
+    QLabel counter;
+    LXSourceTextviewController controller;
+};
+
+TEST(GapSpans, PairAsTheGapRegexDoes)
+{
+    QRandomGenerator random(12);
+    const QString alphabet = QStringLiteral("_a \n_");
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(random.bounded(14));
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(random.bounded(alphabet.size()))];
+        ASSERT_EQ(LXSourceTextviewController::gap_spans(text), regex_gaps(text)) << text.toStdString();
+    }
+}
+
+// ---- caret rules of add_gap (selected_gap? decides between ungap and gap_selection) ----
+
+struct AddGapCase {
     const char *name;
     QString text;
     int start;
     int end;
     QString result;
+    int caret;  // the caret (selection start) afterwards; -1: not checked
 };
 
-class GapEditTable : public ::testing::TestWithParam<GapCase> {};
+class AddGapTable : public ::testing::TestWithParam<AddGapCase> {};
 
-TEST_P(GapEditTable, AddGapTurnsIntoOrRemovesAGap)
+TEST_P(AddGapTable, TogglesOneUndoableGap)
 {
-    const GapCase &c = GetParam();
-    EXPECT_EQ(LXSourceTextviewController::gap_edit(c.text, c.start, c.end).text, c.result);
+    const AddGapCase &c = GetParam();
+    Editor editor(c.text);
+    editor.select(c.start, c.end);
+    editor.controller.add_gap();
+    EXPECT_EQ(editor.text(), c.result);
+    if (c.caret >= 0) {
+        EXPECT_EQ(editor.view()->cursor_loc(), c.caret);
+    }
+    EXPECT_EQ(editor.controller.gaps(), regex_gaps(editor.text()));
+    if (c.result == c.text)
+        return;
+    EXPECT_TRUE(editor.document.isDocumentEdited());
+    editor.document.undoManager()->undo();
+    EXPECT_EQ(editor.text(), c.text);
+    EXPECT_FALSE(editor.document.isDocumentEdited());
+    EXPECT_EQ(editor.controller.gaps(), regex_gaps(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , GapEditTable,
-    ::testing::Values(GapCase{"selection_becomes_gap", "A word here", 2, 6, "A _word_ here"},
-                      GapCase{"empty_selection_inserts_markers", "A  b", 2, 2, "A __ b"},
-                      GapCase{"caret_before_opening_marker_is_in_the_gap", "A _word_ here", 2, 2, "A word here"},
-                      GapCase{"caret_inside_gap", "A _word_ here", 4, 4, "A word here"},
-                      GapCase{"caret_after_closing_marker_is_not", "A _word_ here", 8, 8, "A _word___ here"},
-                      GapCase{"selection_touching_a_gap_removes_it", "One _two_ three", 0, 5, "One two three"},
-                      GapCase{"second_gap_at_caret", "_a_ and _b_", 9, 9, "_a_ and b"}),
+    , AddGapTable,
+    ::testing::Values(
+        AddGapCase{"caret_inside_gap", "a _house_ b", 4, 4, "a house b", -1},
+        AddGapCase{"full_stop_behind_gap_kept_once", "a _house_. b", 5, 5, "a house. b", -1},
+        AddGapCase{"ungap_trims_ascii_space", "_ house _", 3, 3, "house", -1},
+        AddGapCase{"ungap_keeps_no_break_space", QStringLiteral("_\u00a0house _"), 3, 3, QStringLiteral("\u00a0house"), -1},
+        AddGapCase{"alternatives_stay_as_text", "_house/home_", 2, 2, "house/home", -1},
+        AddGapCase{"caret_in_hint_unwraps_whole_gap", "_house[building]_", 9, 9, "house[building]", -1},
+        AddGapCase{"caret_before_opening_marker_is_in_the_gap", "a _house_ b", 2, 2, "a house b", -1},
+        AddGapCase{"caret_after_closing_marker_selects_the_gap_as_word", "a _house_ b", 9, 9, "a house b", -1},
+        AddGapCase{"word_at_caret_becomes_gap_caret_behind_it", "a house b", 4, 4, "a _house_ b", 9},
+        AddGapCase{"caret_at_word_start", "word rest", 0, 0, "_word_ rest", 6},
+        AddGapCase{"caret_at_word_end", "word rest", 4, 4, "_word_ rest", 6},
+        AddGapCase{"caret_between_spaces_inserts_empty_markers", "a  b", 2, 2, "a __ b", 4},
+        AddGapCase{"empty_text", "", 0, 0, "__", 2},
+        AddGapCase{"selection_dissolves_inner_gap", "the _big_ house", 0, 15, "_the big house_", 15},
+        AddGapCase{"selection_starting_in_gap_ungaps", "x _ab_ y", 3, 7, "x ab y", -1},
+        // "_" is a word character: a bare caret selects both touching gaps and unwraps the first.
+        AddGapCase{"touching_gaps_are_one_word", "_a__a_", 4, 4, "a_a_", -1},
+        AddGapCase{"gap_identity_second_of_two_touching", "_a__a_", 4, 5, "_a_a", -1},
+        AddGapCase{"gap_identity_first_of_two_touching", "_a__a_", 1, 2, "a_a_", -1},
+        AddGapCase{"gap_over_line_break_is_one_gap", "x _one\ntwo_ y", 5, 5, "x one\ntwo y", -1},
+        AddGapCase{"partly_covered_gap_keeps_its_marker", "one _two_ three", 0, 6, "_one _t_wo_ three", 8},
+        AddGapCase{"whole_gap_and_part_of_another", "a _b_ c _d_", 0, 9, "_a b c __d_", 9},
+        AddGapCase{"selection_from_inside_a_gap_ungaps_it", "one _two_ three", 6, 15, "one two three", -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SourceTextviewController, ShowsTheDocumentsStorageAndCountsIt)
+TEST(GapCommands, SelectedGapTextUnwrapsWholeGapsOnly)
+{
+    Editor editor(QStringLiteral("a _b_ c _d_ e"));
+    editor.select(0, 9);  // "a _b_ c _"
+    EXPECT_EQ(editor.controller.selected_gap_text(), QStringLiteral("a b c _"));
+    editor.select(0, 11);
+    EXPECT_EQ(editor.controller.selected_gap_text(), QStringLiteral("a b c d"));
+}
+
+TEST(GapCommands, RemoveAllGapsKeepsLoneMarkersAndIsOneStep)
+{
+    Editor editor(QStringLiteral("a _b_ c _d/e[f]_ g _h"));
+    editor.controller.remove_all_gaps();
+    EXPECT_EQ(editor.text(), QStringLiteral("a b c d/e[f] g _h"));
+    EXPECT_EQ(editor.view()->cursor_loc(), editor.text().size());
+    editor.document.undoManager()->undo();
+    EXPECT_EQ(editor.text(), QStringLiteral("a _b_ c _d/e[f]_ g _h"));
+}
+
+TEST(GapCommands, RemoveAllGapsKeepsCrLfLineEnds)
+{
+    Editor editor{QString()};
+    editor.document.setString(QStringLiteral("a _b_\r\nc _d_\r\n"));
+    editor.controller.update_text_coloring();
+    editor.controller.remove_all_gaps();
+    EXPECT_EQ(editor.document.text_storage()->string(), QStringLiteral("a b\r\nc d\r\n"));
+    editor.document.undoManager()->undo();
+    EXPECT_EQ(editor.document.text_storage()->string(), QStringLiteral("a _b_\r\nc _d_\r\n"));
+}
+
+// ---- the edit hook, from the controller's side ----
+
+struct Edit {
+    const char *name;
+    QString text;
+    int start;
+    int end;
+    QString typed;
+    bool structural;
+};
+
+class EditHookTable : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(EditHookTable, EachChangeRecoloursWhatItTouchedAndRecountsOnce)
+{
+    const Edit &e = GetParam();
+    Editor editor(e.text);
+    editor.settle();
+    QSignalSpy recolour(&editor.controller, &LXSourceTextviewController::recolour_requested);
+
+    auto check = [&](const char *step, const QString &expected) {
+        SCOPED_TRACE(step);
+        const int counted = editor.controller.counter_updates();
+        EXPECT_EQ(editor.text(), expected);
+        EXPECT_EQ(editor.controller.gaps(), regex_gaps(expected));
+        ASSERT_EQ(recolour.size(), 1);
+        const QList<QVariant> args = recolour.takeFirst();
+        // The touched window, trimmed to what differs: it lies within the edit.
+        EXPECT_GE(args[0].toInt(), e.start);
+        EXPECT_LE(args[1].toInt(), e.start + std::max<int>(e.typed.size(), e.end - e.start));
+        EXPECT_EQ(args[2].toBool(), e.structural);
+        editor.settle();
+        editor.settle();
+        EXPECT_EQ(editor.controller.counter_updates(), counted + 1);
+        EXPECT_EQ(editor.counter.text(), LXSourceTextviewController::statistics_line(expected));
+    };
+
+    QString after = e.text;
+    after.replace(e.start, e.end - e.start, e.typed);
+    editor.select(e.start, e.end);
+    if (e.typed.size() > 1) {
+        editor.view()->insertPlainText(e.typed);  // a paste
+    } else if (e.typed.isEmpty()) {
+        QTextCursor cursor = editor.view()->textCursor();
+        cursor.removeSelectedText();
+    } else {
+        QTest::keyClicks(editor.view(), e.typed);
+    }
+    check("edit", after);
+    editor.document.undoManager()->undo();
+    check("undo", e.text);
+    editor.document.undoManager()->redo();
+    check("redo", after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EditHookTable,
+    ::testing::Values(Edit{"typing_before_gap", "ab _cd_ ef", 1, 1, "x", false},
+                      Edit{"typing_after_gap", "ab _cd_ ef", 8, 8, "x", false},
+                      Edit{"typing_right_after_closing_marker", "ab _cd_", 7, 7, "x", false},
+                      Edit{"typing_inside_gap", "ab _cd_ ef", 5, 5, "x", true},
+                      Edit{"marker_typed_at_top", "ab _cd_ ef _gh_", 0, 0, "_", true},
+                      Edit{"marker_deleted", "ab _cd_ ef _gh_", 3, 4, "", true},
+                      Edit{"paste_across_gaps", "ab _cd_ ef _gh_ ij", 5, 13, "X_Y", true},
+                      Edit{"paste_outside_gaps", "ab _cd_ ef _gh_ ij", 8, 10, "word", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(EditHook, FormatOnlyChangeIsIgnored)
+{
+    Editor editor(QStringLiteral("ab _cd_ ef"));
+    editor.settle();
+    QSignalSpy recolour(&editor.controller, &LXSourceTextviewController::recolour_requested);
+    const int counted = editor.controller.counter_updates();
+    QTextCursor cursor(editor.document.text_storage()->textDocument());
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(bold);
+    editor.settle();
+    EXPECT_EQ(recolour.size(), 0);
+    EXPECT_EQ(editor.controller.counter_updates(), counted);
+}
+
+TEST(EditHook, RandomEditsKeepTheGapIndexInStep)
+{
+    Editor editor(QStringLiteral("The _cat_ sat on _the_ mat.\nA _second_ line."));
+    QRandomGenerator random(7);
+    const QString alphabet = QStringLiteral("_ab \n_");
+    for (int round = 0; round < 400; ++round) {
+        const int length = int(editor.text().size());
+        const int start = int(random.bounded(length + 1));
+        const int end = std::min(length, start + int(random.bounded(4)));
+        QString typed;
+        for (int i = int(random.bounded(3)); i > 0; --i)
+            typed += alphabet[int(random.bounded(alphabet.size()))];
+        QTextCursor cursor(editor.document.text_storage()->textDocument());
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.insertText(typed);
+        ASSERT_EQ(editor.controller.gaps(), regex_gaps(editor.text())) << round;
+    }
+    // Undoing every step keeps it in step too.
+    while (editor.document.undoManager()->canUndo()) {
+        editor.document.undoManager()->undo();
+        ASSERT_EQ(editor.controller.gaps(), regex_gaps(editor.text()));
+    }
+    EXPECT_EQ(editor.text(), QStringLiteral("The _cat_ sat on _the_ mat.\nA _second_ line."));
+}
+
+TEST(EditHook, LetterBetweenTwoLoneMarkersMakesAGap)
+{
+    Editor editor(QStringLiteral("ab _cd_ ef __"));
+    QTextCursor cursor(editor.document.text_storage()->textDocument());
+    cursor.setPosition(12);
+    cursor.insertText(QStringLiteral("x"));
+    EXPECT_EQ(editor.controller.gaps(), regex_gaps(QStringLiteral("ab _cd_ ef _x_")));
+}
+
+TEST(EditHook, CoalescesRecountsToOncePerTurn)
+{
+    Editor editor(QStringLiteral("one two"));
+    editor.settle();
+    const int counted = editor.controller.counter_updates();
+    QTextCursor cursor(editor.document.text_storage()->textDocument());
+    for (int i = 0; i < 5; ++i)
+        cursor.insertText(QStringLiteral("x "));
+    editor.settle();
+    EXPECT_EQ(editor.controller.counter_updates(), counted + 1);
+}
+
+// ---- statistics outlet, n-th test, own document ----
+
+TEST(SourceTextviewController, SettingTheOutletRecountsWithoutMarking)
 {
     LXKestroDocument document;
     document.setString(QStringLiteral("one two three"));
     LXSourceTextviewController controller;
     controller.set_owner(static_cast<LXDocumentInterface *>(&document));
+    controller.set_text_storage(document.text_storage());
+    controller.update_text_coloring();
     QLabel counter;
     controller.set_outline_view_outlet(&counter);
-    controller.set_text_storage(document.text_storage());
-
-    EXPECT_EQ(controller.view()->document(), document.text_storage()->textDocument());
     EXPECT_EQ(counter.text(), LXSourceTextviewController::statistics_line(QStringLiteral("one two three")));
-    EXPECT_TRUE(counter.text().contains(QStringLiteral("3")));
-    controller.view()->moveCursor(QTextCursor::End);
-    controller.view()->insertPlainText(QStringLiteral(" four"));
-    EXPECT_EQ(document.source_string(), QStringLiteral("one two three four"));
-    EXPECT_EQ(counter.text(), LXSourceTextviewController::statistics_line(QStringLiteral("one two three four")));
+    EXPECT_FALSE(document.isDocumentEdited());
 }
 
-TEST(SourceTextviewController, AddGapIsOneUndoableEditOfTheDocument)
+TEST(SourceTextviewController, ReadOnlyWhileAnNthPreviewRuns)
 {
-    LXKestroDocument document;
-    document.setString(QStringLiteral("one two three"));
-    LXSourceTextviewController controller;
-    controller.set_owner(static_cast<LXDocumentInterface *>(&document));
-    controller.set_text_storage(document.text_storage());
-    QTextCursor caret = controller.view()->textCursor();
-    caret.setPosition(5);  // in "two"
-    controller.view()->setTextCursor(caret);
-
-    controller.add_gap();
-    EXPECT_EQ(document.source_string(), QStringLiteral("one _two_ three"));
-    EXPECT_TRUE(document.isDocumentEdited());
-    document.undoManager()->undo();
-    EXPECT_EQ(document.source_string(), QStringLiteral("one two three"));
+    Editor editor(QStringLiteral("one two three four five six seven"));
+    LXNthTestController nth(static_cast<LXDocumentInterface *>(&editor.document), nullptr);
+    editor.controller.set_nth_test_controller(&nth);
+    ASSERT_TRUE(nth.nth_word_start_preview());
+    nth.nth_word_update_preview(2);
+    EXPECT_TRUE(editor.view()->isReadOnly());
+    const QString previewed = editor.text();
+    editor.select(0, 0);
+    editor.controller.add_gap();
+    editor.controller.remove_all_gaps();
+    EXPECT_EQ(editor.text(), previewed);
+    editor.controller.end_nth_preview();
+    EXPECT_FALSE(editor.view()->isReadOnly());
+    EXPECT_EQ(editor.text(), QStringLiteral("one two three four five six seven"));
+    EXPECT_FALSE(editor.document.isDocumentEdited());
 }
 
-TEST(SourceTextView, ContextMenuStartsWithTheGapItemAndLeavesUndoToTheHistory)
+TEST(SourceTextviewController, SubmittedNthTestIsRecounted)
 {
-    LXKestroDocument document;
-    document.setString(QStringLiteral("text"));
-    LXSourceTextviewController controller;
-    controller.set_text_storage(document.text_storage());
-    std::unique_ptr<QMenu> menu(controller.view()->create_context_menu(QPoint(1, 1)));
+    Editor editor(QStringLiteral("one two three four five six seven"));
+    editor.settle();
+    LXNthTestController nth(static_cast<LXDocumentInterface *>(&editor.document), nullptr);
+    editor.controller.set_nth_test_controller(&nth);
+    nth.nth_word_update_preview(2);
+    ASSERT_TRUE(nth.nth_word_submit());
+    editor.settle();
+    EXPECT_EQ(editor.counter.text(), LXSourceTextviewController::statistics_line(editor.text()));
+    EXPECT_EQ(editor.controller.gaps(), regex_gaps(editor.text()));
+    EXPECT_FALSE(editor.controller.gaps().empty());
+}
+
+TEST(SourceTextviewController, EachControllerEditsItsOwnDocument)
+{
+    Editor first(QStringLiteral("first text"));
+    Editor second(QStringLiteral("second text"));
+    // Text dropped into the second (background) window.
+    QTextCursor cursor = second.view()->textCursor();
+    cursor.setPosition(0);
+    second.view()->setTextCursor(cursor);
+    second.view()->insertPlainText(QStringLiteral("dropped "));
+    second.select(9, 9);
+    second.controller.add_gap();
+    EXPECT_EQ(second.text(), QStringLiteral("dropped _second_ text"));
+    EXPECT_TRUE(second.document.isDocumentEdited());
+    EXPECT_EQ(first.text(), QStringLiteral("first text"));
+    EXPECT_FALSE(first.document.isDocumentEdited());
+}
+
+TEST(SourceTextView, ContextMenuStartsWithTheGapItemWithoutAKey)
+{
+    Editor editor(QStringLiteral("text"));
+    std::unique_ptr<QMenu> menu(editor.view()->create_context_menu(QPoint(1, 1)));
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap"));
     int gap_items = 0;
-    for (const QAction *action : menu->actions())
-        gap_items += action->text() == QStringLiteral("Turn selection into gap");
+    for (const QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Turn selection into gap")) {
+            ++gap_items;
+            // Ctrl+G is the Edit menu's; a second one would make the key ambiguous.
+            EXPECT_TRUE(action->shortcut().isEmpty());
+        }
+    }
     EXPECT_EQ(gap_items, 1);
+}
+
+// ---- a real document in an offscreen window ----
+
+QVariantMap settings_of(LXKestroDocument &document)
+{
+    QVariantMap values;
+    for (const auto &[key, setting] : document.text_processing_config()->config_values())
+        values.insert(key, setting->value());
+    return values;
+}
+
+class RealDocument : public ::testing::Test {
+protected:
+    window_test::DelegateScope delegate_scope;
+    window_test::MainMenuScope menu_scope;
+};
+
+struct Language {
+    const char *name;
+    QString text;  // holds "book"/"Buch" for the gap commands
+    QString word;
+    QStringList nouns;
+};
+
+class RealDocumentTable : public RealDocument, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(RealDocumentTable, EveryCommandUndoesAndRedoesExactly)
+{
+    const Language &language = GetParam();
+    const QString start = language.text;
+    window_test::WindowedDocument made(start, &delegate_scope.delegate);
+    LXKestroDocument &document = *made.document;
+    LXSourceTextviewController &editor = *made.controller->src_text_controller();
+    LXSourceTextView *view = editor.view();
+    EXPECT_FALSE(document.isDocumentEdited());
+    const QVariantMap settings_at_start = settings_of(document);
+    platform::UndoManager &history = *document.undoManager();
+    int steps = 0;
+    auto step = [&](const char *what, const std::function<void()> &act) {
+        SCOPED_TRACE(what);
+        const QString before = document.source_string();
+        const int counted = editor.counter_updates();
+        act();
+        QCoreApplication::processEvents();
+        EXPECT_NE(document.source_string(), before);
+        EXPECT_EQ(editor.counter_updates(), counted + 1);
+        EXPECT_TRUE(document.isDocumentEdited());
+        EXPECT_EQ(editor.gaps(), regex_gaps(document.source_string()));
+        ++steps;
+    };
+
+    step("type", [&] {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(0);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, QStringLiteral("Today "));
+    });
+    step("gap", [&] {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(document.source_string().indexOf(language.word)) + 1);
+        view->setTextCursor(cursor);
+        editor.add_gap();
+    });
+    EXPECT_TRUE(document.source_string().contains(QLatin1Char('_') + language.word + QLatin1Char('_')));
+    step("ungap", [&] {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(document.source_string().indexOf(QLatin1Char('_') + language.word)) + 2);
+        view->setTextCursor(cursor);
+        editor.add_gap();
+    });
+    // A setting between the text commands: the same history takes it back.
+    document.text_processing_config()->set_value_for_key(
+        !settings_at_start.value(QStringLiteral("gap_number_gaps")).toBool(), QStringLiteral("gap_number_gaps"));
+    QCoreApplication::processEvents();
+    const QString before_nouns = document.source_string();
+    step("nouns", [&] { EXPECT_TRUE(editor.gap_all_for_tag(QStringLiteral("Noun"))); });
+    const QString gapped = document.source_string();
+    for (const QString &noun : language.nouns)
+        EXPECT_TRUE(gapped.contains(QLatin1Char('_') + noun + QLatin1Char('_'))) << gapped.toStdString();
+    EXPECT_NE(before_nouns, gapped);
+    step("remove all gaps", [&] { made.controller->remove_all_gaps(); });
+    EXPECT_FALSE(document.source_string().contains(QLatin1Char('_')));
+    step("ctest", [&] { EXPECT_TRUE(editor.create_ctest()); });
+
+    const QString end = document.text_storage()->string();
+    const QVariantMap settings_at_end = settings_of(document);
+    ASSERT_NE(settings_at_end, settings_at_start);
+
+    int undone = 0;
+    while (history.canUndo()) {
+        history.undo();
+        ++undone;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undone, steps + 1);  // every text command and the setting: one step each
+    EXPECT_EQ(document.text_storage()->string(), start);
+    EXPECT_EQ(settings_of(document), settings_at_start);
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_EQ(editor.gaps(), regex_gaps(document.source_string()));
+
+    while (history.canRedo())
+        history.redo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.text_storage()->string(), end);
+    EXPECT_EQ(settings_of(document), settings_at_end);
+    EXPECT_TRUE(document.isDocumentEdited());
+    EXPECT_EQ(editor.gaps(), regex_gaps(document.source_string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RealDocumentTable,
+    ::testing::Values(Language{"English", "The teacher reads a long book in the quiet house.\r\nThe children sing a song about the green garden and the old tree.\r\n",
+                               "book", {"teacher", "house", "children"}},
+                      Language{"German", "Der Lehrer liest ein langes Buch in dem stillen Haus.\r\nDie Kinder singen ein Lied über den grünen Garten und den alten Baum.\r\n",
+                               "Buch", {"Lehrer", "Haus", "Kinder"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RealDocument, OpeningAWindowLeavesTheDocumentUnchanged)
+{
+    window_test::WindowedDocument made(QStringLiteral("_one_ two"), &delegate_scope.delegate);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(made.document->isDocumentEdited());
+    EXPECT_EQ(made.controller->src_text_controller()->gaps(), regex_gaps(QStringLiteral("_one_ two")));
 }
 
 }  // namespace
