@@ -170,7 +170,14 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::apply_edit(const QString 
 
     EditResult result;
     result.changed = {p, 0};
-    if (lo == hi && new_markers.empty()) {
+    // Two markers side by side pair differently from two apart ("__x_" against "_ _"): an edit
+    // between them that changes that re-pairs like a marker typed or deleted.
+    bool adjacency_changes = false;
+    if (lo == hi && lo > 0 && lo < marker_count()) {
+        const qsizetype distance = marker_position(lo) - marker_position(lo - 1);
+        adjacency_changes = (distance < 2) != (distance + delta < 2);
+    }
+    if (lo == hi && new_markers.empty() && !adjacency_changes) {
         if (delta != 0)
             add_shift(lo, delta);
         // The one gap that can hold the window: the last gap opening before p.

@@ -1,0 +1,276 @@
+// The attribute table against the gap pattern itself: after a fresh read and after every kind of
+// edit, its gaps, hints and keys are what ICU's patterns find in the new text; gaps the edit did not
+// touch keep their identity; and every character outside the reported change shows what it
+// showed before.
+
+#include "source_text/lx_text_attribute_table.hpp"
+
+#include "platform/text/icu_text.hpp"
+#include "text_processor/lx_gap.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using Table = LXTextAttributeTable;
+using Range = platform::TextRange;
+
+struct Expected {
+    Range range;
+    Range hint;  // length 0 with location -1: none
+    Range key;   // length 0: none
+    friend bool operator==(const Expected &, const Expected &) = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Expected &e)
+{
+    return out << "gap(" << e.range.location << "," << e.range.length << ") hint(" << e.hint.location << ","
+               << e.hint.length << ") key(" << e.key.location << "," << e.key.length << ")";
+}
+
+// What the patterns of the markup find: "_(.+?)_" with "." matching line breaks, then "\[.*?\]"
+// in the gap and "\[.*?/" in the hint.
+std::vector<Expected> reference(const QString &text)
+{
+    static const platform::text::Regex hint_pattern(QStringLiteral("\\[.*?\\]"));
+    static const platform::text::Regex key_pattern(QStringLiteral("\\[.*?/"));
+    std::vector<Expected> out;
+    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text)) {
+        Expected e{{m.start, m.length()}, {-1, 0}, {-1, 0}};
+        const QString gap = text.mid(m.start, m.length());
+        if (const auto hint = hint_pattern.findFirst(gap)) {
+            e.hint = {m.start + hint->start, hint->length()};
+            if (const auto key = key_pattern.findFirst(gap.mid(hint->start, hint->length()));
+                key && key->length() > 2)
+                e.key = {e.hint.location + 1, key->length() - 2};
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Expected> table_gaps(const Table &table, const QString &text)
+{
+    std::vector<Expected> out;
+    for (qsizetype i = 0; i < table.gap_count(); ++i) {
+        const Table::GapInfo info = table.gap(i, text);
+        out.push_back({info.range, info.has_hint ? info.hint : Range{-1, 0},
+                       info.has_key ? info.key : Range{-1, 0}});
+    }
+    return out;
+}
+
+// Per character: the run kind (0 none, 1 gap, 2 hint, 3 key) and the gap's id.
+struct Shown {
+    int kind = 0;
+    std::uint64_t id = 0;
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
+std::vector<Shown> shown(const Table &table, const QString &text)
+{
+    std::vector<Shown> out(std::size_t(text.size()));
+    for (const Table::Run &run : table.runs_in(text, 0, text.size()))
+        for (qsizetype i = run.start; i < run.start + run.length; ++i)
+            out[std::size_t(i)].kind = 1 + int(run.kind);
+    for (qsizetype g = 0; g < table.gap_count(); ++g) {
+        const Range r = table.gap_range(g);
+        for (qsizetype i = r.location; i < r.end(); ++i)
+            out[std::size_t(i)].id = table.gap_id(g);
+    }
+    return out;
+}
+
+// Applies an edit to text and table and checks everything the head comment promises.
+Table::EditResult edit_and_check(Table &table, QString &text, qsizetype position, qsizetype removed,
+                                 const QString &inserted, qsizetype report_before = 0, qsizetype report_after = 0)
+{
+    const QString before = text;
+    const std::vector<Shown> old_shown = shown(table, before);
+    text.replace(position, removed, inserted);
+    // A wider window, as QTextDocument sometimes reports one.
+    const qsizetype p = std::max<qsizetype>(0, position - report_before);
+    const qsizetype extra_after = std::min(report_after, before.size() - position - removed);
+    const Table::EditResult result = table.apply_edit(text, p, position - p + removed + extra_after,
+                                                      position - p + inserted.size() + extra_after);
+    std::vector<qsizetype> markers, table_markers;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'_')
+            markers.push_back(i);
+    for (qsizetype i = 0; i < table.marker_count(); ++i)
+        table_markers.push_back(table.marker_position(i));
+    EXPECT_EQ(table_markers, markers) << "after editing \"" << before.toStdString() << "\" at " << position;
+    EXPECT_EQ(table_gaps(table, text), reference(text)) << "after editing \"" << before.toStdString() << "\" into \""
+                                                        << text.toStdString() << "\" (" << position << "," << removed << ",\"" << inserted.toStdString() << "\" window " << p << ")";
+    const std::vector<Shown> new_shown = shown(table, text);
+    const qsizetype delta = inserted.size() - removed;
+    for (qsizetype x = 0; x < text.size(); ++x) {
+        if (x >= position && x < position + inserted.size())
+            continue;
+        if (x >= result.changed.location && x < result.changed.end())
+            continue;
+        const qsizetype old_x = x < position ? x : x - delta;
+        EXPECT_EQ(new_shown[std::size_t(x)], old_shown[std::size_t(old_x)])
+            << "character " << x << " of \"" << text.toStdString() << "\" changed outside the reported range ("
+            << result.changed.location << "," << result.changed.length << ")";
+    }
+    return result;
+}
+
+TEST(TextAttributeTable, ReadsGapsHintsAndKeysAsThePatternsDo)
+{
+    const QString texts[] = {
+        "x_b_y", "__", "__x_", "_a_b_c_", "_one\ntwo_", "_", "no markers", "_a__a_",
+        "_house [a/b]_", "_house [hint]_", "_a [b] [c/d]_", "_a [b\nc]_", "_[/b]_", "_[a/b/c] [x/y]_",
+        "_a [b\u2028c] [d/e]_", "x [a/b] _y_ [c/d]",
+    };
+    for (const QString &text : texts) {
+        Table table;
+        table.reset(text);
+        EXPECT_EQ(table_gaps(table, text), reference(text)) << text.toStdString();
+    }
+}
+
+TEST(TextAttributeTable, EqualGapsAreTwoGapsAndPairingRunsFromTheLeft)
+{
+    Table table;
+    table.reset("_a__a_");
+    ASSERT_EQ(table.gap_count(), 2);
+    EXPECT_NE(table.gap_id(0), table.gap_id(1));
+    EXPECT_EQ(table.gap_range(0), (Range{0, 3}));
+    EXPECT_EQ(table.gap_range(1), (Range{3, 3}));
+
+    table.reset("__x_");  // the second marker is the gap's first character
+    ASSERT_EQ(table.gap_count(), 1);
+    EXPECT_EQ(table.gap_range(0), (Range{0, 4}));
+
+    table.reset("_a_ _b_ _c_");
+    QString text = "_a_ _b_ _c_";
+    edit_and_check(table, text, 0, 0, "_");  // one stray marker flips every later pair
+    EXPECT_EQ(table.gap_range(0), (Range{0, 2 + 1 + 1}));
+}
+
+TEST(TextAttributeTable, RunsSplitAGapIntoGapHintAndKeyPieces)
+{
+    const QString text = "x _house [a/b]_ y";
+    Table table;
+    table.reset(text);
+    using K = Table::RunKind;
+    const std::vector<Table::Run> expected = {
+        {2, 7, K::Gap}, {9, 1, K::Hint}, {10, 1, K::Key}, {11, 3, K::Hint}, {14, 1, K::Gap}};
+    EXPECT_EQ(table.runs_in(text, 0, text.size()), expected);
+    // Cut to a window.
+    const std::vector<Table::Run> cut = {{5, 4, K::Gap}, {9, 1, K::Hint}, {10, 1, K::Key}};
+    EXPECT_EQ(table.runs_in(text, 5, 11), cut);
+}
+
+struct EditCase {
+    const char *name;
+    const char *text;
+    int position;
+    int removed;
+    const char *inserted;
+    bool structural;
+    // For each gap after the edit: the index of the gap before it whose identity it keeps, or -1.
+    std::vector<int> kept;
+};
+
+class EditTable : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditTable, ShiftsOrRepairsAndKeepsUntouchedGaps)
+{
+    const EditCase &c = GetParam();
+    QString text = QString::fromUtf8(c.text);
+    Table table;
+    table.reset(text);
+    std::vector<std::uint64_t> old_ids;
+    for (qsizetype i = 0; i < table.gap_count(); ++i)
+        old_ids.push_back(table.gap_id(i));
+
+    const Table::EditResult result = edit_and_check(table, text, c.position, c.removed, QString::fromUtf8(c.inserted));
+    EXPECT_EQ(result.structural, c.structural);
+    ASSERT_EQ(table.gap_count(), qsizetype(c.kept.size()));
+    for (qsizetype i = 0; i < table.gap_count(); ++i) {
+        if (c.kept[std::size_t(i)] >= 0)
+            EXPECT_EQ(table.gap_id(i), old_ids[std::size_t(c.kept[std::size_t(i)])]) << "gap " << i;
+        else
+            for (const std::uint64_t id : old_ids)
+                EXPECT_NE(table.gap_id(i), id) << "gap " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditTable,
+    ::testing::Values(
+        EditCase{"TypingInsideAGap", "ab _cd_ ef _gh_", 5, 0, "x", false, {-1, 1}},
+        EditCase{"TypingBeforeAGap", "ab _cd_ ef _gh_", 0, 0, "xy", false, {0, 1}},
+        EditCase{"TypingAfterTheLastGap", "ab _cd_ ef _gh_", 15, 0, "z", false, {0, 1}},
+        EditCase{"TypingBetweenGaps", "ab _cd_ ef _gh_", 8, 1, "", false, {0, 1}},
+        EditCase{"TypingRightBeforeAnOpeningMarker", "ab _cd_", 3, 0, "q", false, {0}},
+        EditCase{"TypingRightBeforeAClosingMarker", "ab _cd_", 6, 0, "q", false, {-1}},
+        EditCase{"TypingAHintIntoAGap", "_house_ _x_", 6, 0, " [a/b]", false, {-1, 1}},
+        EditCase{"MarkerTypedAtTheTop", "ab _cd_ ef _gh_ ij _kl_", 0, 0, "_", true, {-1, -1, -1}},
+        EditCase{"MarkerDeletedAtTheTop", "_ab _cd_ ef _gh_ ij _kl_", 0, 1, "", true, {-1, -1, -1}},
+        EditCase{"ClosingMarkerDeleted", "_a_ _b_ _c_", 2, 1, "", true, {-1, -1}},
+        EditCase{"WholeGapDeleted", "_a_ _b_ _c_", 4, 3, "", true, {0, 2}},
+        EditCase{"GapTypedBetweenGaps", "_a_ x _c_", 4, 1, "_y_", true, {0, -1, 1}},
+        EditCase{"PasteAcrossGaps", "_a_ _b_ _c_ _d_", 2, 7, "_ new _ x _y", true, {-1, -1, -1}},
+        EditCase{"PasteReplacingEverything", "_a_ _b_", 0, 7, "_c_", true, {-1}},
+        EditCase{"MarkerMakesDoubleMarkerGap", "_ x_ _y_", 1, 0, "_", true, {-1, 1}},
+        EditCase{"TypingBetweenAdjacentMarkers", "__x_ _y_", 1, 0, "a", true, {-1, -1}},
+        EditCase{"DeletingMakesMarkersAdjacent", "_a_x_ _y_", 1, 1, "", true, {-1, -1}},
+        EditCase{"PasteKeepsTheGapsBehindIt", "_a_ b _c_", 4, 1, "_x_", true, {0, -1, 1}},
+        EditCase{"LineBreakInsideMultiLineGap", "_one\ntwo_ _x_", 4, 0, "\n", false, {-1, 1}}),
+    [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+
+TEST(TextAttributeTable, RandomEditsAgreeWithAFreshRead)
+{
+    std::mt19937 random(12);
+    const QString alphabet = "ab_[]/ \n_";
+    auto random_text = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet[std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(random)];
+        return text;
+    };
+    for (int round = 0; round < 150; ++round) {
+        QString text = random_text(std::uniform_int_distribution<int>(0, 40)(random));
+        Table table;
+        table.reset(text);
+        for (int step = 0; step < 20; ++step) {
+            const qsizetype position = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
+            const qsizetype removed = std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(5, text.size() - position))(random);
+            const QString inserted = random_text(std::uniform_int_distribution<int>(0, 4)(random));
+            const qsizetype wider = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 2 : 0;
+            edit_and_check(table, text, position, removed, inserted, wider, wider);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+TEST(TextAttributeTable, WindowsPastTheEndAreClamped)
+{
+    QString text = "_a_ b";
+    Table table;
+    table.reset(text);
+    // QTextDocument reports one more character than the text holds when it replaces all.
+    text = "x _c_";
+    table.apply_edit(text, 0, 6, 6);
+    EXPECT_EQ(table_gaps(table, text), reference(text));
+    EXPECT_EQ(table.text_length(), text.size());
+}
+
+TEST(TextAttributeTable, GapObjectIsMadeOnceFromTheWholeGapText)
+{
+    const QString text = "x _house/home_ y";
+    Table table;
+    table.reset(text);
+    const std::shared_ptr<LXGap> gap = table.gap_object(0, text);
+    EXPECT_EQ(gap->alternatives(), (QStringList{"house", "home"}));
+    EXPECT_EQ(table.gap_object(0, text), gap);
+}
+
+}  // namespace
