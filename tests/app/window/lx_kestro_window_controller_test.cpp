@@ -28,12 +28,19 @@ namespace {
 
 const QString kText = QStringLiteral("The _cat_ sat on the mat.\nA second _line_ here.");
 
+// The preview's text of the sections: empty ones left out, a blank line behind every other one
+// but the one at the last position of the list.
 QString joined(const LXTextProcessor::Exercise &sections)
 {
-    QStringList texts;
-    for (const auto &section : sections)
-        texts << section.text;
-    return texts.join(QStringLiteral("\n\n"));
+    QString text;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (sections[i].text.isEmpty())
+            continue;
+        text += sections[i].text;
+        if (i + 1 < sections.size())
+            text += QStringLiteral("\n\n");
+    }
+    return text;
 }
 
 class WindowControllerTest : public ::testing::Test {
