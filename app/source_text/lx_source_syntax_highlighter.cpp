@@ -18,6 +18,9 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
 {
     formats_ = {gap_highlighter.format_for(RunKind::Gap), gap_highlighter.format_for(RunKind::Hint),
                 gap_highlighter.format_for(RunKind::Key)};
+    // QTextDocument reports contentsChange only once it has a layout; a view makes one, a
+    // document without a view needs it made here.
+    document->documentLayout();
     // Before QSyntaxHighlighter connects its own slot: the table learns of every edit first.
     connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
     setDocument(document);
