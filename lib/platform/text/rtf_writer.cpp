@@ -45,35 +45,62 @@ bool isLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-void appendUnicodeEscape(QByteArray &out, char16_t unit)
+// Writes RTF's \uN? for one UTF-16 unit at `out`; returns the end. N is a signed 16-bit number;
+// "?" is what a reader without Unicode shows.
+char *writeUnicodeEscape(char *out, char16_t unit)
 {
-    // RTF's \u takes a signed 16-bit number; "?" is what a reader without Unicode shows.
-    out += "\\u";
-    appendNumber(out, unit >= 0x8000 ? int(unit) - 0x10000 : int(unit));
-    out += '?';
+    *out++ = '\\';
+    *out++ = 'u';
+    int value = unit >= 0x8000 ? int(unit) - 0x10000 : int(unit);
+    if (value < 0) {
+        *out++ = '-';
+        value = -value;
+    }
+    char digits[6];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    *out++ = '?';
+    return out;
 }
 
-// The characters of a run as RTF text (see the header for the rules).
+char *writeLiteral(char *out, const char *text)
+{
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
+// The characters of a run as RTF text (see the header for the rules). Written straight into the
+// array's buffer: exports are large, and a call per character would dominate.
 void appendEscaped(QByteArray &out, QStringView text)
 {
+    constexpr qsizetype kMostPerUnit = 9;  // "\u-10179?"
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * kMostPerUnit);
+    char *write = out.data() + start;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text[i].unicode();
         if (unit >= 0x20 && unit < 0x7F) {
             if (unit == u'\\' || unit == u'{' || unit == u'}')
-                out += '\\';
-            out += char(unit);
+                *write++ = '\\';
+            *write++ = char(unit);
             continue;
         }
         switch (unit) {
         case u'\t':
-            out += "\\tab ";
+            write = writeLiteral(write, "\\tab ");
             continue;
         case 0x2028:
-            out += "\\line ";
+            write = writeLiteral(write, "\\line ");
             continue;
         case 0x00A0:
-            out += "\\~";
+            write = writeLiteral(write, "\\~");
             continue;
         case 0xFFFC:
         case 0x2029:
@@ -86,16 +113,17 @@ void appendEscaped(QByteArray &out, QStringView text)
             continue;
         if (isHighSurrogate(unit)) {
             if (i + 1 < size && isLowSurrogate(text[i + 1].unicode())) {
-                appendUnicodeEscape(out, unit);
-                appendUnicodeEscape(out, text[i + 1].unicode());
+                write = writeUnicodeEscape(write, unit);
+                write = writeUnicodeEscape(write, text[i + 1].unicode());
                 ++i;
             }
             continue;
         }
         if (isLowSurrogate(unit))
             continue;
-        appendUnicodeEscape(out, unit);
+        write = writeUnicodeEscape(write, unit);
     }
+    out.resize(write - out.constData());
 }
 
 // Writes the body while collecting the fonts and colours it uses; the header is made last.
@@ -109,6 +137,7 @@ public:
 
     QByteArray build(const RtfOptions &options)
     {
+        raw_text_ = document_.toRawText();
         QByteArray body;
         body.reserve(document_.characterCount() * 2 + 1024);
         bool first = true;
@@ -209,8 +238,34 @@ private:
     // is as high as its own format says), then the runs.
     void appendBlock(QByteArray &out, const QTextBlock &block)
     {
-        const QTextBlockFormat format = block.blockFormat();
-        out += "\\pard\\plain";
+        const qint64 key = (qint64(block.blockFormatIndex()) << 32) | quint32(block.charFormatIndex());
+        auto header = paragraph_headers_.find(key);
+        if (header == paragraph_headers_.end())
+            header = paragraph_headers_.insert(key, paragraphHeader(block.blockFormat(), block.charFormat()));
+        out += header.value();
+
+        const QList<QTextLayout::FormatRange> overlays =
+            block.layout() ? block.layout()->formats() : QList<QTextLayout::FormatRange>();
+        const int block_position = block.position();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const int position = fragment.position();
+            const QStringView text = QStringView(raw_text_).mid(position, fragment.length());
+            if (overlays.isEmpty()) {
+                appendRun(out, cachedPrefix(fragment.charFormatIndex(), fragment), text);
+                continue;
+            }
+            appendOverlaidFragment(out, fragment, text, position - block_position, overlays);
+        }
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            out += "\\page ";
+    }
+
+    QByteArray paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
+    {
+        QByteArray out = "\\pard\\plain";
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
         const Qt::Alignment alignment = format.alignment();
@@ -231,25 +286,10 @@ private:
             appendControl(out, "\\sb", twips(format.topMargin() * points_per_pixel_));
         if (format.bottomMargin() != 0)
             appendControl(out, "\\sa", twips(format.bottomMargin() * points_per_pixel_));
-        appendLineSpacing(out, format, block.charFormat());
-        out += runPrefix(block.charFormat());
+        appendLineSpacing(out, format, marks);
+        out += runPrefix(marks);
         out += ' ';
-
-        const QList<QTextLayout::FormatRange> overlays =
-            block.layout() ? block.layout()->formats() : QList<QTextLayout::FormatRange>();
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const QString text = fragment.text();
-            if (overlays.isEmpty()) {
-                appendRun(out, cachedPrefix(fragment.charFormatIndex(), fragment.charFormat()), text);
-                continue;
-            }
-            appendOverlaidFragment(out, fragment, text, fragment.position() - block.position(), overlays);
-        }
-        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-            out += "\\page ";
+        return out;
     }
 
     void appendLineSpacing(QByteArray &out, const QTextBlockFormat &format, const QTextCharFormat &marks)
@@ -283,7 +323,7 @@ private:
     }
 
     // A fragment under a highlighter's formats: one run per stretch with the same formats.
-    void appendOverlaidFragment(QByteArray &out, const QTextFragment &fragment, const QString &text, int offset,
+    void appendOverlaidFragment(QByteArray &out, const QTextFragment &fragment, QStringView text, int offset,
                                 const QList<QTextLayout::FormatRange> &overlays)
     {
         const int end = offset + int(text.size());
@@ -308,8 +348,8 @@ private:
                 }
             }
             const QByteArray prefix =
-                overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment.charFormat());
-            appendRun(out, prefix, QStringView(text).mid(from - offset, to - from));
+                overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment);
+            appendRun(out, prefix, text.mid(from - offset, to - from));
         }
     }
 
@@ -322,11 +362,11 @@ private:
         out += '}';
     }
 
-    const QByteArray &cachedPrefix(int format_index, const QTextCharFormat &format)
+    const QByteArray &cachedPrefix(int format_index, const QTextFragment &fragment)
     {
         auto found = prefixes_.find(format_index);
         if (found == prefixes_.end())
-            found = prefixes_.insert(format_index, runPrefix(format));
+            found = prefixes_.insert(format_index, runPrefix(fragment.charFormat()));
         return found.value();
     }
 
@@ -381,6 +421,7 @@ private:
     }
 
     const QTextDocument &document_;
+    QString raw_text_;  // the document's characters, read once
     const QFont default_font_;
     const qreal points_per_pixel_;
     QStringList fonts_;
@@ -388,6 +429,7 @@ private:
     QList<QRgb> colors_;
     QHash<QRgb, int> color_index_;
     QHash<int, QByteArray> prefixes_;
+    QHash<qint64, QByteArray> paragraph_headers_;
 };
 
 }  // namespace
