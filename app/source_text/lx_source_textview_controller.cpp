@@ -2,10 +2,18 @@
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/text_storage.hpp"
+#include "sidebar/lx_counter_view.hpp"
+#include "source_text/lx_gap_highlighter.hpp"
+#include "source_text/lx_gap_repeats_highlighter.hpp"
+#include "source_text/lx_source_syntax_highlighter.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_statistics.hpp"
 #include "platform/text/icu_text.hpp"
+#include "sidebar/lx_counter_view.hpp"
 #include "source_text/linguistics/lx_gapping_commands.hpp"
 #include "source_text/linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <QLabel>
@@ -43,6 +51,7 @@ LXSourceTextviewController::~LXSourceTextviewController()
 {
     QObject::disconnect(storage_connection_);
     QObject::disconnect(nth_connection_);
+    drop_highlighters();
     if (view_) {
         // The view shows the document's QTextDocument, which it does not own: it lets go of it
         // before it goes, whichever of the two goes first.
@@ -61,10 +70,12 @@ LXSourceTextView *LXSourceTextviewController::view()
 void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage)
 {
     QObject::disconnect(storage_connection_);
+    drop_highlighters();
     text_storage_ = storage;
     if (storage) {
         QTextDocument *document = storage->textDocument();
         view()->setDocument(document);
+        make_highlighters();
         // The storage follows the document's changes first (it connected when it built the
         // document), so its plain text is current when the hook runs.
         storage_connection_ = connect(document, &QTextDocument::contentsChange, this,
@@ -86,10 +97,51 @@ void LXSourceTextviewController::adopt_text()
     gaps_valid_ = false;
 }
 
+void LXSourceTextviewController::make_highlighters()
+{
+    // The syntax highlighter connects to contentsChange before the controller does, so the side
+    // table knows an edit before any block is rehighlighted and before the hook below runs.
+    QTextDocument *document = text_storage_->textDocument();
+    auto text = [this] { return string(); };
+    attribute_table_ = std::make_unique<LXTextAttributeTable>();
+    gap_highlighter_ = std::make_unique<LXGapHighlighter>(view(), attribute_table_.get());
+    syntax_highlighter_ = new LXSourceSyntaxHighlighter(document, *attribute_table_, *gap_highlighter_);
+    syntax_highlighter_->set_text_source(text);
+    syntax_highlighter_->attach_view(view());
+    gap_repeat_highlighter_ = std::make_unique<LXGapRepeatsHighlighter>(view(), *attribute_table_, text);
+    // Qt reports the caret after the edit that moved it, so the table is current by then.
+    caret_connection_ = connect(view(), &QTextEdit::cursorPositionChanged, this, [this] {
+        if (gap_repeat_highlighter_)
+            gap_repeat_highlighter_->mark_gap_repeats();
+    });
+    // The window may take the view with it before the controller goes; the document and its
+    // edits outlive both, and nothing may reach for the view then.
+    view_destroyed_connection_ = connect(view(), &QObject::destroyed, this, [this] { drop_highlighters(); });
+}
+
+void LXSourceTextviewController::drop_highlighters()
+{
+    QObject::disconnect(caret_connection_);
+    QObject::disconnect(view_destroyed_connection_);
+    gap_repeat_highlighter_.reset();
+    if (syntax_highlighter_) {
+        // Letting go of the document clears the block formats, which QTextDocument reports as a
+        // change: let the highlighter see it while it is still whole.
+        syntax_highlighter_->set_visible_range_source({});
+        syntax_highlighter_->setDocument(nullptr);
+        delete syntax_highlighter_;
+        syntax_highlighter_ = nullptr;
+    }
+    gap_highlighter_.reset();
+    attribute_table_.reset();
+}
+
 void LXSourceTextviewController::update_text_coloring()
 {
     adopt_text();
     rebuild_gap_index();
+    if (syntax_highlighter_)
+        syntax_highlighter_->reset_from_document();
     emit recolour_requested(0, int(shadow_.size()), true);
 }
 
@@ -226,9 +278,21 @@ bool LXSourceTextviewController::gap_at(qsizetype position) const
 
 // ---- statistics ----
 
+LXTextStatistics &LXSourceTextviewController::statistics()
+{
+    if (!statistics_) {
+        statistics_ = std::make_unique<LXTextStatistics>();
+        statistics_->set_text_source([this] { return string(); });
+    }
+    return *statistics_;
+}
+
+// Stores the panel and shows the figures of the text; marks nothing, so a document opened and
+// closed unchanged is not reported as changed.
 void LXSourceTextviewController::set_outline_view_outlet(QWidget *panel)
 {
     outline_view_outlet_ = panel;
+    statistics().set_panel(qobject_cast<LXCounterView *>(panel));
     update_counter();
 }
 
@@ -247,8 +311,12 @@ void LXSourceTextviewController::update_counter()
 {
     counter_pending_ = false;
     ++counter_updates_;
-    if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data()))
+    if (auto *panel = qobject_cast<LXCounterView *>(outline_view_outlet_.data())) {
+        for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(string())))
+            panel->set_item_value(key, value);
+    } else if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data())) {
         label->setText(statistics_line(string()));
+    }
     emit counter_updated();
 }
 

@@ -35,8 +35,13 @@
 #include <memory>
 #include <vector>
 
+class LXGapHighlighter;
+class LXGapRepeatsHighlighter;
 class LXGappingCommands;
 class LXNthTestController;
+class LXSourceSyntaxHighlighter;
+class LXTextAttributeTable;
+class LXTextStatistics;
 class LXSourceTextView;
 class QWidget;
 
@@ -115,6 +120,13 @@ public:
     // The gaps of the current text (the index kept in step with every edit).
     const std::vector<GapSpan> &gaps() const;
 
+    // The colouring: the side table of runs, the formats of gaps, hints and keys, the highlighter
+    // that brings the runs to the screen and the repeat tints; made with the text storage.
+    LXTextAttributeTable *attribute_table() const { return attribute_table_.get(); }
+    LXSourceSyntaxHighlighter *syntax_highlighter() const { return syntax_highlighter_; }
+    LXGapRepeatsHighlighter *gap_repeat_highlighter() const { return gap_repeat_highlighter_.get(); }
+    LXTextStatistics &statistics();
+
 signals:
     // The text from `from` to `to` (positions after the change) changed and must be recoloured;
     // `structural` when the gap pairing changed from `from` on.
@@ -136,7 +148,17 @@ private:
     QPointer<LXSourceTextView> view_;
     platform::TextStorage *text_storage_ = nullptr;
     QMetaObject::Connection storage_connection_;
+    void make_highlighters();
+    void drop_highlighters();
+
     QPointer<QWidget> outline_view_outlet_;
+    std::unique_ptr<LXTextStatistics> statistics_;
+    std::unique_ptr<LXTextAttributeTable> attribute_table_;
+    std::unique_ptr<LXGapHighlighter> gap_highlighter_;
+    LXSourceSyntaxHighlighter *syntax_highlighter_ = nullptr;  // owned
+    std::unique_ptr<LXGapRepeatsHighlighter> gap_repeat_highlighter_;
+    QMetaObject::Connection caret_connection_;
+    QMetaObject::Connection view_destroyed_connection_;
     std::unique_ptr<LXGappingCommands> gapping_commands_;
     QPointer<LXNthTestController> nth_test_controller_;
     QMetaObject::Connection nth_connection_;

@@ -6,6 +6,7 @@
 #include "platform/text/icu_text.hpp"
 #include "source_text/linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
@@ -424,6 +425,9 @@ TEST_P(RealDocumentTable, EveryCommandUndoesAndRedoesExactly)
         EXPECT_EQ(editor.counter_updates(), counted + 1);
         EXPECT_TRUE(document.isDocumentEdited());
         EXPECT_EQ(editor.gaps(), regex_gaps(document.source_string()));
+        // The side table that colours the text follows the same change.
+        ASSERT_NE(editor.attribute_table(), nullptr);
+        EXPECT_EQ(editor.attribute_table()->gap_count(), qsizetype(editor.gaps().size()));
         ++steps;
     };
 
