@@ -4,10 +4,12 @@
 #include "platform/layout/axis_problem.hpp"
 #include "platform/layout/layout_priority.hpp"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -564,6 +566,10 @@ void ConstraintLayout::placeChildren(const QRect &area) const
     Solved &state = solved();
     state.horizontal->solve(area.width(), layout_priority::containerSize);
     state.vertical->solve(area.height(), layout_priority::containerSize);
+    // Every frame is read before any is set: setting one can resize a child whose own layout
+    // invalidates this one, which drops the solved problems `state` refers to.
+    std::vector<std::pair<QPointer<QWidget>, QRect>> frames;
+    frames.reserve(items_.size());
     for (QLayoutItem *item : items_) {
         QWidget *widget = item->widget();
         if (!widget)
@@ -574,8 +580,12 @@ void ConstraintLayout::placeChildren(const QRect &area) const
         const int top = qRound(y);
         const int right = qRound(x + state.horizontal->length(widget));
         const int bottom = qRound(y + state.vertical->length(widget));
-        widget->setGeometry(area.x() + left, area.y() + top, std::max(0, right - left), std::max(0, bottom - top));
+        frames.emplace_back(widget, QRect(area.x() + left, area.y() + top, std::max(0, right - left),
+                                          std::max(0, bottom - top)));
     }
+    for (const auto &[widget, frame] : frames)
+        if (widget)
+            widget->setGeometry(frame);
 }
 
 }  // namespace platform

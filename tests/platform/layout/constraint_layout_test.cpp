@@ -44,6 +44,41 @@ TEST_F(ConstraintLayoutTest, PlacesChildrenAgainAsTheContainerResizes)
     }
 }
 
+// A child whose own layout reacts to its new size (a grid of labels, a wrapping label) invalidates
+// the container's layout while the container is still placing its children: the children after
+// it are placed all the same, from the frames solved before.
+class InvalidatingChild : public HintWidget {
+public:
+    using HintWidget::HintWidget;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        HintWidget::resizeEvent(event);
+        if (QLayout *outer = parentWidget() ? parentWidget()->layout() : nullptr)
+            outer->invalidate();
+    }
+};
+
+TEST_F(ConstraintLayoutTest, PlacesEveryChildWhenPlacingOneInvalidatesTheLayout)
+{
+    auto *a = new InvalidatingChild(QStringLiteral("a"), QSize(50, 20));
+    layout->addWidget(a, QStringLiteral("a"));
+    HintWidget *b = child("b", QSize(30, 20));
+    HintWidget *c = child("c", QSize(30, 20));
+    layout->addVisualFormat("H:|-(10)-[a]-(10)-[b(30)]-(10)-[c(30)]-(10)-|");
+    layout->addVisualFormat("V:|-(5)-[a]");
+    layout->addVisualFormat("V:|-(5)-[b]");
+    layout->addVisualFormat("V:|-(5)-[c]");
+    container.show();  // a hidden child is only resized when it is shown
+    for (int width : {300, 200, 400}) {
+        layOut(QSize(width, 100));
+        EXPECT_EQ(a->geometry(), QRect(10, 5, width - 100, 20)) << width;
+        EXPECT_EQ(b->geometry(), QRect(width - 80, 5, 30, 20)) << width;
+        EXPECT_EQ(c->geometry(), QRect(width - 40, 5, 30, 20)) << width;
+    }
+}
+
 TEST_F(ConstraintLayoutTest, SizesComeFromTheSolverWithHuggingAndCompression)
 {
     HintWidget *a = child("a", QSize(100, 20));
