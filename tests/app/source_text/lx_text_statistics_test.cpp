@@ -40,6 +40,7 @@ std::string describe(const QString &text)
 }
 
 struct PanelCase {
+    const char *name;
     const char *text;
     const char *gaps, *characters, *words, *sentences, *reading_time;
 };
@@ -67,23 +68,24 @@ TEST_P(StatisticsPanelTable, ShowsTheFiveFigures)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StatisticsPanelTable,
-    ::testing::Values(PanelCase{"", "0", "0", "0", "0", "0.00 min"},
-                      PanelCase{"Hello world.", "0", "12", "2", "0", "0.01 min"},
-                      PanelCase{"Hello world. ", "0", "13", "2", "1", "0.01 min"},
-                      PanelCase{"It is _house_. Yes! Really? ", "1", "28", "5", "3", "0.03 min"},
-                      PanelCase{"End.\nNext", "0", "9", "2", "1", "0.01 min"},
-                      PanelCase{"He said \"no.\" Then", "0", "18", "4", "0", "0.02 min"},
-                      PanelCase{"don't well-known 2014", "0", "21", "5", "0", "0.03 min"},
-                      PanelCase{"one two three", "0", "13", "3", "0", "0.02 min"},
-                      PanelCase{"__", "0", "2", "1", "0", "0.01 min"},
-                      PanelCase{"_a_ _b_", "2", "7", "2", "0", "0.01 min"},
-                      PanelCase{"___", "1", "3", "1", "0", "0.01 min"},
-                      PanelCase{"_a__a_", "2", "6", "1", "0", "0.01 min"},
-                      PanelCase{"_multi\nline_ and _x [hint]_", "2", "27", "6", "0", "0.03 min"},
+    ::testing::Values(PanelCase{"empty", "", "0", "0", "0", "0", "0.00 min"},
+                      PanelCase{"full_stop_at_the_end", "Hello world.", "0", "12", "2", "0", "0.01 min"},
+                      PanelCase{"full_stop_and_blank", "Hello world. ", "0", "13", "2", "1", "0.01 min"},
+                      PanelCase{"gap_word_and_three_ends", "It is _house_. Yes! Really? ", "1", "28", "5", "3", "0.03 min"},
+                      PanelCase{"end_before_line_break", "End.\nNext", "0", "9", "2", "1", "0.01 min"},
+                      PanelCase{"full_stop_before_quote", "He said \"no.\" Then", "0", "18", "4", "0", "0.02 min"},
+                      PanelCase{"apostrophe_hyphen_number", "don't well-known 2014", "0", "21", "5", "0", "0.03 min"},
+                      PanelCase{"three_words", "one two three", "0", "13", "3", "0", "0.02 min"},
+                      PanelCase{"two_markers_no_gap", "__", "0", "2", "1", "0", "0.01 min"},
+                      PanelCase{"two_gaps", "_a_ _b_", "2", "7", "2", "0", "0.01 min"},
+                      PanelCase{"three_markers_one_gap", "___", "1", "3", "1", "0", "0.01 min"},
+                      PanelCase{"gap_identity", "_a__a_", "2", "6", "1", "0", "0.01 min"},
+                      PanelCase{"multi_line_and_hinted_gaps", "_multi\nline_ and _x [hint]_", "2", "27", "6", "0", "0.03 min"},
                       // A combining accent and a soft hyphen are passed over; "Stra\u00dfe" is one word.
-                      PanelCase{"Cafe\xcc\x81 Stra\xc3\x9f""e Bin\xc2\xad""dung", "0", "21", "3", "0", "0.02 min"},
+                      PanelCase{"marks_and_soft_hyphen", "Cafe\xcc\x81 Stra\xc3\x9f""e Bin\xc2\xad""dung", "0", "21", "3", "0", "0.02 min"},
                       // A non-BMP letter counts two characters and is a word character.
-                      PanelCase{"x\xf0\x9d\x90\x80y. z", "0", "7", "2", "1", "0.01 min"}));
+                      PanelCase{"non_bmp_letter", "x\xf0\x9d\x90\x80y. z", "0", "7", "2", "1", "0.01 min"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextStatistics, ReadingTimeRoundsHalvesUpToHundredthsWithAPoint)
 {

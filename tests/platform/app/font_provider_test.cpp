@@ -1,6 +1,7 @@
 #include "platform/app/font_provider.hpp"
 
 #include <QFontInfo>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Families, FontProviderTest,
                                            FontCase{"Courier", 9, QFont::Medium, false, QFont::Monospace,
                                                     "DejaVu Sans Mono"},
                                            FontCase{"No Such Family 42", 13, QFont::Light, false, QFont::SansSerif,
-                                                    "DejaVu Sans"}));
+                                                    "DejaVu Sans"}),
+                         [](const auto &info) {
+                             std::string name = info.param.family;
+                             for (char &c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
 
 TEST(FontProvider, FallbackFamilyIsNotListedTwiceAndEmptyFamilyMeansTheDefault)
 {
