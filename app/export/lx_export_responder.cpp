@@ -1,6 +1,7 @@
 #include "export/lx_export_responder.hpp"
 
 #include "document/lx_kestro_document.hpp"
+#include "export/lx_document_export_docx_module.hpp"
 #include "export/lx_print_panels.hpp"
 #include "modules/kestro_logging.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
@@ -9,11 +10,6 @@
 #include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "window/lx_kestro_window_controller.hpp"
-
-#if __has_include("export/lx_document_export_docx_module.hpp")
-#include "export/lx_document_export_docx_module.hpp"
-#define KESTRO_HAS_DOCX_EXPORT 1
-#endif
 
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -158,16 +154,12 @@ bool LXExportResponder::write_rtf(const QString &path, QString *error)
 
 bool LXExportResponder::write_docx(const QString &path, QString *error)
 {
-#ifdef KESTRO_HAS_DOCX_EXPORT
     try {
         LXDocumentExportDocxModule::export_docx(*document_, path);
     } catch (const std::exception &failure) {
         return fail(error, QString::fromUtf8(failure.what()));
     }
     return true;
-#else
-    return fail(error, cannot_write(path, QStringLiteral("no Word export")));
-#endif
 }
 
 bool LXExportResponder::print_pdf(const QString &path, QString *error)

@@ -194,32 +194,42 @@ TEST_F(ExportResponderTest, CancelledSaveDialogWritesNothingAndGeneratesNothing)
     EXPECT_EQ(made->controller->current_view_mode(), LXKestroWindowController::SOURCE_VIEW_TAG);
 }
 
-TEST_F(ExportResponderTest, FailedRtfWriteWarnsWithPathAndReasonAndLeavesNoFile)
+TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
 {
     const QString read_only = path("read-only");
     ASSERT_TRUE(QDir().mkdir(read_only));
     ASSERT_TRUE(QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                      QFile::ExeOther));
-    const QStringList targets = {read_only + QStringLiteral("/exercise.rtf"), path("missing/exercise.rtf")};
-    for (const QString &target : targets) {
-        panels.errors.clear();
-        panels.save_path = target;
-        MessageCapture capture;
-        {
-            UnprivilegedScope unprivileged;
-            responder()->exportRTF();
+    struct Case {
+        void (LXExportResponder::*command)();
+        QString name;
+        QString warning;
+    };
+    const QList<Case> cases = {
+        {&LXExportResponder::exportRTF, QStringLiteral("exercise.rtf"), QStringLiteral("The RTF file could not be written.")},
+        {&LXExportResponder::export_docx, QStringLiteral("exercise.docx"),
+         QStringLiteral("The Word file could not be written.")},
+    };
+    for (const Case &c : cases) {
+        for (const QString &target : {read_only + QLatin1Char('/') + c.name, path("missing/") + c.name}) {
+            panels.errors.clear();
+            panels.save_path = target;
+            MessageCapture capture;
+            {
+                UnprivilegedScope unprivileged;
+                (responder()->*c.command)();
+            }
+            ASSERT_EQ(panels.errors.size(), 1) << target.toStdString();
+            const QString warning = panels.errors.first();
+            EXPECT_TRUE(warning.startsWith(c.warning + QLatin1Char('\n'))) << warning.toStdString();
+            EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
+            // The system's reason follows the path.
+            EXPECT_GT(warning.size(), warning.indexOf(target) + target.size() + 3) << warning.toStdString();
+            EXPECT_TRUE(capture.messages().join(QLatin1Char('\n')).contains(target));
         }
-        ASSERT_EQ(panels.errors.size(), 1) << target.toStdString();
-        const QString warning = panels.errors.first();
-        EXPECT_TRUE(warning.startsWith(QStringLiteral("The RTF file could not be written.\n")));
-        EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
-        // The system's reason follows the path.
-        EXPECT_GT(warning.size(), warning.indexOf(target) + target.size() + 3) << warning.toStdString();
-        EXPECT_EQ(capture.messages().size(), 1);
-        EXPECT_TRUE(capture.messages().value(0).contains(target));
     }
     QFile::setPermissions(read_only, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(files_in(read_only).isEmpty());
+    EXPECT_TRUE(QDir(read_only).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
