@@ -132,6 +132,11 @@ private:
     static void add_document(zip_t *out, const std::string &document)
     {
         add(out, DOCUMENT_PART, zip_source_buffer(out, document.data(), document.size(), 0));
+        // The generated part is the bulk of the file and repetitive markup: the fastest deflate
+        // level packs it nearly as small as the default one in a fraction of the time.
+        const zip_int64_t index = zip_name_locate(out, DOCUMENT_PART.c_str(), 0);
+        if (index < 0 || zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0)
+            fail("cannot pack " + DOCUMENT_PART + ": " + zip_strerror(out));
     }
 
     void copy_archive_into(zip_t *out, const std::string &document) const
@@ -263,7 +268,9 @@ std::string_view final_section_properties(std::string_view body)
 std::string Converter::body_content(const std::vector<Replacement> &replacements)
 {
     Body body;
+    std::size_t text_size = 0;
     for (const Replacement &record : replacements) {
+        text_size += record.input_string.size();
         std::string text = character_data(record.input_string);
         for (const Replacement::Block &block : record.blocks)
             text = block(text);
@@ -274,7 +281,11 @@ std::string Converter::body_content(const std::vector<Replacement> &replacements
             body << Paragraph::create_with_string(std::move(text), record);
         }
     }
-    return body.content_string();
+    // Room for the texts, their escapes and the markup of a paragraph every few hundred bytes.
+    std::string content;
+    content.reserve(text_size + text_size / 2 + 256 * (body.children().size() + 1));
+    body.write_content(content);
+    return content;
 }
 
 std::string Converter::replace_body(std::string_view document, std::string_view content)

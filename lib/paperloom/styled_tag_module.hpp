@@ -22,7 +22,6 @@ public:
     std::string style_tag_name() const { return tag_name() + "Style"; }
     bool add_style(std::string value);
 
-protected:
     void write_content(std::string &out) const override;
 
 private:

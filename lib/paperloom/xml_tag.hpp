@@ -106,11 +106,12 @@ public:
     std::string sc_tag() const;
     std::string attributes_tag() const;
     std::string content_string() const;
+    // Appends what content_string gives to `out`.
+    virtual void write_content(std::string &out) const;
 
 protected:
     // The qualified class name in refusal messages.
     virtual const char *class_name() const { return "Paperloom::XMLTag"; }
-    virtual void write_content(std::string &out) const;
     void write_attributes(std::string &out) const;
     void write_children(std::string &out) const;
 

@@ -22,23 +22,43 @@ void append_escaped(std::string &out, char c)
     }
 }
 
+// Bytes copied as they stand: printable ASCII and the three allowed controls; with escaping,
+// not "&", "<" or ">".
+struct PlainBytes {
+    bool table[2][256] = {};
+    constexpr PlainBytes()
+    {
+        for (int escape = 0; escape < 2; ++escape) {
+            for (int c = 0x20; c < 0x80; ++c)
+                table[escape][c] = true;
+            table[escape]['\t'] = table[escape]['\n'] = table[escape]['\r'] = true;
+        }
+        table[1]['&'] = table[1]['<'] = table[1]['>'] = false;
+    }
+};
+constexpr PlainBytes PLAIN;
+
 template <bool Escape>
 std::string clean(std::string_view utf8)
 {
+    const bool *plain = PLAIN.table[Escape ? 1 : 0];
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 16);
     const auto *bytes = reinterpret_cast<const uint8_t *>(utf8.data());
     const auto length = int32_t(utf8.size());
     int32_t i = 0;
     while (i < length) {
-        if (bytes[i] < 0x80) {  // ASCII: the common road
+        int32_t run = i;
+        while (run < length && plain[bytes[run]])
+            ++run;
+        out.append(utf8.data() + i, std::size_t(run - i));
+        i = run;
+        if (i == length)
+            break;
+        if (bytes[i] < 0x80) {  // a forbidden control, or a character to escape
             const char c = char(bytes[i++]);
-            if (!allowed(UChar32(c)))
-                continue;
-            if constexpr (Escape)
+            if (allowed(UChar32(c)))
                 append_escaped(out, c);
-            else
-                out += c;
             continue;
         }
         const int32_t start = i;
