@@ -217,6 +217,7 @@ TEST_F(ConverterArchiveTest, CopiesEveryPartAndReplacesTheBody)
         const fs::path source = dir_ / ("template" + suffix);
         write_archive(source, template_parts_);
         const fs::path target = dir_ / "Exercise 1 $x 'ä'.docx";
+        std::ofstream(target) << "an older file, not an archive";  // replaced whole
         Converter(config(source, target)).write_to_output_file();
         Parts parts = read_archive(target);
         EXPECT_EQ(parts.count(".DS_Store") + parts.count("word/.DS_Store"), 0u);
