@@ -42,6 +42,9 @@ private:
 
 }  // namespace
 
+// setString and the layout of the first page, which is what the view shows when setString
+// returns; Qt lays the rest out in steps from the event loop, as the view is scrolled or as the
+// layout's timer runs.
 static void BM_PreviewSetString(benchmark::State &state)
 {
     PreviewBenchDocument document(benchSourceText(int(state.range(0))));
@@ -50,14 +53,33 @@ static void BM_PreviewSetString(benchmark::State &state)
     const LXTextProcessor::Exercise exercise = processor.process();
 
     LXPreviewTextviewController controller;
-    QTextDocument *preview = controller.document();
+    const QRect page = controller.view()->paginated_frame();
     for (auto _ : state) {
         controller.setString(exercise);
-        // Every paragraph laid out, to the last one.
+        QTextDocument *preview = controller.document();
+        benchmark::DoNotOptimize(preview->documentLayout()->hitTest(QPointF(0, page.height()), Qt::FuzzyHit));
+    }
+    state.counters["chars"] = double(controller.document()->characterCount());
+}
+BENCHMARK(BM_PreviewSetString)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// The same, with every paragraph laid out to the last one (what printing or scrolling to the end
+// of the preview costs on top).
+static void BM_PreviewSetStringLaidOutToTheEnd(benchmark::State &state)
+{
+    PreviewBenchDocument document(benchSourceText(int(state.range(0))));
+    LXTextProcessor processor(&document);
+    platform::RandomSource::shared().seed(1);
+    const LXTextProcessor::Exercise exercise = processor.process();
+
+    LXPreviewTextviewController controller;
+    for (auto _ : state) {
+        controller.setString(exercise);
+        QTextDocument *preview = controller.document();
         benchmark::DoNotOptimize(preview->documentLayout()->blockBoundingRect(preview->lastBlock()));
     }
-    state.counters["chars"] = double(preview->characterCount());
+    QTextDocument *preview = controller.document();
     state.counters["height_pages"] =
         preview->documentLayout()->documentSize().height() / controller.view()->paginated_frame().height();
 }
-BENCHMARK(BM_PreviewSetString)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewSetStringLaidOutToTheEnd)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);

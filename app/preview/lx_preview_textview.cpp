@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,7 +19,6 @@ LXPreviewTextview::LXPreviewTextview(const PageSizeSource &page_size_source, QWi
     constexpr int kDotsPerMeterAt72Dpi = 2835;
     layout_device_.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
     layout_device_.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
-    document()->documentLayout()->setPaintDevice(&layout_device_);
     setup_layout();
 }
 
@@ -55,7 +55,9 @@ QRect LXPreviewTextview::paginated_frame() const
 void LXPreviewTextview::apply_paginated_frame()
 {
     const QRect frame = paginated_frame();
-    setLineWrapColumnOrWidth(frame.width());
+    // Setting the wrap width lays the whole text out again, even at the same width.
+    if (lineWrapColumnOrWidth() != frame.width())
+        setLineWrapColumnOrWidth(frame.width());
     // Room for the text view's own scroll bar beside the page, so that showing it never narrows
     // the text.
     const int scroller = verticalScrollBar()->sizeHint().width();
@@ -72,13 +74,60 @@ void LXPreviewTextview::setup_layout()
     // Every refresh replaces the whole text; an undo history of it would only cost memory.
     setUndoRedoEnabled(false);
     setFrameShape(QFrame::NoFrame);
-    document()->setDocumentMargin(TEXT_INSET * pixels_per_point());
     // The widget's font is the document's default font (QTextEdit hands it on).
     setFont(default_font());
+    setup_document(document());
+    document()->documentLayout()->setPaintDevice(&layout_device_);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(accessibilityLabel());
     apply_paginated_frame();
+}
+
+void LXPreviewTextview::setup_document(QTextDocument *document)
+{
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(default_font());
+    document->setDocumentMargin(TEXT_INSET * pixels_per_point());
+}
+
+QTextDocument *LXPreviewTextview::new_document()
+{
+    auto *document = new QTextDocument(this);
+    setup_document(document);
+    return document;
+}
+
+void LXPreviewTextview::replace_document(QTextDocument *document)
+{
+    // The text view deletes a former document of its own making itself.
+    QPointer<QTextDocument> former = this->document();
+    document->documentLayout()->setPaintDevice(&layout_device_);
+    setDocument(document);
+    document->setUndoRedoEnabled(false);
+    if (former && former != document)
+        delete former.data();
+}
+
+void LXPreviewTextview::scroll_to(int vertical, int horizontal)
+{
+    // The layout may not have reached the position yet: lay out block by block, in growing
+    // strides, until the text is long enough to scroll there, and let the scroll bar know.
+    QTextDocument *text = document();
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    // A page more than the view shows: the scroll range Qt works out from a partial layout is an
+    // estimate.
+    const qreal needed = vertical + viewport()->height() + paginated_frame().height();
+    qreal bottom = 0;
+    int stride = 64;
+    for (int number = 0; vertical > 0 && bottom < needed && number < text->blockCount() - 1; stride *= 2) {
+        number = std::min(number + stride, text->blockCount() - 1);
+        bottom = layout->blockBoundingRect(text->findBlockByNumber(number)).bottom();
+    }
+    if (bottom > 0)
+        emit layout->documentSizeChanged(QSizeF(text->textWidth(), bottom));
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
 }
 
 QTextCharFormat LXPreviewTextview::typing_char_format() const

@@ -48,6 +48,15 @@ public:
     // Takes the page size afresh: wraps the text at the page width and fixes the view's width.
     void apply_paginated_frame();
 
+    // A new empty document set up as the view's documents are (default font, inset, no undo
+    // history), without a layout yet, to be filled and then shown by replace_document.
+    QTextDocument *new_document();
+    // Shows `document` from new_document in place of the current one, which is deleted. Its
+    // layout runs from the top as the view needs it (Qt lays a new document out in steps).
+    void replace_document(QTextDocument *document);
+    // Scrolls to the position, laying the text out as far as that needs.
+    void scroll_to(int vertical, int horizontal);
+
     // The device the text is laid out on: 72 dots per inch.
     const QPaintDevice *layout_device() const { return &layout_device_; }
 
@@ -62,6 +71,7 @@ protected:
 
 private:
     void setup_layout();
+    void setup_document(QTextDocument *document);
     qreal pixels_per_point() const;
     void apply_typing_attributes();
     void restyle_typed_paragraphs(int from_block, int to_block);

@@ -106,7 +106,9 @@ void LXPreviewTextviewController::insert_section(QTextCursor &cursor, Style styl
 {
     QTextCharFormat chars;
     QTextBlockFormat paragraph;
-    const QPaintDevice *device = cursor.document()->documentLayout()->paintDevice();
+    // The view's layout device, not the document's layout: asking a document for its layout makes
+    // one, and a document being filled without one fills several times faster.
+    const QPaintDevice *device = view()->layout_device();
     switch (style) {
     case Style::Task:
         chars.setFont(task_font(), QTextCharFormat::FontPropertiesAll);
@@ -151,56 +153,35 @@ void LXPreviewTextviewController::insert_key(QTextCursor &cursor, const QString 
         cursor.insertText(text.mid(at), format);
 }
 
-namespace {
-
-// A cursor in an edit block over `document`, emptied and without formats: the whole replacement
-// becomes one change of the document when the caller ends the block.
-QTextCursor cleared(QTextDocument *document)
-{
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(QTextBlockFormat());
-    cursor.setBlockCharFormat(QTextCharFormat());
-    return cursor;
-}
-
-}  // namespace
-
 template <typename Fill>
 void LXPreviewTextviewController::replace_text(Fill fill)
 {
     LXPreviewTextview *preview = view();
-    preview->apply_paginated_frame();
     // A rebuild in place keeps the part of the page the user is looking at.
     const int vertical = preview->verticalScrollBar()->value();
     const int horizontal = preview->horizontalScrollBar()->value();
-    fill(preview);
-    preview->verticalScrollBar()->setValue(vertical);
-    preview->horizontalScrollBar()->setValue(horizontal);
+    preview->apply_paginated_frame();
+    // The new text goes into a new document that has no layout yet, and the view then lays it out
+    // once, lazily, from the top: filling the shown document would lay out the whole exercise
+    // before the call returns.
+    QTextDocument *document = preview->new_document();
+    QTextCursor cursor(document);
+    fill(cursor);
+    preview->replace_document(document);
+    preview->scroll_to(vertical, horizontal);
 }
 
 bool LXPreviewTextviewController::setString(const Exercise &sections)
 {
     if (!styles_all(sections))
         return false;
-    replace_text([&](LXPreviewTextview *preview) {
-        QTextCursor cursor = cleared(preview->document());
-        create_update_string(sections, cursor);
-        cursor.endEditBlock();
-    });
+    replace_text([&](QTextCursor &cursor) { create_update_string(sections, cursor); });
     return true;
 }
 
 void LXPreviewTextviewController::setString(const QString &text)
 {
-    // Not QTextEdit::setPlainText: that writes the new text in the format of the old text's caret.
-    replace_text([&](LXPreviewTextview *preview) {
-        QTextCursor cursor = cleared(preview->document());
-        cursor.insertText(text, QTextCharFormat());
-        cursor.endEditBlock();
-    });
+    replace_text([&](QTextCursor &cursor) { cursor.insertText(text, QTextCharFormat()); });
 }
 
 QString LXPreviewTextviewController::string() const

@@ -5,6 +5,7 @@
 #include "mosansview/module/lx_localization_module.hpp"
 #include "message_capture.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -265,17 +266,26 @@ TEST(PreviewTextview, TypedTextTakesTheTextFontAndTheSourceParagraphStyle)
     }
 }
 
-TEST(PreviewTextviewController, RebuildKeepsTheScrollPosition)
+TEST(PreviewTextviewController, RebuildKeepsTheScrollPositionFarDown)
 {
+    // Far enough down that a new document laid out only from the top would not reach it yet: dense
+    // paragraphs first and empty lines after them, so that the height of the part laid out first
+    // promises far less than the whole.
     LXPreviewTextviewController controller;
-    QTextEdit *view = controller.view();
+    LXPreviewTextview *view = controller.view();
     view->resize(view->width(), 200);
-    const QString long_text = QString(QStringLiteral("line\n")).repeated(300);
+    const QString long_text = QString(QStringLiteral("word ")).repeated(20000) + QString(u'\n').repeated(4000);
     controller.setString(long_text);
     view->show();
-    view->verticalScrollBar()->setValue(500);
+    QTextDocument *first = controller.document();
+    const int far_down =
+        int(first->documentLayout()->blockBoundingRect(first->lastBlock()).bottom()) - view->viewport()->height() - 100;
+    ASSERT_GT(far_down, 40000);
+    view->scroll_to(far_down, 0);
+    ASSERT_EQ(view->verticalScrollBar()->value(), far_down);
     controller.setString(Exercise{{"gap_text", long_text}});
-    EXPECT_EQ(view->verticalScrollBar()->value(), 500);
+    EXPECT_EQ(view->verticalScrollBar()->value(), far_down);
+    EXPECT_FALSE(controller.document()->isUndoRedoEnabled());
 }
 
 // The generator's own lines of the preview follow the interface language.
