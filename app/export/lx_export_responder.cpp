@@ -11,7 +11,9 @@
 #include "preview/lx_preview_textview_controller.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -116,8 +118,8 @@ void LXExportResponder::printDocument()
 {
     // The copy is taken before the dialog: whatever refreshes the preview while the dialog is
     // open, the printout is the exercise this command generated.
-    std::unique_ptr<QTextDocument> copy = preview_copy();
-    if (!copy) {
+    const PreviewCopy copy = preview_copy();
+    if (!copy.document) {
         report(loc_str(QStringLiteral("The document could not be printed.")),
                loc_str(QStringLiteral("The document has no window to build the exercise in.")));
         return;
@@ -127,7 +129,7 @@ void LXExportResponder::printDocument()
     printer.setDocName(document_->displayName());
     if (!LXPrintPanels::current().run_print_dialog(dialog_parent(), printer))
         return;
-    print_onto(*copy, printer);
+    print_onto(copy, printer);
 }
 
 void LXExportResponder::runPageLayout()
@@ -164,8 +166,8 @@ bool LXExportResponder::write_docx(const QString &path, QString *error)
 
 bool LXExportResponder::print_pdf(const QString &path, QString *error)
 {
-    std::unique_ptr<QTextDocument> copy = preview_copy();
-    if (!copy)
+    const PreviewCopy copy = preview_copy();
+    if (!copy.document)
         return fail(error, loc_str(QStringLiteral("The document has no window to build the exercise in.")));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -174,7 +176,7 @@ bool LXExportResponder::print_pdf(const QString &path, QString *error)
         QPdfWriter writer(&file);
         writer.setPageLayout(document_->page_layout());
         writer.setTitle(document_->displayName());
-        print_onto(*copy, writer);
+        print_onto(copy, writer);
     }
     if (file.size() == 0) {
         file.cancelWriting();
@@ -185,32 +187,47 @@ bool LXExportResponder::print_pdf(const QString &path, QString *error)
     return true;
 }
 
-std::unique_ptr<QTextDocument> LXExportResponder::preview_copy()
+LXExportResponder::PreviewCopy LXExportResponder::preview_copy()
 {
     const QTextDocument *preview = regenerated_preview();
     if (!preview)
-        return nullptr;
-    std::unique_ptr<QTextDocument> copy(preview->clone());
+        return {};
+    PreviewCopy copy;
+    copy.document.reset(preview->clone());
     // What a highlighter lays over the text lives in the blocks' layouts, which a clone leaves out.
-    for (QTextBlock from = preview->begin(), to = copy->begin(); from.isValid() && to.isValid();
+    for (QTextBlock from = preview->begin(), to = copy.document->begin(); from.isValid() && to.isValid();
          from = from.next(), to = to.next()) {
         if (from.layout() && to.layout())
             to.layout()->setFormats(from.layout()->formats());
     }
+    if (const QPaintDevice *device = preview->documentLayout()->paintDevice())
+        copy.layout_dpi = device->logicalDpiX();
     return copy;
 }
 
-void LXExportResponder::print_onto(QTextDocument &copy, QPagedPaintDevice &device)
+void LXExportResponder::print_onto(const PreviewCopy &copy, QPagedPaintDevice &device)
 {
+    QTextDocument &document = *copy.document;
+    // The preview's own layout resolution: with another one the fonts' sizes in pixels, and with
+    // them the line breaks, would differ from the preview's.
+    QImage layout_device;
+    if (copy.layout_dpi > 0) {
+        layout_device = QImage(1, 1, QImage::Format_ARGB32);
+        const int dots_per_meter = qRound(copy.layout_dpi / 0.0254);
+        layout_device.setDotsPerMeterX(dots_per_meter);
+        layout_device.setDotsPerMeterY(dots_per_meter);
+        document.documentLayout()->setPaintDevice(&layout_device);
+    }
     const QPageLayout layout = device.pageLayout();
-    qreal width = copy.textWidth();
+    qreal width = document.textWidth();
     if (width <= 0)
-        width = layout.fullRectPoints().width() * pixels_per_point();
+        width = layout.fullRectPoints().width() * (copy.layout_dpi > 0 ? copy.layout_dpi / 72.0 : pixels_per_point());
     // A page of the copy has the printable rectangle's proportions, so the one scale that fits
     // the width fits the height too: the print is the preview, evenly scaled.
     const QRectF printable = layout.paintRectPoints();
-    copy.setPageSize(QSizeF(width, width * printable.height() / printable.width()));
-    copy.print(&device);
+    document.setPageSize(QSizeF(width, width * printable.height() / printable.width()));
+    document.print(&device);
+    document.documentLayout()->setPaintDevice(nullptr);
 }
 
 // ---- helpers ----

@@ -56,12 +56,18 @@ public:
     // Prints what printDocument prints into a PDF file at `path`, on the document's page layout.
     bool print_pdf(const QString &path, QString *error);
 
+    // A copy of the preview's document and the resolution the preview lays it out for (0: the
+    // screen's), so the copy breaks its lines where the preview does.
+    struct PreviewCopy {
+        std::unique_ptr<QTextDocument> document;
+        qreal layout_dpi = 0;
+    };
     // Regenerates the preview from the current text and settings and returns a copy of its
-    // document; null when the document has no window to make the preview in.
-    std::unique_ptr<QTextDocument> preview_copy();
-    // Prints `copy` onto the device's pages: laid out at its own text width (the preview's; the
-    // page's full width when it has none) and scaled evenly into the printable rectangle.
-    static void print_onto(QTextDocument &copy, QPagedPaintDevice &device);
+    // document; no document when there is no window to make the preview in.
+    PreviewCopy preview_copy();
+    // Prints the copy onto the device's pages: laid out at its own text width (the preview's; the
+    // page's full width when it has none) and resolution, scaled evenly into the printable rectangle.
+    static void print_onto(const PreviewCopy &copy, QPagedPaintDevice &device);
 
 private:
     explicit LXExportResponder(LXKestroDocument *document);

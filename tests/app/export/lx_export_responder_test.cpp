@@ -19,7 +19,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <functional>
@@ -302,6 +305,7 @@ TEST_F(ExportResponderTest, PrintsACopyOnThePageLayoutChosenInPageSetup)
     ASSERT_TRUE(platform::sendActionAlongChain(QStringLiteral("runPageLayout:"), nullptr, made->controller->window()));
     EXPECT_TRUE(made->document->page_layout().isEquivalentTo(letter));
     EXPECT_EQ(layout_changes, 1);
+    EXPECT_EQ(preview()->view()->page_size(), QSizeF(792, 612));  // the preview follows the sheet
     print_panels.page_setup_answer.reset();  // cancelled: the layout stays
     responder()->runPageLayout();
     EXPECT_TRUE(made->document->page_layout().isEquivalentTo(letter));
@@ -335,6 +339,48 @@ TEST_F(ExportResponderTest, PrintsACopyOnThePageLayoutChosenInPageSetup)
     for (const char *part : {"Die Straße ist", "schön", "nach Hause.", "ging", "gehen"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(part))) << part << " in " << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Refreshed")));
+}
+
+TEST_F(ExportResponderTest, PrintedLinesBreakWhereThePreviewsDo)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    QString long_text;
+    for (int sentence = 0; sentence < 12; ++sentence)
+        long_text += QStringLiteral("Der Lehrer schreibt einen kurzen Text über die _Straße_ und das Wetter im Frühling. ");
+    made->document->setString(long_text);
+    ASSERT_TRUE(responder()->print_pdf(path("lines.pdf"), nullptr));
+
+    // The lines of the preview's text, as the preview lays them out (empty paragraphs have none in a PDF).
+    QTextDocument *shown = preview()->document();
+    shown->documentLayout()->documentSize();
+    QStringList preview_lines;
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const QString text = block.text().mid(line.textStart(), line.textLength()).simplified();
+            if (!text.isEmpty())
+                preview_lines << text;
+        }
+    }
+    ASSERT_GT(preview_lines.size(), 6);  // the paragraph wraps
+
+    const QString html = run(*pdftotext, {QStringLiteral("-bbox-layout"), path("lines.pdf"), QStringLiteral("-")});
+    QStringList printed_lines;
+    QXmlStreamReader xml(html);
+    QStringList words;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("word"))
+            words << xml.readElementText();
+        else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("line")) {
+            printed_lines << words.join(QLatin1Char(' '));
+            words.clear();
+        }
+    }
+    // Glyphs the PDF's fonts lack are left out by pdftotext: compare the words' last letters' lines.
+    ASSERT_EQ(printed_lines.size(), preview_lines.size()) << printed_lines.join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < preview_lines.size(); ++i)
+        EXPECT_EQ(printed_lines[i].right(8), preview_lines[i].right(8)) << i;
 }
 
 TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
