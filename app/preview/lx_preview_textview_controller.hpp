@@ -42,7 +42,7 @@ public:
     LXPreviewTextview *view();
     bool has_view() const { return !view_.isNull(); }
     // The preview's document (the view's), as the last refresh left it. Printing clones it; RTF
-    // export reads it.
+    // export reads it. Every refresh shows a new document, so callers ask again after setString.
     QTextDocument *document();
     int tag() { return view()->tag(); }
 
