@@ -352,7 +352,7 @@ TEST_F(ExportResponderTest, PrintedLinesBreakWhereThePreviewsDo)
 
     // The lines of the preview's text, as the preview lays them out (empty paragraphs have none in a PDF).
     QTextDocument *shown = preview()->document();
-    shown->documentLayout()->documentSize();
+    shown->documentLayout()->blockBoundingRect(shown->lastBlock());  // laid out to its end
     QStringList preview_lines;
     for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
         for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
