@@ -60,10 +60,11 @@ LXGapRepeatsHighlighter::LXGapRepeatsHighlighter(QTextEdit *view, const LXTextAt
     if (!text_source_)
         text_source_ = [this] { return textStorage() ? textStorage()->toPlainText() : QString(); };
     // Scrolling shows text that was not searched: search it with the answers of the last gap.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!pattern_.isEmpty())
-            show_repeats(text_source_());
-    });
+    if (view)
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (!pattern_.isEmpty())
+                show_repeats(text_source_());
+        });
 }
 
 LXGapRepeatsHighlighter::~LXGapRepeatsHighlighter() = default;

@@ -22,11 +22,16 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     // document without a view needs it made here.
     document->documentLayout();
     // Before QSyntaxHighlighter connects its own slot: the table learns of every edit first.
-    connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
+    edit_connection_ = connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
     setDocument(document);
 }
 
-LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter() = default;
+LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter()
+{
+    // QSyntaxHighlighter's destructor takes its formats off the blocks, which the document reports
+    // as a change: by then this part of the object is gone and must hear nothing.
+    disconnect(edit_connection_);
+}
 
 void LXSourceSyntaxHighlighter::set_text_source(TextSource source)
 {
@@ -66,14 +71,16 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
 {
     const LXTextAttributeTable::EditResult result = table_.apply_edit(current_text(), position, removed, added);
     shift_stale(position, removed, added);
-    // The blocks of the edit itself are reformatted by QSyntaxHighlighter right after this hook.
-    rehighlight_blocks(result.changed, {position, added});
+    // The edited blocks too: QSyntaxHighlighter reformats them after this hook only once its first
+    // full pass has run, which it defers to the event loop.
+    rehighlight_blocks(result.changed);
+    rehighlight_blocks({position, std::max(added, 1)});
     return result;
 }
 
 void LXSourceSyntaxHighlighter::restyle(Range range)
 {
-    rehighlight_blocks(range, {-1, 0});
+    rehighlight_blocks(range);
 }
 
 void LXSourceSyntaxHighlighter::reset_from_document()
@@ -81,7 +88,12 @@ void LXSourceSyntaxHighlighter::reset_from_document()
     plain_cache_valid_ = false;
     table_.reset(current_text());
     stale_from_ = stale_to_ = 0;
-    restyle({0, table_.text_length() + 1});
+    // The first full pass (QSyntaxHighlighter's own, which it would otherwise run once more at
+    // the next turn of the event loop).
+    const bool was_restyling = restyling_;
+    restyling_ = true;
+    rehighlight();
+    restyling_ = was_restyling;
 }
 
 void LXSourceSyntaxHighlighter::update_formats()
@@ -131,7 +143,7 @@ void LXSourceSyntaxHighlighter::shift_stale(qsizetype position, qsizetype remove
     stale_to_ = std::max(map(stale_to_), position + added);
 }
 
-void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, Range skip)
+void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
 {
     QTextDocument *doc = document();
     if (!doc || range.length <= 0)
@@ -164,10 +176,6 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, Range skip)
     restyling_ = true;
     for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to;
          block = block.next()) {
-        const qsizetype start = block.position();
-        const qsizetype end = start + block.length();
-        if (skip.location >= 0 && start <= skip.end() && end > skip.location)
-            continue;
         rehighlightBlock(block);
     }
     restyling_ = was_restyling;

@@ -6,8 +6,9 @@
 // Order matters on an edit: the table must know the edit before any block is highlighted, and Qt's
 // own highlighter handling reformats the edited blocks from its contentsChange slot. This class
 // connects its own slot to contentsChange before it lets QSyntaxHighlighter connect, so the edit
-// hook always runs first; the hook updates the table and restyles the blocks whose runs changed
-// outside the edit (Qt then reformats the edited blocks with the table already up to date).
+// hook always runs first; the hook updates the table and restyles the edited blocks and the blocks
+// whose runs changed (QSyntaxHighlighter skips its own reformat until its first full pass, which
+// reset_from_document runs).
 // contentsChange that the restyling itself causes (format-only changes) never reaches the hook.
 
 #include "source_text/lx_text_attribute_table.hpp"
@@ -44,7 +45,7 @@ public:
     // Replaces the default hook, which is apply_edit(position, removed, added).
     void set_edit_hook(EditHook hook);
     // The default hook's work: the table takes the edit, then the blocks whose runs changed are
-    // restyled. Returns what the table reports.
+    // restyled, the edited blocks included. Returns what the table reports.
     LXTextAttributeTable::EditResult apply_edit(int position, int removed, int added);
 
     // Rehighlights every block that overlaps `range` (positions of the current text).
@@ -72,7 +73,7 @@ protected:
 
 private:
     void contents_change(int position, int removed, int added);
-    void rehighlight_blocks(Range range, Range skip);
+    void rehighlight_blocks(Range range);
     void shift_stale(qsizetype position, qsizetype removed, qsizetype added);
 
     LXTextAttributeTable &table_;
@@ -81,6 +82,7 @@ private:
     TextSource text_source_;
     EditHook edit_hook_;
     bool restyling_ = false;
+    QMetaObject::Connection edit_connection_;
     VisibleRangeSource visible_source_;
     qsizetype stale_from_ = 0;
     qsizetype stale_to_ = 0;  // stale_from_ == stale_to_: nothing stale

@@ -160,6 +160,9 @@ TEST_P(Typing, RecoloursWhatTheEditChanged)
     cursor.setPosition(c.position + c.removed, QTextCursor::KeepAnchor);
     cursor.insertText(QString::fromUtf8(c.inserted));
     EXPECT_EQ(looks(editor.doc), c.looks);
+    // The same as colouring the new text from scratch.
+    Editor fresh(editor.doc.toPlainText());
+    EXPECT_EQ(looks(editor.doc), looks(fresh.doc));
     editor.doc.undo();
     EXPECT_EQ(looks(editor.doc), before) << "after undo";
     editor.doc.redo();
@@ -169,14 +172,13 @@ TEST_P(Typing, RecoloursWhatTheEditChanged)
 INSTANTIATE_TEST_SUITE_P(
     Edits, Typing,
     ::testing::Values(
-        TypingCase{"InsideAGap", "a _bc_ d", 3, 0, "x", "..gggg.."},
+        TypingCase{"InsideAGap", "a _bc_ d", 3, 0, "x", "..ggggg.."},
         TypingCase{"BeforeAGap", "a _bc_ d", 0, 0, "x", "...gggg.."},
         TypingCase{"AfterTheLastGap", "a _bc_", 6, 0, "x", "..gggg."},
         TypingCase{"HintTypedIntoAGap", "_bc_", 3, 0, " [x/y]", "gggghkhhhg"},
-        TypingCase{"MarkerAtTheTopFlipsLaterLines", "a _b_\nc _d_\ne _f_", 0, 0, "_",
-                   "ggggg.|.ggggg|g..ggg"},
-        TypingCase{"MarkerDeleted", "_a _b_\nc _d_\ne _f_", 0, 1, "", ".gggg|..ggg|..ggg"},
-        TypingCase{"PasteAcrossGaps", "a _b_\nc _d_", 3, 6, "x_\ny", "..gggg|ygg"},
+        TypingCase{"MarkerAtTheTopFlipsLaterLines", "a _b_\nc _d_\ne _f_", 0, 0, "_", "gggg.g|ggg.g|ggg.."},
+        TypingCase{"MarkerDeleted", "_a _b_\nc _d_\ne _f_", 0, 1, "", "..ggg|..ggg|..ggg"},
+        TypingCase{"PasteAcrossGaps", "a _b_\nc _d_ e", 3, 6, "x_\ny", "..ggg|....."},
         TypingCase{"LineBreakSplitsAGap", "_ab cd_", 3, 1, "\n", "ggg|ggg"}),
     [](const ::testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
@@ -195,7 +197,7 @@ TEST(SourceSyntaxHighlighter, TheHookSeesEveryTextEditOnceAndNoFormatChange)
     cursor.insertText("_");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(editor.table.text_length(), editor.doc.characterCount() - 1);
-    EXPECT_EQ(looks(editor.doc), "ggggg.|.ggg.");
+    EXPECT_EQ(looks(editor.doc), "gggg.g|ggg..");
 }
 
 TEST(SourceSyntaxHighlighter, OutOfViewBlocksWaitUntilShown)
@@ -210,7 +212,22 @@ TEST(SourceSyntaxHighlighter, OutOfViewBlocksWaitUntilShown)
     editor.highlighter->set_visible_range_source([] { return Range{0, 20}; });
     editor.highlighter->restyle_stale();
     EXPECT_EQ(editor.highlighter->stale_range().length, 0);
-    EXPECT_EQ(looks(editor.doc), "ggggg.|.ggggg|g..ggg");
+    EXPECT_EQ(looks(editor.doc), "gggg.g|ggg.g|ggg..");
+}
+
+TEST(SourceSyntaxHighlighter, GoesBeforeTheViewWithoutHearingItsOwnCleanUp)
+{
+    QTextEdit view;
+    view.setPlainText("a _b_\nc _d [e/f]_");
+    view.resize(300, 200);
+    view.show();
+    LXTextAttributeTable table;
+    LXGapHighlighter gaps(&view, &table);
+    auto highlighter = std::make_unique<LXSourceSyntaxHighlighter>(view.document(), table, gaps);
+    highlighter->reset_from_document();
+    view.grab();
+    highlighter.reset();  // takes its formats off the laid-out blocks
+    EXPECT_TRUE(view.document()->firstBlock().layout()->formats().isEmpty());
 }
 
 TEST(GapHighlighter, StylesASeparateDocumentWithRealFormatsAndTakesThemAllOff)
