@@ -86,4 +86,29 @@ TEST_F(ExportTool, FailsWithOneLineAndNoFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+TEST_F(ExportTool, WritesRtfAndPdfByExtensionOrNothing)
+{
+    struct Case {
+        const char *name;
+        QByteArray starts;
+    };
+    for (const Case &c : {Case{"Übung.rtf", "{\\rtf1"}, Case{"Übung.PDF", "%PDF-"}}) {
+        const QString target = dir.filePath(QString::fromUtf8(c.name));
+        const Result result = run({package, target});
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray content = written.readAll();
+        EXPECT_TRUE(content.startsWith(c.starts)) << c.name;
+        if (c.starts.startsWith('{'))
+            EXPECT_TRUE(content.contains("Stra\\u223?e")) << c.name;
+
+        const QString missing = dir.filePath(QStringLiteral("missing/") + QString::fromUtf8(c.name));
+        const Result failed = run({package, missing});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_TRUE(failed.err.contains(QFile::encodeName(missing))) << failed.err.toStdString();
+        EXPECT_FALSE(QFile::exists(missing));
+    }
+}
+
 }  // namespace
