@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <vector>
+
 LXHighlighter::LXHighlighter(QTextEdit *view, QTextCharFormat attributes, const LXTextAttributeTable *table)
     : src_view_(view), highlight_attributes_(std::move(attributes)), table_(table)
 {
@@ -32,9 +34,14 @@ void LXHighlighter::remove_attributes(const QTextCharFormat &attributes, QTextDo
     const Range whole{0, text->characterCount() - 1};
     const Range window = range.value_or(whole);
     const QList<int> names = attributes.properties().keys();
-    // Fragment by fragment, so every other attribute of each keeps its value.
-    QTextCursor cursor(text);
-    cursor.beginEditBlock();
+    // Fragment by fragment, so every other attribute of each keeps its value. The pieces are
+    // collected first: setting a format splits and merges fragments under a running iterator.
+    struct Piece {
+        qsizetype from;
+        qsizetype to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
     for (QTextBlock block = text->findBlock(int(window.location)); block.isValid() && block.position() < window.end();
          block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -51,12 +58,16 @@ void LXHighlighter::remove_attributes(const QTextCharFormat &attributes, QTextDo
                     changed = true;
                 }
             }
-            if (!changed)
-                continue;
-            cursor.setPosition(int(from));
-            cursor.setPosition(int(to), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
+            if (changed)
+                pieces.push_back({from, to, format});
         }
+    }
+    QTextCursor cursor(text);
+    cursor.beginEditBlock();
+    for (const Piece &piece : pieces) {
+        cursor.setPosition(int(piece.from));
+        cursor.setPosition(int(piece.to), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
     }
     cursor.endEditBlock();
 }
