@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -24,6 +25,12 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     // Before QSyntaxHighlighter connects its own slot: the table learns of every edit first.
     edit_connection_ = connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
     setDocument(document);
+    // setDocument schedules a full pass of QSyntaxHighlighter's own for the next turn of the event
+    // loop, one relayout per block, and until then leaves edited blocks alone. An empty pass now
+    // (no block changes, so no layout work) takes its place; reset_from_document styles the text.
+    styling_enabled_ = false;
+    rehighlight();
+    styling_enabled_ = true;
 }
 
 LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter()
@@ -31,6 +38,8 @@ LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter()
     // QSyntaxHighlighter's destructor takes its formats off the blocks, which the document reports
     // as a change: by then this part of the object is gone and must hear nothing.
     disconnect(edit_connection_);
+    for (const QMetaObject::Connection &connection : view_connections_)
+        disconnect(connection);
 }
 
 void LXSourceSyntaxHighlighter::set_text_source(TextSource source)
@@ -71,8 +80,8 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
 {
     const LXTextAttributeTable::EditResult result = table_.apply_edit(current_text(), position, removed, added);
     shift_stale(position, removed, added);
-    // The edited blocks too: QSyntaxHighlighter reformats them after this hook only once its first
-    // full pass has run, which it defers to the event loop.
+    // The edited blocks too, so the hook leaves nothing stale whoever calls it (QSyntaxHighlighter's
+    // reformat after the hook then finds them up to date).
     rehighlight_blocks(result.changed);
     rehighlight_blocks({position, std::max(added, 1)});
     return result;
@@ -88,12 +97,7 @@ void LXSourceSyntaxHighlighter::reset_from_document()
     plain_cache_valid_ = false;
     table_.reset(current_text());
     stale_from_ = stale_to_ = 0;
-    // The first full pass (QSyntaxHighlighter's own, which it would otherwise run once more at
-    // the next turn of the event loop).
-    const bool was_restyling = restyling_;
-    restyling_ = true;
-    rehighlight();
-    restyling_ = was_restyling;
+    restyle({0, table_.text_length() + 1});
 }
 
 void LXSourceSyntaxHighlighter::update_formats()
@@ -116,8 +120,9 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
         const int bottom = view->cursorForPosition(area.bottomRight()).position();
         return Range{top, bottom - top};
     });
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &LXSourceSyntaxHighlighter::restyle_stale);
-    connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LXSourceSyntaxHighlighter::restyle_stale);
+    view_connections_ = {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &LXSourceSyntaxHighlighter::restyle_stale),
+        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LXSourceSyntaxHighlighter::restyle_stale)};
 }
 
 LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const
@@ -172,22 +177,46 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
         from = std::max(from, seen_from);
         to = std::min(to, seen_to);
     }
-    const bool was_restyling = restyling_;
-    restyling_ = true;
+    // The layout formats are set block by block and the layout hears of them once: a
+    // QSyntaxHighlighter::rehighlightBlock per block would relayout the document each time.
+    const QString whole = current_text();
+    qsizetype dirty_from = -1;
+    qsizetype dirty_to = -1;
     for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to;
          block = block.next()) {
-        rehighlightBlock(block);
+        QList<QTextLayout::FormatRange> formats = block_formats(block, whole);
+        if (formats == block.layout()->formats())
+            continue;
+        block.layout()->setFormats(formats);
+        if (dirty_from < 0)
+            dirty_from = block.position();
+        dirty_to = block.position() + block.length();
     }
+    if (dirty_from < 0)
+        return;
+    const bool was_restyling = restyling_;
+    restyling_ = true;
+    doc->markContentsDirty(int(dirty_from), int(dirty_to - dirty_from));
     restyling_ = was_restyling;
 }
 
-void LXSourceSyntaxHighlighter::highlightBlock(const QString &text)
+QList<QTextLayout::FormatRange> LXSourceSyntaxHighlighter::block_formats(const QTextBlock &block,
+                                                                         const QString &whole) const
 {
-    const qsizetype start = currentBlock().position();
-    const qsizetype end = start + text.size();
-    if (start >= table_.text_length() && text.isEmpty())
-        return;
-    const QString whole = current_text();
+    QList<QTextLayout::FormatRange> formats;
+    const qsizetype start = block.position();
+    const qsizetype end = start + block.length() - 1;
+    if (start >= table_.text_length())
+        return formats;
     for (const LXTextAttributeTable::Run &run : table_.runs_in(whole, start, end))
-        setFormat(int(run.start - start), int(run.length), formats_[std::size_t(run.kind)]);
+        formats.append({int(run.start - start), int(run.length), formats_[std::size_t(run.kind)]});
+    return formats;
+}
+
+void LXSourceSyntaxHighlighter::highlightBlock(const QString &)
+{
+    if (!styling_enabled_)
+        return;
+    for (const QTextLayout::FormatRange &range : block_formats(currentBlock(), current_text()))
+        setFormat(range.start, range.length, range.format);
 }

@@ -15,10 +15,13 @@
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <array>
 #include <functional>
+#include <vector>
 
 class LXGapHighlighter;
+class QTextBlock;
 class QTextDocument;
 class QTextEdit;
 
@@ -74,6 +77,7 @@ protected:
 private:
     void contents_change(int position, int removed, int added);
     void rehighlight_blocks(Range range);
+    QList<QTextLayout::FormatRange> block_formats(const QTextBlock &block, const QString &whole) const;
     void shift_stale(qsizetype position, qsizetype removed, qsizetype added);
 
     LXTextAttributeTable &table_;
@@ -82,7 +86,9 @@ private:
     TextSource text_source_;
     EditHook edit_hook_;
     bool restyling_ = false;
+    bool styling_enabled_ = true;
     QMetaObject::Connection edit_connection_;
+    std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;
     qsizetype stale_from_ = 0;
     qsizetype stale_to_ = 0;  // stale_from_ == stale_to_: nothing stale

@@ -224,6 +224,7 @@ TEST(SourceSyntaxHighlighter, GoesBeforeTheViewWithoutHearingItsOwnCleanUp)
     LXTextAttributeTable table;
     LXGapHighlighter gaps(&view, &table);
     auto highlighter = std::make_unique<LXSourceSyntaxHighlighter>(view.document(), table, gaps);
+    highlighter->attach_view(&view);
     highlighter->reset_from_document();
     view.grab();
     highlighter.reset();  // takes its formats off the laid-out blocks
