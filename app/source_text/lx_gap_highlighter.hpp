@@ -37,8 +37,9 @@ public:
     QTextCharFormat format_for(LXTextAttributeTable::RunKind kind) const;
 
     // Styles every gap of `text` with real formats (merged over what is there); removes nothing
-    // first.
-    void style_gaps(QTextDocument *text) const;
+    // first. With a range, only the gaps of that part (the preview's key section), paired as if
+    // the part were the whole text.
+    void style_gaps(QTextDocument *text, std::optional<Range> range = std::nullopt) const;
     // Removes from `text` every property this highlighter sets: the highlight set's, the hint's
     // letter spacing, the key's underline and GapProperty, so that former hints and keys keep
     // nothing.

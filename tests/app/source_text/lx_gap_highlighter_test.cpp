@@ -268,6 +268,23 @@ TEST(GapHighlighter, StylesASeparateDocumentWithRealFormatsAndTakesThemAllOff)
     }
 }
 
+TEST(GapHighlighter, StylesOnlyThePartItIsGiven)
+{
+    QTextDocument text;
+    text.setPlainText("_task_\nkey: _a_ _b_");
+    LXGapHighlighter highlighter;
+    highlighter.style_gaps(&text, Range{7, 12});  // "key: _a_ _b_"
+    auto coloured = [&](int position) {
+        QTextCursor cursor(&text);
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().foreground().color() == LXColor::gap_source_color();
+    };
+    EXPECT_FALSE(coloured(0));
+    EXPECT_FALSE(coloured(11));  // ":"
+    EXPECT_TRUE(coloured(12));
+    EXPECT_TRUE(coloured(18));
+}
+
 TEST(Highlighter, CaretRules)
 {
     QTextEdit view;
