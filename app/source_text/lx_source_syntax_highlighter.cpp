@@ -28,6 +28,10 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     // setDocument schedules a full pass of QSyntaxHighlighter's own for the next turn of the event
     // loop, one relayout per block, and until then leaves edited blocks alone. An empty pass now
     // (no block changes, so no layout work) takes its place; reset_from_document styles the text.
+    // Formats a former highlighter left on the blocks would count as changes, so they go first,
+    // quietly: the blocks are restyled (and relaid out) as they come into view.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->clearFormats();
     styling_enabled_ = false;
     rehighlight();
     styling_enabled_ = true;
