@@ -1,6 +1,7 @@
 // The exercise generator on a long marked-up text with the default settings: the whole request,
 // from the source text to the key. BM_GapScan (bench_regex.cpp) is the floor.
 
+#include "bench_document_stub.hpp"
 #include "bench_texts.hpp"
 
 #include "modules/lx_kestro_interfaces.hpp"
@@ -17,27 +18,6 @@
 
 #include <memory>
 
-namespace {
-
-class BenchDocument : public LXDocumentInterface {
-public:
-    explicit BenchDocument(const QString &text) : text_(text) { config_->set_owner(this); }
-
-    QString source_string() const override { return text_; }
-    void set_source_string(const QString &text) override { text_ = text; }
-    void replace_source_string(const QString &text) override { text_ = text; }
-    LXTextProcessingConfig *text_processing_config() override { return config_.get(); }
-    LXSourceTextConfig *source_text_config() override { return source_.get(); }
-    platform::UndoManager *undoManager() override { return &undo_; }
-
-private:
-    QString text_;
-    platform::UndoManager undo_;
-    std::unique_ptr<LXTextProcessingConfig> config_ = std::make_unique<LXTextProcessingConfig>();
-    std::unique_ptr<LXSourceTextConfig> source_ = std::make_unique<LXSourceTextConfig>();
-};
-
-}  // namespace
 
 static void BM_Generate(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 // preview's document, styled per section, and laid out to the end at the page width. The
 // generator runs once, outside the timed part (BM_Generate measures it).
 
+#include "bench_document_stub.hpp"
 #include "bench_texts.hpp"
 
 #include "modules/lx_kestro_interfaces.hpp"
@@ -20,34 +21,13 @@
 
 #include <memory>
 
-namespace {
-
-class PreviewBenchDocument : public LXDocumentInterface {
-public:
-    explicit PreviewBenchDocument(const QString &text) : text_(text) { config_->set_owner(this); }
-
-    QString source_string() const override { return text_; }
-    void set_source_string(const QString &text) override { text_ = text; }
-    void replace_source_string(const QString &text) override { text_ = text; }
-    LXTextProcessingConfig *text_processing_config() override { return config_.get(); }
-    LXSourceTextConfig *source_text_config() override { return source_.get(); }
-    platform::UndoManager *undoManager() override { return &undo_; }
-
-private:
-    QString text_;
-    platform::UndoManager undo_;
-    std::unique_ptr<LXTextProcessingConfig> config_ = std::make_unique<LXTextProcessingConfig>();
-    std::unique_ptr<LXSourceTextConfig> source_ = std::make_unique<LXSourceTextConfig>();
-};
-
-}  // namespace
 
 // setString and the layout of the first page, which is what the view shows when setString
 // returns; Qt lays the rest out in steps from the event loop, as the view is scrolled or as the
 // layout's timer runs.
 static void BM_PreviewSetString(benchmark::State &state)
 {
-    PreviewBenchDocument document(benchSourceText(int(state.range(0))));
+    BenchDocument document(benchSourceText(int(state.range(0))));
     LXTextProcessor processor(&document);
     platform::RandomSource::shared().seed(1);
     const LXTextProcessor::Exercise exercise = processor.process();
@@ -67,7 +47,7 @@ BENCHMARK(BM_PreviewSetString)->Arg(200)->ArgName("pages")->Unit(benchmark::kMil
 // of the preview costs on top).
 static void BM_PreviewSetStringLaidOutToTheEnd(benchmark::State &state)
 {
-    PreviewBenchDocument document(benchSourceText(int(state.range(0))));
+    BenchDocument document(benchSourceText(int(state.range(0))));
     LXTextProcessor processor(&document);
     platform::RandomSource::shared().seed(1);
     const LXTextProcessor::Exercise exercise = processor.process();
