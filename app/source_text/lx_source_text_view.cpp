@@ -81,27 +81,26 @@ void LXSourceTextView::configure()
     setPalette(paper);
     setAutoFillBackground(true);
     setAccessibleName(accessibilityLabel());
-    apply_paragraph_style();
+    apply_paragraph_style(document());
     watch_document();
 }
 
-QTextBlockFormat LXSourceTextView::paragraph_block_format() const
+QTextBlockFormat LXSourceTextView::paragraph_block_format()
 {
     return default_paragraph_style().block_format(default_font());
 }
 
-bool LXSourceTextView::has_paragraph_style() const
+bool LXSourceTextView::has_paragraph_style(const QTextDocument *text)
 {
-    const QTextBlockFormat format = document()->firstBlock().blockFormat();
+    const QTextBlockFormat format = text->firstBlock().blockFormat();
     const QTextBlockFormat wanted = paragraph_block_format();
     return format.lineHeight() == wanted.lineHeight() && format.lineHeightType() == wanted.lineHeightType()
            && format.alignment() == wanted.alignment();
 }
 
-void LXSourceTextView::apply_paragraph_style()
+void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
 {
-    QTextDocument *text = document();
-    if (has_paragraph_style() && text->lastBlock().blockFormat() == text->firstBlock().blockFormat())
+    if (has_paragraph_style(text) && text->lastBlock().blockFormat() == text->firstBlock().blockFormat())
         return;
     // With its history off QTextDocument records no entry, so the undo bridge sees no step; the
     // entries it had go, which the bridge does not depend on.
@@ -122,8 +121,8 @@ void LXSourceTextView::watch_document()
     reset_connection_ = connect(
         document(), &QTextDocument::contentsChange, this,
         [this](int position, int, int) {
-            if (position == 0 && !has_paragraph_style())
-                apply_paragraph_style();
+            if (position == 0 && !has_paragraph_style(document()))
+                apply_paragraph_style(document());
         },
         Qt::QueuedConnection);
 }

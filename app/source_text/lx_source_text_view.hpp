@@ -72,6 +72,9 @@ public:
     // again (the controller runs it for each text storage it hands over). Records nothing in
     // the document's history.
     void configure();
+    // Sets every paragraph of `text` in the source paragraph style, recording nothing in its
+    // history; nothing when it is set so already. Cheapest before a view shows the text.
+    static void apply_paragraph_style(QTextDocument *text);
     // Fits the text to the width its scroll view shows (the parent widget); nothing without one.
     void resize_to_content();
     // What the last resize_to_content gave: the text's width (the visible width less the inset)
@@ -106,9 +109,8 @@ protected:
 private:
     static QString history_action_for(const QKeyEvent *event);
     void send_along_chain(const QString &selector);
-    QTextBlockFormat paragraph_block_format() const;
-    bool has_paragraph_style() const;
-    void apply_paragraph_style();
+    static QTextBlockFormat paragraph_block_format();
+    static bool has_paragraph_style(const QTextDocument *text);
     void watch_document();
 
     std::optional<int> last_cursor_loc_;

@@ -74,9 +74,10 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
     text_storage_ = storage;
     if (storage) {
         QTextDocument *document = storage->textDocument();
+        // Before the view lays the text out, and before the highlighters and the edit hook follow
+        // the document: the paragraph style is no change of the text.
+        LXSourceTextView::apply_paragraph_style(document);
         view()->setDocument(document);
-        // Before the highlighters and the edit hook follow the document: the paragraph style the
-        // view sets is no change of the text.
         view()->configure();
         make_highlighters();
         // The storage follows the document's changes first (it connected when it built the
