@@ -26,6 +26,9 @@ namespace {
 
 constexpr QChar kMarker = u'_';
 
+// Differing characters from which a replacement leaves the layout of the text to the event loop.
+constexpr qsizetype kLazyLayoutChange = 20000;
+
 // White space the ungap trim removes: ASCII only, so a no-break space stays.
 bool is_trimmed_space(QChar c)
 {
@@ -443,7 +446,23 @@ bool LXSourceTextviewController::replace_text(const QString &text)
     LXDocumentInterface *doc = document();
     if (!doc || !text_storage_ || text == string())
         return false;
+    // A replacement that reaches most blocks (every noun gapped, a C-test) would have QTextDocument
+    // lay the whole changed range out at once, shaping every line of it before the editor answers.
+    // Without a page size the layout only forgets the changed blocks; given back, the page size
+    // starts QTextDocument's lazy layout, which lays out the top at once and the rest in steps
+    // from the event loop, as on loading.
+    QTextDocument *shown = text_storage_->textDocument();
+    const platform::TextStorage::Difference same = platform::TextStorage::difference(string(), text);
+    const qsizetype changed = std::max(text.size(), string().size()) - same.prefix - same.suffix;
+    const bool defer_layout = shown && changed > kLazyLayoutChange && !shown->pageSize().isNull();
+    if (!defer_layout) {
+        doc->replace_source_string(text);
+        return true;
+    }
+    const QSizeF page = shown->pageSize();
+    shown->setPageSize(QSizeF(0, 0));  // null: no layout at all
     doc->replace_source_string(text);
+    shown->setPageSize(page);
     return true;
 }
 

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -496,6 +499,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Language{"German", "Der Lehrer liest ein langes Buch in dem stillen Haus.\r\nDie Kinder singen ein Lied über den grünen Garten und den alten Baum.\r\n",
                                "Buch", {"Lehrer", "Haus", "Kinder"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A command that changes most of a long text leaves its layout to the event loop: the view stays
+// where it was, what it shows is styled, and the step undoes exactly.
+TEST_F(RealDocument, GappingALongTextKeepsTheViewAndUndoesExactly)
+{
+    QString start;
+    for (int paragraph = 0; paragraph < 400; ++paragraph)
+        start += QStringLiteral("Der Lehrer liest ein langes Buch in dem stillen Haus, die Kinder singen im Garten.\n");
+    window_test::WindowedDocument made(start, &delegate_scope.delegate);
+    LXKestroDocument &document = *made.document;
+    LXSourceTextviewController &editor = *made.controller->src_text_controller();
+    LXSourceTextView *view = editor.view();
+    view->window()->resize(600, 400);
+    QTextDocument *text = document.text_storage()->textDocument();
+    text->documentLayout()->blockBoundingRect(text->lastBlock());  // the whole text laid out
+    QCoreApplication::processEvents();
+    QScrollBar *scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 1000);
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
+
+    ASSERT_TRUE(editor.gap_all_for_tag(QStringLiteral("Noun")));
+    QCoreApplication::processEvents();
+    const QString gapped = document.source_string();
+    EXPECT_EQ(gapped.count(QStringLiteral("_Lehrer_")), 400);
+    EXPECT_EQ(scroll->value(), scrolled);
+    const QTextBlock shown = text->findBlock(view->cursorForPosition(view->viewport()->rect().center()).position());
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_GT(shown.position(), start.size() / 4);
+    EXPECT_FALSE(shown.layout()->formats().isEmpty());  // its gaps coloured
+    EXPECT_EQ(editor.attribute_table()->gap_count(), qsizetype(editor.gaps().size()));
+    EXPECT_TRUE(document.isDocumentEdited());
+
+    document.undoManager()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.text_storage()->string(), start);
+    EXPECT_FALSE(document.undoManager()->canUndo());
+    document.undoManager()->redo();
+    EXPECT_EQ(document.source_string(), gapped);
+}
 
 TEST_F(RealDocument, OpeningAWindowLeavesTheDocumentUnchanged)
 {
