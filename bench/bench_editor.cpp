@@ -184,16 +184,22 @@ void BM_EditorLoad(benchmark::State &state)
     EditorWindow window(QString{});
     if (!window.ok())
         return state.SkipWithError("no document window");
-    LXKestroDocument document;
-    document.setString(editorText());
+    const QString text = editorText();
     for (auto _ : state) {
-        window.editor()->set_text_storage(document.text_storage());
+        // A fresh document each time: its text has never been laid out or styled, as when a
+        // package is opened.
+        state.PauseTiming();
+        auto document = std::make_unique<LXKestroDocument>();
+        document->setString(text);
+        state.ResumeTiming();
+        window.editor()->set_text_storage(document->text_storage());
         window.editor()->update_text_coloring();
         idle();
         state.PauseTiming();
         auto *own = dynamic_cast<LXKestroDocument *>(window.document);
         window.editor()->set_text_storage(own ? own->text_storage() : nullptr);
         idle();
+        document.reset();
         state.ResumeTiming();
     }
 }
