@@ -7,6 +7,8 @@
 // Reference figures on the same texts sit beside the editor's: the tagger alone (for the
 // word-class command) and one ICU word-break pass (for the statistics).
 
+#include "bench_tagging.hpp"
+
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/document_controller.hpp"
@@ -310,19 +312,10 @@ BENCHMARK(BM_WordClassGapping)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_TagEditorText(benchmark::State &state)
 {
     const QString text = editorText();
-    const auto options = platform::LinguisticTagger::OmitWhitespace | platform::LinguisticTagger::OmitPunctuation |
-                         platform::LinguisticTagger::JoinNames;
-    platform::LinguisticTagger tagger(platform::LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
-                                      options);
-    tagger.setUnderscoreIsPunctuation(true);
+    const auto tagger = makeBenchTagger();
     int64_t nouns = 0;
-    for (auto _ : state) {
-        tagger.setString(text);
-        tagger.enumerateTagsInRange({0, text.size()}, platform::LinguisticTagScheme::LexicalClass, options,
-                                    [&](const QString &tag, platform::TextRange, platform::TextRange, bool &) {
-                                        nouns += tag == platform::LinguisticTag::Noun ? 1 : 0;
-                                    });
-    }
+    for (auto _ : state)
+        nouns += tagNouns(*tagger, text);
     benchmark::DoNotOptimize(nouns);
 }
 BENCHMARK(BM_TagEditorText)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // The linguistic tagger against one ICU word-break pass over the same text, and the lexicon load.
 
+#include "bench_tagging.hpp"
+
 #include "platform/text/lexicon.hpp"
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/linguistic_tagger.hpp"
@@ -70,25 +72,16 @@ BENCHMARK(BM_WordBreak)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecon
 void BM_Tag(benchmark::State &state)
 {
     const QString text = pages(int(state.range(0)));
-    const platform::LinguisticTagger::Options options = platform::LinguisticTagger::OmitWhitespace |
-                                                        platform::LinguisticTagger::OmitPunctuation |
-                                                        platform::LinguisticTagger::JoinNames;
-    platform::LinguisticTagger tagger(platform::LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
-                                      options);
-    tagger.setUnderscoreIsPunctuation(true);
+    const auto owned = makeBenchTagger();
+    platform::LinguisticTagger &tagger = *owned;
     tagger.setString(QStringLiteral("Warm."));
     if (!tagger.lastError().isEmpty()) {
         state.SkipWithError(qPrintable(tagger.lastError()));
         return;
     }
     int64_t nouns = 0;
-    for (auto _ : state) {
-        tagger.setString(text);
-        tagger.enumerateTagsInRange({0, text.size()}, platform::LinguisticTagScheme::LexicalClass, options,
-                                    [&](const QString &tag, platform::TextRange, platform::TextRange, bool &) {
-                                        nouns += tag == platform::LinguisticTag::Noun ? 1 : 0;
-                                    });
-    }
+    for (auto _ : state)
+        nouns += tagNouns(tagger, text);
     benchmark::DoNotOptimize(nouns);
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
 }
