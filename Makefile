@@ -9,6 +9,7 @@ else
 BUILD_DIR ?= build
 endif
 BENCH_DIR ?= build-release
+PACKAGE_DIR ?= build-package
 UD_DIR ?= ../shared/data/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
@@ -18,7 +19,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core \
   libreoffice-writer-nogui python3-docx poppler-utils
 
-.PHONY: all build deps run test bench clean
+.PHONY: all build deps run test bench package clean
 
 all: build
 
@@ -50,5 +51,11 @@ bench:
 	  $(BENCH_DIR)/bin/kestro-tag-eval $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
 	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
 
+# The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.
+package:
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-package

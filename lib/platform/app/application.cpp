@@ -5,10 +5,46 @@
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/bundle.hpp"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
 
 namespace platform {
+
+namespace {
+
+// Watches for the first paint of a visible top-level window and tells it once the paint has
+// been delivered (on the next turn of the event loop), then removes itself.
+class FirstPaintReporter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->window()->isVisible()) {
+                reported_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    std::fputs("first paint\n", stdout);
+                    std::fflush(stdout);
+                    deleteLater();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool reported_ = false;
+};
+
+}  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -74,8 +110,17 @@ QStringList Application::documentPathsFrom(const QStringList &arguments)
     return paths;
 }
 
+void Application::reportFirstPaintIfAsked()
+{
+    const QByteArray variable = applicationName().toUpper().toLatin1() + "_REPORT_FIRST_PAINT";
+    if (qEnvironmentVariableIsEmpty(variable.constData()))
+        return;
+    installEventFilter(new FirstPaintReporter(this));
+}
+
 int Application::run()
 {
+    reportFirstPaintIfAsked();
     auto *delegate = dynamic_cast<ApplicationDelegate *>(delegate_.data());
     if (delegate) {
         EventBoundary::run(QStringLiteral("applicationWillFinishLaunching"),

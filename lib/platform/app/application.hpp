@@ -8,6 +8,10 @@
 // opened (several at once; each failure is reported and the others still open), or one untitled
 // document when none is named (or when none could be opened), then the event loop runs. The
 // program ends when its last visible top-level window closes.
+//
+// With the environment variable <NAME>_REPORT_FIRST_PAINT set (NAME: the application's name in
+// capitals), the first window's first paint is told as the line "first paint" on standard output,
+// so a benchmark can time a launch from outside the process.
 
 #include <QApplication>
 #include <QObject>
@@ -53,6 +57,8 @@ public:
     int run();
 
 private:
+    void reportFirstPaintIfAsked();
+
     QPointer<QObject> delegate_;
     DocumentInteraction *interaction_ = nullptr;
 };

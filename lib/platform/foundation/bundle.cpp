@@ -1,5 +1,7 @@
 #include "platform/foundation/bundle.hpp"
 
+#include "platform/foundation/logging.hpp"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +99,12 @@ QString Bundle::findResourceFolder()
 void Bundle::locateResources()
 {
     resourcePath_ = findResourceFolder();
+    if (resourcePath_.isEmpty()) {
+        const Names own = names();
+        qCWarning(platformLog).noquote()
+            << QStringLiteral("Cannot find the program's resources: none in $%1, %2/resources or %2/../share/%3.")
+                   .arg(own.environmentVariable, executableFolder(), own.folder);
+    }
 }
 
 void Bundle::loadInfo()

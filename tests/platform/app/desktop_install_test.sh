@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix puts the program, its resources and its desktop
 # integration in place; the desktop entry passes desktop-file-validate and the MIME package
-# compiles with update-mime-database into a glob for *.kestro. A missing checker skips its check
-# (exit 77 when nothing could be checked), except under CI=true, where it fails.
+# compiles with update-mime-database into a glob for *.kestro; the installed program, started from
+# another folder, finds its resources and opens a package (tests/e2e/installed_program_test.sh).
+# A missing checker skips its check (exit 77 when nothing could be checked), except under CI=true,
+# where it fails.
+#
+# usage: desktop_install_test.sh CMAKE BUILD_DIR INSTALLED_PROGRAM_TEST KESTRO_PACKAGE
 set -euo pipefail
 cmake_command=$1
 build_dir=$2
+installed_program_test=$3
+package_tool=$4
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -49,6 +55,11 @@ if need update-mime-database shared-mime-info; then
   update-mime-database "$prefix/share/mime" >/dev/null 2>&1
   grep -qxF 'application/x-kestro:*.kestro' <(cut -d: -f2- "$prefix/share/mime/globs2") \
     || { echo "the MIME database has no glob *.kestro for application/x-kestro"; status=1; }
+fi
+
+if ! "$installed_program_test" "$prefix/bin/kestro" "$package_tool"; then
+  echo "the installed program does not run from another folder"
+  status=1
 fi
 
 if [ "$status" -eq 0 ] && [ "$skipped" -eq 2 ]; then
