@@ -9,6 +9,8 @@ LXTemplateTableCell::LXTemplateTableCell(QWidget *parent) : QWidget(parent)
 {
     activate_mosa_mixin();
     setObjectName(QStringLiteral("template_cell"));
+    // Only shows: clicks and double clicks go through to the table, which selects and opens.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setup_content();
 }
 
