@@ -34,6 +34,7 @@ QLabel *LXTemplateTableCell::text_field()
         text_field_ = new QLabel(QStringLiteral("-"), this);
         text_field_->setObjectName(TEXT_FIELD);
         text_field_->setTextFormat(Qt::PlainText);  // titles are text, never markup
+        text_field_->setWordWrap(true);
     }
     return text_field_;
 }

@@ -35,7 +35,7 @@ protected:
 class LXTemplateTableViewController : public QObject {
     Q_OBJECT
 public:
-    static constexpr int ROW_HEIGHT = 48;
+    static constexpr int ROW_HEIGHT = 64;
     static inline const QString TEMPLATES_COLUMN = QStringLiteral("templates");
 
     // A controller with its table and catalogue (of `templates_dir`, or the bundle's).
