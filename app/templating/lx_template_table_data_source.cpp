@@ -57,7 +57,7 @@ QList<LXTemplateRecord> LXTemplateTableDataSource::templates() const
         return {};
     }
     QStringList names = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end());  // by code point, the same on every machine
+    std::sort(names.begin(), names.end());  // by character codes: the same on every machine
     const QString suffix = u'_' + loc_str(QStringLiteral("langcode")) + QStringLiteral(".txt");
     QList<LXTemplateRecord> list;
     for (const QString &name : names) {
