@@ -2,8 +2,11 @@
 // and writer (the bundled templates are built with it).
 //
 //   kestro-package dump PACKAGE        prints the settings and the text as JSON
-//   kestro-package pack JSON PACKAGE   writes a package from such JSON ("-" reads standard input);
-//                                      settings the JSON lacks keep their defaults
+//   kestro-package pack JSON PACKAGE [TEXT]
+//                                      writes a package from such JSON ("-" reads standard input);
+//                                      settings the JSON lacks keep their defaults; the whole of
+//                                      the UTF-8 file TEXT, when given, is the text (the JSON's
+//                                      "text" then must be absent)
 //
 // A package or JSON that cannot be read: the error on standard error, exit status 1. A package
 // that cannot be opened is reported by its name and the cause. Paths are taken from the command
@@ -18,7 +21,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,7 +35,7 @@ namespace {
 int usage()
 {
     std::cerr << "usage: kestro-package dump PACKAGE\n"
-                 "       kestro-package pack JSON PACKAGE   (JSON \"-\": standard input)\n";
+                 "       kestro-package pack JSON PACKAGE [TEXT]   (JSON \"-\": standard input)\n";
     return 2;
 }
 
@@ -63,14 +68,30 @@ int dump(const QString &package)
     return 0;
 }
 
-int pack(const QString &json_path, const QString &package)
+// The whole file as text; a file that is not UTF-8 is refused rather than read with stand-ins.
+QString read_text(const QString &path)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(read_input(path));
+    if (decoder.hasError())
+        throw std::runtime_error(QStringLiteral("%1: not UTF-8 text").arg(platform::displayFileName(path)).toStdString());
+    return text;
+}
+
+int pack(const QString &json_path, const QString &package, const QString &text_path = {})
 {
     QJsonParseError error{};
     const QJsonDocument json = QJsonDocument::fromJson(read_input(json_path), &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
         throw std::runtime_error(QStringLiteral("%1: not a JSON object (%2)").arg(json_path, error.errorString()).toStdString());
+    QJsonObject contents = json.object();
+    if (!text_path.isEmpty()) {
+        if (contents.contains(QStringLiteral("text")))
+            throw std::runtime_error(QStringLiteral("%1: holds a \"text\", and a text file was given too").arg(json_path).toStdString());
+        contents.insert(QStringLiteral("text"), read_text(text_path));
+    }
     LXKestroDocument document;
-    LXDocumentJson::load(document, json.object());
+    LXDocumentJson::load(document, contents);
     document.saveToURL(package);
     return 0;
 }
@@ -91,8 +112,8 @@ int main(int argc, char **argv)
     try {
         if (args.size() == 2 && args[0] == u"dump")
             return dump(args[1]);
-        if (args.size() == 3 && args[0] == u"pack")
-            return pack(args[1], args[2]);
+        if ((args.size() == 3 || args.size() == 4) && args[0] == u"pack")
+            return pack(args[1], args[2], args.value(3));
         return usage();
     } catch (const std::exception &error) {
         std::cerr << "kestro-package: " << error.what() << '\n';

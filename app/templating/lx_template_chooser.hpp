@@ -1,34 +1,71 @@
 #pragma once
-// The "Choose a template…" window: the list of templates from which a new exercise starts, and
-// the button that takes the chosen one. Templates come with their own change; until then the list
-// is empty and the button stays disabled. The window is made once and shown again on request.
+// The template chooser: the window in which the user picks one of the templates kept in the bundle
+// and opens an untitled copy of it. A heading, the template table and a bar with "Cancel" and
+// "Open". "Open" is disabled, and not the default button, until a row is selected; Return, a
+// double click on a row and "Open" then make the copy, and the chooser hides once its window is
+// up. A copy that cannot be made is reported (the document controller's dialog and one line) and
+// the chooser stays open, so another template can be tried.
+//
+// The application makes one chooser on the first "New from template…" and keeps it for the run;
+// showing it again rebuilds nothing.
+
+#include "mosansview/module/lx_localization_module.hpp"
+#include "templating/lx_template_table_view_controller.hpp"
+#include "templating/lx_template_window.hpp"
 
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
-class QListWidget;
+class QLabel;
 class QPushButton;
 class QWidget;
 
-class LXTemplateChooser : public QObject {
+namespace platform {
+class Document;
+class DocumentInteraction;
+}  // namespace platform
+
+class LXTemplateChooser : public QObject, public LXLocalizationModule, public LXTemplateSelectionListener {
     Q_OBJECT
 public:
-    // A chooser with its window made but not shown.
-    static std::unique_ptr<LXTemplateChooser> create();
+    // A chooser with its window made but not shown, listing the bundle's templates (or those of
+    // `templates_dir`).
+    static std::unique_ptr<LXTemplateChooser> create(const QString &templates_dir = {});
     ~LXTemplateChooser() override;
 
-    QWidget *window() const;
-    QListWidget *template_list() const { return list_; }
-    QPushButton *choose_button() const { return choose_; }
-
+    LXTemplateWindow *window() const { return window_.get(); }
     // Shows the window, or brings it to the front when it is shown already.
     void showWindow();
 
-private:
-    LXTemplateChooser();
+    // Where the copy is opened: the application's document controller unless one is set here.
+    void set_document_interaction(platform::DocumentInteraction *interaction);
 
-    std::unique_ptr<QWidget> window_;
-    QListWidget *list_ = nullptr;
-    QPushButton *choose_ = nullptr;
+    QLabel *text_field() const { return text_field_; }
+    QWidget *button_bar() const { return button_bar_; }
+    QPushButton *cancel_button() const { return cancel_button_; }
+    QPushButton *open_button() const { return open_button_; }
+    LXTemplateTableViewController *table_controller() const { return table_controller_.get(); }
+
+    // "Cancel": hides the window.
+    void cancel();
+    void activate_open_button() override;
+    void deactivate_open_button() override;
+    // "Open", Return and a double click: the copy of the selected template, or null when no row is
+    // selected or the copy could not be made (then the window stays).
+    platform::Document *open_selected();
+
+private:
+    explicit LXTemplateChooser(const QString &templates_dir);
+    void create_content();
+    QWidget *make_button_bar();
+    platform::DocumentInteraction *document_interaction() const;
+
+    std::unique_ptr<LXTemplateWindow> window_;
+    std::unique_ptr<LXTemplateTableViewController> table_controller_;
+    QLabel *text_field_ = nullptr;
+    QWidget *button_bar_ = nullptr;
+    QPushButton *cancel_button_ = nullptr;
+    QPushButton *open_button_ = nullptr;
+    QPointer<platform::DocumentInteraction> interaction_;
 };

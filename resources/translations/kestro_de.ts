@@ -440,10 +440,6 @@
         <translation>Vorlage auswählen…</translation>
     </message>
     <message>
-        <source>Choose</source>
-        <translation>Auswählen</translation>
-    </message>
-    <message>
         <source>Source</source>
         <translation>Quelle</translation>
     </message>
@@ -470,6 +466,10 @@
     <message>
         <source>No window was opened for it.</source>
         <translation>Es wurde kein Fenster dafür geöffnet.</translation>
+    </message>
+    <message>
+        <source>No new document could be made from “%1”.</source>
+        <translation>Aus „%1“ konnte kein neues Dokument erstellt werden.</translation>
     </message>
     <message>
         <source>The document “%1” could not be opened.</source>

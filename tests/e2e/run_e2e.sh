@@ -8,9 +8,12 @@
 #      what it was, a blinking cursor apart);
 #   5. Ctrl+Shift+S opens the save dialog (Qt's own, no desktop portal): the new package's path is
 #      typed and Return pressed; the package must appear and the window's title follow its name;
-#   6. Ctrl+Q quits: the program must end by itself, with exit status 0;
-#   7. the saved package must read back with the fixture's text and settings (kestro-package dump);
-#   8. the program starts once more in German, shows its File and Edit menus and the preview, and quits.
+#   6. Ctrl+Shift+N shows the template chooser: Down and Up choose the first template, Return opens an
+#      untitled copy of it in a new window, which Ctrl+S saves through the dialog; the copy must hold
+#      the template's text and settings, and the template must stay as it was;
+#   7. Ctrl+Q quits: the program must end by itself, with exit status 0;
+#   8. the saved package must read back with the fixture's text and settings (kestro-package dump);
+#   9. the program starts once more in German, shows its File and Edit menus and the preview, and quits.
 # Screenshots of each step, and the program's output, go to SHOTS_DIR when one is given.
 #
 # usage: run_e2e.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR]
@@ -130,7 +133,27 @@ await_screen() {
 
 cd "$work" || fail "no work folder"
 
-# ---- 3.–6. Open, preview and back, save as, quit (English).
+# Saves the document of the focused window WINDOW through the save dialog that KEYS opens, as PATH.
+save_through_dialog() {
+  local name=$1 keys=$2 path=$3 window=$4 focus
+  key "$keys"
+  for _ in $(seq 100); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ -n $focus && $focus != "$window" ]] && break
+    sleep 0.1
+  done
+  [[ $focus != "$window" ]] || { shot "$name-no-save-dialog"; fail "$keys showed no dialog"; }
+  sleep 0.5
+  shot "$name-save-dialog"
+  key ctrl+a
+  xdotool type --delay 15 "$path"
+  sleep 0.3
+  key Return
+  for _ in $(seq 100); do [[ -f $path/index.plist ]] && break; sleep 0.1; done
+  [[ -f $path/index.plist ]] || { shot "$name-not-saved"; ls -la "$(dirname "$path")"; fail "no package was saved at $path"; }
+}
+
+# ---- 3.–7. Open, preview and back, save as, a new document from a template, quit (English).
 start_kestro C.UTF-8 en
 settled_shot en-source
 key ctrl+r
@@ -139,35 +162,50 @@ key ctrl+r
 await_screen en-source-again en-source less 400
 
 saved=$work/out/Saved.kestro
-key ctrl+shift+s
-for _ in $(seq 100); do
-  focus=$(xdotool getwindowfocus 2>/dev/null)
-  [[ -n $focus && $focus != "$window" ]] && break
-  sleep 0.1
-done
-[[ $focus != "$window" ]] || { shot en-no-save-dialog; fail "Ctrl+Shift+S showed no dialog"; }
-sleep 0.5
-shot en-save-dialog
-key ctrl+a
-xdotool type --delay 15 "$saved"
-sleep 0.3
-key Return
-for _ in $(seq 100); do [[ -f $saved/index.plist ]] && break; sleep 0.1; done
-[[ -f $saved/index.plist ]] || { shot en-not-saved; ls -la "$work/out"; fail "no package was saved at $saved"; }
+save_through_dialog en ctrl+shift+s "$saved" "$window"
 shot en-saved
 # The window's title follows the document to its new name, without the changed mark.
 for _ in $(seq 50); do name=$(xdotool getwindowname "$window"); [[ $name == *Saved* ]] && break; sleep 0.1; done
 [[ $name == *Saved* && $name != *'*'* ]] || fail "after saving as Saved.kestro the window is titled \"$name\""
 # No window manager gives the focus back when the dialog closes.
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back after saving"
+
+# The first template in the chooser's order (by folder name) that has an English title.
+template=
+for folder in "$(dirname "$kestro")"/resources/templates/*/; do
+  [[ -f $folder/title_en.txt ]] && { template=${folder%/}; break; }
+done
+[[ -n $template ]] || fail "the bundle holds no English template"
+"$package_tool" dump "$template/template.kestro" >"$work/template.json" || fail "the template does not read"
+template_sum=$(find "$template" -type f -exec sha256sum {} + | sort)
+key ctrl+shift+n
+chooser=$(timeout 15 xdotool search --sync --onlyvisible --name "Choose a template" | head -n1)
+[[ -n $chooser ]] || { shot en-no-chooser; fail "Ctrl+Shift+N showed no template chooser"; }
+timeout 10 xdotool windowfocus --sync "$chooser" || fail "the template chooser did not take the focus"
+sleep 0.3
+key Down Up   # the table starts at the first row without choosing it: down and back chooses it
+sleep 0.3
+shot en-chooser
+key Return
+copy_window=$(timeout 15 xdotool search --sync --onlyvisible --name "Untitled" | head -n1)
+[[ -n $copy_window ]] || { shot en-no-copy; fail "Open in the template chooser made no untitled window"; }
+timeout 10 xdotool windowfocus --sync "$copy_window" || fail "the new window did not take the focus"
+settled_shot en-from-template
+from_template=$work/out/FromTemplate.kestro
+save_through_dialog en-from-template ctrl+s "$from_template" "$copy_window"
+"$package_tool" dump "$from_template" >"$work/from-template.json" || fail "the copy of the template does not read back"
+diff -u "$work/template.json" "$work/from-template.json" || fail "the copy differs from the template"
+[[ $(find "$template" -type f -exec sha256sum {} + | sort) == "$template_sum" ]] || fail "the template was changed"
+timeout 10 xdotool windowfocus --sync "$copy_window" || fail "the new window did not take the focus back after saving"
+
 key ctrl+q
 await_exit en
 
-# ---- 7. The saved package reads back with the same text and settings.
+# ---- 8. The saved package reads back with the same text and settings.
 "$package_tool" dump "$saved" >"$work/saved.json" || fail "the saved package does not read back"
 diff -u "$work/expected.json" "$work/saved.json" || fail "the saved package differs from the fixture"
 
-# ---- 8. German: the window, its File and Edit menus, the preview.
+# ---- 9. German: the window, its File and Edit menus, the preview.
 start_kestro de_DE.UTF-8 de
 settled_shot de-source
 read -r wx wy < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
@@ -187,4 +225,4 @@ await_screen de-preview de-source more 2000
 key ctrl+q
 await_exit de
 
-echo "PASSED: opened, previewed, saved as and quit; the saved package reads back the same"
+echo "PASSED: opened, previewed, saved as, made a document from a template and quit; the saved packages read back the same"

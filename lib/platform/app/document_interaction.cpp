@@ -302,6 +302,20 @@ QList<Document *> DocumentInteraction::openLaunchDocuments(const QStringList &pa
     return opened;
 }
 
+Document *DocumentInteraction::openUntitledCopy(const QString &path)
+{
+    try {
+        Document *document = d->controller.openUntitledCopy(path, false);
+        display(document);
+        return document;
+    } catch (const std::exception &error) {
+        const QString name = QFileInfo(d->controller.packagePath(path)).fileName();
+        d->report(QApplication::activeWindow(), localized("No new document could be made from “%1”.").arg(name),
+                  messageOf(error), localized("No window was opened for it."));
+        return nullptr;
+    }
+}
+
 void DocumentInteraction::openDocumentsFromPanel()
 {
     const QStringList paths = Panels::current().chooseDocumentsToOpen(QApplication::activeWindow());

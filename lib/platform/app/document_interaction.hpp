@@ -69,6 +69,10 @@ public:
     // none was given), one new untitled document.
     QList<Document *> openLaunchDocuments(const QStringList &paths);
     void openDocumentsFromPanel();
+    // A new untitled document read from the package at `path` (a template), with its window
+    // shown; the package stays untouched and the first save asks for a place. Null when that
+    // failed, which was reported.
+    Document *openUntitledCopy(const QString &path);
     // Each returns whether the document was saved, reverted, closed.
     bool saveDocument(Document *document);
     bool saveDocumentAs(Document *document);

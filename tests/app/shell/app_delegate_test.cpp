@@ -187,8 +187,7 @@ TEST_F(AppDelegateTest, TemplateChooserIsMadeOnceAndShownAgain)
     delegate.open_template_window();
     EXPECT_TRUE(chooser->window()->isVisible());
     EXPECT_EQ(chooser->window()->windowTitle(), QStringLiteral("Choose a template…"));
-    EXPECT_EQ(chooser->template_list()->count(), 0);
-    EXPECT_FALSE(chooser->choose_button()->isEnabled());
+    EXPECT_FALSE(chooser->open_button()->isEnabled());
 
     chooser->window()->close();
     delegate.open_template_window();

@@ -328,6 +328,31 @@ TEST_F(DocumentInteractionTest, AFailedOpenLeavesNoDocumentNoWindowAndReportsOnc
     nextFailsWindow_ = false;
 }
 
+TEST_F(DocumentInteractionTest, AnUntitledCopyIsShownSavedElsewhereAndAFailedOneReported)
+{
+    const QString original = package(QStringLiteral("template.kestro"), QStringLiteral("from the template"));
+    TextDocument *copy = textOf(interaction_.openUntitledCopy(original));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text, QStringLiteral("from the template"));
+    EXPECT_TRUE(copy->fileURL().isEmpty());
+    ASSERT_NE(windowOf(copy), nullptr);
+    EXPECT_TRUE(windowOf(copy)->isVisible());
+
+    copy->edit(QStringLiteral("changed"));
+    panels_.saveLocations.push_back(dir_.filePath(QStringLiteral("mine.kestro")));
+    EXPECT_TRUE(interaction_.saveDocument(copy));
+    EXPECT_EQ(panels_.asked.size(), 1);
+    EXPECT_EQ(textOnDisk(dir_.filePath(QStringLiteral("mine.kestro"))), QStringLiteral("changed"));
+    EXPECT_EQ(textOnDisk(original), QStringLiteral("from the template"));
+
+    MessageCapture capture;
+    EXPECT_EQ(interaction_.openUntitledCopy(dir_.filePath(QStringLiteral("missing.kestro"))), nullptr);
+    EXPECT_EQ(documentCount(), 1u);
+    ASSERT_EQ(panels_.errors.size(), 1);
+    EXPECT_THAT(panels_.errors.first().toStdString(), ::testing::HasSubstr("missing.kestro"));
+    EXPECT_EQ(platformLines(capture).size(), 1);
+}
+
 TEST_F(DocumentInteractionTest, LaunchOpensTheGoodPathsReportsTheBadOnesAndFallsBackToUntitled)
 {
     const QString one = package(QStringLiteral("one.kestro"), QStringLiteral("1"));

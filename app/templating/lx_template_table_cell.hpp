@@ -1,0 +1,45 @@
+#pragma once
+// The view of one row of the template table: one label with the template's title and, on the next
+// line, its description; white text while the row is selected, black otherwise; and a thin rule in
+// the separator grey along the row's bottom edge, with one along the top edge too for the first
+// row, so the rows read as a ruled list. The cell paints no background: the table's selection
+// shows through it.
+
+#include "mosansview/view/lx_mosa_nsview.hpp"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+
+class LXTemplateTableCell : public QWidget, public LXMosaNSView {
+    Q_OBJECT
+public:
+    static inline const QString TEXT_FIELD = QStringLiteral("text_field");
+
+    explicit LXTemplateTableCell(QWidget *parent = nullptr);
+    QObject *mosa_object() const override { return const_cast<LXTemplateTableCell *>(this); }
+
+    // The label, "-" until the table gives it a text; made with the cell.
+    QLabel *text_field();
+    void highlight();
+    void unhighlight();
+
+    // The cell's row in the table; none until the table sets it.
+    std::optional<int> row() const { return row_; }
+    void set_row(int row) { row_ = row; }
+
+    // The rules to draw in a cell of this size: the bottom one, and for row 0 the top one too.
+    QList<QLineF> separator_lines() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setup_content();
+    void constrain_views();
+    void set_text_color(const QColor &color);
+
+    QLabel *text_field_ = nullptr;
+    std::optional<int> row_;
+};

@@ -1,0 +1,124 @@
+#include "templating/lx_template_table_data_source.hpp"
+
+#include "modules/kestro_logging.hpp"
+#include "platform/foundation/bundle.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+
+struct TextFile {
+    std::optional<QString> text;
+    QString error;
+};
+
+// The whole file as UTF-8 text, or why it cannot be had.
+TextFile read_text(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {std::nullopt, QStringLiteral("it is not UTF-8 text")};
+    return {std::move(text), {}};
+}
+
+}  // namespace
+
+LXTemplateTableDataSource::LXTemplateTableDataSource(const QString &templates_dir, QObject *parent)
+    : QAbstractListModel(parent), templates_dir_(templates_dir)
+{
+}
+
+QString LXTemplateTableDataSource::templates_dir() const
+{
+    QString dir = templates_dir_.isEmpty() ? platform::Bundle::main().resourcePath() + QStringLiteral("/templates")
+                                           : templates_dir_;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+QList<LXTemplateRecord> LXTemplateTableDataSource::templates() const
+{
+    const QString dir = templates_dir();
+    const QDir folder(dir);
+    if (!folder.exists()) {
+        qCWarning(kestroLog, "No templates: the folder %s does not exist", qUtf8Printable(dir));
+        return {};
+    }
+    QStringList names = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(names.begin(), names.end());  // by character codes: the same on every machine
+    const QString suffix = u'_' + loc_str(QStringLiteral("langcode")) + QStringLiteral(".txt");
+    QList<LXTemplateRecord> list;
+    for (const QString &name : names) {
+        if (std::optional<LXTemplateRecord> record = read_template(name, suffix))
+            list.append(std::move(*record));
+    }
+    return list;
+}
+
+// The record of one folder; none when the folder does not offer the language or one of its texts
+// cannot be read (told in one line).
+std::optional<LXTemplateRecord> LXTemplateTableDataSource::read_template(const QString &folder_name,
+                                                                         const QString &suffix) const
+{
+    const QString base = templates_dir() + folder_name;
+    const QString title_path = base + QStringLiteral("/title") + suffix;
+    if (!QFileInfo::exists(title_path))
+        return std::nullopt;
+    const QString description_path = base + QStringLiteral("/description") + suffix;
+    QString texts[2];
+    const QString paths[2] = {title_path, description_path};
+    for (int i = 0; i < 2; ++i) {
+        TextFile file = read_text(paths[i]);
+        if (!file.text) {
+            qCWarning(kestroLog, "The template \"%s\" is left out: %s cannot be read: %s", qUtf8Printable(folder_name),
+                      qUtf8Printable(QFileInfo(paths[i]).fileName()), qUtf8Printable(file.error));
+            return std::nullopt;
+        }
+        texts[i] = std::move(*file.text);
+    }
+    return LXTemplateRecord{texts[0], texts[1], base + QStringLiteral("/template.kestro")};
+}
+
+std::optional<LXTemplateRecord> LXTemplateTableDataSource::record_at(int row) const
+{
+    if (row < 0 || row >= records_.size())
+        return std::nullopt;
+    return records_[row];
+}
+
+void LXTemplateTableDataSource::reload_data()
+{
+    beginResetModel();
+    records_ = templates();
+    endResetModel();
+}
+
+int LXTemplateTableDataSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : numberOfRowsInTableView();
+}
+
+QVariant LXTemplateTableDataSource::data(const QModelIndex &index, int role) const
+{
+    const std::optional<LXTemplateRecord> record = record_at(index.row());
+    if (!record || index.column() != 0)
+        return {};
+    // No display text: the row's cell shows title and description over the item.
+    if (role == Qt::AccessibleTextRole)
+        return record->title;
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+        return record->description;
+    return {};
+}

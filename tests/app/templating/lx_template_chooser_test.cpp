@@ -1,0 +1,147 @@
+// The template chooser offscreen, with real documents: Open follows the selection and is the
+// default button only while a row is selected; Return, a double click and Open make an untitled
+// copy of the selected template and hide the chooser; Escape and Cancel hide it without opening;
+// the chooser keeps its state between showings; a copy that cannot be made is reported and the
+// chooser stays.
+
+#include "templating/lx_template_chooser.hpp"
+
+#include "document_host.hpp"
+#include "message_capture.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "template_folder.hpp"
+#include "templating/lx_template_table_cell.hpp"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using template_test::add_template;
+
+namespace {
+
+class TemplateChooser : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Bundle::main().setLanguage("en");
+        add_template(dir.path(), "a", {{"en", {"First", "one"}}}, QStringLiteral("Text _of_ A"));
+        add_template(dir.path(), "b", {{"en", {"Second", "two"}}}, QStringLiteral("Text _of_ B"));
+        add_template(dir.path(), "c_without_package", {{"en", {"Third", "three"}}});
+        chooser = LXTemplateChooser::create(dir.path());
+        chooser->set_document_interaction(&host.interaction);
+        chooser->showWindow();
+    }
+    void TearDown() override
+    {
+        chooser.reset();
+        platform::Bundle::main().setLanguage({});
+    }
+
+    QTableView *table() const { return chooser->table_controller()->view(); }
+    void select(int row) const
+    {
+        if (row < 0)
+            table()->selectionModel()->clearSelection();
+        else
+            table()->selectRow(row);
+    }
+    int selected_row() const
+    {
+        const QModelIndexList rows = table()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+    QString opened_text() const
+    {
+        LXKestroDocument *document = host.only_document();
+        return document ? document->source_string() : QStringLiteral("(none)");
+    }
+
+    QTemporaryDir dir;
+    template_test::DocumentHost host;
+    std::unique_ptr<LXTemplateChooser> chooser;
+};
+
+TEST_F(TemplateChooser, OpenFollowsTheSelectionAndReturnOpensTheSelectedTemplate)
+{
+    ASSERT_TRUE(chooser->window()->isVisible());
+    EXPECT_EQ(table()->model()->rowCount(), 3);
+    EXPECT_FALSE(chooser->open_button()->isEnabled());
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_TRUE(host.controller.documents().empty());
+    EXPECT_TRUE(chooser->window()->isVisible());
+
+    select(1);
+    EXPECT_TRUE(chooser->open_button()->isEnabled());
+    EXPECT_TRUE(chooser->open_button()->isDefault());
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_EQ(opened_text(), "Text _of_ B");
+    LXKestroDocument *copy = host.only_document();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->fileURL().isEmpty());
+    EXPECT_FALSE(copy->isDocumentEdited());
+    EXPECT_FALSE(chooser->window()->isVisible());
+
+    // Shown again: the same row chosen, Open ready.
+    chooser->showWindow();
+    EXPECT_EQ(selected_row(), 1);
+    EXPECT_TRUE(chooser->open_button()->isEnabled());
+    EXPECT_TRUE(chooser->open_button()->isDefault());
+
+    select(-1);
+    EXPECT_FALSE(chooser->open_button()->isEnabled());
+    EXPECT_FALSE(chooser->open_button()->isDefault());
+}
+
+TEST_F(TemplateChooser, DoubleClickOnARowOpensIt)
+{
+    // Where the user double-clicks: on the row's cell, which covers the row.
+    LXTemplateTableCell *cell = chooser->table_controller()->col_views()[0];
+    ASSERT_NE(cell, nullptr);
+    const QPoint centre = cell->geometry().center();
+    ASSERT_EQ(cell->geometry(), table()->visualRect(table()->model()->index(0, 0)));
+    // As the window system delivers it: a click, then the double click in place of the second press.
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(opened_text(), "Text _of_ A");
+    EXPECT_FALSE(chooser->window()->isVisible());
+}
+
+TEST_F(TemplateChooser, EscapeAndCancelHideItWithoutOpening)
+{
+    select(0);
+    QTest::keyClick(table(), Qt::Key_Escape);
+    EXPECT_FALSE(chooser->window()->isVisible());
+
+    chooser->showWindow();
+    QTest::mouseClick(chooser->cancel_button(), Qt::LeftButton);
+    EXPECT_FALSE(chooser->window()->isVisible());
+
+    chooser->showWindow();
+    EXPECT_EQ(selected_row(), 0);
+    EXPECT_TRUE(host.controller.documents().empty());
+    EXPECT_TRUE(host.panels.errors.isEmpty());
+}
+
+TEST_F(TemplateChooser, AFailedOpenIsReportedAndTheChooserStays)
+{
+    select(2);
+    MessageCapture capture;
+    QTest::mouseClick(chooser->open_button(), Qt::LeftButton);
+    EXPECT_TRUE(host.controller.documents().empty());
+    EXPECT_TRUE(chooser->window()->isVisible());
+    ASSERT_EQ(host.panels.errors.size(), 1);
+    EXPECT_THAT(host.panels.errors[0].toStdString(), testing::HasSubstr("template.kestro"));
+    EXPECT_EQ(capture.messages().size(), 1);
+
+    // Another template opens from the same chooser.
+    select(0);
+    QTest::mouseClick(chooser->open_button(), Qt::LeftButton);
+    EXPECT_EQ(opened_text(), "Text _of_ A");
+    EXPECT_FALSE(chooser->window()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The template catalogue on folders made for each test: which folders count in which language, in
+// which order, what is left out with one line, and the records' texts and paths as stored.
+
+#include "templating/lx_template_table_data_source.hpp"
+
+#include "message_capture.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "template_folder.hpp"
+
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+using template_test::add_template;
+using template_test::write_file;
+
+namespace {
+
+class TemplateCatalogue : public testing::Test {
+protected:
+    void TearDown() override { platform::Bundle::main().setLanguage({}); }
+
+    QStringList titles(const LXTemplateTableDataSource &source) const
+    {
+        QStringList list;
+        for (const LXTemplateRecord &record : source.templates())
+            list << record.title;
+        return list;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(TemplateCatalogue, ListsTheFoldersOfTheLanguageSortedByNameAndSkipsBrokenOnesWithOneLine)
+{
+    // Made in an order that is not the sorted one, so directory order cannot pass by chance.
+    add_template(dir.path(), "b_both", {{"en", {"B title", "B text"}}, {"de", {"B Titel", "B Text"}}});
+    add_template(dir.path(), "a_english", {{"en", {"A title\n", "A text"}}});
+    write_file(dir.path(), "c_no_description/title_en.txt", "C title");
+    write_file(dir.path(), "d_not_utf8/title_de.txt", "D Titel");
+    write_file(dir.path(), "d_not_utf8/description_de.txt", "Gr\xfc\xdf""e");
+    write_file(dir.path(), "e_title_is_a_folder/title_en.txt/inner", "x");
+    write_file(dir.path(), "e_title_is_a_folder/description_en.txt", "E text");
+    write_file(dir.path(), "f_plain_file", "not a folder");
+    add_template(dir.path(), "g_code_without_table", {{"langcode", {"G title", "G text"}}});
+
+    struct Case {
+        const char *language;
+        QStringList titles;
+        QStringList left_out;  // folders named in the diagnostic lines, one line each
+    };
+    const Case cases[] = {
+        {"en", {"A title\n", "B title"}, {"c_no_description", "e_title_is_a_folder"}},
+        {"de", {"B Titel"}, {"d_not_utf8"}},
+    };
+    const LXTemplateTableDataSource source(dir.path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::Bundle::main().setLanguage(c.language);
+        MessageCapture capture;
+        EXPECT_EQ(titles(source), c.titles);
+        ASSERT_EQ(capture.messages().size(), c.left_out.size()) << capture.joined().toStdString();
+        for (int i = 0; i < c.left_out.size(); ++i)
+            EXPECT_THAT(capture.messages()[i].toStdString(), testing::HasSubstr(c.left_out[i].toStdString()));
+    }
+}
+
+TEST_F(TemplateCatalogue, RecordsHoldTheTextsAsStoredAndThePackagePathUnchecked)
+{
+    add_template(dir.path(), "one", {{"en", {"Title\n", "  Two\r\nlines  "}}});
+    platform::Bundle::main().setLanguage("en");
+    LXTemplateTableDataSource source(dir.path() + u'/');
+    const QList<LXTemplateRecord> list = source.templates();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0], (LXTemplateRecord{"Title\n", "  Two\r\nlines  ", dir.path() + "/one/template.kestro"}));
+}
+
+TEST_F(TemplateCatalogue, TheTableShowsTheListingOfTheLastReload)
+{
+    platform::Bundle::main().setLanguage("en");
+    add_template(dir.path(), "one", {{"en", {"One", "1"}}});
+    add_template(dir.path(), "two", {{"en", {"Two", "2"}}});
+    LXTemplateTableDataSource source(dir.path());
+    EXPECT_EQ(source.rowCount(), 0);
+    source.reload_data();
+    ASSERT_EQ(source.rowCount(), 2);
+    EXPECT_EQ(source.record_at(1)->title, "Two");
+    EXPECT_EQ(source.record_at(2), std::nullopt);
+    EXPECT_EQ(source.record_at(-1), std::nullopt);
+
+    add_template(dir.path(), "three", {{"en", {"Three", "3"}}});
+    EXPECT_EQ(source.rowCount(), 2);  // until the table is told
+    source.reload_data();
+    EXPECT_EQ(source.record_at(1)->title, "Three");
+}
+
+TEST_F(TemplateCatalogue, AMissingFolderIsAnEmptyList)
+{
+    LXTemplateTableDataSource source(dir.path() + "/nowhere");
+    MessageCapture capture;
+    source.reload_data();
+    EXPECT_EQ(source.rowCount(), 0);
+    EXPECT_EQ(source.record_at(0), std::nullopt);
+    EXPECT_EQ(capture.messages().size(), 1);
+}
+
+}  // namespace
