@@ -1,0 +1,73 @@
+#pragma once
+// What the word-class model knows of a word in its sentence, as a list of feature keys: 64-bit
+// hashes of a template number and a value (the word, its suffixes, its shape, the lexicon's set of
+// classes for it, its neighbours, the classes already chosen before it). The training tool and the
+// tagger both build their keys here, so that a model finds at run time the keys it was trained on.
+//
+// The features fall in three groups, so that the tagger can work out each as rarely as it may:
+//  - form features depend on the word and its case flags only (worked out once per word form);
+//  - neighbour features depend on the words around it;
+//  - history features depend on the classes chosen for the two words before it.
+// Changing any of them changes what a model means: bump kFeatureSetVersion, which the model file
+// records, so that an older model is refused rather than misread.
+
+#include "platform/text/word_token.hpp"
+
+#include <QList>
+#include <QStringView>
+#include <cstdint>
+
+namespace platform {
+
+// The classes the model decides between: the universal part-of-speech classes that the tagger's
+// tags tell apart.
+enum class ModelClass : uint8_t {
+    Noun,
+    ProperNoun,
+    Verb,
+    Auxiliary,
+    Adjective,
+    Adverb,
+    Pronoun,
+    Determiner,
+    Preposition,
+    Conjunction,
+    Subordinator,
+    Particle,
+    Number,
+    Interjection,
+    Other,
+};
+
+// The fine class the tagger reports for a class of the model.
+LexClass lexClassOf(ModelClass c);
+
+inline constexpr uint32_t kFeatureSetVersion = 1;
+
+// A fixed-size list of keys: a word never has more features than this.
+struct FeatureKeys {
+    static constexpr int kCapacity = 48;
+    uint64_t keys[kCapacity];
+    int size = 0;
+
+    void add(uint32_t feature, uint64_t value);
+    void clear() { size = 0; }
+};
+
+class WordClassFeatures {
+public:
+    static uint64_t hash(QStringView text);
+
+    // Needs the word looked up (TagRules::lookUpAll).
+    static WordFeatures describe(const WordToken &word);
+
+    static void addFormFeatures(const WordToken &word, const WordFeatures &described, FeatureKeys &keys);
+    // `described[k]` belongs to words[k].
+    static void addNeighbourFeatures(const QList<WordToken> &words, const WordFeatures *described, qsizetype i,
+                                     FeatureKeys &keys);
+    // `previous` and `beforePrevious` are the classes chosen for the two words before (-1: none).
+    static void addHistoryFeatures(const WordFeatures &described, int previous, int beforePrevious,
+                                   FeatureKeys &keys);
+};
+
+}  // namespace platform
