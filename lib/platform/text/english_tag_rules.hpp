@@ -32,9 +32,6 @@ private:
     LexClass decideCapitalised(const QList<WordToken> &words, int i) const;
     LexClass decideClosed(const QList<WordToken> &words, int i, const LexEntry &reading) const;
     LexClass decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const;
-    LexClass decideParticle(const QList<WordToken> &words, int i, const LexEntry &reading) const;
-
-    bool startsNounPhrase(const QList<WordToken> &words, int i) const;
 };
 
 }  // namespace platform

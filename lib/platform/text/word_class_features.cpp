@@ -142,10 +142,15 @@ WordFeatures WordClassFeatures::describe(const WordToken &word)
     return d;
 }
 
+void WordClassFeatures::addBias(FeatureKeys &keys)
+{
+    keys.add(Bias, 0);
+}
+
 void WordClassFeatures::addFormFeatures(const WordToken &word, const WordFeatures &d, FeatureKeys &keys)
 {
     const QStringView lower(word.lower());
-    keys.add(Bias, 0);
+    addBias(keys);
     keys.add(Lower, d.lower);
     if (word.capitalized)
         keys.add(Surface, hash(word.surface));

@@ -61,6 +61,8 @@ public:
     // Needs the word looked up (TagRules::lookUpAll).
     static WordFeatures describe(const WordToken &word);
 
+    // The feature every word has (the first of its form features).
+    static void addBias(FeatureKeys &keys);
     static void addFormFeatures(const WordToken &word, const WordFeatures &described, FeatureKeys &keys);
     // `described[k]` belongs to words[k].
     static void addNeighbourFeatures(const QList<WordToken> &words, const WordFeatures *described, qsizetype i,

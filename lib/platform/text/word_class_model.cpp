@@ -9,10 +9,13 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[4] = {'K', 'W', 'C', 'M'};
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr qint64 kHeaderSize = 64;
 constexpr qint64 kSlotSize = 16;
-constexpr qint64 kWeightSize = 8;
+// A row holds one weight per class, padded to a cache line: kRowWidth floats.
+constexpr int kRowWidth = 16;
+static_assert(kModelClassCount <= kRowWidth);
+constexpr qint64 kRowSize = kRowWidth * 4;
 
 quint32 readU32(const uchar *p)
 {
@@ -24,13 +27,6 @@ quint64 readU64(const uchar *p)
     return quint64(readU32(p)) | (quint64(readU32(p + 4)) << 32);
 }
 
-float readFloat(const uchar *p)
-{
-    const quint32 bits = readU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 void writeU32(QByteArray &out, qsizetype at, quint32 value)
 {
@@ -83,7 +79,7 @@ std::unique_ptr<WordClassModel> WordClassModel::fromBytes(const QByteArray &byte
     model->bytes_ = bytes;
     model->data_ = reinterpret_cast<const uchar *>(model->bytes_.constData());
     model->size_ = model->bytes_.size();
-    if (model->size_ < kHeaderSize)
+    if (model->size_ < kHeaderSize || (quintptr(model->data_) % alignof(float)) != 0)
         model->error_ = QStringLiteral("word-class model %1 is damaged: too short").arg(name);
     else
         model->check(name);
@@ -134,34 +130,33 @@ bool WordClassModel::check(const QString &name)
         return damaged("made for other features");
     const quint32 slotCount = readU32(data_ + 24);
     featureCount_ = readU32(data_ + 28);
-    weightCount_ = readU32(data_ + 32);
-    const quint64 slotsOffset = readU32(data_ + 36);
-    const quint64 weightsOffset = readU32(data_ + 40);
+    const quint64 slotsOffset = readU32(data_ + 32);
+    const quint64 rowsOffset = readU32(data_ + 36);
     if (readU32(data_ + 44) != quint64(size_))
         return damaged("size does not match");
     if (slotCount == 0 || (slotCount & (slotCount - 1)) != 0 || featureCount_ >= slotCount)
         return damaged("bad table size");
-    if (slotsOffset != quint64(kHeaderSize) || weightsOffset != slotsOffset + quint64(slotCount) * kSlotSize ||
-        weightsOffset + quint64(weightCount_) * kWeightSize != quint64(size_))
+    if (slotsOffset != quint64(kHeaderSize) || rowsOffset != slotsOffset + quint64(slotCount) * kSlotSize ||
+        rowsOffset + quint64(featureCount_) * kRowSize != quint64(size_))
         return damaged("bad section offsets");
     if (checksum(data_ + kHeaderSize, size_ - kHeaderSize) != readU32(data_ + 48))
         return damaged("checksum mismatch");
-    // Every slot's weights lie in the weight section and name a class: lookups need not check.
+    // Every slot's row lies in the row section, and the table has an empty slot to end each probe:
+    // lookups need not check.
+    quint32 used = 0;
     for (quint32 s = 0; s < slotCount; ++s) {
         const uchar *slot = data_ + slotsOffset + quint64(s) * kSlotSize;
         if (readU64(slot) == 0)
             continue;
-        const quint64 first = readU32(slot + 8);
-        const quint64 count = readU32(slot + 12);
-        if (first + count > weightCount_)
-            return damaged("weights outside their section");
+        ++used;
+        if (readU32(slot + 8) >= featureCount_)
+            return damaged("row outside its section");
     }
-    for (quint32 w = 0; w < weightCount_; ++w)
-        if (readU32(data_ + weightsOffset + quint64(w) * kWeightSize) >= quint32(kModelClassCount))
-            return damaged("unknown class");
+    if (used >= slotCount)
+        return damaged("bad table size");
     slotCount_ = slotCount;
     slots_ = data_ + slotsOffset;
-    weights_ = data_ + weightsOffset;
+    rows_ = reinterpret_cast<const float *>(data_ + rowsOffset);
     return true;
 }
 
@@ -170,11 +165,8 @@ QByteArray WordClassModel::serialize(const QString &language, const std::vector<
     quint32 slotCount = 16;
     while (slotCount < features.size() * 2)
         slotCount *= 2;
-    quint64 weightCount = 0;
-    for (const FeatureWeights &feature : features)
-        weightCount += feature.weights.size();
-    const qint64 weightsOffset = kHeaderSize + qint64(slotCount) * kSlotSize;
-    const qint64 size = weightsOffset + qint64(weightCount) * kWeightSize;
+    const qint64 rowsOffset = kHeaderSize + qint64(slotCount) * kSlotSize;
+    const qint64 size = rowsOffset + qint64(features.size()) * kRowSize;
     QByteArray out(size, '\0');
     std::memcpy(out.data(), kMagic, 4);
     writeU32(out, 4, kVersion);
@@ -184,27 +176,26 @@ QByteArray WordClassModel::serialize(const QString &language, const std::vector<
     writeU32(out, 20, kFeatureSetVersion);
     writeU32(out, 24, slotCount);
     writeU32(out, 28, quint32(features.size()));
-    writeU32(out, 32, quint32(weightCount));
-    writeU32(out, 36, quint32(kHeaderSize));
-    writeU32(out, 40, quint32(weightsOffset));
+    writeU32(out, 32, quint32(kHeaderSize));
+    writeU32(out, 36, quint32(rowsOffset));
     writeU32(out, 44, quint32(size));
     const quint32 mask = slotCount - 1;
-    quint32 next = 0;
+    quint32 row = 0;
     for (const FeatureWeights &feature : features) {
         quint32 s = slotOf(feature.key, mask);
         while (readU64(reinterpret_cast<const uchar *>(out.constData()) + kHeaderSize + qint64(s) * kSlotSize) != 0)
             s = (s + 1) & mask;
         const qint64 at = kHeaderSize + qint64(s) * kSlotSize;
         writeU64(out, at, feature.key);
-        writeU32(out, at + 8, next);
-        writeU32(out, at + 12, quint32(feature.weights.size()));
+        writeU32(out, at + 8, row);
         for (const Weight &weight : feature.weights) {
-            const qint64 w = weightsOffset + qint64(next++) * kWeightSize;
-            writeU32(out, w, weight.modelClass);
+            if (weight.modelClass >= quint32(kModelClassCount))
+                continue;
             quint32 bits;
             std::memcpy(&bits, &weight.value, sizeof bits);
-            writeU32(out, w + 4, bits);
+            writeU32(out, rowsOffset + qint64(row) * kRowSize + qint64(weight.modelClass) * 4, bits);
         }
+        ++row;
     }
     writeU32(out, 48, checksum(reinterpret_cast<const uchar *>(out.constData()) + kHeaderSize, size - kHeaderSize));
     return out;
@@ -215,24 +206,31 @@ void WordClassModel::addScores(const FeatureKeys &keys, float *scores) const
     if (slotCount_ == 0)
         return;
     const quint32 mask = slotCount_ - 1;
+    // Each key's slot is fetched ahead, so that the cache misses of all keys overlap.
+    quint32 first[FeatureKeys::kCapacity];
+    for (int k = 0; k < keys.size; ++k) {
+        first[k] = slotOf(keys.keys[k], mask);
+        __builtin_prefetch(slots_ + quint64(first[k]) * kSlotSize);
+    }
+    alignas(64) float sum[kRowWidth] = {};
     for (int k = 0; k < keys.size; ++k) {
         const quint64 key = keys.keys[k];
-        quint32 s = slotOf(key, mask);
-        // The table is at most half full, so probing ends at an empty slot.
-        for (;;) {
+        // The table is never full, so probing ends at an empty slot.
+        for (quint32 s = first[k];; s = (s + 1) & mask) {
             const uchar *slot = slots_ + quint64(s) * kSlotSize;
             const quint64 found = readU64(slot);
-            if (found == 0)
-                break;
             if (found == key) {
-                const uchar *weight = weights_ + quint64(readU32(slot + 8)) * kWeightSize;
-                for (quint32 n = readU32(slot + 12); n > 0; --n, weight += kWeightSize)
-                    scores[readU32(weight)] += readFloat(weight + 4);
+                const float *row = rows_ + quint64(readU32(slot + 8)) * kRowWidth;
+                for (int c = 0; c < kRowWidth; ++c)
+                    sum[c] += row[c];
                 break;
             }
-            s = (s + 1) & mask;
+            if (found == 0)
+                break;
         }
     }
+    for (int c = 0; c < kModelClassCount; ++c)
+        scores[c] += sum[c];
 }
 
 void WordClassModel::tagSentence(QList<WordToken> &words) const

@@ -7,12 +7,13 @@
 // The file ("<language>.wcm" beside the lexicons) is written by the training tool at build time.
 // Layout, little-endian:
 //   header (64 bytes): "KWCM", format version, language (8 bytes), class count, feature-set
-//     version, slot count (a power of two), feature count, weight count, the offsets of the slot
-//     and weight sections, the file size and a checksum of everything after the header;
-//   slots: 16 bytes each, a feature key (0: empty), the index of its first weight and their count;
-//   weights: 8 bytes each, a class and its weight (a 32-bit float).
+//     version, slot count (a power of two), feature count, the offsets of the slot and row
+//     sections, the file size and a checksum of everything after the header;
+//   slots: 16 bytes each, a feature key (0: empty) and the index of its row;
+//   rows: one per feature, 16 floats (a cache line): its weight for each class, zero-padded.
 // The file is mapped into memory and checked once (header, sizes, offsets, checksum, every slot's
-// weights inside the section); a model that fails a check is not used, and error() says why.
+// row inside the section); a model that fails a check is not used, and error() says why.
+// A lookup fetches a slot and a row; the rows' fixed width lets the sums run in vector registers.
 
 #include "platform/text/word_class_features.hpp"
 
@@ -71,9 +72,8 @@ private:
     qint64 size_ = 0;
     quint32 slotCount_ = 0;
     quint32 featureCount_ = 0;
-    quint32 weightCount_ = 0;
     const uchar *slots_ = nullptr;
-    const uchar *weights_ = nullptr;
+    const float *rows_ = nullptr;
 };
 
 }  // namespace platform
