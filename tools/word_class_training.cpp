@@ -114,7 +114,8 @@ bool WordClassTraining::addUnits(const QList<GoldUnit> &units)
             for (qsizetype i = 0; i < words.size(); ++i) {
                 keys.clear();
                 WordClassFeatures::addFormFeatures(words[i], described[size_t(i)], keys);
-                WordClassFeatures::addNeighbourFeatures(words, described.data(), i, keys);
+                WordClassFeatures::addAllLentFeatures(described.data(), words.size(), i, keys);
+                WordClassFeatures::addContextFeatures(words, described.data(), i, keys);
                 Word word;
                 word.keys.assign(keys.keys, keys.keys + keys.size);
                 word.described = described[size_t(i)];

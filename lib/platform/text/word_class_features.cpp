@@ -54,11 +54,7 @@ constexpr uint64_t kSentenceEnd = 0x454e44ull;
 
 uint64_t mix(uint64_t a, uint64_t b)
 {
-    uint64_t h = a * 0x9e3779b97f4a7c15ull ^ (b + 0x632be59bd9b4e019ull + (a << 6) + (a >> 2));
-    h ^= h >> 31;
-    h *= 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 29;
-    return h;
+    return FeatureKeys::mix(a, b);
 }
 
 // The bits of WordFeatures::shape.
@@ -113,14 +109,6 @@ LexClass lexClassOf(ModelClass c)
     return LexClass::Foreign;
 }
 
-void FeatureKeys::add(uint32_t feature, uint64_t value)
-{
-    if (size < kCapacity) {
-        const uint64_t key = mix(feature, value);
-        keys[size++] = key == 0 ? 1 : key;  // 0 marks an empty slot in the model's table
-    }
-}
-
 // FNV-1a over the UTF-16 units: stable from process to process and from build to build.
 uint64_t WordClassFeatures::hash(QStringView text)
 {
@@ -169,22 +157,44 @@ void WordClassFeatures::addFormFeatures(const WordToken &word, const WordFeature
     keys.add(Length, uint64_t(std::min<qsizetype>(lower.size(), 8)));
 }
 
-void WordClassFeatures::addNeighbourFeatures(const QList<WordToken> &words, const WordFeatures *d, qsizetype i,
-                                             FeatureKeys &keys)
+void WordClassFeatures::addLentFeatures(NeighbourPlace place, const WordFeatures *n, FeatureKeys &keys)
+{
+    switch (place) {
+    case NeighbourPlace::Previous:
+        keys.add(PreviousLower, n ? n->lower : kSentenceStart);
+        keys.add(PreviousSuffix, n ? n->suffix : kSentenceStart);
+        keys.add(PreviousAmbiguity, n ? n->ambiguity : kSentenceStart);
+        break;
+    case NeighbourPlace::Next:
+        keys.add(NextLower, n ? n->lower : kSentenceEnd);
+        keys.add(NextSuffix, n ? n->suffix : kSentenceEnd);
+        keys.add(NextAmbiguity, n ? n->ambiguity : kSentenceEnd);
+        keys.add(NextShape, n ? n->shape & (Capitalized | SentenceInitial | Digits) : kSentenceEnd);
+        break;
+    case NeighbourPlace::SecondPrevious:
+        keys.add(SecondPreviousLower, n ? n->lower : kSentenceStart);
+        break;
+    case NeighbourPlace::SecondNext:
+        keys.add(SecondNextLower, n ? n->lower : kSentenceEnd);
+        break;
+    }
+}
+
+void WordClassFeatures::addAllLentFeatures(const WordFeatures *d, qsizetype n, qsizetype i, FeatureKeys &keys)
+{
+    addLentFeatures(NeighbourPlace::Previous, i > 0 ? &d[i - 1] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::Next, i + 1 < n ? &d[i + 1] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::SecondPrevious, i > 1 ? &d[i - 2] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::SecondNext, i + 2 < n ? &d[i + 2] : nullptr, keys);
+}
+
+void WordClassFeatures::addContextFeatures(const QList<WordToken> &words, const WordFeatures *d, qsizetype i,
+                                           FeatureKeys &keys)
 {
     const qsizetype n = words.size();
     const WordFeatures *prev = i > 0 ? &d[i - 1] : nullptr;
     const WordFeatures *next = i + 1 < n ? &d[i + 1] : nullptr;
-    keys.add(PreviousLower, prev ? prev->lower : kSentenceStart);
-    keys.add(NextLower, next ? next->lower : kSentenceEnd);
-    keys.add(SecondPreviousLower, i > 1 ? d[i - 2].lower : kSentenceStart);
-    keys.add(SecondNextLower, i + 2 < n ? d[i + 2].lower : kSentenceEnd);
-    keys.add(PreviousSuffix, prev ? prev->suffix : kSentenceStart);
-    keys.add(NextSuffix, next ? next->suffix : kSentenceEnd);
-    keys.add(PreviousAmbiguity, prev ? prev->ambiguity : kSentenceStart);
-    keys.add(NextAmbiguity, next ? next->ambiguity : kSentenceEnd);
     keys.add(AmbiguityAndNext, mix(d[i].ambiguity, next ? next->ambiguity : kSentenceEnd));
-    keys.add(NextShape, next ? next->shape & (Capitalized | SentenceInitial | Digits) : kSentenceEnd);
     keys.add(PunctuationBefore, words[i].punctuationBefore.unicode());
     keys.add(PunctuationAfter, words[i].punctuationAfter.unicode());
     keys.add(PreviousAndLower, mix(prev ? prev->lower : kSentenceStart, d[i].lower));

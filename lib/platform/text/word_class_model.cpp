@@ -1,6 +1,9 @@
 #include "platform/text/word_class_model.hpp"
 
 #include <QVarLengthArray>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cstring>
 
@@ -157,6 +160,14 @@ bool WordClassModel::check(const QString &name)
     slotCount_ = slotCount;
     slots_ = data_ + slotsOffset;
     rows_ = reinterpret_cast<const float *>(data_ + rowsOffset);
+    // What "no word there" lends, for words at the ends of a sentence.
+    FeatureKeys keys;
+    for (int place = 0; place < kNeighbourPlaces; ++place) {
+        keys.clear();
+        WordClassFeatures::addLentFeatures(NeighbourPlace(place), nullptr, keys);
+        boundaryScores_[size_t(place)].fill(0.0f);
+        addScores(keys, boundaryScores_[size_t(place)].data());
+    }
     return true;
 }
 
@@ -206,35 +217,52 @@ void WordClassModel::addScores(const FeatureKeys &keys, float *scores) const
     if (slotCount_ == 0)
         return;
     const quint32 mask = slotCount_ - 1;
-    // Each key's slot is fetched ahead, so that the cache misses of all keys overlap.
-    quint32 first[FeatureKeys::kCapacity];
+    // Three passes, so that the cache misses of all keys overlap: fetch each key's slot, find each
+    // key's row and fetch it, then add the rows.
+    quint32 at[FeatureKeys::kCapacity];
     for (int k = 0; k < keys.size; ++k) {
-        first[k] = slotOf(keys.keys[k], mask);
-        __builtin_prefetch(slots_ + quint64(first[k]) * kSlotSize);
+        at[k] = slotOf(keys.keys[k], mask);
+        __builtin_prefetch(slots_ + quint64(at[k]) * kSlotSize);
     }
-    alignas(64) float sum[kRowWidth] = {};
+    const float *rows[FeatureKeys::kCapacity];
+    int found = 0;
     for (int k = 0; k < keys.size; ++k) {
         const quint64 key = keys.keys[k];
         // The table is never full, so probing ends at an empty slot.
-        for (quint32 s = first[k];; s = (s + 1) & mask) {
+        for (quint32 s = at[k];; s = (s + 1) & mask) {
             const uchar *slot = slots_ + quint64(s) * kSlotSize;
-            const quint64 found = readU64(slot);
-            if (found == key) {
-                const float *row = rows_ + quint64(readU32(slot + 8)) * kRowWidth;
-                for (int c = 0; c < kRowWidth; ++c)
-                    sum[c] += row[c];
+            const quint64 stored = readU64(slot);
+            if (stored == key) {
+                rows[found] = rows_ + quint64(readU32(slot + 8)) * kRowWidth;
+                __builtin_prefetch(rows[found]);
+                ++found;
                 break;
             }
-            if (found == 0)
+            if (stored == 0)
                 break;
         }
     }
+#if defined(__SSE2__)
+    __m128 sum[kRowWidth / 4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (int r = 0; r < found; ++r)
+        for (int q = 0; q < kRowWidth / 4; ++q)
+            sum[q] = _mm_add_ps(sum[q], _mm_loadu_ps(rows[r] + 4 * q));
+    alignas(16) float total[kRowWidth];
+    for (int q = 0; q < kRowWidth / 4; ++q)
+        _mm_store_ps(total + 4 * q, sum[q]);
+#else
+    float total[kRowWidth] = {};
+    for (int r = 0; r < found; ++r)
+        for (int c = 0; c < kRowWidth; ++c)
+            total[c] += rows[r][c];
+#endif
     for (int c = 0; c < kModelClassCount; ++c)
-        scores[c] += sum[c];
+        scores[c] += total[c];
 }
 
 void WordClassModel::tagSentence(QList<WordToken> &words) const
 {
+    using Scores = std::array<float, kModelClassCount>;
     const qsizetype n = words.size();
     WordToken *const all = words.data();
     QVarLengthArray<WordFeatures, 64> described(n);
@@ -247,18 +275,33 @@ void WordClassModel::tagSentence(QList<WordToken> &words) const
             WordClassFeatures::addFormFeatures(all[k], info.features, keys);
             info.formScores.fill(0.0f);
             addScores(keys, info.formScores.data());
+            for (int place = 0; place < kNeighbourPlaces; ++place) {
+                keys.clear();
+                WordClassFeatures::addLentFeatures(NeighbourPlace(place), &info.features, keys);
+                info.lentScores[size_t(place)].fill(0.0f);
+                addScores(keys, info.lentScores[size_t(place)].data());
+            }
             info.modelReady = true;
         }
         described[k] = info.features;
     }
-    // The neighbour features may read the rules' decisions: the model's own are written at the end.
+    auto lent = [&](NeighbourPlace place, qsizetype k) -> const Scores & {
+        return k >= 0 && k < n ? all[k].info->lentScores[size_t(place)] : boundaryScores_[size_t(place)];
+    };
+    // The context features read the rules' decisions: the model's own are written at the end.
     QVarLengthArray<uint8_t, 64> chosen(n);
     int previous = -1;
     int beforePrevious = -1;
     for (qsizetype i = 0; i < n; ++i) {
-        std::array<float, kModelClassCount> scores = all[i].info->formScores;
+        Scores scores = all[i].info->formScores;
+        const Scores *lentToThis[] = {&lent(NeighbourPlace::Previous, i - 1), &lent(NeighbourPlace::Next, i + 1),
+                                      &lent(NeighbourPlace::SecondPrevious, i - 2),
+                                      &lent(NeighbourPlace::SecondNext, i + 2)};
+        for (const Scores *add : lentToThis)
+            for (int c = 0; c < kModelClassCount; ++c)
+                scores[size_t(c)] += (*add)[size_t(c)];
         keys.clear();
-        WordClassFeatures::addNeighbourFeatures(words, described.constData(), i, keys);
+        WordClassFeatures::addContextFeatures(words, described.constData(), i, keys);
         WordClassFeatures::addHistoryFeatures(described[i], previous, beforePrevious, keys);
         addScores(keys, scores.data());
         const int best = int(std::max_element(scores.begin(), scores.end()) - scores.begin());

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +75,7 @@ private:
     quint32 featureCount_ = 0;
     const uchar *slots_ = nullptr;
     const float *rows_ = nullptr;
+    std::array<std::array<float, kModelClassCount>, kNeighbourPlaces> boundaryScores_{};
 };
 
 }  // namespace platform

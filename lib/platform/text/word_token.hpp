@@ -35,10 +35,12 @@ struct WordInfo {
     bool address = false;      // a web or mail address, a file name
     int8_t endsInNoun = -1;    // German: whether the word ends in a known noun; -1 until asked
     // The word-class model's view of the form, worked out when the model first meets it: the
-    // form's features and the scores its form features alone give each class.
+    // form's features, the scores its form features give each class, and the scores it lends to
+    // the word after it, before it, two after and two before.
     bool modelReady = false;
     WordFeatures features;
     std::array<float, kModelClassCount> formScores{};
+    std::array<std::array<float, kModelClassCount>, 4> lentScores{};
 };
 
 struct WordToken {
