@@ -746,18 +746,72 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
     return reading.first();
 }
 
-// Scores each reading of an open-class word: its rank in the lexicon, plus what its neighbours
-// make likely. The reading with the highest score wins.
-LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const
+// ---- Open-class words ------------------------------------------------------------------------
+// An open-class word scores each of its readings: its rank in the lexicon, plus what each rule
+// below makes of it in its context. Every rule looks at one thing (what comes before, what
+// follows) and returns the points it gives or takes; the reading with the highest sum wins.
+
+namespace {
+
+const WordSet &linkingVerbs()
 {
-    static const WordSet linkingVerbs = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,
-                                               u"seems"_qs,  u"seemed"_qs,  u"feel"_qs,   u"feels"_qs,
-                                               u"felt"_qs,   u"sound"_qs,   u"sounds"_qs, u"become"_qs,
-                                               u"becomes"_qs, u"became"_qs, u"remain"_qs, u"remains"_qs,
-                                               u"stay"_qs,   u"get"_qs,     u"got"_qs,    u"gets"_qs,
-                                               u"getting"_qs, u"appear"_qs, u"appears"_qs};
-    static const WordSet objectPronouns = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs,
-                                                 u"you"_qs};
+    static const WordSet set = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,   u"seems"_qs,
+                                u"seemed"_qs, u"feel"_qs,    u"feels"_qs,  u"felt"_qs,   u"sound"_qs,
+                                u"sounds"_qs, u"become"_qs,  u"becomes"_qs, u"became"_qs, u"remain"_qs,
+                                u"remains"_qs, u"stay"_qs,   u"get"_qs,    u"got"_qs,    u"gets"_qs,
+                                u"getting"_qs, u"appear"_qs, u"appears"_qs};
+    return set;
+}
+
+const WordSet &objectPronouns()
+{
+    static const WordSet set = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs, u"you"_qs};
+    return set;
+}
+
+// An open-class word in its sentence, as the scoring rules see it.
+struct OpenWord {
+    const WordToken &word;
+    const WordToken *prev;   // null at the start of the sentence
+    const WordToken *next;   // null at the end of the clause
+    LexClass p;              // the class decided for the previous word
+    QString prevWord;        // the previous word in lower case
+    LexEntry reading;
+    LexEntry nextReading;
+    bool afterDeterminer;          // after an article, a possessive or a noun with "'s"
+    bool afterInfinitiveMarker;    // after "to", a modal, "don't", "please", "let" (adverbs skipped)
+    bool afterSubject;             // after a subject pronoun
+    bool afterBe;                  // after a form of "be"
+    bool afterHave;                // after a form of "have"
+    bool nextCouldBeNoun;
+    bool nextContinuesNounPhrase;  // a noun, another adjective or "one" follows
+    bool nextIsNoun;
+    bool nextStartsObject;         // an article, a possessive, an object pronoun or a number follows
+    bool nextIsVerb;
+    bool nextIsAdverb;             // a modifying adverb follows
+    bool insideNounPhrase;         // inside a noun phrase that an article or a possessive began
+    bool coordinatedWithAdjective; // "neat and clean"
+    bool clauseHasVerb;            // the clause has its verb already
+    bool participleFirst;          // the word is first of all a participle or a past form
+};
+
+// One reading of the word, with what the rules ask of it.
+struct Candidate {
+    LexClass c;
+    bool noun;
+    bool adjective;
+    bool baseVerb;
+    bool finiteVerb;
+    bool participle;
+};
+
+struct OpenScore {
+    const char *name;
+    int (*score)(const OpenWord &, const Candidate &);
+};
+
+OpenWord openWordAt(const QList<WordToken> &words, int i, const LexEntry &reading)
+{
     const WordToken &word = words[i];
     const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
     const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
@@ -799,7 +853,7 @@ LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const
                              (next->capitalized && !next->sentenceInitial && nextReading.first() == C::ProperNoun));
     const bool nextStartsObject = next && ((nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive)) &&
                                             !nextReading.has(C::Subordinator)) ||
-                                           objectPronouns.contains(next->lower()) || next->number);
+                                           objectPronouns().contains(next->lower()) || next->number);
     const bool nextIsVerb = next && nextReading.first() != C::Noun && nextReading.hasAny(lexBits(C::VerbFinite, C::VerbPast, C::Modal, C::Auxiliary)) &&
                             !nextReading.has(C::Determiner);
     // A modifying adverb follows ("works hard"); "when", "where" begin a clause instead.
@@ -831,116 +885,293 @@ LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const
     for (int k = i - 1; k >= 0 && !words[k].clauseBoundaryAfter(); --k)
         clauseHasVerb = clauseHasVerb || (isVerb(words[k].decided) && words[k].decided != C::VerbPastParticiple &&
                                           words[k].decided != C::VerbPresentParticiple);
+    const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
+                                 reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
+    return OpenWord{word, prev, next, p, prevWord, reading, nextReading, afterDeterminer, afterInfinitiveMarker,
+                    afterSubject, afterBe, afterHave, nextCouldBeNoun, nextContinuesNounPhrase, nextIsNoun,
+                    nextStartsObject, nextIsVerb, nextIsAdverb, insideNounPhrase, coordinatedWithAdjective,
+                    clauseHasVerb, participleFirst};
+}
 
-    struct Candidate {
-        LexClass c;
-        int score;
-    };
-    QList<Candidate> candidates;
-    for (int r = 0; r < 4; ++r)
-        if (reading.ranked[r] != C::None && reading.ranked[r] != C::VerbParticle)
-            candidates.append({reading.ranked[r], 3 - r});
-    if (candidates.isEmpty())
-        return reading.first();
+Candidate candidateOf(LexClass c)
+{
+    return {c, c == C::Noun || c == C::ProperNoun, isAdjective(c), c == C::VerbInfinitive || c == C::VerbFinite,
+            c == C::VerbFinite || c == C::VerbPast, c == C::VerbPastParticiple || c == C::VerbPresentParticiple};
+}
 
-    for (Candidate &candidate : candidates) {
-        const LexClass c = candidate.c;
-        const bool noun = c == C::Noun || c == C::ProperNoun;
-        const bool adjective = isAdjective(c);
-        const bool baseVerb = c == C::VerbInfinitive || c == C::VerbFinite;
-        const bool finiteVerb = c == C::VerbFinite || c == C::VerbPast;
-        const bool participle = c == C::VerbPastParticiple || c == C::VerbPresentParticiple;
-        int &score = candidate.score;
-        if (afterDeterminer) {
-            // "the best", "the same": a superlative stands without its noun
-            score += noun ? 3 : adjective ? (nextContinuesNounPhrase ? 4 : c == C::AdjectiveGraded ? 1 : -1) : 0;
-            score -= (baseVerb || c == C::VerbPast) ? 5 : c == C::Adverb ? 2 : 0;
-            if (participle && nextCouldBeNoun)
-                score += 4;  // "the attached file", "the following weekend"
-        }
-        if (isAdjective(p) || p == C::Number) {
-            score += noun ? 3 : (adjective && nextCouldBeNoun) ? 2 : 0;
-            score -= (baseVerb || c == C::VerbPast) ? 3 : 0;
-        }
-        if (afterInfinitiveMarker)
-            score += c == C::VerbInfinitive ? 6 : c == C::VerbFinite ? 4 : 0;
-        if (afterSubject)
-            score += finiteVerb ? 4 : c == C::VerbInfinitive ? 3 : noun ? -2 : 0;
-        if (afterBe) {
-            score += c == C::VerbPresentParticiple ? 4 : c == C::VerbPastParticiple ? 3 : adjective ? 3
-                     : baseVerb ? -3 : noun ? 1 : 0;
-            if (adjective && prev && degreeWords().contains(prevWord))
-                score += 3;  // "very pleased", "so complicated"
-        }
-        if (afterHave)
-            score += c == C::VerbPastParticiple ? 5 : noun ? 1 : 0;
-        if (prev && linkingVerbs.contains(prevWord))
-            score += adjective ? 3 : 0;
-        if (p == C::Preposition || p == C::Subordinator)
-            score += noun ? 2 : c == C::VerbPresentParticiple ? 2 : adjective ? 1 : (baseVerb || c == C::VerbPast) ? -3 : 0;
-        if ((p == C::Noun || p == C::ProperNoun) && !(prev && prev->clitic() == u"'s"_qs)) {
-            if (finiteVerb && (nextStartsObject || nextIsAdverb || (!clauseHasVerb && (!insideNounPhrase || c == C::VerbPast))))
-                score += 2;  // "the dog runs fast", "Google risks losing"
-            if (noun && nextIsVerb)
-                score += 2;  // "the Fallujah fighting has killed"
-        }
-        if (insideNounPhrase) {
-            score -= baseVerb ? 2 : 0;
-            if (noun && (p == C::Noun || p == C::ProperNoun) && !nextCouldBeNoun)
-                score += 2;  // the head of "a conference call"
-        }
-        if (c == C::VerbPastParticiple && next && next->lower() == u"by"_qs)
-            score += 3;  // "targeted by"
-        if (c == C::VerbPastParticiple && prev &&
-            (prevWord == u"get"_qs || prevWord == u"got"_qs || prevWord == u"gets"_qs || prevWord == u"getting"_qs))
-            score += 3;  // "got tossed"
-        if (p == C::VerbPastParticiple || p == C::VerbPresentParticiple)
-            score += noun ? 2 : 0;
-        if (isVerb(p) && p != C::Auxiliary && p != C::Modal && p != C::VerbPastParticiple &&
-            p != C::VerbPresentParticiple && !afterBe)
-            score += (noun || adjective || c == C::Adverb) ? 1 : (baseVerb || c == C::VerbPast) ? -2 : 0;
-        if (p == C::Adverb)
-            score += (finiteVerb || adjective) ? 1 : 0;
-        if (!prev || word.sentenceInitial) {
-            // An imperative: "Take the bus", "Work hard", "Take care" (not "Work is hard").
-            const bool imperative = next && !nextIsVerb && !next->capitalized && nextReading.first() != C::Subordinator;
-            if (c == C::VerbInfinitive && imperative)
-                score += 3;
-            else if (noun)
-                score += 1;
-        }
-        if (nextIsNoun)
-            score += adjective ? 1 : noun ? 1 : 0;
-        if (participle && nextCouldBeNoun && !afterDeterminer && !afterBe)
-            score += 2;  // "retiring jurists", "grilled meat": a participle before its noun
-        if (reading.has(C::Adverb) && c == C::Adverb && reading.first() != C::AdjectiveGraded) {
-            // "run fast", "real good": an adverb after a full verb or before an adjective
-            if (isVerb(p) && p != C::Auxiliary && p != C::Modal && !afterBe && !(prev && linkingVerbs.contains(prevWord)))
-                score += 2;
-            if (next && !nextReading.isClosed() && nextReading.first() != C::Noun &&
-                nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)))
-                score += 2;
-        }
-        if (nextStartsObject)
-            score += (baseVerb || c == C::VerbPast || participle) ? 2 : noun ? -1 : adjective ? -2 : 0;
-        const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
-                                     reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
-        if (next && next->lower() == u"to"_qs && adjective && !participleFirst &&
-            (isAdjective(reading.first()) ||
-             (prev && !word.clauseBoundaryBefore() && (p == C::Noun || isAdjective(p) || afterBe || p == C::Adverb))))
-            score += 3;  // "close to", "similar to"
-        if (prev && degreeWords().contains(prevWord) && !afterBe && !participleFirst)
-            score += adjective ? 3 : c == C::Adverb ? 2 : (baseVerb || finiteVerb) ? -2 : 0;  // "very clean"
-        if (coordinatedWithAdjective)
-            score += adjective ? 3 : 0;  // "neat and clean", "cheap, safe, and close"
-        if (!next && c == C::Adverb && isVerb(p))
+int scoreAfterDeterminer(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterDeterminer) {
+        // "the best", "the same": a superlative stands without its noun
+        score += k.noun ? 3 : k.adjective ? (o.nextContinuesNounPhrase ? 4 : k.c == C::AdjectiveGraded ? 1 : -1) : 0;
+        score -= (k.baseVerb || k.c == C::VerbPast) ? 5 : k.c == C::Adverb ? 2 : 0;
+        if (k.participle && o.nextCouldBeNoun)
+            score += 4;  // "the attached file", "the following weekend"
+    }
+    return score;
+}
+
+int scoreAfterAdjectiveOrNumber(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (isAdjective(o.p) || o.p == C::Number) {
+        score += k.noun ? 3 : (k.adjective && o.nextCouldBeNoun) ? 2 : 0;
+        score -= (k.baseVerb || k.c == C::VerbPast) ? 3 : 0;
+    }
+    return score;
+}
+
+int scoreAfterInfinitiveMarker(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterInfinitiveMarker)
+        score += k.c == C::VerbInfinitive ? 6 : k.c == C::VerbFinite ? 4 : 0;
+    return score;
+}
+
+int scoreAfterSubject(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterSubject)
+        score += k.finiteVerb ? 4 : k.c == C::VerbInfinitive ? 3 : k.noun ? -2 : 0;
+    return score;
+}
+
+int scoreAfterBe(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterBe) {
+        score += k.c == C::VerbPresentParticiple ? 4 : k.c == C::VerbPastParticiple ? 3 : k.adjective ? 3
+                 : k.baseVerb ? -3 : k.noun ? 1 : 0;
+        if (k.adjective && o.prev && degreeWords().contains(o.prevWord))
+            score += 3;  // "very pleased", "so complicated"
+    }
+    return score;
+}
+
+int scoreAfterHave(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterHave)
+        score += k.c == C::VerbPastParticiple ? 5 : k.noun ? 1 : 0;
+    return score;
+}
+
+int scoreAfterLinkingVerb(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.prev && linkingVerbs().contains(o.prevWord))
+        score += k.adjective ? 3 : 0;
+    return score;
+}
+
+int scoreAfterPreposition(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.p == C::Preposition || o.p == C::Subordinator)
+        score += k.noun ? 2 : k.c == C::VerbPresentParticiple ? 2 : k.adjective ? 1 : (k.baseVerb || k.c == C::VerbPast) ? -3 : 0;
+    return score;
+}
+
+int scoreAfterNoun(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if ((o.p == C::Noun || o.p == C::ProperNoun) && !(o.prev && o.prev->clitic() == u"'s"_qs)) {
+        if (k.finiteVerb && (o.nextStartsObject || o.nextIsAdverb || (!o.clauseHasVerb && (!o.insideNounPhrase || k.c == C::VerbPast))))
+            score += 2;  // "the dog runs fast", "Google risks losing"
+        if (k.noun && o.nextIsVerb)
+            score += 2;  // "the Fallujah fighting has killed"
+    }
+    return score;
+}
+
+int scoreInsideNounPhrase(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.insideNounPhrase) {
+        score -= k.baseVerb ? 2 : 0;
+        if (k.noun && (o.p == C::Noun || o.p == C::ProperNoun) && !o.nextCouldBeNoun)
+            score += 2;  // the head of "a conference call"
+    }
+    return score;
+}
+
+int scorePassiveBy(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (k.c == C::VerbPastParticiple && o.next && o.next->lower() == u"by"_qs)
+        score += 3;  // "targeted by"
+    return score;
+}
+
+int scoreGetPassive(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (k.c == C::VerbPastParticiple && o.prev &&
+        (o.prevWord == u"get"_qs || o.prevWord == u"got"_qs || o.prevWord == u"gets"_qs || o.prevWord == u"getting"_qs))
+        score += 3;  // "got tossed"
+    return score;
+}
+
+int scoreAfterParticiple(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.p == C::VerbPastParticiple || o.p == C::VerbPresentParticiple)
+        score += k.noun ? 2 : 0;
+    return score;
+}
+
+int scoreAfterFullVerb(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (isVerb(o.p) && o.p != C::Auxiliary && o.p != C::Modal && o.p != C::VerbPastParticiple &&
+        o.p != C::VerbPresentParticiple && !o.afterBe)
+        score += (k.noun || k.adjective || k.c == C::Adverb) ? 1 : (k.baseVerb || k.c == C::VerbPast) ? -2 : 0;
+    return score;
+}
+
+int scoreAfterAdverb(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.p == C::Adverb)
+        score += (k.finiteVerb || k.adjective) ? 1 : 0;
+    return score;
+}
+
+int scoreSentenceStart(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (!o.prev || o.word.sentenceInitial) {
+        // An imperative: "Take the bus", "Work hard", "Take care" (not "Work is hard").
+        const bool imperative = o.next && !o.nextIsVerb && !o.next->capitalized && o.nextReading.first() != C::Subordinator;
+        if (k.c == C::VerbInfinitive && imperative)
+            score += 3;
+        else if (k.noun)
             score += 1;
     }
-    const Candidate *best = &candidates.first();
-    for (const Candidate &candidate : candidates)
-        if (candidate.score > best->score)
-            best = &candidate;
-    return best->c;
+    return score;
+}
+
+int scoreBeforeNoun(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.nextIsNoun)
+        score += k.adjective ? 1 : k.noun ? 1 : 0;
+    return score;
+}
+
+int scoreParticipleBeforeNoun(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (k.participle && o.nextCouldBeNoun && !o.afterDeterminer && !o.afterBe)
+        score += 2;  // "retiring jurists", "grilled meat": a participle before its noun
+    return score;
+}
+
+int scoreAdverbReading(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.reading.has(C::Adverb) && k.c == C::Adverb && o.reading.first() != C::AdjectiveGraded) {
+        // "run fast", "real good": an adverb after a full verb or before an adjective
+        if (isVerb(o.p) && o.p != C::Auxiliary && o.p != C::Modal && !o.afterBe && !(o.prev && linkingVerbs().contains(o.prevWord)))
+            score += 2;
+        if (o.next && !o.nextReading.isClosed() && o.nextReading.first() != C::Noun &&
+            o.nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)))
+            score += 2;
+    }
+    return score;
+}
+
+int scoreBeforeObject(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.nextStartsObject)
+        score += (k.baseVerb || k.c == C::VerbPast || k.participle) ? 2 : k.noun ? -1 : k.adjective ? -2 : 0;
+    return score;
+}
+
+int scoreBeforeTo(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.next && o.next->lower() == u"to"_qs && k.adjective && !o.participleFirst &&
+        (isAdjective(o.reading.first()) ||
+         (o.prev && !o.word.clauseBoundaryBefore() && (o.p == C::Noun || isAdjective(o.p) || o.afterBe || o.p == C::Adverb))))
+        score += 3;  // "close to", "similar to"
+    return score;
+}
+
+int scoreAfterDegreeWord(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.prev && degreeWords().contains(o.prevWord) && !o.afterBe && !o.participleFirst)
+        score += k.adjective ? 3 : k.c == C::Adverb ? 2 : (k.baseVerb || k.finiteVerb) ? -2 : 0;  // "very clean"
+    return score;
+}
+
+int scoreCoordinatedAdjective(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.coordinatedWithAdjective)
+        score += k.adjective ? 3 : 0;  // "neat and clean", "cheap, safe, and close"
+    return score;
+}
+
+int scoreAdverbAtTheEnd(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (!o.next && k.c == C::Adverb && isVerb(o.p))
+        score += 1;
+    return score;
+}
+const OpenScore kOpenScores[] = {
+    {"after determiner", &scoreAfterDeterminer},
+    {"after adjective or number", &scoreAfterAdjectiveOrNumber},
+    {"after infinitive marker", &scoreAfterInfinitiveMarker},
+    {"after subject", &scoreAfterSubject},
+    {"after be", &scoreAfterBe},
+    {"after have", &scoreAfterHave},
+    {"after linking verb", &scoreAfterLinkingVerb},
+    {"after preposition", &scoreAfterPreposition},
+    {"after noun", &scoreAfterNoun},
+    {"inside noun phrase", &scoreInsideNounPhrase},
+    {"passive by", &scorePassiveBy},
+    {"get passive", &scoreGetPassive},
+    {"after participle", &scoreAfterParticiple},
+    {"after full verb", &scoreAfterFullVerb},
+    {"after adverb", &scoreAfterAdverb},
+    {"sentence start", &scoreSentenceStart},
+    {"before noun", &scoreBeforeNoun},
+    {"participle before noun", &scoreParticipleBeforeNoun},
+    {"adverb reading", &scoreAdverbReading},
+    {"before object", &scoreBeforeObject},
+    {"before to", &scoreBeforeTo},
+    {"after degree word", &scoreAfterDegreeWord},
+    {"coordinated adjective", &scoreCoordinatedAdjective},
+    {"adverb at the end", &scoreAdverbAtTheEnd},
+};
+
+}  // namespace
+
+LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const
+{
+    const OpenWord o = openWordAt(words, i, reading);
+    LexClass best = C::None;
+    int bestScore = 0;
+    for (int r = 0; r < 4; ++r) {
+        const LexClass c = reading.ranked[r];
+        if (c == C::None || c == C::VerbParticle)
+            continue;
+        const Candidate candidate = candidateOf(c);
+        int score = 3 - r;
+        for (const OpenScore &rule : kOpenScores)
+            score += rule.score(o, candidate);
+        if (best == C::None || score > bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best == C::None ? reading.first() : best;
 }
 
 }  // namespace platform
