@@ -5,9 +5,11 @@
 // (document i into fold i mod K); for each fold a model is trained on the other folds and the
 // fold is tagged with it and with the rules alone. Both are scored over all folds, side by side.
 // No sentence is ever scored by a model that was trained on it.
-// --part scores the first or the second half of each file's sentences (rules are tuned on the
-// first half; the second is held out). --sentences tags each sentence on its own even where the
-// file marks documents. --errors N lists mistakes and the most frequent wrong words.
+// Without --folds the tagger runs as installed, with the models trained at build time on data/ud:
+// figures for those files then come from the model's own training sentences and say nothing of
+// held-out text. --part scores the first or the second half of each file's sentences. --sentences
+// tags each sentence on its own even where the file marks documents. --errors N lists mistakes
+// and the most frequent wrong words.
 
 #include "tagger_evaluation.hpp"
 #include "word_class_training.hpp"
