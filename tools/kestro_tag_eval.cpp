@@ -1,10 +1,11 @@
 // kestro-tag-eval: scores the linguistic tagger on CoNLL-U files (see tagger_evaluation.hpp).
 //   kestro-tag-eval [--part all|first|second] [--language de|en] [--sentences] [--errors N] FILE.conllu...
-//   kestro-tag-eval --folds K [--errors N] FILE.conllu...
+//   kestro-tag-eval --folds K [--part all|first|second] [--errors N] FILE.conllu...
 // --folds K cross-validates the word-class model: the file's documents are dealt into K folds
 // (document i into fold i mod K); for each fold a model is trained on the other folds and the
 // fold is tagged with it and with the rules alone. Both are scored over all folds, side by side.
-// No sentence is ever scored by a model that was trained on it.
+// No sentence is ever scored by a model that was trained on it. With --part only the held-out
+// sentences of that half of the file are scored (the rules were tuned on the first half).
 // Without --folds the tagger runs as installed, with the models trained at build time on data/ud:
 // figures for those files then come from the model's own training sentences and say nothing of
 // held-out text. --part scores the first or the second half of each file's sentences. --sentences
@@ -43,11 +44,22 @@ bool crossValidate(const QString &path, int folds, const TaggerEvaluation::Optio
     TaggerEvaluation withModel(options);
     TaggerEvaluation rulesOnly(TaggerEvaluation::Options{options.part, options.language, 0, false});
     qint64 modelBytes = 0;
+    // --part limits the scoring (not the training) to a half of the file: the rules were tuned on
+    // the first half, so the second gives figures that neither the model nor the rules have seen.
+    const qsizetype half = corpus.sentences().size() / 2;
+    auto scored = [&](const GoldUnit &unit) {
+        const qsizetype at = unit.sentences.front() - corpus.sentences().constData();
+        return options.part == TaggerEvaluation::Part::All || (options.part == TaggerEvaluation::Part::FirstHalf) == (at < half);
+    };
     for (int fold = 0; fold < folds; ++fold) {
         QList<GoldUnit> training;
         QList<GoldUnit> held;
-        for (qsizetype u = 0; u < units.size(); ++u)
-            (u % folds == fold ? held : training).append(units[u]);
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            if (u % folds != fold)
+                training.append(units[u]);
+            else if (scored(units[u]))
+                held.append(units[u]);
+        }
         WordClassTraining trainer(language);
         if (!trainer.addUnits(training)) {
             std::cerr << "kestro-tag-eval: no " << language.toStdString() << " lexicon\n";
