@@ -77,7 +77,11 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
     text_storage_ = storage;
     if (storage) {
         QTextDocument *document = storage->textDocument();
+        // Before the view lays the text out, and before the highlighters and the edit hook follow
+        // the document: the paragraph style is no change of the text.
+        LXSourceTextView::apply_paragraph_style(document);
         view()->setDocument(document);
+        view()->configure();
         make_highlighters();
         // The storage follows the document's changes first (it connected when it built the
         // document), so its plain text is current when the hook runs.
@@ -114,7 +118,7 @@ void LXSourceTextviewController::make_highlighters()
     gap_repeat_highlighter_ = std::make_unique<LXGapRepeatsHighlighter>(view(), *attribute_table_, text);
     // Qt reports the caret after the edit that moved it, so the table is current by then.
     caret_connection_ = connect(view(), &QTextEdit::cursorPositionChanged, this, [this] {
-        if (gap_repeat_highlighter_)
+        if (gap_repeat_highlighter_ && view_ && view_->take_caret_refresh())
             gap_repeat_highlighter_->mark_gap_repeats();
     });
     // The window may take the view with it before the controller goes; the document and its
