@@ -2,6 +2,8 @@
 
 #include "source_text/lx_text_attribute_table.hpp"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +17,25 @@ LXHighlighter::LXHighlighter(QTextEdit *view, QTextCharFormat attributes, const 
 }
 
 LXHighlighter::~LXHighlighter() = default;
+
+LXHighlighter::Range LXHighlighter::visible_range(const QTextEdit *view)
+{
+    const QTextDocument *text = view->document();
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    // The corners are taken inside the text's margin: a point in the margin hits no paragraph, and
+    // the hit test then runs on through every paragraph after it, which the lazy layout may not
+    // have placed yet (and so answers with one of those).
+    const QRectF area = QRectF(view->viewport()->rect()).translated(view->horizontalScrollBar()->value(),
+                                                                     view->verticalScrollBar()->value());
+    const qreal margin = text->documentMargin();
+    const qreal left = area.left() + margin;
+    const qreal right = std::max(left, area.right() - margin);
+    const qreal top = std::max(area.top(), margin);
+    const qreal bottom = std::max(top, area.bottom());
+    const int first = std::max(layout->hitTest(QPointF(left, top), Qt::FuzzyHit), 0);
+    const int last = std::max(layout->hitTest(QPointF(right, bottom), Qt::FuzzyHit), first);
+    return {first, last - first};
+}
 
 void LXHighlighter::add_attributes(QTextDocument *text, const QTextCharFormat &attributes, Range range)
 {

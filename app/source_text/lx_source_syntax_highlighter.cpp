@@ -1,6 +1,7 @@
 #include "source_text/lx_source_syntax_highlighter.hpp"
 
 #include "source_text/lx_gap_highlighter.hpp"
+#include "source_text/lx_highlighter.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -118,12 +119,7 @@ void LXSourceSyntaxHighlighter::set_visible_range_source(VisibleRangeSource sour
 
 void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
 {
-    set_visible_range_source([view] {
-        const QRect area = view->viewport()->rect();
-        const int top = view->cursorForPosition(area.topLeft()).position();
-        const int bottom = view->cursorForPosition(area.bottomRight()).position();
-        return Range{top, bottom - top};
-    });
+    set_visible_range_source([view] { return LXHighlighter::visible_range(view); });
     view_connections_ = {
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &LXSourceSyntaxHighlighter::restyle_stale),
         connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LXSourceSyntaxHighlighter::restyle_stale)};

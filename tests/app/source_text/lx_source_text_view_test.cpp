@@ -8,6 +8,7 @@
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
 #include "preview/lx_preview_font_style_module.hpp"
+#include "source_text/lx_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
 
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -131,6 +134,35 @@ TEST(SourceTextView, ConfiguringTwiceKeepsOneGapItemAtTheTop)
         gap_items += action->text() == QStringLiteral("Turn selection into gap");
     EXPECT_EQ(gap_items, 1);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap"));
+}
+
+// The shown part of the text is what the caret finds at the viewport's corners, wherever the view
+// is scrolled to and however far QTextDocument's lazy layout has got.
+TEST(SourceTextView, VisibleRangeIsWhatTheViewportShows)
+{
+    QString text;
+    for (int line = 0; line < 600; ++line)
+        text += QStringLiteral("line %1 of a text long enough to scroll\n").arg(line);
+    Editor editor(text);
+    LXSourceTextView *view = editor.view();
+    view->resize(400, 300);
+    view->show();
+    QAbstractTextDocumentLayout *layout = view->document()->documentLayout();
+    for (const double fraction : {0.0, 0.3, 0.6}) {
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(int(bar->maximum() * fraction));
+        const platform::TextRange before_layout = LXHighlighter::visible_range(view);
+        layout->blockBoundingRect(view->document()->lastBlock());  // lays the text out to its end
+        const QRect area = view->viewport()->rect();
+        const int top = view->cursorForPosition(area.topLeft()).position();
+        const int bottom = view->cursorForPosition(area.bottomRight()).position();
+        const platform::TextRange shown = LXHighlighter::visible_range(view);
+        EXPECT_EQ(shown.location, top) << "scrolled to " << fraction;
+        EXPECT_EQ(shown.end(), bottom) << "scrolled to " << fraction;
+        EXPECT_GT(shown.length, 0) << "scrolled to " << fraction;
+        EXPECT_EQ(before_layout.location, shown.location) << "scrolled to " << fraction;
+        EXPECT_EQ(before_layout.length, shown.length) << "scrolled to " << fraction;
+    }
 }
 
 TEST(SourceTextView, ResizeToContentFitsTheVisibleWidth)
