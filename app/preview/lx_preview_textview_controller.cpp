@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <array>
 
 LXPreviewTextviewController::LXPreviewTextviewController() = default;
 
@@ -140,13 +141,19 @@ void LXPreviewTextviewController::insert_key(QTextCursor &cursor, const QString 
     LXTextAttributeTable markup;
     markup.reset(text);
     const LXGapHighlighter *highlighter = gap_highlighter();
+    // One format object per kind of run: QTextDocument looks each format up by its hash, which a
+    // format computes once and keeps, so a format made anew for every run is hashed every time.
+    std::array<QTextCharFormat, 3> styled;
+    for (const auto kind : {LXTextAttributeTable::RunKind::Gap, LXTextAttributeTable::RunKind::Hint,
+                            LXTextAttributeTable::RunKind::Key}) {
+        styled[std::size_t(kind)] = format;
+        styled[std::size_t(kind)].merge(highlighter->format_for(kind));
+    }
     qsizetype at = 0;
     for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
         if (run.start > at)
             cursor.insertText(text.mid(at, run.start - at), format);
-        QTextCharFormat styled = format;
-        styled.merge(highlighter->format_for(run.kind));
-        cursor.insertText(text.mid(run.start, run.length), styled);
+        cursor.insertText(text.mid(run.start, run.length), styled[std::size_t(run.kind)]);
         at = run.start + run.length;
     }
     if (at < text.size())
@@ -166,7 +173,11 @@ void LXPreviewTextviewController::replace_text(Fill fill)
     // before the call returns.
     QTextDocument *document = preview->new_document();
     QTextCursor cursor(document);
+    // One edit block: outside one each insertion places the caret anew, which shapes its whole
+    // paragraph to find the caret's x (the key's many runs shaped its paragraphs over and over).
+    cursor.beginEditBlock();
     fill(cursor);
+    cursor.endEditBlock();
     preview->replace_document(document);
     preview->scroll_to(vertical, horizontal);
 }
