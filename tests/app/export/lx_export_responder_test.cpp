@@ -390,6 +390,9 @@ TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
     ASSERT_TRUE(responder()->print_pdf(path("tool.pdf"), &error)) << error.toStdString();
     const QString text = run(*pdftotext, {path("tool.pdf"), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QString::fromUtf8("Straße"))) << text.toStdString();
+    // The multiple-choice field's check boxes have a glyph in the PDF's fonts (pdftotext leaves
+    // out what no font of the PDF draws).
+    EXPECT_TRUE(text.contains(QChar(0x2B1C))) << text.toStdString();
     QSizeF page;
     pdf_words(*pdftotext, path("tool.pdf"), &page);
     EXPECT_NEAR(page.width(), 595.3, 0.5);  // A4, the default layout
