@@ -195,7 +195,7 @@ private:
         for (std::size_t i = 0; i < paragraph.runs.size();) {
             const QTextCharFormat &format = paragraph.runs[i].format;
             std::size_t end = i + 1;
-            while (end < paragraph.runs.size() && paragraph.runs[end].format == format)
+            while (end < paragraph.runs.size() && sameFormat(paragraph.runs[end].format, format))
                 ++end;
             QString joined;
             QStringView text = paragraph.runs[i].text;
@@ -212,11 +212,18 @@ private:
             out += "\\page ";
     }
 
+    // Formats that differ mostly differ in how many properties they have, which is quick to see;
+    // comparing the properties themselves is not.
+    static bool sameFormat(const QTextFormat &a, const QTextFormat &b)
+    {
+        return a.propertyCount() == b.propertyCount() && a == b;
+    }
+
     // Styled text uses a handful of formats, mostly the very same objects (which compare at once).
     const QByteArray &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
     {
         for (const auto &[known_format, known_marks, header] : text_paragraph_headers_) {
-            if (known_format == format && known_marks == marks)
+            if (sameFormat(known_format, format) && sameFormat(known_marks, marks))
                 return header;
         }
         text_paragraph_headers_.push_back({format, marks, paragraphHeader(format, marks)});
@@ -226,7 +233,7 @@ private:
     const QByteArray &cachedPrefix(const QTextCharFormat &format)
     {
         for (const auto &[known, prefix] : text_prefixes_) {
-            if (known == format)
+            if (sameFormat(known, format))
                 return prefix;
         }
         text_prefixes_.push_back({format, runPrefix(format)});
