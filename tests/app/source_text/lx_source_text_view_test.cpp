@@ -9,6 +9,7 @@
 #include "platform/foundation/undo_manager.hpp"
 #include "preview/lx_preview_font_style_module.hpp"
 #include "source_text/lx_highlighter.hpp"
+#include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
 
@@ -136,8 +137,9 @@ TEST(SourceTextView, ConfiguringTwiceKeepsOneGapItemAtTheTop)
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap"));
 }
 
-// The shown part of the text is what the caret finds at the viewport's corners, wherever the view
-// is scrolled to and however far QTextDocument's lazy layout has got.
+// The shown part of the text runs from where the caret goes at the viewport's top left corner to
+// the end of the paragraph that the bottom right corner finds, wherever the view is scrolled to
+// and however far QTextDocument's lazy layout has got.
 TEST(SourceTextView, VisibleRangeIsWhatTheViewportShows)
 {
     QString text;
@@ -155,14 +157,57 @@ TEST(SourceTextView, VisibleRangeIsWhatTheViewportShows)
         layout->blockBoundingRect(view->document()->lastBlock());  // lays the text out to its end
         const QRect area = view->viewport()->rect();
         const int top = view->cursorForPosition(area.topLeft()).position();
-        const int bottom = view->cursorForPosition(area.bottomRight()).position();
+        const QTextBlock last = view->document()->findBlock(view->cursorForPosition(area.bottomRight()).position());
         const platform::TextRange shown = LXHighlighter::visible_range(view);
         EXPECT_EQ(shown.location, top) << "scrolled to " << fraction;
-        EXPECT_EQ(shown.end(), bottom) << "scrolled to " << fraction;
+        EXPECT_EQ(shown.end(), last.position() + last.length() - 1) << "scrolled to " << fraction;
         EXPECT_GT(shown.length, 0) << "scrolled to " << fraction;
         EXPECT_EQ(before_layout.location, shown.location) << "scrolled to " << fraction;
         EXPECT_EQ(before_layout.length, shown.length) << "scrolled to " << fraction;
     }
+}
+
+// A marker typed at the top re-pairs every gap below it; what the view shows after scrolling down
+// is coloured as in an editor that opened the edited text there.
+TEST(SourceTextView, ScrollingAfterAnEditShowsTheTextColouredAfresh)
+{
+    QString text;
+    for (int line = 0; line < 600; ++line)
+        text += QStringLiteral("a _gap_ in line %1 [hint] _x_\n").arg(line);
+    auto scrolled_to_end = [](LXSourceTextView *view) {
+        view->resize(400, 300);
+        view->show();
+        QCoreApplication::processEvents();
+        // The scroll range grows as the lazy layout reaches further down.
+        QScrollBar *bar = view->verticalScrollBar();
+        for (int round = 0; round < 20 && (round == 0 || bar->value() < bar->maximum()); ++round) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+    };
+    Editor edited(text);
+    edited.view()->resize(400, 300);
+    edited.view()->show();
+    QCoreApplication::processEvents();
+    // The highlighter follows the view as it is shown now, not as it was before it was shown.
+    edited.controller.syntax_highlighter()->attach_view(edited.view());
+    QTextCursor(edited.view()->document()).insertText(QStringLiteral("_"));
+    ASSERT_GT(edited.controller.syntax_highlighter()->stale_range().length, 0);  // far text waits
+    scrolled_to_end(edited.view());
+
+    Editor fresh(QStringLiteral("_") + text);
+    scrolled_to_end(fresh.view());
+    const platform::TextRange shown = LXHighlighter::visible_range(edited.view());
+    ASSERT_GT(shown.location, text.size() / 2);
+    int compared = 0;
+    for (QTextBlock block = edited.view()->document()->findBlock(int(shown.location)),
+                    other = fresh.view()->document()->findBlock(int(shown.location));
+         block.isValid() && block.position() <= shown.end(); block = block.next(), other = other.next(), ++compared) {
+        if (!other.text().isEmpty())
+            EXPECT_FALSE(other.layout()->formats().isEmpty()) << "line " << other.blockNumber();
+        EXPECT_EQ(block.layout()->formats(), other.layout()->formats()) << "line " << block.blockNumber();
+    }
+    EXPECT_GT(compared, 3);
 }
 
 TEST(SourceTextView, ResizeToContentFitsTheVisibleWidth)
