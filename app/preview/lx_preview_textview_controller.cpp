@@ -115,18 +115,19 @@ public:
             const char16_t c = text[i].unicode();
             if (c != u'\n' && c != u'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
                 continue;
-            append(text.sliced(start, end - start), format);
+            append(text, start, end, format);
             text_.paragraphs.push_back({block, format, {}});
             start = i + 1;
         }
-        append(text.sliced(start), format);
+        append(text, start, text.size(), format);
     }
 
 private:
-    void append(const QString &piece, const QTextCharFormat &format)
+    // The runs share the inserted string rather than copy their part of it.
+    void append(const QString &text, qsizetype from, qsizetype to, const QTextCharFormat &format)
     {
-        if (!piece.isEmpty())
-            text_.paragraphs.back().runs.push_back({piece, format});
+        if (to > from)
+            text_.paragraphs.back().runs.push_back({text, format, from, to - from});
     }
     platform::text::RtfText &text_;
 };

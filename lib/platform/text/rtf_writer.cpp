@@ -164,7 +164,7 @@ public:
         qsizetype characters = 0;
         for (const RtfParagraph &paragraph : text.paragraphs) {
             for (const RtfRun &run : paragraph.runs)
-                characters += run.text.size();
+                characters += run.view().size();
         }
         QByteArray body;
         body.reserve(characters * 2 + 1024);
@@ -198,10 +198,10 @@ private:
             while (end < paragraph.runs.size() && sameFormat(paragraph.runs[end].format, format))
                 ++end;
             QString joined;
-            QStringView text = paragraph.runs[i].text;
+            QStringView text = paragraph.runs[i].view();
             if (end > i + 1) {
                 for (std::size_t j = i; j < end; ++j)
-                    joined += paragraph.runs[j].text;
+                    joined += paragraph.runs[j].view();
                 text = joined;
             }
             if (!text.isEmpty())
@@ -219,12 +219,16 @@ private:
         return a.propertyCount() == b.propertyCount() && a == b;
     }
 
-    // Styled text uses a handful of formats, mostly the very same objects (which compare at once).
+    // Styled text uses a handful of formats, mostly the very same objects (which compare at once;
+    // equal formats that are separate objects compare property by property).
     const QByteArray &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
     {
-        for (const auto &[known_format, known_marks, header] : text_paragraph_headers_) {
-            if (sameFormat(known_format, format) && sameFormat(known_marks, marks))
+        for (auto &[known_format, known_marks, header] : text_paragraph_headers_) {
+            if (sameFormat(known_format, format) && sameFormat(known_marks, marks)) {
+                known_format = format;  // the very object next time, which compares at once
+                known_marks = marks;
                 return header;
+            }
         }
         text_paragraph_headers_.push_back({format, marks, paragraphHeader(format, marks)});
         return std::get<2>(text_paragraph_headers_.back());
@@ -232,9 +236,11 @@ private:
 
     const QByteArray &cachedPrefix(const QTextCharFormat &format)
     {
-        for (const auto &[known, prefix] : text_prefixes_) {
-            if (sameFormat(known, format))
+        for (auto &[known, prefix] : text_prefixes_) {
+            if (sameFormat(known, format)) {
+                known = format;  // an equal format made elsewhere: the very object next time
                 return prefix;
+            }
         }
         text_prefixes_.push_back({format, runPrefix(format)});
         return text_prefixes_.back().second;

@@ -40,8 +40,13 @@ QByteArray rtfFromDocument(const QTextDocument &document, const RtfOptions &opti
 // `points_per_pixel`. Written as rtfFromDocument writes the document holding the same: adjacent
 // runs of equal formats are one run, as QTextDocument makes them one fragment.
 struct RtfRun {
+    // The characters from `from` on, `length` of them (-1: to the end) of `text`, which may be a
+    // longer string shared by several runs.
     QString text;
     QTextCharFormat format;
+    qsizetype from = 0;
+    qsizetype length = -1;
+    QStringView view() const { return QStringView(text).sliced(from, length < 0 ? text.size() - from : length); }
 };
 struct RtfParagraph {
     QTextBlockFormat format;
