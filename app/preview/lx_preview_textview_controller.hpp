@@ -1,7 +1,8 @@
 #pragma once
 // The controller of a document window's preview. It turns the generator's exercise sections into
 // the styled text of its preview view and is the one way to the preview's document for printing
-// and RTF export.
+// and RTF export; the same styled text comes without a document too (styled_text), for an RTF
+// export while the preview is not shown.
 //
 // Sections. Each non-empty section is styled by its tag:
 //   task_text, key_headline  bold Helvetica 12, task paragraph style (left, 1.0, 1.0)
