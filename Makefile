@@ -16,7 +16,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core \
+  xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
   libreoffice-writer-nogui python3-docx poppler-utils
 
 .PHONY: all build deps run test bench package clean
