@@ -1,0 +1,28 @@
+#pragma once
+// The lower part of an inspector: its controls, one under the other, each as wide as the view,
+// registered by name in the order of the inspector's descriptions. The view is the controls'
+// default action target and posts their change records under its notification_name (nothing
+// while that is null). Its height follows from its controls.
+//
+// Layout goes through the toolkit's visual-format engine:
+//   one "H:|-" + h_constraint + "-|" per control, then
+//   "V:|-(2)-" + v_constraint + "-" for every control + "|".
+
+#include "mosansview/view/lx_mosa_nsview.hpp"
+
+#include <QWidget>
+
+class LXInspectorContentView : public QWidget, public LXMosaNSView {
+    Q_OBJECT
+public:
+    explicit LXInspectorContentView(QWidget *parent = nullptr);
+
+    QObject *mosa_object() const override { return const_cast<LXInspectorContentView *>(this); }
+
+    // Replaces the view's own constraints by the standard layout; running it again leaves one set.
+    void apply_standard_layout();
+    // The horizontal strings, one per control in registration order.
+    QStringList inspector_horizontal_constraints();
+    // The vertical string over every control in registration order.
+    QString inspector_vertical_constraints();
+};
