@@ -47,26 +47,44 @@ void LXInspectorPane::create_content()
 
 void LXInspectorPane::create_inspector_views(const Entries &entries)
 {
-    for (const auto &[name, item] : entries) {
-        if (includes_view(name))
-            continue;
-        QWidget *view = view_of_item(item);
-        if (!view)
-            continue;
-        if (LXMosaNSView *mixin = LXMosaNSView::of(item))
-            mixin->view_config().set(QStringLiteral("var_title"), name);
-        LXMosaNSView::make_mosa_nsview(view);
-        add_contained_subview(view, name);
-        // The controller lives as long as the view it shows, which now belongs to the pane.
-        if (item != view && !item->parent())
-            item->setParent(this);
+    try {
+        for (const auto &[name, item] : entries) {
+            if (includes_view(name))
+                continue;
+            QWidget *view = view_of_item(item);
+            if (!view)
+                continue;
+            if (LXMosaNSView *mixin = LXMosaNSView::of(item))
+                mixin->view_config().set(QStringLiteral("var_title"), name);
+            LXMosaNSView::make_mosa_nsview(view);
+            add_contained_subview(view, name);
+            // The controller lives as long as the view it shows, which now belongs to the pane.
+            if (item != view && !item->parent())
+                item->setParent(this);
+        }
+    } catch (...) {
+        dispose_unplaced(entries);
+        entries_.reset();
+        throw;
     }
+    dispose_unplaced(entries);
     if (aligned_)
         return;
     aligned_ = true;
     updateGeometry();
     align_horizontical();
     align_vertical();
+}
+
+void LXInspectorPane::dispose_unplaced(const Entries &entries)
+{
+    // Items whose views the pane does not hold belong to nobody.
+    for (const auto &[name, item] : entries) {
+        QWidget *view = item ? view_of_item(item) : nullptr;
+        if (!item || item->parent() || (view && !key_for_viewobject(view).isNull()))
+            continue;
+        delete item;
+    }
 }
 
 QWidget *LXInspectorPane::add_subview(QWidget *view)

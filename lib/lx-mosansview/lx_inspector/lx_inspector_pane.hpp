@@ -62,6 +62,8 @@ protected:
     LXViewContainerModule &stack_container() override { return *this; }
 
 private:
+    void dispose_unplaced(const Entries &entries);
+
     std::optional<Entries> entries_;
     bool content_created_ = false;
     bool aligned_ = false;
