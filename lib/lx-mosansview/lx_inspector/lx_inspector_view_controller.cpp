@@ -23,6 +23,10 @@ LXInspectorViewController *LXInspectorViewController::initialize()
         return this;
     initialized_ = true;
     content_views_setup_ = false;
+    // A view asked for in a subclass's constructor was titled by this class's ui_title, as the
+    // subclass did not exist yet: it gets the real title now.
+    if (view_)
+        view_->set_ui_title(ui_title());
     create_content_view();
     did_initialize();
     return this;

@@ -5,8 +5,9 @@
 // named after a setting of the model to that setting's value ("<key>.value"), once.
 //
 // Two phases: construct, then initialize(). No virtual call happens in a constructor; a subclass
-// may prepare in its own constructor (set notification names through content_view()), and does
-// what needs the built controls in did_initialize().
+// may prepare in its own constructor (set notification names through content_view(); the view
+// made then is retitled with the subclass's ui_title by initialize()), and does what needs the
+// built controls in did_initialize().
 //
 // Ownership: the controller is a QObject. While its view has no parent widget the controller owns
 // it; once placed (in a pane) the view belongs to its parent and the pane adopts the controller,

@@ -57,7 +57,10 @@ private:
 
 class TitledInspector : public TestInspector {
 public:
-    using TestInspector::TestInspector;
+    explicit TitledInspector(LXConfigModel *model) : TestInspector(model)
+    {
+        content_view()->set_notification_name(ViewTestModel::NOTIFICATION);  // makes the view early
+    }
     QString ui_title() const override { return QStringLiteral("Gaps"); }
 };
 
