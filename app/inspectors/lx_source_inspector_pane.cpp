@@ -1,6 +1,8 @@
 #include "inspectors/lx_source_inspector_pane.hpp"
 
-#include "inspectors/lx_placeholder_inspector.hpp"
+#include "inspectors/lx_ctest_inspector.hpp"
+#include "inspectors/lx_nth_word_inspector.hpp"
+#include "inspectors/lx_tagger_inspector.hpp"
 #include "mosansview/view/lx_horizontal_line.hpp"
 
 LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
@@ -12,11 +14,11 @@ LXInspectorPane::Entries LXSourceInspectorPane::make_entries()
 {
     Entries entries;
     entries.append({TOP_SEPARATOR, new LXHorizontalLine});
-    entries.append({NTH_WORD_TEST, (new LXPlaceholderInspector(owner_, NTH_WORD_TEST))->initialize()});
+    entries.append({NTH_WORD_TEST, LXKestroInspectorViewController::make<LXNthTestViewController>(owner_)});
     entries.append({TAGGER_SEPARATOR, new LXHorizontalLine});
-    entries.append({TAGGER, (new LXPlaceholderInspector(owner_, TAGGER))->initialize()});
+    entries.append({TAGGER, LXKestroInspectorViewController::make<LanguageViewController>(owner_)});
     entries.append({CTEST_SEPARATOR, new LXHorizontalLine});
-    entries.append({CTEST, (new LXPlaceholderInspector(owner_, CTEST))->initialize()});
+    entries.append({CTEST, LXKestroInspectorViewController::make<CtestViewController>(owner_)});
     return entries;
 }
 
