@@ -172,9 +172,11 @@ void LXNthTestViewController::turn_off_preview()
     if (!preview_mode())
         return;
     set_slider_to_zero();
-    // The setting the slider is bound to, so that what is stored matches what is shown.
+    // The setting the slider is bound to, so that what is stored matches what is shown. A setting
+    // that holds 0 already (the user's own move to 0 stored it) gets no second, empty undo step.
     if (LXConfigModel *model = processor_config()) {
-        if (LXConfigObject *setting = model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY))
+        LXConfigObject *setting = model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY);
+        if (setting && integer_of(setting->value()) != 0)
             setting->set_value(qint64(0));
     }
     update_label();
