@@ -771,5 +771,53 @@
         <source>Text to add to the task for scramble instructions</source>
         <translation>Text, der die Aufgabe beim Vermischen der Absätze ergänzt</translation>
     </message>
+    <message>
+        <source>Nth-Word-Test</source>
+        <translation>Jedes-n-te-Wort-Test</translation>
+    </message>
+    <message>
+        <source>Slider</source>
+        <translation>Schieberegler</translation>
+    </message>
+    <message>
+        <source>Language Tagger</source>
+        <translation>Wortarten</translation>
+    </message>
+    <message>
+        <source>Choose word type…</source>
+        <translation>Wortart wählen…</translation>
+    </message>
+    <message>
+        <source>Noun</source>
+        <translation>Nomen</translation>
+    </message>
+    <message>
+        <source>Verb</source>
+        <translation>Verb</translation>
+    </message>
+    <message>
+        <source>Adverb</source>
+        <translation>Adverb</translation>
+    </message>
+    <message>
+        <source>Pronoun</source>
+        <translation>Pronomen</translation>
+    </message>
+    <message>
+        <source>Adjective</source>
+        <translation>Adjektiv</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Markieren</translation>
+    </message>
+    <message>
+        <source>CTest</source>
+        <translation>C-Test</translation>
+    </message>
+    <message>
+        <source>Create CTest</source>
+        <translation>C-Test erstellen</translation>
+    </message>
 </context>
 </TS>
