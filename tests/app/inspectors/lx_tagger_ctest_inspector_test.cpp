@@ -9,6 +9,8 @@
 #include "platform/foundation/notification_center.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 
+#include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,6 +230,47 @@ TEST_F(SourceCommandInspectorTest, WithoutAWindowOrEditorEachCommandDoesNothingA
         }
         EXPECT_FALSE(nth->preview_mode());
     }
+}
+
+// Every text the three inspectors show (titles, labels, buttons, options, tool tips, accessible
+// names) reads differently in German, but for the word classes spelled alike in both languages.
+TEST_F(SourceCommandInspectorTest, NoEnglishTextIsLeftInTheSourcePaneInGerman)
+{
+    auto texts = [this](const QString &language) {
+        platform::Bundle::main().setLanguage(language);
+        SourceWindow w(&delegate_scope_.delegate, ENGLISH);
+        QStringList result;
+        for (LXInspectorView *view : {w.nth()->view(), w.tagger()->view(), w.ctest()->view()}) {
+            result << view->ui_title();
+            for (QWidget *widget : view->findChildren<QWidget *>()) {
+                result << widget->toolTip() << widget->accessibleName();
+                if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                    result << button->text();
+                if (auto *label = qobject_cast<QLabel *>(widget))
+                    result << label->text();
+                if (auto *pop_up = qobject_cast<QComboBox *>(widget)) {
+                    for (int i = 0; i < pop_up->count(); ++i)
+                        result << pop_up->itemText(i);
+                }
+            }
+        }
+        return result;
+    };
+    const QStringList english = texts(QStringLiteral("en"));
+    const QStringList german = texts(QStringLiteral("de"));
+    platform::Bundle::main().setLanguage(QStringLiteral("en"));
+    ASSERT_EQ(english.size(), german.size());
+    const QStringList alike = {QStringLiteral("Verb"), QStringLiteral("Adverb")};
+    int compared = 0;
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        if (english[i].isEmpty() || alike.contains(english[i]))
+            continue;
+        ++compared;
+        EXPECT_NE(german[i], english[i]) << "no German for: " << english[i].toStdString();
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_TRUE(german.contains(QStringLiteral("Jedes 00-te Wort eine Lücke")));
+    EXPECT_TRUE(german.contains(QStringLiteral("C-Test erstellen")));
 }
 
 }  // namespace
