@@ -1,6 +1,8 @@
 #include "inspectors/lx_preview_inspector_pane.hpp"
 
-#include "inspectors/lx_placeholder_inspector.hpp"
+#include "inspectors/lx_gaps_inspector.hpp"
+#include "inspectors/lx_hints_inspector.hpp"
+#include "inspectors/lx_task_inspector.hpp"
 #include "mosansview/view/lx_horizontal_line.hpp"
 
 LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
@@ -12,11 +14,11 @@ LXInspectorPane::Entries LXPreviewInspectorPane::make_entries()
 {
     Entries entries;
     entries.append({TOP_SEPARATOR, new LXHorizontalLine});
-    entries.append({GAP_SETUP, (new LXPlaceholderInspector(owner_, GAP_SETUP))->initialize()});
+    entries.append({GAP_SETUP, LXKestroInspectorViewController::make<LXGapSetupViewController>(owner_)});
     entries.append({SEPARATOR_1, new LXHorizontalLine});
-    entries.append({HINT_SETUP, (new LXPlaceholderInspector(owner_, HINT_SETUP))->initialize()});
+    entries.append({HINT_SETUP, LXKestroInspectorViewController::make<LXHintSetupViewController>(owner_)});
     entries.append({SEPARATOR_2, new LXHorizontalLine});
-    entries.append({TASK_SETUP, (new LXPlaceholderInspector(owner_, TASK_SETUP))->initialize()});
+    entries.append({TASK_SETUP, LXKestroInspectorViewController::make<LXTaskSetupViewController>(owner_)});
     return entries;
 }
 
