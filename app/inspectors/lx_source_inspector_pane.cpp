@@ -3,7 +3,7 @@
 #include "inspectors/lx_ctest_inspector.hpp"
 #include "inspectors/lx_nth_word_inspector.hpp"
 #include "inspectors/lx_tagger_inspector.hpp"
-#include "mosansview/view/lx_horizontal_line.hpp"
+#include "sidebar/lx_outline_separator_view.hpp"
 
 LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
     : LXInspectorPane(parent), owner_(owner)
@@ -13,11 +13,11 @@ LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner,
 LXInspectorPane::Entries LXSourceInspectorPane::make_entries()
 {
     Entries entries;
-    entries.append({TOP_SEPARATOR, new LXHorizontalLine});
+    entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
     entries.append({NTH_WORD_TEST, LXKestroInspectorViewController::make<LXNthTestViewController>(owner_)});
-    entries.append({TAGGER_SEPARATOR, new LXHorizontalLine});
+    entries.append({TAGGER_SEPARATOR, new LXOutlineSeparatorView});
     entries.append({TAGGER, LXKestroInspectorViewController::make<LanguageViewController>(owner_)});
-    entries.append({CTEST_SEPARATOR, new LXHorizontalLine});
+    entries.append({CTEST_SEPARATOR, new LXOutlineSeparatorView});
     entries.append({CTEST, LXKestroInspectorViewController::make<CtestViewController>(owner_)});
     return entries;
 }

@@ -84,6 +84,7 @@ bool LXInspectorView::show_content()
     addView(content_view(), Gravity::Top);
     content_view_->show();
     setup_constraints();
+    updateGeometry();  // the pane lays the entries below out again at once
     return true;
 }
 
@@ -93,6 +94,7 @@ bool LXInspectorView::hide_content()
     // bindings.
     if (shows_content())
         removeView(content_view_);
+    updateGeometry();
     return true;
 }
 

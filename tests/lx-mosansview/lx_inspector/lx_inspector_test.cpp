@@ -490,3 +490,24 @@ TEST(LXInspectorPane, AnUnnamedEntryStopsTheBuildAfterTheEntriesBeforeIt)
     EXPECT_EQ(pane.horizontal_runs, 0);
     EXPECT_EQ(pane.vertical_runs, 0);
 }
+
+TEST(LXInspectorPane, CollapsingAnInspectorMovesTheEntriesBelowUpAtOnce)
+{
+    ViewTestModel model;
+    TestPane pane(&model);
+    pane.create_content();
+    pane.resize(240, 900);
+    pane.layout()->activate();
+    auto *first = qobject_cast<LXInspectorView *>(pane.get_view("first"));
+    QWidget *second = pane.get_view("second");
+    const int gap = second->y() - (first->y() + first->QWidget::height());
+    ASSERT_GT(first->QWidget::height(), LXInspectorTitlebar::HEIGHT);
+    for (bool collapse : {true, false, true}) {
+        first->toggle_content(nullptr, collapse);
+        pane.layout()->activate();
+        if (collapse)
+            EXPECT_EQ(first->QWidget::height(), LXInspectorTitlebar::HEIGHT);
+        EXPECT_EQ(first->QWidget::height(), first->sizeHint().height());
+        EXPECT_EQ(second->y(), first->y() + first->QWidget::height() + gap) << "collapse " << collapse;
+    }
+}
