@@ -7,14 +7,20 @@
 // Layout goes through the toolkit's visual-format engine:
 //   one "H:|-" + h_constraint + "-|" per control, then
 //   "V:|-(2)-" + v_constraint + "-" for every control + "|".
+// The controls give way horizontally to the width the sidebar allows (see YIELDING_WIDTH_PRIORITY).
 
 #include "mosansview/view/lx_mosa_nsview.hpp"
+#include "platform/layout/layout_priority.hpp"
 
 #include <QWidget>
 
 class LXInspectorContentView : public QWidget, public LXMosaNSView {
     Q_OBJECT
 public:
+    // The controls' horizontal compression resistance: below a window drag's priority, so the
+    // content view's minimum width does not grow with its widest control.
+    static constexpr double YIELDING_WIDTH_PRIORITY = platform::layout_priority::dragThatCanResizeWindow - 20;
+
     explicit LXInspectorContentView(QWidget *parent = nullptr);
 
     QObject *mosa_object() const override { return const_cast<LXInspectorContentView *>(this); }

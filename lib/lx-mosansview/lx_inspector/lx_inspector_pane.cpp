@@ -1,8 +1,10 @@
 #include "lx_inspector_pane.hpp"
 
+#include "lx_inspector_content_view.hpp"
 #include "lx_inspector_view.hpp"
 #include "lx_inspector_view_controller.hpp"
 #include "mosansview/view/lx_layout_bridge.hpp"
+#include "platform/layout/constraint_layout.hpp"
 
 #include <QEvent>
 
@@ -58,6 +60,9 @@ void LXInspectorPane::create_inspector_views(const Entries &entries)
                 mixin->view_config().set(QStringLiteral("var_title"), name);
             LXMosaNSView::make_mosa_nsview(view);
             add_contained_subview(view, name);
+            // The pane is as wide as the sidebar lets it be; its entries give way (see the content view).
+            platform::ConstraintLayout::setCompressionResistancePriority(view, Qt::Horizontal,
+                                                                         LXInspectorContentView::YIELDING_WIDTH_PRIORITY);
             // The controller lives as long as the view it shows, which now belongs to the pane.
             if (item != view && !item->parent())
                 item->setParent(this);

@@ -4,6 +4,8 @@
 #include "lx_inspector_content_view.hpp"
 #include "lx_inspector_titlebar.hpp"
 
+#include "platform/layout/constraint_layout.hpp"
+
 #include <QEvent>
 
 LXInspectorView *LXInspectorView::create_with_title(const QVariant &title, QWidget *parent)
@@ -113,6 +115,9 @@ void LXInspectorView::configure()
     addView(titlebar(), Gravity::Top);
     titlebar_->show();
     add_view_to_container(content_view(), CONTENT_VIEW);
+    // Like its controls, the content gives way to the sidebar's width (see the content view).
+    platform::ConstraintLayout::setCompressionResistancePriority(content_view_, Qt::Horizontal,
+                                                                 LXInspectorContentView::YIELDING_WIDTH_PRIORITY);
     // A view made collapsed (the triangle set before it was placed) stays collapsed.
     if (is_visible())
         show_content();

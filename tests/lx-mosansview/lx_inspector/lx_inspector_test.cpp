@@ -402,6 +402,7 @@ class TestPane : public LXInspectorPane {
 public:
     explicit TestPane(LXConfigModel *model) : model_(model) {}
     int entries_made = 0;
+    QVariantList first_configs;  // the first inspector's controls; the test inspector's when empty
     int horizontal_runs = 0;
     int vertical_runs = 0;
     QString bad_name = QStringLiteral("second");
@@ -410,7 +411,7 @@ protected:
     Entries make_entries() override
     {
         ++entries_made;
-        auto *first = new TestInspector(model_);
+        auto *first = new TestInspector(model_, first_configs);
         first->initialize();
         auto *second = new TestInspector(model_);
         second->initialize();
@@ -509,5 +510,28 @@ TEST(LXInspectorPane, CollapsingAnInspectorMovesTheEntriesBelowUpAtOnce)
             EXPECT_EQ(first->QWidget::height(), LXInspectorTitlebar::HEIGHT);
         EXPECT_EQ(first->QWidget::height(), first->sizeHint().height());
         EXPECT_EQ(second->y(), first->y() + first->QWidget::height() + gap) << "collapse " << collapse;
+    }
+}
+
+TEST(LXInspectorPane, ControlsWiderThanTheSidebarGiveWayInsteadOfWideningThePane)
+{
+    ViewTestModel model;
+    TestPane pane(&model);
+    pane.first_configs = {QVariantMap{{"var_title", "long_label"},
+                                      {"viewtype", "label"},
+                                      {"ui_title", QString("A title far wider than any sidebar ").repeated(3)}},
+                          named("gap_number_gaps")};
+    pane.create_content();
+    auto *first = qobject_cast<LXInspectorView *>(pane.get_view("first"));
+    ASSERT_GT(first->content_view()->get_view("long_label")->sizeHint().width(), 400);
+    for (int width : {200, 280}) {
+        pane.resize(width, 900);
+        pane.show();  // shown, every level lays itself out
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pane.QWidget::width(), width);
+        EXPECT_EQ(first->QWidget::width(), width);
+        EXPECT_EQ(first->content_view()->QWidget::width(), width);
+        EXPECT_LE(first->content_view()->get_view("long_label")->geometry().right(), width);
+        EXPECT_EQ(pane.get_view("top")->QWidget::width(), width - 20);
     }
 }
