@@ -7,6 +7,7 @@
 #include "platform/foundation/bundle.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
                             field->text()});
         });
     PreviewWatch preview(window.controller());
+    QSignalSpy steps(window.undo(), &platform::UndoManager::didRegister);
 
     QTest::keyClicks(field, "d,o");
     field->setCursorPosition(1);
@@ -69,6 +71,7 @@ TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
         EXPECT_EQ(seen[i].stored, expected[i]) << i;
         EXPECT_EQ(seen[i].shown, expected[i]) << i;
     }
+    EXPECT_EQ(steps.count(), 4) << "one write per post: the field's own binding writes nothing more";
     EXPECT_EQ(field->cursorPosition(), 1) << "the stored text coming back leaves the caret alone";
     EXPECT_TRUE(preview.refreshed());
 }
