@@ -701,7 +701,7 @@
     </message>
     <message>
         <source>Random distractors from text</source>
-        <translation>Zufällige Ablenker aus dem Text</translation>
+        <translation>Zufallsablenker aus dem Text</translation>
     </message>
     <message>
         <source>Add random text distractors</source>
@@ -745,7 +745,7 @@
     </message>
     <message>
         <source>Show total credits in task</source>
-        <translation>Gesamtpunktzahl in der Aufgabe zeigen</translation>
+        <translation>Gesamtpunkte in der Aufgabe</translation>
     </message>
     <message>
         <source>Include key</source>
@@ -761,7 +761,7 @@
     </message>
     <message>
         <source>Scramble task text</source>
-        <translation>Zusatz zur Aufgabe beim Vermischen</translation>
+        <translation>Zusatz beim Vermischen</translation>
     </message>
     <message>
         <source>Scramble task</source>
