@@ -51,7 +51,7 @@ QVariantMap LXNthTestViewController::nth_word_gap_every_conf()
 {
     return {{"var_title", SLIDER},
             {"viewtype", "slider"},
-            {"ui_title", "Slider"},
+            {"ui_title", loc_str(QStringLiteral("Slider"))},
             {"action", "handle_gap_every_change:"},
             {"action_target", QVariant::fromValue<QObject *>(this)},
             {"min_value", 0},
