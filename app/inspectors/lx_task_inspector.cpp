@@ -5,6 +5,8 @@
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
+#include <QLineEdit>
+
 namespace {
 
 using Key = LXExerciseKey;
@@ -34,6 +36,14 @@ QVariantList LXTaskSetupViewController::view_configs()
     return {include_task(),      task_text_label(),     task_text(),
             task_show_credits(), include_key(),         number_paragraphs(),
             scramble_paragraphs(), scramble_task_text_label(), scramble_task_text()};
+}
+
+void LXTaskSetupViewController::did_initialize()
+{
+    for (const QString &name : {Key::TASK_TEXT, Key::SCRAMBLE_TASK_TEXT}) {
+        if (auto *field = qobject_cast<QLineEdit *>(control(name)))
+            field->setCursorPosition(0);
+    }
 }
 
 // No description names a target: the factory aims the actions at the content view, which posts.

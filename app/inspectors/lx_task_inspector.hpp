@@ -20,6 +20,9 @@ public:
 
 protected:
     QVariantList view_configs() override;
+    // The two task texts are longer than their fields: each field starts by showing the text's
+    // beginning (a text set in code leaves the caret, and with it the view, at its end).
+    void did_initialize() override;
 
 private:
     QVariantMap check_box(const QString &key, const QString &title);

@@ -69,7 +69,9 @@ TEST_F(TaskInspectorTest, TheTaskFieldShowsTheStoredTextNeverATranslation)
     PreviewWindow window(&delegate_scope_.delegate, QStringLiteral("A _cat_."), [&](LXTextProcessingConfig *model) {
         model->value_for_key(Key::TASK_TEXT)->set_value(english_task);
     });
-    EXPECT_EQ(qobject_cast<LXTextField *>(window.control(TASK_SETUP, Key::TASK_TEXT))->text(), english_task);
+    auto *field = qobject_cast<LXTextField *>(window.control(TASK_SETUP, Key::TASK_TEXT));
+    EXPECT_EQ(field->text(), english_task);
+    EXPECT_EQ(field->cursorPosition(), 0) << "the field shows the beginning of the task";
 }
 
 // Each switch posts exactly once under its own name; none enables, disables or changes another
