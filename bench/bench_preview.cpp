@@ -42,7 +42,7 @@ static void BM_PreviewSetString(benchmark::State &state)
     state.counters["height_pages"] =
         preview->documentLayout()->documentSize().height() / controller.view()->paginated_frame().height();
 }
-BENCHMARK(BM_PreviewSetString)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // setString and the layout of the first page only, which is what the view shows when setString
 // returns; Qt lays the rest out in steps from the event loop, as the view is scrolled or as the
@@ -62,4 +62,4 @@ static void BM_PreviewSetStringFirstPage(benchmark::State &state)
         benchmark::DoNotOptimize(preview->documentLayout()->hitTest(QPointF(0, page.height()), Qt::FuzzyHit));
     }
 }
-BENCHMARK(BM_PreviewSetStringFirstPage)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewSetStringFirstPage)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
