@@ -9,6 +9,10 @@ else
 BUILD_DIR ?= build
 endif
 BENCH_DIR ?= build-release
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# libstdc++ 12's <source_location> needs clang 15 or later.
+FUZZ_CXX ?= clang++-16
 UD_DIR ?= ../shared/data/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
@@ -16,9 +20,10 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core \
-  libreoffice-writer-nogui python3-docx poppler-utils
+  libreoffice-writer-nogui python3-docx poppler-utils \
+  clang-16 libclang-rt-16-dev
 
-.PHONY: all build deps run test bench clean
+.PHONY: all build deps run test bench fuzz clean
 
 all: build
 
@@ -50,5 +55,12 @@ bench:
 	  $(BENCH_DIR)/bin/kestro-tag-eval $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
 	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
 
+# Every libFuzzer harness in fuzz/, side by side for FUZZ_SECONDS each; any finding fails.
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTRO_FUZZ=ON -DKESTRO_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestro_fuzzers
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz
