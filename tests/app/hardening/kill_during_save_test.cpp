@@ -1,7 +1,8 @@
 // A save killed at any moment leaves the package whole: a child process saves two versions of a
 // hundred-page document over each other, and is killed (SIGKILL) at a random moment of a save, again
-// and again. After each kill the package must open with one version, text and settings alike, and
-// the next save must leave no working copy of the killed one behind.
+// and again. After each kill the package must open with one version, text and settings alike, still
+// hold the members the program does not know (a file and a folder, carried into every new version),
+// and the next save must leave no working copy of the killed one behind.
 //
 // KESTRO_SAVE_KILLS sets the number of kills (200 by default), KESTRO_SAVE_SEED the seed of the
 // moments; the test prints what it saw in one line.
@@ -79,6 +80,19 @@ private:
     bool ready_ = false;
 };
 
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 QStringList entries_of(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -105,6 +119,10 @@ TEST(KillDuringSave, ThePackageIsAlwaysOneWholeVersionAndTheNextSaveLeavesNoWork
     for (int turn = 0; turn < 4; ++turn)
         versions[turn % 2].saveToURL(package);
     const auto save_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 4;
+    // What the teacher put into the package beside the program's members.
+    ASSERT_TRUE(QDir(package).mkdir(QStringLiteral("Material")));
+    write_file(package + QStringLiteral("/notes.txt"), "Stunde 5: Fähre");
+    write_file(package + QStringLiteral("/Material/plan.txt"), "Woche 12");
     std::uniform_int_distribution<long> moment(0, 2 * save_time.count());
 
     int found[2] = {0, 0};
@@ -125,6 +143,8 @@ TEST(KillDuringSave, ThePackageIsAlwaysOneWholeVersionAndTheNextSaveLeavesNoWork
         ASSERT_EQ(document_test::settings_of(opened), settings[version])
             << "after kill " << kill << " the settings are not those of the text's version";
         ++found[version];
+        ASSERT_EQ(contents(package + QStringLiteral("/notes.txt")), "Stunde 5: Fähre") << "after kill " << kill;
+        ASSERT_EQ(contents(package + QStringLiteral("/Material/plan.txt")), "Woche 12") << "after kill " << kill;
 
         if (entries_of(folder.path()).size() > 1)
             ++leftovers;
