@@ -10,6 +10,10 @@ BUILD_DIR ?= build
 endif
 BENCH_DIR ?= build-release
 PACKAGE_DIR ?= build-package
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# libstdc++ 12's <source_location> needs clang 15 or later.
+FUZZ_CXX ?= clang++-16
 UD_DIR ?= data/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
@@ -17,9 +21,10 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
-  libreoffice-writer-nogui python3-docx poppler-utils
+  libreoffice-writer-nogui python3-docx poppler-utils \
+  clang-16 libclang-rt-16-dev
 
-.PHONY: all build deps run test bench package clean
+.PHONY: all build deps run test bench package fuzz clean
 
 all: build
 
@@ -51,11 +56,9 @@ bench:
 	  $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
 	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
 
-# The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.
-package:
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF
-	cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	cd $(PACKAGE_DIR) && cpack -G DEB
-
-clean:
-	rm -rf build build-asan build-release build-package
+PACKAGE_DIR ?= build-package
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# libstdc++ 12's <source_location> needs clang 15 or later.
+FUZZ_CXX ?= clang++-16
+UD_DIR ?= data/ud

@@ -201,6 +201,9 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
     if (!wrapper.isDirectory())
         throw platform::ReadError(std::string(NOT_A_FOLDER_ERROR),
                                   loc_str(QStringLiteral("it is a file, not a Kestro package folder")));
+    if (!wrapper.member(filename_index()) && !wrapper.member(filename_content()))
+        refuse(wrapper, loc_str(QStringLiteral("it is a folder without %@ and %@, not a document package"),
+                                filename_index(), filename_content()));
     const QByteArray &index = member_contents(wrapper, filename_index());
     const QByteArray &content = member_contents(wrapper, filename_content());
 

@@ -6,7 +6,8 @@
 // read (read_package_folder), and which a save over the package keeps (AtomicPackageWriter).
 //
 // Each member is bounded in size, far beyond what a teacher's exercise reaches: the text at
-// MAX_CONTENT_SIZE (64 MiB), the settings archive at MAX_INDEX_SIZE (16 MiB). A member that is
+// MAX_CONTENT_SIZE (16 MiB, some 6,000 pages; more would make the editor and the generator crawl),
+// the settings archive at MAX_INDEX_SIZE (16 MiB). A member that is
 // larger, a link that leads out of the package, a pipe or a device is refused with its own message.
 //
 // Reading checks the whole package first: both members, the archive's structure, the class
@@ -39,7 +40,7 @@ public:
     };
 
     static constexpr qint64 MAX_INDEX_SIZE = qint64(16) << 20;
-    static constexpr qint64 MAX_CONTENT_SIZE = qint64(64) << 20;
+    static constexpr qint64 MAX_CONTENT_SIZE = qint64(16) << 20;
 
     // The package folder at `path`, its two members only, each within its bound; throws
     // platform::ReadError for a member that cannot be taken.

@@ -100,6 +100,10 @@
         <translation>%@ fehlt</translation>
     </message>
     <message>
+        <source>it is a folder without %@ and %@, not a document package</source>
+        <translation>es ist ein Ordner ohne %@ und %@, kein Dokumentpaket</translation>
+    </message>
+    <message>
         <source>%@ is a folder, not a file</source>
         <translation>%@ ist ein Ordner, keine Datei</translation>
     </message>

@@ -248,9 +248,12 @@ private:
 
     static qreal pointsPerPixel(const QTextDocument &document)
     {
-        // Lengths in a text document are pixels of the device it is laid out for.
+        // Lengths in a text document are pixels of the device it is laid out for. Only a layout the
+        // document has already is asked: documentLayout() would make one and lay out the whole
+        // document, for nothing but the screen's resolution in the end.
         qreal dpi = 0;
-        if (const QAbstractTextDocumentLayout *layout = document.documentLayout(); layout && layout->paintDevice())
+        const auto *layout = document.findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+        if (layout && layout->paintDevice())
             dpi = layout->paintDevice()->logicalDpiX();
         else if (const QScreen *screen = QGuiApplication::primaryScreen())
             dpi = screen->logicalDotsPerInchX();

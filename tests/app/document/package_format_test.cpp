@@ -381,6 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist"); }},
         BrokenCase{"MissingContent", "“Broken.kestro” is not a Kestro document: content.md is missing",
                    [](const QString &path, auto, auto) { QFile::remove(path + "/content.md"); }},
+        BrokenCase{"FolderWithNeitherMember",
+                   "“Broken.kestro” is not a Kestro document: it is a folder without index.plist and content.md",
+                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist");
+                       QFile::remove(path + "/content.md"); }},
         BrokenCase{"IndexIsAFolder", "index.plist is a folder, not a file",
                    [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist");
                        QDir().mkdir(path + "/index.plist"); }},
@@ -427,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
                        // The numbers of /dev/null: reading it would give an empty archive.
                        if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
                            GTEST_SKIP() << "cannot make a device node here"; }},
-        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 64 MiB",
-                   [](const QString &path, auto, auto) { grow_member(path, "content.md", (qint64(64) << 20) + 1); }},
+        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 16 MiB",
+                   [](const QString &path, auto, auto) { grow_member(path, "content.md", (qint64(16) << 20) + 1); }},
         BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
                    [](const QString &path, auto, auto) { grow_member(path, "index.plist", (qint64(16) << 20) + 1); }},
         BrokenCase{"UnreadableIndex", "index.plist: Permission denied",

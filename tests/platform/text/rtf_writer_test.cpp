@@ -2,6 +2,7 @@
 
 #include "unprivileged_scope.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QSyntaxHighlighter>
@@ -169,6 +170,19 @@ TEST(RtfWriter, PageLayoutGoesIntoTheHeader)
     const QString rtf = QString::fromLatin1(rtfFromDocument(*document, options));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\paperw11906\\paperh16838\\margl600\\margr600\\margt1000\\margb1000")))
         << rtf.toStdString();
+}
+
+// Laying out a long document takes long (with extreme indents, very long); the writer needs no
+// layout, only the resolution of one the document already has.
+TEST(RtfWriter, WritingDoesNotLayTheDocumentOut)
+{
+    std::unique_ptr<QTextDocument> document(plainDocument(QStringLiteral("never laid out")));
+    QTextCursor cursor(document.get());
+    QTextBlockFormat wide;
+    wide.setLeftMargin(1e9);
+    cursor.setBlockFormat(wide);
+    EXPECT_TRUE(balanced(rtfFromDocument(*document)));
+    EXPECT_EQ(document->findChild<QAbstractTextDocumentLayout *>(), nullptr);
 }
 
 TEST(RtfWriter, EmptyDocumentIsOneEmptyParagraph)
