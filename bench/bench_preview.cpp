@@ -41,7 +41,7 @@ static void BM_PreviewSetString(benchmark::State &state)
     }
     state.counters["chars"] = double(controller.document()->characterCount());
 }
-BENCHMARK(BM_PreviewSetString)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // The same, with every paragraph laid out to the last one (what printing or scrolling to the end
 // of the preview costs on top).

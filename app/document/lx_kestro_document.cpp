@@ -180,6 +180,7 @@ void LXKestroDocument::readFromFileWrapper(const platform::FileWrapper &wrapper,
 
 platform::FileWrapper LXKestroDocument::fileWrapperOfType(const QString &type)
 {
+    emit will_write();
     return LXDocumentFileWrapperModule::fileWrapperOfType(type);
 }
 

@@ -88,6 +88,10 @@ public:
 
 signals:
     void page_layout_changed();
+    // The contents are about to be gathered for writing (a save): whatever the window shows only
+    // for a moment, such as a live preview in the editor, is settled first, so the file holds
+    // the text the teacher sees.
+    void will_write();
 
 protected:
     QString package_text() override;

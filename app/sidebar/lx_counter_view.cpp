@@ -1,52 +1,166 @@
 #include "sidebar/lx_counter_view.hpp"
 
-#include <QGridLayout>
+#include "modules/kestro_logging.hpp"
+#include "mosansview/view/lx_view_config.hpp"
+
+#include <QEvent>
 #include <QLabel>
+
+namespace {
+
+const QString kLabel = QStringLiteral("label");
+const QString kValueLabel = QStringLiteral("value_label");
+
+}  // namespace
+
+// ---- the panel ----
+
+LXCounterView *LXCounterView::create()
+{
+    return new LXCounterView;
+}
 
 LXCounterView::LXCounterView(QWidget *parent) : QWidget(parent)
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(2);
-    grid->setColumnStretch(0, 1);
-    add_item(QStringLiteral("gaps"), loc_str(QStringLiteral("Gaps")));
-    add_item(QStringLiteral("characters"), loc_str(QStringLiteral("Characters")));
-    add_item(QStringLiteral("words"), loc_str(QStringLiteral("Words")));
-    add_item(QStringLiteral("sentences"), loc_str(QStringLiteral("Sentences")));
-    add_item(QStringLiteral("reading_time"), loc_str(QStringLiteral("Reading time")));
+    activate_mosa_mixin();
+    resize(100, 18);
+    set_view_config(LXViewConfig(QVariantMap{{QStringLiteral("var_title"), QStringLiteral("counter")}}));
+    create_views();
 }
 
-void LXCounterView::add_item(const QString &key, const QString &title)
+void LXCounterView::create_views()
 {
-    auto *grid = static_cast<QGridLayout *>(layout());
-    const int row = int(keys_.size());
-    auto *titleLabel = new QLabel(title, this);
-    auto *valueLabel = new QLabel(this);
-    valueLabel->setObjectName(key);
-    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(titleLabel, row, 0);
-    grid->addWidget(valueLabel, row, 1);
-    keys_ << key;
-    titles_.insert(key, titleLabel);
-    values_.insert(key, valueLabel);
+    const std::pair<const char *, const char *> rows[] = {{"gaps", "Gaps"},
+                                                          {"characters", "Characters"},
+                                                          {"words", "Words"},
+                                                          {"sentences", "Sentences"},
+                                                          {"reading_time", "Reading time"}};
+    for (const auto &[key, label] : rows) {
+        const QString name = QString::fromLatin1(key);
+        add_contained_subview(LXCounterItemView::create({{QStringLiteral("var_title"), name},
+                                                         {QStringLiteral("ui_title"), loc_str(label)}}),
+                              name);
+    }
 }
 
-void LXCounterView::set_item_value(const QString &key, const QString &text)
+bool LXCounterView::event(QEvent *event)
 {
-    if (QLabel *label = values_.value(key))
-        label->setText(text);
+    // Laid out anew on every move into a parent; leaving one changes nothing.
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        setup_constraints();
+    return QWidget::event(event);
+}
+
+QStringList LXCounterView::horizontal_formats(const QStringList &keys)
+{
+    QStringList formats;
+    for (const QString &key : keys)
+        formats << QStringLiteral("H:|-[%1]-|").arg(key);
+    return formats;
+}
+
+QString LXCounterView::vertical_format()
+{
+    return QStringLiteral("V:|-(6)-[gaps(18)]-(1)-[characters(18)]-(1)-[words(18)]-(1)-"
+                          "[sentences(18)]-(1)-[reading_time(18)]-(>=1)-|");
+}
+
+void LXCounterView::setup_constraints()
+{
+    remove_all_constraints();
+    add_constraints(QVariant(horizontal_formats(item_keys())));
+    add_constraints(vertical_format());
+}
+
+void LXCounterView::set_item_value(const QString &key, const QVariant &value)
+{
+    LXCounterItemView *row = item(key);
+    if (!row) {
+        qCWarning(kestroLog).noquote() << "Statistics panel: no row for the key" << key;
+        return;
+    }
+    row->update_value(value);
+    row->setAccessibleName(LXViewConfig::text_form(value) + QLatin1Char(' ') + row->title());
+}
+
+LXCounterItemView *LXCounterView::item(const QString &key) const
+{
+    return qobject_cast<LXCounterItemView *>(get_view(key));
 }
 
 QString LXCounterView::item_value(const QString &key) const
 {
-    const QLabel *label = values_.value(key);
-    return label ? label->text() : QString();
+    const LXCounterItemView *row = item(key);
+    return row ? row->value_text() : QString();
 }
 
 QString LXCounterView::item_title(const QString &key) const
 {
-    const QLabel *label = titles_.value(key);
-    return label ? label->text() : QString();
+    const LXCounterItemView *row = item(key);
+    return row ? row->title() : QString();
+}
+
+QStringList LXCounterView::item_keys() const
+{
+    return contained_views().keys();
+}
+
+// ---- one row ----
+
+LXCounterItemView *LXCounterItemView::create(const QVariantMap &config)
+{
+    auto *row = new LXCounterItemView;
+    row->init_with_config(LXViewConfig(config));
+    return row;
+}
+
+LXCounterItemView::LXCounterItemView(QWidget *parent) : platform::StackView(Qt::Horizontal, parent)
+{
+    activate_mosa_mixin();
+}
+
+void LXCounterItemView::configure()
+{
+    addView(label(), Gravity::Leading);
+    addView(value_label(), Gravity::Trailing);
+}
+
+QWidget *LXCounterItemView::label()
+{
+    if (QWidget *view = get_view(kLabel))
+        return view;
+    return make_label(kLabel, view_config()["ui_title"]);
+}
+
+QWidget *LXCounterItemView::value_label()
+{
+    if (QWidget *view = get_view(kValueLabel))
+        return view;
+    return make_label(kValueLabel, QStringLiteral("0"));
+}
+
+QWidget *LXCounterItemView::make_label(const QString &name, const QVariant &title)
+{
+    QWidget *view = create_label(LXViewConfig(QVariantMap{{QStringLiteral("var_title"), name},
+                                                          {QStringLiteral("ui_title"), title}}));
+    add_view_to_container(view, name);
+    return view;
+}
+
+void LXCounterItemView::update_value(const QVariant &value)
+{
+    if (auto *shown = qobject_cast<QLabel *>(value_label()))
+        shown->setText(LXViewConfig::text_form(value));
+}
+
+QString LXCounterItemView::title() const
+{
+    const auto *shown = qobject_cast<QLabel *>(get_view(kLabel));
+    return shown ? shown->text() : QString();
+}
+
+QString LXCounterItemView::value_text() const
+{
+    const auto *shown = qobject_cast<QLabel *>(get_view(kValueLabel));
+    return shown ? shown->text() : QString();
 }

@@ -1,33 +1,73 @@
 #pragma once
-// The sidebar's statistics panel: one row per figure, a localised title at the left and the value
-// at the right. Rows are registered under the keys "gaps", "characters", "words", "sentences" and
-// "reading_time"; set_item_value shows a text in the row of its key. The panel only shows what it
-// is given and keeps the last text of each row.
+// The sidebar's statistics panel: five rows, each with a localised name at its left and a value
+// at its right, under the keys "gaps", "characters", "words", "sentences" and "reading_time", in
+// that order whatever order values arrive in. The source text controller pushes each figure as
+// text with set_item_value; the panel shows it verbatim (no number formatting, no units) and keeps
+// nothing beyond what its labels show. A row reads "0" until its first value arrives.
+//
+// The rows are laid out by the toolkit's visual-format constraints each time the panel is put
+// into a parent, after dropping the panel's previous ones, so repeated moves never duplicate them.
 
 #include "mosansview/module/lx_localization_module.hpp"
+#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "platform/layout/stack_view.hpp"
 
-#include <QHash>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
-class QLabel;
+class LXCounterItemView;
 
-class LXCounterView : public QWidget, public LXLocalizationModule {
+class LXCounterView : public QWidget, public LXLocalizationModule, public LXMosaNSView {
     Q_OBJECT
 public:
+    // A new panel with its five rows and no layout yet.
+    static LXCounterView *create();
     explicit LXCounterView(QWidget *parent = nullptr);
 
-    // Shows `text` in the value label of the row registered under `key`; an unknown key is ignored.
-    void set_item_value(const QString &key, const QString &text);
+    QObject *mosa_object() const override { return const_cast<LXCounterView *>(this); }
+
+    // Shows the text form of `value` in the row of `key` and names the row "<value> <label>" for
+    // assistive technology. A key without a row changes nothing and is reported in one line.
+    void set_item_value(const QString &key, const QVariant &value);
     // The text shown in the row, "" for an unknown key.
     QString item_value(const QString &key) const;
-    // The row's title as shown, "" for an unknown key.
+    // The row's name as shown, "" for an unknown key.
     QString item_title(const QString &key) const;
-    QStringList item_keys() const { return keys_; }
+    QStringList item_keys() const;
+    LXCounterItemView *item(const QString &key) const;
+
+    static QStringList horizontal_formats(const QStringList &keys);
+    static QString vertical_format();
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
-    void add_item(const QString &key, const QString &title);
+    void create_views();
+    void setup_constraints();
+};
 
-    QStringList keys_;
-    QHash<QString, QLabel *> titles_;
-    QHash<QString, QLabel *> values_;
+// One row of the panel: a horizontal stack with the name label "label" at the leading edge and
+// the value label "value_label" at the trailing edge.
+class LXCounterItemView : public platform::StackView, public LXMosaNSView {
+    Q_OBJECT
+public:
+    // A row from its description {var_title: key, ui_title: localised name}.
+    static LXCounterItemView *create(const QVariantMap &config);
+    explicit LXCounterItemView(QWidget *parent = nullptr);
+
+    QObject *mosa_object() const override { return const_cast<LXCounterItemView *>(this); }
+
+    void update_value(const QVariant &value);
+    QString title() const;
+    QString value_text() const;
+
+protected:
+    void configure() override;
+
+private:
+    QWidget *label();
+    QWidget *value_label();
+    QWidget *make_label(const QString &name, const QVariant &title);
 };

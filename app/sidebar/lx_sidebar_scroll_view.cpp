@@ -1,37 +1,80 @@
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "inspectors/lx_preview_inspector_pane.hpp"
+#include "inspectors/lx_source_inspector_pane.hpp"
+#include "modules/lx_color.hpp"
 
-LXSidebarScrollView::LXSidebarScrollView(QWidget *parent) : QScrollArea(parent)
+#include <QEvent>
+
+LXSidebarScrollView::LXSidebarScrollView(LXWindowControllerInterface *owner, QWidget *parent) : QScrollArea(parent)
 {
     activate_mosa_mixin();
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    add_view_to_container(make_pane(SOURCE_INSPECTOR_PANE), SOURCE_INSPECTOR_PANE);
-    add_view_to_container(make_pane(PREVIEW_INSPECTOR_PANE), PREVIEW_INSPECTOR_PANE);
+    set_owner(owner);
+    resize(200, 800);
+    configure();
 }
 
-QWidget *LXSidebarScrollView::make_pane(const QString &name)
+LXSidebarScrollView::~LXSidebarScrollView()
 {
-    auto *pane = new QWidget;
-    pane->setObjectName(name);
-    LXMosaNSView::make_mosa_nsview(pane);
-    return pane;
+    // The pane not shown has no parent: it goes with the scroll view.
+    for (LXInspectorPane *pane : {sp_, pp_}) {
+        if (pane && pane != widget())
+            delete pane;
+    }
+}
+
+void LXSidebarScrollView::configure()
+{
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, LXColor::sidebar_bgcolor());
+    setPalette(shade);
+    setBackgroundRole(QPalette::Window);
+    viewport()->setBackgroundRole(QPalette::Window);
+    setViewportMargins(0, 0, 0, 0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    sp_ = new LXSourceInspectorPane(window_controller());
+    pp_ = new LXPreviewInspectorPane(window_controller());
+    for (auto [pane, name] : {std::pair{sp_, SOURCE_INSPECTOR_PANE}, std::pair{pp_, PREVIEW_INSPECTOR_PANE}}) {
+        pane->setObjectName(name);
+        pane->setMinimumWidth(PANE_MIN_WIDTH);
+        add_view_to_container(pane, name);
+    }
+}
+
+bool LXSidebarScrollView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        build_panes();
+    return QScrollArea::event(event);
+}
+
+void LXSidebarScrollView::build_panes()
+{
+    // Source first: the preview pane's inspectors may rely on the source pane's being there.
+    sp_->create_content();
+    pp_->create_content();
+    set_view_mode(current_view_mode());
 }
 
 void LXSidebarScrollView::set_view_mode(int mode)
 {
-    view_mode_ = mode;
-    QString name;
-    if (mode == LXWindowControllerInterface::SOURCE_VIEW_TAG)
-        name = SOURCE_INSPECTOR_PANE;
-    else if (mode == LXWindowControllerInterface::PREVIEW_VIEW_TAG)
-        name = PREVIEW_INSPECTOR_PANE;
-    QWidget *pane = name.isEmpty() ? nullptr : get_view(name);
-    if (!pane || pane == widget())
+    if (view_mode_ == mode)
         return;
-    // Taken out, not deleted: the registry keeps the pane that is not shown.
+    view_mode_ = mode;
+    if (mode == source_view_tag())
+        show_pane(sp_);
+    else if (mode == preview_view_tag())
+        show_pane(pp_);
+}
+
+void LXSidebarScrollView::show_pane(LXInspectorPane *pane)
+{
+    // Taken out, not deleted: the scroll view keeps both panes for its whole life.
     if (widget())
         takeWidget();
     setWidget(pane);

@@ -1,86 +1,90 @@
 #include "sidebar/lx_sidebar_view.hpp"
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "modules/lx_color.hpp"
+#include "platform/layout/visual_format.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
+#include "sidebar/lx_sidebar_viewmode_view.hpp"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QPalette>
-#include <QPushButton>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
-LXSidebarView *LXSidebarView::create()
+LXSidebarView *LXSidebarView::create(LXWindowControllerInterface *owner)
 {
-    auto *sidebar = new LXSidebarView;
-    sidebar->create_views();
-    return sidebar;
+    return new LXSidebarView(owner);
 }
 
-LXSidebarView::LXSidebarView(QWidget *parent) : QWidget(parent)
+LXSidebarView::LXSidebarView(LXWindowControllerInterface *owner, QWidget *parent) : QWidget(parent)
 {
     activate_mosa_mixin();
+    set_owner(owner);
     setObjectName(QStringLiteral("sidebar_view"));
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, shade.color(QPalette::Window).darker(104));
-    setPalette(shade);
+    create_views();
 }
 
 void LXSidebarView::create_views()
 {
-    auto *counter = new LXCounterView;
-    counter->setObjectName(COUNTER);
-    add_contained_subview(counter, COUNTER);
+    add_contained_subview(LXCounterView::create(), COUNTER);
 
-    auto *control = new QWidget;
-    control->setObjectName(VIEWMODE_CONTROL);
-    auto *row = new QHBoxLayout(control);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    mode_group_ = new QButtonGroup(control);
-    mode_group_->setExclusive(true);
-    const std::pair<int, QString> segments[] = {{LXWindowControllerInterface::SOURCE_VIEW_TAG, loc_str("Source")},
-                                                {LXWindowControllerInterface::PREVIEW_VIEW_TAG, loc_str("Preview")}};
-    for (const auto &[tag, title] : segments) {
-        auto *button = new QPushButton(title, control);
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::TabFocus);
-        mode_group_->addButton(button, tag);
-        row->addWidget(button);
-    }
-    // idClicked comes from a click only; selecting a button in code sends nothing.
-    connect(mode_group_, &QButtonGroup::idClicked, this, &LXSidebarView::view_mode_chosen);
+    auto *control = new LXSidebarViewmodeView;
+    control->share_owner(*this);
+    control->init_with_config(LXViewConfig(QVariantMap{{QStringLiteral("var_title"), VIEWMODE_CONTROL}}));
     add_contained_subview(control, VIEWMODE_CONTROL);
 
-    auto *scroll = new LXSidebarScrollView;
-    scroll->setObjectName(SIDE_SCROLL);
-    add_contained_subview(scroll, SIDE_SCROLL);
+    // Placing the scroll view here has it build both panes and show the pane of the window's mode.
+    add_contained_subview(new LXSidebarScrollView(window_controller()), SIDE_SCROLL);
+    side_scroll()->set_view_mode(source_view_tag());
+}
 
-    add_constraints(QVariantList{
-        QStringLiteral("H:|-(8)-[counter]-(8)-|"),
-        QStringLiteral("H:|-(8)-[viewmode_control]-(8)-|"),
-        QStringLiteral("H:|-(0)-[side_scroll]-(0)-|"),
-        QStringLiteral("V:|-(8)-[counter]-(8)-[viewmode_control]-(8)-[side_scroll]-(0)-|"),
-    });
+bool LXSidebarView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        setup_constraints();
+    return QWidget::event(event);
+}
+
+QStringList LXSidebarView::horizontal_formats()
+{
+    return {QStringLiteral("H:|-(0)-[counter]-(0)-|"), QStringLiteral("H:|-(1)-[side_scroll]-(1)-|")};
+}
+
+QString LXSidebarView::vertical_format()
+{
+    return QStringLiteral("V:|-(0)-[counter(120)]-(0)-[viewmode_control(32)]-(2)-[side_scroll(>=400)]-(0)-|");
+}
+
+void LXSidebarView::setup_constraints()
+{
+    // Exactly one set of the sidebar's own constraints after any number of moves.
+    remove_all_constraints();
+    add_constraints(QVariant(horizontal_formats()));
+    add_constraints(QVariantList{QVariantMap{{QStringLiteral("constraint"), vertical_format()},
+                                             {QStringLiteral("options"),
+                                              quint32(platform::VisualFormat::AlignAllCenterX)}}});
+}
+
+void LXSidebarView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    draw_colored_background(painter, LXColor::sidebar_bgcolor(), QRectF(event->rect()));
 }
 
 void LXSidebarView::init_source_mode()
 {
-    init_mode(LXWindowControllerInterface::SOURCE_VIEW_TAG);
+    init_mode(source_view_tag());
 }
 
 void LXSidebarView::init_preview_mode()
 {
-    init_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    init_mode(preview_view_tag());
 }
 
 void LXSidebarView::init_mode(int tag)
 {
     view_mode_ = tag;
-    if (QAbstractButton *button = mode_button(tag))
-        button->setChecked(true);
-    if (LXSidebarScrollView *scroll = side_scroll())
-        scroll->set_view_mode(tag);
+    viewmode_control()->select(tag);
+    side_scroll()->set_view_mode(tag);
 }
 
 LXCounterView *LXSidebarView::counter() const
@@ -88,22 +92,22 @@ LXCounterView *LXSidebarView::counter() const
     return qobject_cast<LXCounterView *>(get_view(COUNTER));
 }
 
+LXSidebarViewmodeView *LXSidebarView::viewmode_control() const
+{
+    return qobject_cast<LXSidebarViewmodeView *>(get_view(VIEWMODE_CONTROL));
+}
+
 LXSidebarScrollView *LXSidebarView::side_scroll() const
 {
     return qobject_cast<LXSidebarScrollView *>(get_view(SIDE_SCROLL));
 }
 
-QWidget *LXSidebarView::viewmode_control() const
-{
-    return get_view(VIEWMODE_CONTROL);
-}
-
 QAbstractButton *LXSidebarView::mode_button(int tag) const
 {
-    return mode_group_ ? mode_group_->button(tag) : nullptr;
+    return viewmode_control()->segment(tag);
 }
 
 int LXSidebarView::selected_mode_tag() const
 {
-    return mode_group_ ? std::max(0, mode_group_->checkedId()) : 0;
+    return viewmode_control()->selected_tag();
 }

@@ -442,24 +442,29 @@ bool LXSourceTextviewController::replace_text(const QString &text)
     LXDocumentInterface *doc = document();
     if (!doc || !text_storage_ || text == string())
         return false;
-    // A replacement that reaches most blocks (every noun gapped, a C-test) would have QTextDocument
-    // lay the whole changed range out at once, shaping every line of it before the editor answers.
-    // Without a page size the layout only forgets the changed blocks; given back, the page size
-    // starts QTextDocument's lazy layout, which lays out the top at once and the rest in steps
-    // from the event loop, as on loading.
-    QTextDocument *shown = text_storage_->textDocument();
+    with_lazy_layout(text, [doc, &text] { doc->replace_source_string(text); });
+    return true;
+}
+
+// A replacement that reaches most blocks (every noun gapped, a C-test, an n-th word test preview)
+// would have QTextDocument lay the whole changed range out at once, shaping every line of it
+// before the editor answers. Without a page size the layout only forgets the changed blocks;
+// given back, the page size starts QTextDocument's lazy layout, which lays out the top at once and
+// the rest in steps from the event loop, as on loading.
+void LXSourceTextviewController::with_lazy_layout(const QString &text, const std::function<void()> &apply)
+{
+    QTextDocument *shown = text_storage_ ? text_storage_->textDocument() : nullptr;
     const platform::TextStorage::Difference same = platform::TextStorage::difference(string(), text);
     const qsizetype changed = std::max(text.size(), string().size()) - same.prefix - same.suffix;
     const bool defer_layout = shown && changed > kLazyLayoutChange && !shown->pageSize().isNull();
     if (!defer_layout) {
-        doc->replace_source_string(text);
-        return true;
+        apply();
+        return;
     }
     const QSizeF page = shown->pageSize();
     shown->setPageSize(QSizeF(0, 0));  // null: no layout at all
-    doc->replace_source_string(text);
+    apply();
     shown->setPageSize(page);
-    return true;
 }
 
 void LXSourceTextviewController::select_range(qsizetype start, qsizetype end)
@@ -483,6 +488,14 @@ void LXSourceTextviewController::set_nth_test_controller(LXNthTestController *co
     nth_test_controller_ = controller;
     view()->setReadOnly(controller && !controller->is_text_editable());
     if (controller) {
+        // Each slider step rewrites the whole text: its layout is left to the event loop too.
+        controller->set_preview_writer([editor = QPointer<LXSourceTextviewController>(this)](const QString &text) {
+            LXDocumentInterface *doc = editor ? editor->document() : nullptr;
+            if (!doc)
+                return false;
+            editor->with_lazy_layout(text, [doc, &text] { doc->set_source_string(text); });
+            return true;
+        });
         nth_connection_ = connect(controller, &LXNthTestController::preview_mode_changed, this,
                                   [this](bool previewing) { view()->setReadOnly(previewing); });
     }

@@ -30,6 +30,7 @@
 #include "modules/lx_kestro_connectors_module.hpp"
 
 #include <QObject>
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -142,6 +143,9 @@ private:
     void gap_selection();
     void ungap_selection();
     bool replace_text(const QString &text);
+    // Runs `apply`, which puts `text` into the document, leaving the layout of a long change to
+    // the event loop.
+    void with_lazy_layout(const QString &text, const std::function<void()> &apply);
     void select_range(qsizetype start, qsizetype end);
     void set_caret(qsizetype position);
 

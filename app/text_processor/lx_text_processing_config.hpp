@@ -2,6 +2,8 @@
 // The exercise settings of a document: the 26 settings under which the generator turns the
 // source text into an exercise. A change posted by a control of the document's own window is
 // answered by rebuilding that window's preview; the distractor list is stored here as it is typed.
+// Every change of a setting's value (undo and redo included) rebuilds the own window's preview
+// while that window shows it; a control's write and its post rebuild it once.
 
 #include "mosansview/model/lx_config_model.hpp"
 #include "modules/lx_kestro_connectors_module.hpp"
@@ -23,6 +25,10 @@ public:
     void process_config_changed(const platform::Notification &notification) override;
 
 private:
+    void setting_changed(LXConfigObject *setting);
+    // Rebuilds the own window's preview when it is shown; false when nothing was rebuilt.
+    bool refresh_own_preview();
+
     // The window whose change this is when it is this model's, else null.
     LXWindowControllerInterface *own_window_of(const QObject *sender) const;
 
@@ -31,4 +37,8 @@ private:
     static ConfigTable gap_default_config();
     static ConfigTable task_default_config();
     static ConfigTable nth_default_config();
+
+    LXConfigObject *refreshed_setting_ = nullptr;
+    QVariant refreshed_value_;
+    bool refresh_pending_ = false;
 };

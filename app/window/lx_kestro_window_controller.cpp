@@ -172,10 +172,9 @@ void LXKestroWindowController::init_views()
 {
     LXMosaNSView::make_mosa_nsview(window()->content_view());
 
-    LXSidebarView *sidebar = LXSidebarView::create();
-    add_contained_subview(sidebar, kSidebarView);
-    // The mode control asks this window's own controller, whichever window is current.
-    connect(sidebar, &LXSidebarView::view_mode_chosen, this, &LXKestroWindowController::change_view_mode);
+    // The sidebar belongs to this window: its mode switch asks this controller, whichever window
+    // is current, and its inspectors are made for this window's document.
+    add_contained_subview(LXSidebarView::create(static_cast<LXWindowControllerInterface *>(this)), kSidebarView);
 
     add_contained_subview(new LXScrollView, kScrollView);
 

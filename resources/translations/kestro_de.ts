@@ -611,5 +611,213 @@
         <source>no file was chosen</source>
         <translation>es wurde keine Datei gewählt</translation>
     </message>
+    <message>
+        <source>Hints</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Size gaps</source>
+        <translation>Lücken bemessen</translation>
+    </message>
+    <message>
+        <source>proportionally</source>
+        <translation>proportional</translation>
+    </message>
+    <message>
+        <source>equally</source>
+        <translation>gleich lang</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source> * word-length</source>
+        <translation> * Wortlänge</translation>
+    </message>
+    <message>
+        <source>Length of gaps</source>
+        <translation>Länge der Lücken</translation>
+    </message>
+    <message>
+        <source>Gap fill character: </source>
+        <translation>Füllzeichen der Lücken: </translation>
+    </message>
+    <message>
+        <source>Number gaps</source>
+        <translation>Lücken nummerieren</translation>
+    </message>
+    <message>
+        <source>Hint multiple words</source>
+        <translation>Mehrere Wörter als Hinweise</translation>
+    </message>
+    <message>
+        <source>Hint multiple words in gap with whitespace</source>
+        <translation>Für eine Lücke aus mehreren durch Leerzeichen getrennten Wörtern jedes Wort als Hinweis geben</translation>
+    </message>
+    <message>
+        <source>credits</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Show credits behind gaps</source>
+        <translation>Punkte hinter den Lücken zeigen</translation>
+    </message>
+    <message>
+        <source>Show hints…</source>
+        <translation>Hinweise zeigen…</translation>
+    </message>
+    <message>
+        <source>before text</source>
+        <translation>vor dem Text</translation>
+    </message>
+    <message>
+        <source>behind gaps (grammar tests, mc tests)</source>
+        <translation>hinter den Lücken (Grammatiktests, MC-Tests)</translation>
+    </message>
+    <message>
+        <source>behind text (with folding mark)</source>
+        <translation>hinter dem Text (mit Faltmarke)</translation>
+    </message>
+    <message>
+        <source>behind text (no folding mark)</source>
+        <translation>hinter dem Text (ohne Faltmarke)</translation>
+    </message>
+    <message>
+        <source>no hints</source>
+        <translation>keine Hinweise</translation>
+    </message>
+    <message>
+        <source>distractors</source>
+        <translation>Ablenker</translation>
+    </message>
+    <message>
+        <source>Add distractors (enter separated by comma)</source>
+        <translation>Ablenker hinzufügen (durch Kommas getrennt)</translation>
+    </message>
+    <message>
+        <source>Random distractors from text</source>
+        <translation>Zufallsablenker aus dem Text</translation>
+    </message>
+    <message>
+        <source>Add random text distractors</source>
+        <translation>Zufällige Wörter des Textes als Ablenker hinzufügen</translation>
+    </message>
+    <message>
+        <source>Obfuscate words by…</source>
+        <translation>Wörter verfremden durch…</translation>
+    </message>
+    <message>
+        <source>don&apos;t obfuscate</source>
+        <translation>nicht verfremden</translation>
+    </message>
+    <message>
+        <source>anagrams</source>
+        <translation>Anagramme</translation>
+    </message>
+    <message>
+        <source>remove vowels</source>
+        <translation>Vokale entfernen</translation>
+    </message>
+    <message>
+        <source>remove consonants</source>
+        <translation>Konsonanten entfernen</translation>
+    </message>
+    <message>
+        <source>Remove punctuation</source>
+        <translation>Satzzeichen entfernen</translation>
+    </message>
+    <message>
+        <source>Convert hints to lowercase</source>
+        <translation>Hinweise in Kleinbuchstaben</translation>
+    </message>
+    <message>
+        <source>Include task</source>
+        <translation>Aufgabe einfügen</translation>
+    </message>
+    <message>
+        <source>Task text</source>
+        <translation>Aufgabentext</translation>
+    </message>
+    <message>
+        <source>Show total credits in task</source>
+        <translation>Gesamtpunkte in der Aufgabe</translation>
+    </message>
+    <message>
+        <source>Include key</source>
+        <translation>Lösung anhängen</translation>
+    </message>
+    <message>
+        <source>Number paragraphs</source>
+        <translation>Absätze nummerieren</translation>
+    </message>
+    <message>
+        <source>Scramble paragraphs</source>
+        <translation>Absätze vermischen</translation>
+    </message>
+    <message>
+        <source>Scramble task text</source>
+        <translation>Zusatz beim Vermischen</translation>
+    </message>
+    <message>
+        <source>Scramble task</source>
+        <translation>Zusatz zur Aufgabe</translation>
+    </message>
+    <message>
+        <source>Text to add to the task for scramble instructions</source>
+        <translation>Text, der die Aufgabe beim Vermischen der Absätze ergänzt</translation>
+    </message>
+    <message>
+        <source>Nth-Word-Test</source>
+        <translation>Jedes-n-te-Wort-Test</translation>
+    </message>
+    <message>
+        <source>Slider</source>
+        <translation>Schieberegler</translation>
+    </message>
+    <message>
+        <source>Language Tagger</source>
+        <translation>Wortarten</translation>
+    </message>
+    <message>
+        <source>Choose word type…</source>
+        <translation>Wortart wählen…</translation>
+    </message>
+    <message>
+        <source>Noun</source>
+        <translation>Nomen</translation>
+    </message>
+    <message>
+        <source>Verb</source>
+        <translation>Verb</translation>
+    </message>
+    <message>
+        <source>Adverb</source>
+        <translation>Adverb</translation>
+    </message>
+    <message>
+        <source>Pronoun</source>
+        <translation>Pronomen</translation>
+    </message>
+    <message>
+        <source>Adjective</source>
+        <translation>Adjektiv</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Markieren</translation>
+    </message>
+    <message>
+        <source>CTest</source>
+        <translation>C-Test</translation>
+    </message>
+    <message>
+        <source>Create CTest</source>
+        <translation>C-Test erstellen</translation>
+    </message>
 </context>
 </TS>

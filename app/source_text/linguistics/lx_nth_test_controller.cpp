@@ -143,7 +143,8 @@ void LXNthTestController::update_src_string(const QString &text)
     LXDocumentInterface *doc = document();
     if (!doc)
         return;
-    doc->set_source_string(text);
+    if (!preview_writer_ || !preview_writer_(text))
+        doc->set_source_string(text);
     shown_text_ = doc->source_string();
 }
 

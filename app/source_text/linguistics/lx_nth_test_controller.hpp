@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,12 @@ public:
 
     LXNthTestProcessor &nth_test_processor();
 
+    // How a preview text reaches the document: through a writer the window's editor installs
+    // (which leaves the layout of a long text to the event loop), or straight through
+    // set_source_string when there is none or it declines (returns false).
+    using PreviewWriter = std::function<bool(const QString &)>;
+    void set_preview_writer(PreviewWriter writer) { preview_writer_ = std::move(writer); }
+
     // The interval that `value` asks for, when it is at least 1.
     std::optional<int> interval_for(const QVariant &value) const;
 
@@ -74,4 +81,5 @@ private:
     std::optional<QString> backup_text_;
     QString shown_text_;  // the document's text as the last update left it
     std::unique_ptr<LXNthTestProcessor> nth_test_processor_;
+    PreviewWriter preview_writer_;
 };

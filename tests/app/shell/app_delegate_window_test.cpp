@@ -290,8 +290,8 @@ TEST_F(DebugCommandsTest, LogsTheCaretAsARangeAndTheInspectorPaneShown)
     delegate.debug_src_text_view();
     controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
     delegate.debug_src_text_view();
-    EXPECT_THAT(capture.messages(), testing::ElementsAre("docView: QWidget (source_inspector_pane)",
-                                                         "docView: QWidget (preview_inspector_pane)"));
+    EXPECT_THAT(capture.messages(), testing::ElementsAre("docView: LXSourceInspectorPane (source_inspector_pane)",
+                                                         "docView: LXPreviewInspectorPane (preview_inspector_pane)"));
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(TextStatistics, CoalescesRecountsToOnePerEventLoopTurn)
         text += QString::fromUtf8(typed), statistics.update_counter();
     EXPECT_TRUE(statistics.is_recount_pending());
     EXPECT_EQ(reads, 0);
-    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QString());
+    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QStringLiteral("0"));  // as made
 
     QCoreApplication::processEvents();
     EXPECT_EQ(reads, 1);

@@ -1,0 +1,199 @@
+#include "lx_gaps_inspector.hpp"
+
+#include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
+#include "mosansview/view/lx_slider_view.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include <QMetaType>
+
+namespace {
+
+using Key = LXExerciseKey;
+
+QVariant object_value(QObject *object)
+{
+    return QVariant::fromValue<QObject *>(object);
+}
+
+}  // namespace
+
+LXGapSetupViewController::LXGapSetupViewController(LXWindowControllerInterface *owner, QObject *parent)
+    : LXKestroInspectorViewController(owner, parent)
+{
+    set_notification_name(LXTextProcessingConfig::NOTIFICATION);
+}
+
+QString LXGapSetupViewController::ui_title() const
+{
+    return loc_str(QStringLiteral("Gaps"));
+}
+
+QVariantList LXGapSetupViewController::view_configs()
+{
+    // The controls post through the content view from the moment they are made (a radio group
+    // posts while it is built), so the view carries the name first. The view is made here, in the
+    // second phase, so that it takes this inspector's title.
+    content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
+    return {gap_sizing_mode_conf(),  gap_length_label_conf(), gap_length_conf(),       gap_fill_character_conf(),
+            gap_number_gaps_conf(), hint_multiple_words_conf(), gap_show_credits_conf()};
+}
+
+// Only the equal sizing counts as such; any other value, none included, is proportional.
+bool LXGapSetupViewController::equal_sizing() const
+{
+    const QVariant mode = processor_cval(Key::GAP_SIZING_MODE);
+    switch (mode.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return mode.toDouble() == LXTextProcessor::GAP_EQUAL_SIZING;
+    default:
+        return false;
+    }
+}
+
+QVariant LXGapSetupViewController::gap_length() const
+{
+    return processor_cval(Key::GAP_LENGTH);
+}
+
+QVariantMap LXGapSetupViewController::gap_length_slider_conf() const
+{
+    if (equal_sizing())
+        return {{"min_value", 5}, {"max_value", 30}, {"number_of_ticks", 30}};
+    return {{"min_value", 1}, {"max_value", 20}, {"number_of_ticks", 20}};
+}
+
+QString LXGapSetupViewController::gap_length_label_string() const
+{
+    QString text = loc_str(QStringLiteral("Length")) + QStringLiteral(": ") + QString::number(integer_of(gap_length()));
+    if (!equal_sizing())
+        text += loc_str(QStringLiteral(" * word-length"));
+    return text;
+}
+
+void LXGapSetupViewController::update_gap_length_label()
+{
+    if (QWidget *label = control(GAP_LENGTH_LABEL))
+        platform::controlFor(label)->setObjectValue(gap_length_label_string());
+    if (QWidget *slider = control(Key::GAP_LENGTH))
+        slider->setAccessibleName(gap_length_label_string());
+}
+
+void LXGapSetupViewController::update_gap_length()
+{
+    auto *slider = qobject_cast<LXSliderView *>(control(Key::GAP_LENGTH));
+    if (!slider)
+        return;
+    // A range change moves the knob at most; it reports nothing and never writes the length.
+    slider->setMinimum(gap_length_slider_conf().value("min_value").toInt());
+    slider->setMaximum(gap_length_slider_conf().value("max_value").toInt());
+    update_gap_length_label();
+}
+
+void LXGapSetupViewController::gap_sizing_mode_changed(QObject *sender)
+{
+    content_view()->handle_notification(sender);
+    update_gap_length();
+}
+
+void LXGapSetupViewController::gap_length_changed(QObject *sender)
+{
+    content_view()->handle_notification(sender);
+    update_gap_length();
+}
+
+bool LXGapSetupViewController::performAction(const QString &selector, QObject *sender)
+{
+    if (selector == GAP_SIZING_MODE_CHANGED)
+        gap_sizing_mode_changed(sender);
+    else if (selector == GAP_LENGTH_CHANGED)
+        gap_length_changed(sender);
+    else
+        return LXKestroInspectorViewController::performAction(selector, sender);
+    return true;
+}
+
+// ---- the descriptions, made afresh from the settings at each call ----
+
+QVariantMap LXGapSetupViewController::gap_sizing_mode_conf()
+{
+    const QVariantList options{
+        QVariantMap{{"ui_title", loc_str(QStringLiteral("proportionally"))},
+                    {"tag", LXTextProcessor::GAP_PROPORTIONAL_SIZING}},
+        QVariantMap{{"ui_title", loc_str(QStringLiteral("equally"))}, {"tag", LXTextProcessor::GAP_EQUAL_SIZING}},
+    };
+    return {{"var_title", Key::GAP_SIZING_MODE},
+            {"viewtype", "radiobutton"},
+            {"value", processor_cval(Key::GAP_SIZING_MODE)},
+            {"ui_title", loc_str(QStringLiteral("Size gaps")) + QStringLiteral("…")},
+            {"action", GAP_SIZING_MODE_CHANGED},
+            {"action_target", object_value(this)},
+            {"options", options}};
+}
+
+QVariantMap LXGapSetupViewController::gap_length_label_conf() const
+{
+    return {{"var_title", GAP_LENGTH_LABEL}, {"ui_title", gap_length_label_string()}};
+}
+
+QVariantMap LXGapSetupViewController::gap_length_conf()
+{
+    QVariantMap config{{"var_title", Key::GAP_LENGTH},
+                       {"viewtype", "slider"},
+                       {"ui_title", loc_str(QStringLiteral("Length of gaps"))},
+                       {"action", GAP_LENGTH_CHANGED},
+                       {"action_target", object_value(this)},
+                       {"setAllowsTickMarkValuesOnly", true},
+                       {"slider_value", gap_length()}};
+    config.insert(gap_length_slider_conf());
+    return config;
+}
+
+QVariantMap LXGapSetupViewController::gap_fill_character_conf()
+{
+    return {{"var_title", Key::GAP_FILL_CHARACTER},
+            {"viewtype", "textfield"},
+            {"ui_title", loc_str(QStringLiteral("Gap fill character: "))},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())},
+            {"value", processor_cval(Key::GAP_FILL_CHARACTER)},
+            {"editable", true}};
+}
+
+QVariantMap LXGapSetupViewController::gap_number_gaps_conf()
+{
+    return {{"var_title", Key::GAP_NUMBER_GAPS},
+            {"viewtype", "checkbox"},
+            {"value", processor_cval(Key::GAP_NUMBER_GAPS)},
+            {"ui_title", loc_str(QStringLiteral("Number gaps"))},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())}};
+}
+
+QVariantMap LXGapSetupViewController::hint_multiple_words_conf()
+{
+    return {{"var_title", Key::HINT_MULTIPLE_WORDS},
+            {"viewtype", "checkbox"},
+            {"value", processor_cval(Key::HINT_MULTIPLE_WORDS)},
+            {"ui_title", loc_str(QStringLiteral("Hint multiple words"))},
+            {"toolTip", loc_str(QStringLiteral("Hint multiple words in gap with whitespace"))},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())}};
+}
+
+QVariantMap LXGapSetupViewController::gap_show_credits_conf()
+{
+    return {{"var_title", Key::GAP_SHOW_CREDITS},
+            {"ui_title", loc_str(QStringLiteral("credits"))},
+            {"toolTip", loc_str(QStringLiteral("Show credits behind gaps"))},
+            {"viewtype", "checkbox"},
+            {"value", processor_cval(Key::GAP_SHOW_CREDITS)},
+            {"datatype", "boolean"},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())}};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The Gaps inspector of the preview pane: how the blanks of the exercise look. A radio group for
+// the sizing (proportional or equal), a label and a slider for the length, a field for the fill
+// character and three switches (numbered gaps, one blank per word of a hint, credits behind gaps).
+// Each control is bound to the exercise setting of its name and posts its change, on which the
+// model rebuilds the window's preview.
+//
+// Its own logic keeps the slider's range and the length label in step with the sizing mode: the
+// two handlers post first and then read the mode and the length back from the model, never from
+// the sender (a radio click runs its handler before and after the setting changes). A range
+// change never writes the length and keeps the tick count the slider was made with.
+
+#include "inspectors/lx_kestro_inspector_view_controller.hpp"
+
+#include <QVariantMap>
+
+class LXGapSetupViewController : public LXKestroInspectorViewController {
+    Q_OBJECT
+public:
+    static inline const QString GAP_LENGTH_LABEL = QStringLiteral("gap_length_label");
+    static inline const QString GAP_SIZING_MODE_CHANGED = QStringLiteral("gap_sizing_mode_changed:");
+    static inline const QString GAP_LENGTH_CHANGED = QStringLiteral("gap_length_changed:");
+
+    explicit LXGapSetupViewController(LXWindowControllerInterface *owner, QObject *parent = nullptr);
+
+    QString ui_title() const override;
+
+    // "Length: <whole part of the length>", with " * word-length" unless the sizing is equal.
+    QString gap_length_label_string() const;
+    // The label and the slider's accessible name take the current label text.
+    void update_gap_length_label();
+    // The actions of the sizing radio group and the length slider: post the change, then bring
+    // the slider's range and the label into step with the settings.
+    void gap_sizing_mode_changed(QObject *sender);
+    void gap_length_changed(QObject *sender);
+
+    // {min_value, max_value, number_of_ticks} of the length slider under the current sizing mode.
+    QVariantMap gap_length_slider_conf() const;
+
+    bool performAction(const QString &selector, QObject *sender) override;
+
+protected:
+    QVariantList view_configs() override;
+
+private:
+    bool equal_sizing() const;
+    QVariant gap_length() const;
+    void update_gap_length();
+
+    QVariantMap gap_sizing_mode_conf();
+    QVariantMap gap_length_label_conf() const;
+    QVariantMap gap_length_conf();
+    QVariantMap gap_fill_character_conf();
+    QVariantMap gap_number_gaps_conf();
+    QVariantMap hint_multiple_words_conf();
+    QVariantMap gap_show_credits_conf();
+};

@@ -1,0 +1,182 @@
+#include "lx_hints_inspector.hpp"
+
+#include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
+#include "mosansview/view/lx_text_field.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_obfuscator.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using Key = LXExerciseKey;
+
+QVariant object_value(QObject *object)
+{
+    return QVariant::fromValue<QObject *>(object);
+}
+
+QVariantMap option(const QString &title, int tag)
+{
+    return {{"ui_title", title}, {"tag", tag}};
+}
+
+}  // namespace
+
+LXHintSetupViewController::LXHintSetupViewController(LXWindowControllerInterface *owner, QObject *parent)
+    : LXKestroInspectorViewController(owner, parent)
+{
+    set_notification_name(LXTextProcessingConfig::NOTIFICATION);
+}
+
+QString LXHintSetupViewController::ui_title() const
+{
+    return loc_str(QStringLiteral("Hints"));
+}
+
+QVariantList LXHintSetupViewController::view_configs()
+{
+    // The controls post through the content view from the moment they are made (a radio group
+    // posts while it is built), so the view carries the name first. The view is made here, in the
+    // second phase, so that it takes this inspector's title.
+    content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
+    return {hint_show_mode_config(),
+            hint_distractors_config(),
+            hint_distractors_list_config(),
+            hint_text_distractors_number_label_config(),
+            hint_text_distractors_number_config(),
+            hint_obfuscate_mode_config(),
+            hint_remove_punctuation_config(),
+            hint_lower_case_config()};
+}
+
+void LXHintSetupViewController::did_initialize()
+{
+    add_distractors_changed_handler();
+}
+
+void LXHintSetupViewController::add_distractors_changed_handler()
+{
+    auto *field = qobject_cast<LXTextField *>(control(Key::HINT_DISTRACTORS_LIST));
+    if (!field || field->delegate())
+        return;
+    // Every edit by the user (typing, deleting, pasting, cutting) posts the whole text. The end of
+    // editing posts it once more; Return has posted already through the field's own action, and
+    // the end of editing that follows it in the same key press posts nothing more.
+    auto ended_by_return = std::make_shared<bool>(false);
+    connect(field, &QLineEdit::textEdited, field, [field, ended_by_return] {
+        *ended_by_return = false;
+        field->sendAction();
+    });
+    connect(field, &QLineEdit::returnPressed, field, [ended_by_return] { *ended_by_return = true; });
+    connect(field, &QLineEdit::editingFinished, field, [field, ended_by_return] {
+        if (std::exchange(*ended_by_return, false))
+            return;
+        field->sendAction();
+    });
+    field->set_delegate(field);
+}
+
+// ---- the descriptions, made afresh from the settings at each call ----
+
+QVariantMap LXHintSetupViewController::hint_show_mode_config()
+{
+    const QVariantList options{
+        option(loc_str(QStringLiteral("before text")), LXTextProcessor::HINT_BEFORE_TEXT),
+        option(loc_str(QStringLiteral("behind gaps (grammar tests, mc tests)")), LXTextProcessor::HINT_BEHIND_GAPS),
+        option(loc_str(QStringLiteral("behind text (with folding mark)")), LXTextProcessor::HINT_BEHIND_TEXT_FOLDING),
+        option(loc_str(QStringLiteral("behind text (no folding mark)")), LXTextProcessor::HINT_BEHIND_TEXT_NO_FOLDING),
+        option(loc_str(QStringLiteral("no hints")), LXTextProcessor::HINT_NONE),
+    };
+    return {{"viewtype", "popupbutton"},
+            {"var_title", Key::HINT_SHOW_MODE},
+            {"ui_title", loc_str(QStringLiteral("Show hints…"))},
+            {"value", processor_cval(Key::HINT_SHOW_MODE)},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())},
+            {"options", options}};
+}
+
+QVariantMap LXHintSetupViewController::hint_distractors_config()
+{
+    return {{"viewtype", "label"},
+            {"var_title", HINT_DISTRACTORS_LABEL},
+            {"ui_title", loc_str(QStringLiteral("distractors"))},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())}};
+}
+
+// The field is one text line high: the toolkit reads a fixed height from `height` only, and a
+// list of words reads well on one line that scrolls.
+QVariantMap LXHintSetupViewController::hint_distractors_list_config()
+{
+    const QString title = loc_str(QStringLiteral("Add distractors (enter separated by comma)"));
+    return {{"viewtype", "textfield"},
+            {"var_title", Key::HINT_DISTRACTORS_LIST},
+            {"ui_title", title},
+            {"value", processor_cval(Key::HINT_DISTRACTORS_LIST)},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())},
+            {"textfield_height", 48},
+            {"toolTip", title}};
+}
+
+QVariantMap LXHintSetupViewController::hint_text_distractors_number_label_config() const
+{
+    return {{"viewtype", "label"},
+            {"var_title", HINT_TEXT_DISTRACTORS_NUMBER_LABEL},
+            {"ui_title", loc_str(QStringLiteral("Random distractors from text"))}};
+}
+
+// No range keys: the toolkit's slider, 0 to 20 with 20 ticks. Its ticks fall between whole
+// numbers, so it stops on every whole number and each count from 0 to 20 can be set.
+QVariantMap LXHintSetupViewController::hint_text_distractors_number_config()
+{
+    return {{"viewtype", "slider"},
+            {"var_title", Key::HINT_TEXT_DISTRACTORS_NUMBER},
+            {"ui_title", loc_str(QStringLiteral("Random distractors from text"))},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())},
+            {"slider_value", processor_cval(Key::HINT_TEXT_DISTRACTORS_NUMBER)},
+            {"toolTip", loc_str(QStringLiteral("Add random text distractors"))}};
+}
+
+QVariantMap LXHintSetupViewController::hint_obfuscate_mode_config()
+{
+    const QVariantList options{
+        option(loc_str(QStringLiteral("don't obfuscate")), LXObfuscator::HINT_OBFUSCATE_NONE),
+        option(loc_str(QStringLiteral("anagrams")), LXObfuscator::HINT_OBFUSCATE_ANAGRAM),
+        option(loc_str(QStringLiteral("remove vowels")), LXObfuscator::HINT_OBFUSCATE_VOWELS),
+        option(loc_str(QStringLiteral("remove consonants")), LXObfuscator::HINT_OBFUSCATE_CONSONANTS),
+    };
+    return {{"viewtype", "popupbutton"},
+            {"var_title", Key::HINT_OBFUSCATE_MODE},
+            {"ui_title", loc_str(QStringLiteral("Obfuscate words by…"))},
+            {"value", processor_cval(Key::HINT_OBFUSCATE_MODE)},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())},
+            {"options", options}};
+}
+
+QVariantMap LXHintSetupViewController::hint_remove_punctuation_config()
+{
+    return check_box_config(Key::HINT_REMOVE_PUNCTUATION, loc_str(QStringLiteral("Remove punctuation")));
+}
+
+QVariantMap LXHintSetupViewController::hint_lower_case_config()
+{
+    return check_box_config(Key::HINT_LOWER_CASE, loc_str(QStringLiteral("Convert hints to lowercase")));
+}
+
+QVariantMap LXHintSetupViewController::check_box_config(const QString &key, const QString &title)
+{
+    return {{"viewtype", "checkbox"},
+            {"var_title", key},
+            {"value", processor_cval(key)},
+            {"ui_title", title},
+            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
+            {"action_target", object_value(content_view())}};
+}

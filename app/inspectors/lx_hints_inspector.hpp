@@ -1,0 +1,46 @@
+#pragma once
+// The Hints inspector of the preview pane: where the hint words go, the teacher's own distractors,
+// how many random words of the text join them, how hint words are obfuscated, and whether
+// punctuation is removed and hints are lower-cased. Each control is bound to the exercise setting
+// of its name and posts its change, on which the model rebuilds the window's preview.
+//
+// The distractor field posts its whole text on every edit and once more when editing ends, and
+// the model of the field's own document stores the posted text (one undo step per post); the
+// stored text comes back through the binding without moving the caret. Return ends the editing
+// with a single post.
+
+#include "inspectors/lx_kestro_inspector_view_controller.hpp"
+
+#include <QVariantMap>
+
+class LXTextField;
+
+class LXHintSetupViewController : public LXKestroInspectorViewController {
+    Q_OBJECT
+public:
+    static inline const QString HINT_DISTRACTORS_LABEL = QStringLiteral("hint_distractors_label");
+    static inline const QString HINT_TEXT_DISTRACTORS_NUMBER_LABEL = QStringLiteral("hint_text_distractors_number_label");
+
+    explicit LXHintSetupViewController(LXWindowControllerInterface *owner, QObject *parent = nullptr);
+
+    QString ui_title() const override;
+
+    // Gives the distractor field its per-edit and end-of-editing posts and makes it its own
+    // delegate; a second call finds the delegate and changes nothing.
+    void add_distractors_changed_handler();
+
+protected:
+    QVariantList view_configs() override;
+    void did_initialize() override;
+
+private:
+    QVariantMap hint_show_mode_config();
+    QVariantMap hint_distractors_config();
+    QVariantMap hint_distractors_list_config();
+    QVariantMap hint_text_distractors_number_label_config() const;
+    QVariantMap hint_text_distractors_number_config();
+    QVariantMap hint_obfuscate_mode_config();
+    QVariantMap hint_remove_punctuation_config();
+    QVariantMap hint_lower_case_config();
+    QVariantMap check_box_config(const QString &key, const QString &title);
+};

@@ -1,0 +1,256 @@
+#include "inspectors/lx_nth_word_inspector.hpp"
+
+#include "document/lx_kestro_document.hpp"
+#include "inspectors/lx_source_command_target.hpp"
+#include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
+#include "mosansview/lx_inspector/lx_inspector_pane.hpp"
+#include "mosansview/lx_inspector/lx_inspector_view.hpp"
+#include "mosansview/model/lx_config_object.hpp"
+#include "mosansview/view/lx_button_pane.hpp"
+#include "mosansview/view/lx_slider_view.hpp"
+#include "platform/foundation/notification_center.hpp"
+#include "source_text/linguistics/lx_nth_test_controller.hpp"
+#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace {
+
+constexpr int MAX_INTERVAL = 20;
+// Twenty marks over 0..20: the slider itself stops on every whole number in between.
+constexpr int NUMBER_OF_TICKS = 20;
+
+}  // namespace
+
+LXNthTestViewController::LXNthTestViewController(LXWindowControllerInterface *owner, QObject *parent)
+    : LXKestroInspectorViewController(owner, parent)
+{
+}
+
+LXNthTestViewController::~LXNthTestViewController()
+{
+    if (watched_window_)
+        watched_window_->removeEventFilter(this);
+}
+
+QString LXNthTestViewController::ui_title() const
+{
+    return loc_str(QStringLiteral("Nth-Word-Test"));
+}
+
+QVariantList LXNthTestViewController::view_configs()
+{
+    return {nth_word_gap_every_conf(), label_conf(), button_pane_conf()};
+}
+
+QVariantMap LXNthTestViewController::nth_word_gap_every_conf()
+{
+    return {{"var_title", SLIDER},
+            {"viewtype", "slider"},
+            {"ui_title", loc_str(QStringLiteral("Slider"))},
+            {"action", "handle_gap_every_change:"},
+            {"action_target", QVariant::fromValue<QObject *>(this)},
+            {"min_value", 0},
+            {"max_value", MAX_INTERVAL},
+            {"number_of_ticks", NUMBER_OF_TICKS},
+            {"setAllowsTickMarkValuesOnly", true},
+            {"slider_value", integer_of(source_cval(LXExerciseKey::NTH_WORD_GAP_EVERY))}};
+}
+
+QVariantMap LXNthTestViewController::label_conf()
+{
+    return {{"var_title", LABEL}, {"ui_title", gap_nth_uistring()}, {"font", LXInspectorPane::label_font()}};
+}
+
+QVariantMap LXNthTestViewController::button_pane_conf()
+{
+    QObject *self = this;
+    return {{"var_title", CONFIRM_PANE},
+            {"ui_title", "confirm"},
+            {"viewtype", LXButtonPane::CONFIRM_BUTTON_PANE},
+            {"cancel_action", "nth_word_cancel_preview"},
+            {"cancel_target", QVariant::fromValue(self)},
+            {"submit_action", "nth_word_submit:"},
+            {"submit_target", QVariant::fromValue(self)},
+            {"enabled", false}};
+}
+
+LXSliderView *LXNthTestViewController::slider()
+{
+    return qobject_cast<LXSliderView *>(control(SLIDER));
+}
+
+QLabel *LXNthTestViewController::label()
+{
+    return qobject_cast<QLabel *>(control(LABEL));
+}
+
+LXButtonPane *LXNthTestViewController::confirm_pane()
+{
+    return qobject_cast<LXButtonPane *>(control(CONFIRM_PANE));
+}
+
+// ---- the controller ----
+
+LXNthTestController *LXNthTestViewController::nth_test_controller()
+{
+    if (nth_test_controller_)
+        return nth_test_controller_;
+    LXWindowControllerInterface *window = window_controller();
+    LXSourceTextviewController *editor = source_editor_for_command(window, QStringLiteral("Nth-Word-Test"));
+    if (!editor)
+        return nullptr;
+    nth_test_controller_ = new LXNthTestController(window, this, this);
+    editor->set_nth_test_controller(nth_test_controller_);
+    connect(nth_test_controller_, &LXNthTestController::preview_mode_changed, this, [this](bool previewing) {
+        if (!previewing)
+            preview_ended();
+    });
+    if (auto *document = dynamic_cast<LXKestroDocument *>(document_of(window)))
+        connect(document, &LXKestroDocument::will_write, this, &LXNthTestViewController::keep_preview);
+    return nth_test_controller_;
+}
+
+bool LXNthTestViewController::preview_mode() const
+{
+    return nth_test_controller_ && nth_test_controller_->preview_mode();
+}
+
+void LXNthTestViewController::start_preview()
+{
+    if (LXButtonPane *pane = confirm_pane())
+        pane->set_enabled(true);
+    // Closing the window ends the preview first, so the question whether to save the changes sees
+    // the previewed text as a change of the document.
+    QWidget *window = view()->window();
+    if (window && window != view() && watched_window_ != window) {
+        if (watched_window_)
+            watched_window_->removeEventFilter(this);
+        watched_window_ = window;
+        window->installEventFilter(this);
+    }
+}
+
+// ---- the actions ----
+
+void LXNthTestViewController::handle_gap_every_change(QObject *)
+{
+    LXSliderView *interval = slider();
+    if (!interval)
+        return;
+    const int n = interval->value();
+    if (n == 0) {
+        turn_off_preview();
+        return;
+    }
+    LXNthTestController *controller = nth_test_controller();
+    if (!controller)
+        return;
+    if (!controller->preview_mode()) {
+        controller->nth_word_start_preview();
+        start_preview();
+    }
+    update_preview(n);
+}
+
+void LXNthTestViewController::update_preview(int n)
+{
+    if (!preview_mode()) {
+        set_slider_to_zero();  // the controller refused: nothing to preview
+        return;
+    }
+    update_label();
+    post_notification({{"key", LXNthTestController::UPDATE_PREVIEW}, {"value", QString::number(n)}});
+}
+
+void LXNthTestViewController::turn_off_preview()
+{
+    if (!preview_mode())
+        return;
+    set_slider_to_zero();
+    // The setting the slider is bound to, so that what is stored matches what is shown. A setting
+    // that holds 0 already (the user's own move to 0 stored it) gets no second, empty undo step.
+    if (LXConfigModel *model = processor_config()) {
+        LXConfigObject *setting = model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY);
+        if (setting && integer_of(setting->value()) != 0)
+            setting->set_value(qint64(0));
+    }
+    update_label();
+    post_notification({{"key", LXNthTestController::CANCEL_PREVIEW}, {"value", true}});
+}
+
+void LXNthTestViewController::nth_word_submit(QObject *)
+{
+    if (!preview_mode())
+        return;
+    nth_test_controller_->nth_word_submit();
+    preview_ended();
+}
+
+void LXNthTestViewController::nth_word_cancel_preview()
+{
+    turn_off_preview();
+    if (LXNthTestController *controller = nth_test_controller())
+        controller->nth_cancel();
+    if (LXButtonPane *pane = confirm_pane())
+        pane->set_enabled(false);
+}
+
+void LXNthTestViewController::keep_preview()
+{
+    if (preview_mode())
+        nth_word_submit(nullptr);
+}
+
+void LXNthTestViewController::preview_ended()
+{
+    set_slider_to_zero();
+    if (LXButtonPane *pane = confirm_pane())
+        pane->set_enabled(false);
+    update_label();
+}
+
+bool LXNthTestViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == watched_window_ && event->type() == QEvent::Close)
+        keep_preview();
+    return LXKestroInspectorViewController::eventFilter(watched, event);
+}
+
+// ---- label and commands ----
+
+void LXNthTestViewController::set_slider_to_zero()
+{
+    if (LXSliderView *interval = slider())
+        interval->set_integer_value(0);
+}
+
+void LXNthTestViewController::update_label()
+{
+    const QString text = gap_nth_uistring();
+    if (QLabel *shown = label()) {
+        shown->setText(text);
+        shown->update();
+    }
+    if (LXSliderView *interval = slider())
+        interval->setAccessibleName(text);
+}
+
+QString LXNthTestViewController::gap_nth_uistring()
+{
+    qint64 n = integer_of(source_cval(LXExerciseKey::NTH_WORD_GAP_EVERY));
+    if (LXSliderView *interval = slider())
+        n = interval->value();
+    return loc_str(QStringLiteral("Gap every %@-nth word"), QString::asprintf("%02lld", static_cast<long long>(n)));
+}
+
+void LXNthTestViewController::post_notification(const QVariantMap &record)
+{
+    LXSourceTextConfig *settings = source_config();
+    const QString name = settings ? settings->notification_name() : LXSourceTextConfig::NOTIFICATION;
+    platform::NotificationCenter::defaultCenter().post(name, this, record);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The n-th word test inspector of the source pane: a slider (the interval, 0 to 20), a label that
+// names it ("Gap every 07-nth word") and a Cancel/Apply pane. Moving the slider away from 0 starts
+// a live preview in this window's editor, with every n-th word made a gap; each later move shows
+// the test for the new interval, always starting from the text as it was when the preview began.
+// Apply keeps the previewed text as one undoable change; Cancel brings the text back.
+//
+// The inspector gaps nothing itself: it drives this window's LXNthTestController, made on first
+// use, which takes the interval commands only from this inspector (the commands are posted under
+// the source settings' notification name with this inspector as sender, and no other window's
+// controller listens to this sender). While the preview runs the editor is read-only, and saving
+// the document or closing its window first ends the preview keeping the text the teacher sees, as
+// if Apply had been pressed.
+//
+// The slider is bound to the exercise setting "nth_word_gap_every" of the window's own document:
+// every user move stores the value (undoable), and turning a preview off resets that same setting
+// to 0 (undoable too), so an inspector built later for the document starts from what it shows.
+// Setting the slider in code (to 0 after Apply, Cancel or a refused start) writes nothing.
+
+#include "inspectors/lx_kestro_inspector_view_controller.hpp"
+
+#include <QPointer>
+#include <QVariantMap>
+
+class LXButtonPane;
+class LXNthTestController;
+class LXSliderView;
+class QLabel;
+
+class LXNthTestViewController : public LXKestroInspectorViewController {
+    Q_OBJECT
+public:
+    static inline const QString SLIDER = QStringLiteral("nth_word_gap_every");
+    static inline const QString LABEL = QStringLiteral("label");
+    static inline const QString CONFIRM_PANE = QStringLiteral("nth_confirm_pane");
+
+    explicit LXNthTestViewController(LXWindowControllerInterface *owner, QObject *parent = nullptr);
+    ~LXNthTestViewController() override;
+
+    QString ui_title() const override;
+
+    // The slider's action (a move by the user).
+    Q_INVOKABLE void handle_gap_every_change(QObject *sender);
+    // Apply: keeps the previewed text as one undoable change. Nothing when no preview runs.
+    Q_INVOKABLE void nth_word_submit(QObject *sender);
+    // Cancel: turns the preview off and puts the text from before it back; disables the pane.
+    Q_INVOKABLE void nth_word_cancel_preview();
+
+    // This window's controller, made on the first call (null, with one diagnostic line, when the
+    // window or its source editor is missing).
+    LXNthTestController *nth_test_controller();
+    bool preview_mode() const;
+    // Enables the confirm pane.
+    void start_preview();
+    // "Gap every NN-nth word" for the slider's value (the stored setting before it exists).
+    QString gap_nth_uistring();
+
+    LXSliderView *slider();
+    QLabel *label();
+    LXButtonPane *confirm_pane();
+
+protected:
+    QVariantList view_configs() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void update_preview(int n);
+    void turn_off_preview();
+    void update_label();
+    void post_notification(const QVariantMap &record);
+    // Ends a running preview keeping the shown text (before a save or a close).
+    void keep_preview();
+    // The preview ended without this inspector's doing (kept for a save): show the idle state.
+    void preview_ended();
+    void set_slider_to_zero();
+
+    QVariantMap nth_word_gap_every_conf();
+    QVariantMap label_conf();
+    QVariantMap button_pane_conf();
+
+    QPointer<LXNthTestController> nth_test_controller_;
+    QPointer<QObject> watched_window_;
+};

@@ -1,0 +1,48 @@
+#include "inspectors/lx_preview_inspector_pane.hpp"
+
+#include "inspectors/lx_gaps_inspector.hpp"
+#include "inspectors/lx_hints_inspector.hpp"
+#include "inspectors/lx_task_inspector.hpp"
+#include "mosansview/view/lx_horizontal_line.hpp"
+
+LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
+    : LXInspectorPane(parent), owner_(owner)
+{
+}
+
+LXInspectorPane::Entries LXPreviewInspectorPane::make_entries()
+{
+    Entries entries;
+    entries.append({TOP_SEPARATOR, new LXHorizontalLine});
+    entries.append({GAP_SETUP, LXKestroInspectorViewController::make<LXGapSetupViewController>(owner_)});
+    entries.append({SEPARATOR_1, new LXHorizontalLine});
+    entries.append({HINT_SETUP, LXKestroInspectorViewController::make<LXHintSetupViewController>(owner_)});
+    entries.append({SEPARATOR_2, new LXHorizontalLine});
+    entries.append({TASK_SETUP, LXKestroInspectorViewController::make<LXTaskSetupViewController>(owner_)});
+    return entries;
+}
+
+QStringList LXPreviewInspectorPane::horizontal_formats()
+{
+    const QString separator = QStringLiteral("H:|") + separator_pad() + QStringLiteral("[%1") + vwidth()
+                              + QStringLiteral("]") + separator_pad() + QStringLiteral("|");
+    const QString inspector = QStringLiteral("H:|[%1") + vwidth() + QStringLiteral("]|");
+    return {separator.arg(TOP_SEPARATOR), inspector.arg(GAP_SETUP), separator.arg(SEPARATOR_1),
+            inspector.arg(HINT_SETUP),        separator.arg(SEPARATOR_2), inspector.arg(TASK_SETUP)};
+}
+
+QString LXPreviewInspectorPane::vertical_format()
+{
+    return QStringLiteral("V:|-(8)-[top_separator(1)]-[gap_setup]-[separator_1(1)]-[hint_setup]-"
+                          "[separator_2(1)]-[task_setup]-(>=0)-|");
+}
+
+void LXPreviewInspectorPane::align_horizontical()
+{
+    add_constraints(QVariant(horizontal_formats()));
+}
+
+void LXPreviewInspectorPane::align_vertical()
+{
+    add_constraints(vertical_format());
+}

@@ -1,0 +1,162 @@
+// The Gaps inspector's own logic: the length label and the slider's range follow the sizing mode
+// and the length, after the change is posted; the slider stores whole lengths only.
+
+#include "preview_inspectors_support.hpp"
+
+#include "platform/foundation/bundle.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace preview_inspectors;
+using namespace window_test;
+using Key = LXExerciseKey;
+
+namespace {
+
+class GapsInspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        language_ = platform::Bundle::main().language();
+        platform::Bundle::main().setLanguage(QStringLiteral("en"));
+    }
+    void TearDown() override { platform::Bundle::main().setLanguage(language_); }
+
+    QLabel *label(const PreviewWindow &window) const
+    {
+        return qobject_cast<QLabel *>(window.control(GAP_SETUP, LXGapSetupViewController::GAP_LENGTH_LABEL));
+    }
+    LXSliderView *slider(const PreviewWindow &window) const
+    {
+        return qobject_cast<LXSliderView *>(window.control(GAP_SETUP, Key::GAP_LENGTH));
+    }
+
+    DelegateScope delegate_scope_;
+    MainMenuScope menu_scope_;
+
+private:
+    QString language_;
+};
+
+struct LengthCase {
+    QVariant mode;    // stored gap_sizing_mode
+    QVariant length;  // stored gap_length
+    QString label;
+    int min;
+    int max;
+    int ticks;
+};
+
+// The inspector built over stored settings: only a mode of exactly 1 is equal sizing; the label
+// shows the whole part of the length.
+TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
+{
+    const std::vector<LengthCase> cases{
+        {qint64(0), qint64(2), "Length: 2 * word-length", 1, 20, 20},
+        {qint64(1), qint64(5), "Length: 5", 5, 30, 30},
+        {qint64(1), 5 + 3 * 25.0 / 29, "Length: 7", 5, 30, 30},  // a fourth stop of an older slider
+        {qint64(1), qint64(2), "Length: 2", 5, 30, 30},           // below the range: left as stored
+        {qint64(3), qint64(4), "Length: 4 * word-length", 1, 20, 20},
+        {1.0, qint64(12), "Length: 12", 5, 30, 30},
+        {QString("1"), qint64(12), "Length: 12 * word-length", 1, 20, 20},
+        {qint64(0), QVariant(), "Length: 0 * word-length", 1, 20, 20},
+    };
+    for (const LengthCase &c : cases) {
+        SCOPED_TRACE((c.mode.toString() + " / " + c.length.toString()).toStdString());
+        PreviewWindow window(&delegate_scope_.delegate, QStringLiteral("A _cat_."), [&](LXTextProcessingConfig *model) {
+            model->value_for_key(Key::GAP_SIZING_MODE)->set_value(c.mode);
+            model->value_for_key(Key::GAP_LENGTH)->set_value(c.length);
+        });
+        EXPECT_EQ(label(window)->text(), c.label);
+        EXPECT_EQ(slider(window)->minimum(), c.min);
+        EXPECT_EQ(slider(window)->maximum(), c.max);
+        EXPECT_EQ(slider(window)->number_of_ticks(), c.ticks);
+    }
+}
+
+// A switch of the sizing mode re-ranges the slider and relabels; it keeps the tick count and
+// never writes the length.
+TEST_F(GapsInspectorTest, SwitchingTheSizingModeRerangesAndRelabelsOnly)
+{
+    PreviewWindow window(&delegate_scope_.delegate);
+    auto *sizing = qobject_cast<LXRadioButton *>(window.control(GAP_SETUP, Key::GAP_SIZING_MODE));
+    PreviewWatch preview(window.controller());
+
+    sizing->cells()[1]->click();
+    window.settle();
+    EXPECT_EQ(slider(window)->minimum(), 5);
+    EXPECT_EQ(slider(window)->maximum(), 30);
+    EXPECT_EQ(slider(window)->number_of_ticks(), 20);
+    EXPECT_EQ(label(window)->text(), "Length: 2");
+    EXPECT_EQ(slider(window)->accessibleName(), "Length: 2");
+    EXPECT_EQ(window.setting(Key::GAP_LENGTH), QVariant(qint64(2)));
+    EXPECT_TRUE(preview.refreshed());
+
+    sizing->cells()[0]->click();
+    window.settle();
+    EXPECT_EQ(slider(window)->minimum(), 1);
+    EXPECT_EQ(slider(window)->maximum(), 20);
+    EXPECT_EQ(label(window)->text(), "Length: 2 * word-length");
+
+    // Undo selects the option again and the radio group's action re-ranges as a click does.
+    window.undo()->undo();
+    EXPECT_EQ(sizing->selected_tag(), 1);
+    EXPECT_EQ(slider(window)->minimum(), 5);
+    EXPECT_EQ(label(window)->text(), "Length: 2");
+}
+
+// Moving the slider posts the length first; the label and the slider's accessible name show it next.
+TEST_F(GapsInspectorTest, MovingTheSliderPostsBeforeTheLabelShowsTheLength)
+{
+    PreviewWindow window(&delegate_scope_.delegate);
+    QStringList label_at_post;
+    QVariantList setting_at_post;
+    const int observer = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, LXTextProcessingConfig::NOTIFICATION, [&](const platform::Notification &note) {
+            if (note.record.value("key") == Key::GAP_LENGTH) {
+                label_at_post << label(window)->text();
+                setting_at_post << window.setting(Key::GAP_LENGTH);
+            }
+        });
+    slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+
+    ASSERT_EQ(label_at_post.size(), 1);
+    EXPECT_EQ(label_at_post[0], "Length: 2 * word-length");
+    EXPECT_EQ(settled(setting_at_post[0]), 3) << "the setting is written before the post";
+    EXPECT_EQ(label(window)->text(), "Length: 3 * word-length");
+    EXPECT_EQ(slider(window)->accessibleName(), "Length: 3 * word-length");
+}
+
+TEST_F(GapsInspectorTest, ASwitchPostsOnceAndLeavesRangeAndLabel)
+{
+    PreviewWindow window(&delegate_scope_.delegate);
+    const QString before = label(window)->text();
+    PostRecorder posts;
+    qobject_cast<QAbstractButton *>(window.control(GAP_SETUP, Key::GAP_NUMBER_GAPS))->click();
+    EXPECT_EQ(posts.keys(), QStringList{Key::GAP_NUMBER_GAPS});
+    EXPECT_EQ(window.setting(Key::GAP_NUMBER_GAPS).toBool(), true);
+    EXPECT_EQ(label(window)->text(), before);
+    EXPECT_EQ(slider(window)->maximum(), 20);
+}
+
+// With equal sizing the slider has 30 ticks over 5 to 30, which fall between whole numbers: it
+// stops on every whole length instead, so no fraction reaches the integer setting.
+TEST_F(GapsInspectorTest, EveryLengthTheSliderSetsIsWhole)
+{
+    PreviewWindow window(&delegate_scope_.delegate, QStringLiteral("A _cat_."), [](LXTextProcessingConfig *model) {
+        model->value_for_key(Key::GAP_SIZING_MODE)->set_value(qint64(1));
+        model->value_for_key(Key::GAP_LENGTH)->set_value(qint64(5));
+    });
+    for (int length = 6; length <= 30; ++length) {
+        slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const QVariant stored = window.setting(Key::GAP_LENGTH);
+        ASSERT_NE(stored.typeId(), QMetaType::Double);
+        ASSERT_EQ(stored.toLongLong(), length);
+        ASSERT_EQ(label(window)->text(), QStringLiteral("Length: %1").arg(length));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The n-th word test inspector on a real document in a real window: its state table (idle,
+// previewing; slider moves, 0, Apply, Cancel, an empty text) with the text and the undo history
+// checked after every step, one controller per window, and a save or a close while a preview runs.
+
+#include "source_inspectors_support.hpp"
+
+#include "platform/foundation/bundle.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using source_inspectors::pane_button;
+using source_inspectors::SourceWindow;
+
+const QString TEXT = QStringLiteral("one two three four five six seven eight nine ten");
+const QString EVERY_5 = QStringLiteral("one two three four _five_ six seven eight nine _ten_");
+const QString EVERY_3 = QStringLiteral("one two _three_ four five _six_ seven eight _nine_ ten");
+const QString EVERY_7 = QStringLiteral("one two three four five six _seven_ eight nine ten");
+
+QString label_for(int n)
+{
+    return QStringLiteral("Gap every %1-nth word").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+class NthWordInspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Bundle::main().setLanguage(QStringLiteral("en")); }
+
+    window_test::DelegateScope delegate_scope_;
+};
+
+// What the window shows after a step.
+struct Seen {
+    QString text;
+    bool previewing;
+    bool pane_enabled;
+    QString label;
+    int slider;
+    qint64 setting;  // the exercise setting the slider is bound to
+    int undo_steps;
+};
+
+struct Step {
+    const char *what;
+    std::function<void(SourceWindow &)> act;
+    Seen seen;
+};
+
+struct Scenario {
+    const char *name;
+    QString text;
+    std::vector<Step> steps;
+};
+
+// A move of the slider as the user makes it: the value, the bound setting, then the action.
+void move(SourceWindow &w, int n)
+{
+    w.nth()->slider()->setSliderPosition(n);
+}
+void apply(SourceWindow &w)
+{
+    pane_button(w.nth()->confirm_pane(), QStringLiteral("submit"))->click();
+}
+void cancel(SourceWindow &w)
+{
+    pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->click();
+}
+
+TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
+{
+    const std::vector<Scenario> scenarios = {
+        {"move, move again, 0, apply, undo",
+         TEXT,
+         {{"5", [](SourceWindow &w) { move(w, 5); }, {EVERY_5, true, true, label_for(5), 5, 5, 1}},
+          // Every test starts from the text before the preview, not from the last test.
+          {"3", [](SourceWindow &w) { move(w, 3); }, {EVERY_3, true, true, label_for(3), 3, 3, 2}},
+          // Typing is refused while the preview runs: the editor is read-only.
+          {"type", [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("xyz")); },
+           {EVERY_3, true, true, label_for(3), 3, 3, 2}},
+          // 0 ends nothing: the last test stays, the setting goes back to 0 (one undo group).
+          {"0", [](SourceWindow &w) { move(w, 0); }, {EVERY_3, true, true, label_for(0), 0, 0, 3}},
+          {"apply", apply, {EVERY_3, false, false, label_for(0), 0, 0, 4}},
+          {"undo apply", [](SourceWindow &w) { w.undo()->undo(); }, {TEXT, false, false, label_for(0), 0, 0, 3}}}},
+        {"move, cancel",
+         TEXT,
+         {{"7", [](SourceWindow &w) { move(w, 7); }, {EVERY_7, true, true, label_for(7), 7, 7, 1}},
+          {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 2}},
+          // Idle again: the typed text is taken.
+          {"type", [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("x")); },
+           {QStringLiteral("x") + TEXT, false, false, label_for(0), 0, 0, 3}}}},
+        {"same value twice, undo of a move",
+         TEXT,
+         {{"5", [](SourceWindow &w) { move(w, 5); }, {EVERY_5, true, true, label_for(5), 5, 5, 1}},
+          {"5 again", [](SourceWindow &w) { w.nth()->handle_gap_every_change(w.nth()->slider()); },
+           {EVERY_5, true, true, label_for(5), 5, 5, 1}},
+          // The binding puts the slider back without its action: label, pane and text stay.
+          {"undo", [](SourceWindow &w) { w.undo()->undo(); }, {EVERY_5, true, true, label_for(5), 0, 0, 0}},
+          {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 0}}}},
+        {"empty text",
+         QStringLiteral("\n"),
+         {{"4: refused", [](SourceWindow &w) { move(w, 4); },
+           {QStringLiteral("\n"), false, true, label_for(0), 0, 4, 1}},
+          {"apply: nothing", apply, {QStringLiteral("\n"), false, true, label_for(0), 0, 4, 1}},
+          {"cancel: disables", cancel, {QStringLiteral("\n"), false, false, label_for(0), 0, 4, 1}}}},
+    };
+    for (const Scenario &scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        SourceWindow w(&delegate_scope_.delegate, scenario.text);
+        // A window that has been in the preview mode once: a preview refresh would now switch it.
+        w.controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+        w.controller->change_view_mode(LXWindowControllerInterface::SOURCE_VIEW_TAG);
+        w.undo()->removeAllActions();
+        LXNthTestViewController *nth = w.nth();
+        ASSERT_NE(nth->slider(), nullptr);
+        EXPECT_EQ(nth->label()->text(), label_for(0));
+        EXPECT_FALSE(pane_button(nth->confirm_pane(), QStringLiteral("submit"))->isEnabled());
+        EXPECT_FALSE(pane_button(nth->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
+        for (const Step &step : scenario.steps) {
+            SCOPED_TRACE(step.what);
+            step.act(w);
+            QCoreApplication::processEvents();
+            w.settle();
+            const Seen &seen = step.seen;
+            EXPECT_EQ(w.text(), seen.text);
+            EXPECT_EQ(w.editor()->toPlainText(), seen.text);
+            EXPECT_EQ(nth->preview_mode(), seen.previewing);
+            EXPECT_EQ(w.editor()->isReadOnly(), seen.previewing);
+            EXPECT_EQ(pane_button(nth->confirm_pane(), QStringLiteral("submit"))->isEnabled(), seen.pane_enabled);
+            EXPECT_EQ(pane_button(nth->confirm_pane(), QStringLiteral("cancel"))->isEnabled(), seen.pane_enabled);
+            EXPECT_EQ(nth->label()->text(), seen.label);
+            EXPECT_EQ(nth->slider()->value(), seen.slider);
+            EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), seen.setting);
+            EXPECT_EQ(w.undo()->undoCount(), seen.undo_steps);
+            EXPECT_EQ(w.controller->current_view_mode(), LXWindowControllerInterface::SOURCE_VIEW_TAG);
+        }
+    }
+}
+
+TEST_F(NthWordInspectorTest, NewDocumentStartsIdleAndAStoredIntervalShowsInALaterInspector)
+{
+    SourceWindow w(&delegate_scope_.delegate, TEXT);
+    LXNthTestViewController *nth = w.nth();
+    EXPECT_EQ(nth->slider()->value(), 0);
+    EXPECT_EQ(nth->slider()->minimum(), 0);
+    EXPECT_EQ(nth->slider()->maximum(), 20);
+    EXPECT_EQ(nth->slider()->toolTip(), QStringLiteral("Slider"));
+    EXPECT_EQ(nth->slider()->accessibleName(), QStringLiteral("Slider"));
+    EXPECT_EQ(nth->view()->ui_title(), QStringLiteral("Nth-Word-Test"));
+    // Whole numbers only: every interval from 0 to 20 can be reached.
+    for (int n : {1, 19, 20, 7}) {
+        move(w, n);
+        EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), n);
+        EXPECT_EQ(nth->slider()->accessibleName(), label_for(n));
+    }
+    apply(w);
+    EXPECT_EQ(nth->slider()->value(), 0);
+    EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 7);  // the last interval stays stored
+
+    auto later = std::unique_ptr<LXNthTestViewController>(
+        LXKestroInspectorViewController::make<LXNthTestViewController>(w.controller));
+    EXPECT_EQ(later->slider()->value(), 7);
+    EXPECT_EQ(later->label()->text(), label_for(7));
+    EXPECT_FALSE(later->preview_mode());
+}
+
+// Each window's inspector drives its own window's text only, whichever window is current.
+TEST_F(NthWordInspectorTest, OneControllerPerWindowTakesOnlyItsOwnInspectorsCommands)
+{
+    const QString other_text = QStringLiteral("alpha beta gamma delta epsilon zeta");
+    SourceWindow a(&delegate_scope_.delegate, TEXT);
+    SourceWindow b(&delegate_scope_.delegate, other_text);
+    ASSERT_EQ(delegate_scope_.delegate.current, b.controller);
+    // Both controllers exist and listen.
+    move(b, 2);
+    cancel(b);
+    ASSERT_EQ(b.text(), other_text);
+
+    move(a, 5);
+    EXPECT_EQ(a.text(), EVERY_5);
+    EXPECT_TRUE(a.nth()->preview_mode());
+    EXPECT_EQ(b.text(), other_text);
+    EXPECT_FALSE(b.nth()->preview_mode());
+    EXPECT_FALSE(b.editor()->isReadOnly());
+    EXPECT_EQ(b.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 0);
+
+    move(b, 3);
+    EXPECT_EQ(b.text(), QStringLiteral("alpha beta _gamma_ delta epsilon _zeta_"));
+    EXPECT_EQ(a.text(), EVERY_5);
+    cancel(a);
+    EXPECT_EQ(a.text(), TEXT);
+    EXPECT_TRUE(b.nth()->preview_mode());
+    EXPECT_EQ(b.text(), QStringLiteral("alpha beta _gamma_ delta epsilon _zeta_"));
+}
+
+TEST_F(NthWordInspectorTest, SavingDuringAPreviewKeepsTheShownTextAsOneUndoableStep)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nth.kestro"));
+    SourceWindow w(&delegate_scope_.delegate, TEXT);
+    move(w, 5);
+    w.settle();
+    w.document->saveToURL(path);
+
+    EXPECT_FALSE(w.nth()->preview_mode());
+    EXPECT_FALSE(w.editor()->isReadOnly());
+    EXPECT_FALSE(pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
+    EXPECT_EQ(w.nth()->label()->text(), label_for(0));
+    EXPECT_EQ(w.text(), EVERY_5);
+    EXPECT_FALSE(w.document->isDocumentEdited());
+    LXKestroDocument saved;
+    saved.readFromURL(path, QString());
+    EXPECT_EQ(saved.source_string(), EVERY_5);
+
+    w.settle();
+    w.undo()->undo();
+    EXPECT_EQ(w.text(), TEXT);
+    EXPECT_TRUE(w.document->isDocumentEdited());
+}
+
+TEST_F(NthWordInspectorTest, ClosingTheWindowDuringAPreviewKeepsTheShownText)
+{
+    SourceWindow w(&delegate_scope_.delegate, TEXT);
+    move(w, 3);
+    w.settle();
+    const int steps = w.undo()->undoCount();
+    w.controller->window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.text(), EVERY_3);
+    // The preview became a change of the document, so a question to save would see it.
+    EXPECT_EQ(w.undo()->undoCount(), steps + 1);
+    w.undo()->undo();
+    EXPECT_EQ(w.text(), TEXT);
+}
+
+}  // namespace
