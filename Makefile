@@ -17,7 +17,8 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core \
-  libreoffice-writer-nogui python3-docx poppler-utils
+  libreoffice-writer-nogui python3-docx poppler-utils \
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-x11
 
 .PHONY: all build deps run test bench package clean
 
