@@ -189,7 +189,9 @@ class Walk:
         if x_fraction is not None:
             extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             x = extents.x + int(extents.width * x_fraction)
+        self.xdotool("mousemove", "--sync", str(x - 3), str(y - 3))  # the pointer arrives, as from a hand
         self.xdotool("mousemove", "--sync", str(x), str(y))
+        time.sleep(0.1)
         self.xdotool("click", "1")
 
     @staticmethod
@@ -250,6 +252,31 @@ class Walk:
         ids = self.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid), check=False).split()
         if ids:
             self.xdotool("windowfocus", "--sync", ids[-1])
+
+    def settle(self, node, what="the dialog"):
+        """Waits until NODE stands still on the screen: a click lands where its buttons are."""
+        place = lambda: tuple(self.queryExtents(node))
+        last = [None]
+        def still():
+            now = place()
+            same = now == last[0] and now[2] > 0
+            last[0] = now
+            return same
+        self.wait_for(still, f"{what} to stand still")
+        self.focus_dialog()
+        time.sleep(0.5)  # a window that has just taken the focus may let a click pass
+
+    @staticmethod
+    def queryExtents(node):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return extents.x, extents.y, extents.width, extents.height
+
+    def prompt(self):
+        """The question whether to save a changed document, when it is shown."""
+        for frame in self.frames():
+            if self.find(frame, "push button", "Don’t Save") is not None:
+                return frame
+        return None
 
     def choose_in_popup(self, window, entry, shot):
         """Chooses ENTRY in the pop-up button of WINDOW that offers it: a click opens it, one on the entry."""
@@ -463,6 +490,126 @@ def run(walk):
     walk.focus("^Untitled.+")
     read_back(walk, exports, formats, pdf)
     walk.shot("5-exported")
+
+
+    step("6. Save As into a new folder; undo to the template's text and redo; closed and opened again")
+    saved = save_as_into_new_folder(walk, "Klasse 7b", "Walk.kestro")
+    walk.wait_for(lambda: walk.frame(r"Walk(\.kestro)?"), "the window to take the package's name", shot="6-no-title")
+    walk.focus("^Walk")
+    walk.shot("6-saved")
+    package = walk.dump(saved)
+    saved_text = package["text"]
+    check(SENTENCE_HEAD + f" _{GAP_WORD}_." in saved_text, f"the saved text: {saved_text!r}")
+    settings = package["text_processing_config"]
+    check(settings["gap_number_gaps"] is True, "the package does not number the gaps")
+    check(settings["hint_distractors_list"] == DISTRACTORS, f"the package's distractors: {settings['hint_distractors_list']!r}")
+    changed = {key for key in settings if settings[key] != template["text_processing_config"].get(key)}
+    # The n-th word slider edits a setting of its own, which the undone test leaves at 7.
+    check(settings["nth_word_gap_every"] == 7, f"the package's n-th word interval: {settings['nth_word_gap_every']}")
+    check(changed <= {"gap_number_gaps", "hint_distractors_list", "hint_show_mode", "nth_word_gap_every"},
+          f"settings changed that the walk did not touch: {changed}")
+    print(f"  settings changed: {sorted(changed)}; source settings: {package['source_text_config']}")
+
+    walk.key("ctrl+r")
+    walk.wait_for(lambda: walk.find(window, "check box", "Source", match=Walk.checked), "the source mode")
+    window = walk.frame(r"Walk.*")
+    presses = 0
+    while walk.source_text(window) != template_text:
+        check(presses < 400, "400 times Ctrl+Z did not give back the template's text")
+        walk.key("ctrl+z")
+        presses += 1
+        time.sleep(0.05)
+    walk.key("ctrl+z", "ctrl+z")  # nothing is left to undo: nothing changes
+    time.sleep(0.5)
+    check(walk.source_text(window) == template_text, "undo went past the template's text")
+    check(walk.frame(r"Walk.*").name.endswith("*"), "the window does not show the document changed")
+    walk.shot("6-undone-to-template")
+    print(f"  {presses} steps back to the template's text")
+    for _ in range(presses + 2):
+        walk.key("ctrl+shift+z")
+        time.sleep(0.05)
+    walk.wait_for(lambda: walk.source_text(window) == saved_text, "redo to give back the saved text",
+                  shot="6-not-redone")
+    walk.wait_for(lambda: not walk.frame(r"Walk.*").name.endswith("*"), "the window to show the saved state again",
+                  shot="6-changed-after-redo")
+    walk.shot("6-redone")
+    walk.key("ctrl+w")
+    walk.wait_for(lambda: walk.frame(r"Walk.*") is None, "the window to close without a question",
+                  shot="6-not-closed")
+    walk.focus("^Untitled$")
+    walk.key("ctrl+q")
+    walk.await_exit("6-quit")
+
+    walk.start(saved, name="reopened")
+    window = walk.await_frame(r"Walk.*", "the reopened window")
+    walk.focus("^Walk")
+    walk.wait_for(lambda: walk.source_text(window) == saved_text, "the saved text in the reopened window")
+    check(walk.counter(window, "Gaps") == gaps_before + 1, "the reopened document counts other gaps")
+    walk.shot("6-reopened")
+    walk.key("ctrl+r")
+    walk.wait_for(lambda: walk.find(window, "check box", "Preview", match=Walk.checked), "the preview mode")
+    check(Walk.checked(walk.need(window, "check box", "Number gaps")), '"Number gaps" is not ticked after opening')
+    check(Walk.text_of(walk.need(window, "text", "Add distractors (enter separated by comma)")) == DISTRACTORS,
+          "the distractors are not shown after opening")
+    check(walk.find(window, "combo box", BEFORE_TEXT) is not None, "the hints do not stand before the text")
+    walk.wait_for(lambda: walk.preview_text(window) and all(w in walk.preview_text(window) for w in DISTRACTORS.split(", ")),
+                  "the reopened preview to show the distractors")
+    walk.shot("6-reopened-preview")
+
+    step("7. closing with unsaved changes: Cancel keeps the window, Don't Save closes it; Ctrl+Q")
+    walk.key("ctrl+r")
+    walk.wait_for(lambda: walk.find(window, "check box", "Source", match=Walk.checked), "the source mode")
+    walk.click(walk.source_view(window))
+    walk.key("ctrl+End")
+    walk.type("Tschüss!")
+    walk.wait_for(lambda: walk.frame(r"Walk.*\*"), "the window to show the change")
+    walk.key("ctrl+w")
+    prompt = walk.wait_for(lambda: walk.prompt(), "the prompt to save the changes", shot="7-no-prompt")
+    walk.settle(prompt)
+    walk.shot("7-prompt")
+    walk.click(walk.need(prompt, "push button", "Cancel"))
+    walk.wait_for(lambda: walk.prompt() is None, "the prompt to go")
+    check(walk.frame(r"Walk.*\*") is not None, "Cancel did not keep the changed window")
+    check("Tschüss!" in walk.source_text(window), "Cancel lost the change")
+    walk.shot("7-cancelled")
+    walk.focus("^Walk")  # no window manager gives the focus back when the prompt goes
+    walk.key("ctrl+n")  # another window keeps the program running when this one closes
+    walk.await_frame(r"Untitled", "a new untitled window")
+    walk.focus("^Walk")
+    walk.key("ctrl+w")
+    prompt = walk.wait_for(lambda: walk.prompt(), "the prompt to save the changes again", shot="7-no-prompt-again")
+    walk.settle(prompt)
+    walk.click(walk.need(prompt, "push button", "Don’t Save"))
+    walk.wait_for(lambda: walk.frame(r"Walk.*") is None, "Don't Save to close the window", shot="7-not-closed")
+    check(walk.dump(saved) == package, "Don't Save changed the package")
+    walk.focus("^Untitled$")
+    walk.shot("7-closed")
+    walk.key("ctrl+q")
+    walk.await_exit("7-quit")
+
+
+def save_as_into_new_folder(walk, folder_name, file_name):
+    """Save As; in the dialog a new folder, named and entered, and the package's name typed into it."""
+    walk.key("ctrl+shift+s")
+    dialog = walk.await_frame(r".+", "the save dialog", role="dialog")
+    walk.focus_dialog()
+    walk.shot("6-save-dialog")
+    walk.click(walk.need(dialog, "push button", "Create New Folder"))
+    time.sleep(0.5)
+    walk.key("ctrl+a")
+    walk.type(folder_name)
+    walk.key("Return")
+    folder = os.path.join(walk.work, folder_name)
+    walk.wait_for(lambda: os.path.isdir(folder), f'the new folder "{folder_name}"', shot="6-no-folder")
+    walk.shot("6-new-folder")
+    name_field = walk.need(dialog, "text", match=lambda n: "name" in n.name.lower())
+    walk.click(name_field)
+    walk.key("ctrl+a")
+    path = os.path.join(folder, file_name)
+    walk.type(path)
+    walk.key("Return")
+    walk.wait_for(lambda: os.path.isfile(os.path.join(path, "index.plist")), f"{path} to be saved", shot="6-not-saved")
+    return path
 
 
 def read_back(walk, exports, formats, pdf):
