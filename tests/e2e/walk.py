@@ -9,7 +9,8 @@ the X server and the buses; this script runs the steps:
  1. no argument: one untitled window; New from template, the second template, Open;
  2. a German sentence typed at the end, a word of it made a gap: one gap more;
  3. the n-th word test (every 7th word), the C-test and marking the nouns, each undone again;
- 4. the preview: numbered gaps, hints behind the gaps, two distractors of our own, all shown;
+ 4. the preview: numbered gaps, hints behind the gaps; two distractors of our own, which the
+    list of hint words before the text shows;
  5. Word and RTF exports and a print to a PDF file, read back by python-docx, LibreOffice and
     pdftotext; each holds the typed sentence;
  6. Save As into a new folder; Ctrl+Z back to the template's text and Ctrl+Shift+Z forward again to
@@ -24,7 +25,6 @@ import argparse
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -53,7 +53,6 @@ class Walk:
         self.shots = args.shots
         self.process = None
         self.log = None
-        self.slow = 1.0
 
     # ---- processes, keys, screenshots
 
@@ -106,8 +105,8 @@ class Walk:
         subprocess.run([self.screen_tool, "grab", path], check=False, timeout=60)
         print(f"  screenshot {name}", flush=True)
 
-    def wait_for(self, condition, what, timeout=30.0, shot=None):
-        deadline = time.monotonic() + timeout * self.slow
+    def wait_for(self, condition, what, timeout=60.0, shot=None):
+        deadline = time.monotonic() + timeout
         last_error = None
         while time.monotonic() < deadline:
             if not self.alive():
@@ -363,7 +362,8 @@ def run(walk):
 
     step("1. one untitled document; a new one from the second template")
     walk.start(name="walk")
-    first = walk.await_frame(r"Untitled", "the untitled window")
+    walk.await_frame(r"Untitled", "the untitled window")
+    check(len(walk.frames()) == 1, f"the program starts with {len(walk.frames())} windows")
     walk.focus("^Untitled$")
     walk.shot("1-untitled")
     walk.key("ctrl+shift+n")
@@ -403,11 +403,10 @@ def run(walk):
     walk.click(slider, x_fraction=0.03)
     def interval():
         return round(walk.find(window, "slider").queryValue().currentValue)
-    for _ in range(40):
-        if interval() == 7:
-            break
+    while interval() < 7:
+        before = interval()
         walk.key("Right")
-        time.sleep(0.2)
+        walk.wait_for(lambda: interval() == before + 1, "the slider to move one step", shot="3-slider-stuck")
     check(interval() == 7, f"the slider stands at {interval()}")
     check(walk.find(window, "slider").name == "Gap every 07-nth word", "the slider's name does not follow it")
     walk.shot("3-slider-at-7")
@@ -445,7 +444,6 @@ def run(walk):
     walk.click(number_gaps)
     walk.wait_for(lambda: Walk.checked(walk.find(window, "check box", "Number gaps")), '"Number gaps" to be ticked')
     walk.wait_for(lambda: walk.preview_text(window) != before, "the preview to number the gaps", shot="4-not-numbered")
-    numbered = walk.preview_text(window)
     walk.shot("4-numbered")
     walk.choose_in_popup(window, BEHIND_GAPS, "4-hints-popup")
     walk.wait_for(lambda: f"({GAP_WORD.lower()})" in walk.preview_text(window).replace("_", ""),
