@@ -10,13 +10,13 @@ BUILD_DIR ?= build
 endif
 BENCH_DIR ?= build-release
 PACKAGE_DIR ?= build-package
-UD_DIR ?= ../shared/data/ud
+UD_DIR ?= data/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core \
+  xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
   libreoffice-writer-nogui python3-docx poppler-utils \
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon
 
@@ -49,7 +49,7 @@ bench:
 	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
 	bench/measure_memory.sh $(BENCH_DIR)
 	@if ls $(UD_DIR)/*.conllu >/dev/null 2>&1; then \
-	  $(BENCH_DIR)/bin/kestro-tag-eval $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
+	  $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
 	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
 
 # The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.

@@ -1,7 +1,8 @@
 // The RTF export as the menu command runs it once the save dialog has answered: the exercise is
-// generated anew into the document window's preview, and the preview's styled text is written as
-// RTF into a file beside nothing else (through a temporary file and a rename). Compare with
-// BM_Generate/pages:100 of the same run: the generator alone.
+// generated anew and its styled text written as RTF into a file (through a temporary file and a
+// rename). In the source view, as a window opens, the RTF is written from the styled sections; in
+// the preview, the preview is refreshed with them and written. Compare with BM_Generate/pages:100
+// of the same run: the generator alone.
 
 #include "bench_texts.hpp"
 #include "document/lx_document_window_hooks.hpp"
@@ -91,6 +92,22 @@ void BM_ExportRtf(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_ExportRtf)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+void BM_ExportRtfInPreviewMode(benchmark::State &state)
+{
+    WindowedBenchDocument document(int(state.range(0)));
+    document.controller()->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exercise.rtf"));
+    for (auto _ : state) {
+        QString error;
+        if (!document.responder()->write_rtf(path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ExportRtfInPreviewMode)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // The parts of BM_ExportRtf: the preview's refresh (generator, styled text, layout) and the RTF
 // of the refreshed preview alone.

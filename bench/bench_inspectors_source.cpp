@@ -15,6 +15,7 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -84,11 +85,24 @@ void BM_NthPreviewStep(benchmark::State &state)
         return;
     }
     int n = 4;
+    // Where a step's time goes: in the slider's action (the test made and put into the text) and
+    // in the event loop after it (recolouring, recount, lazy layout).
+    double action_ms = 0;
+    double event_loop_ms = 0;
+    int steps = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         slider->setSliderPosition(n);
+        action_ms += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         idle();
+        event_loop_ms += double(clock.nsecsElapsed()) / 1e6;
+        ++steps;
         n = n == 4 ? 5 : 4;
     }
+    state.counters["action_ms"] = steps ? action_ms / steps : 0.0;
+    state.counters["event_loop_ms"] = steps ? event_loop_ms / steps : 0.0;
     state.counters["gaps"] = double(window.controller->src_text_controller()->gaps().size());
     nth->nth_word_cancel_preview();
     idle();

@@ -1,5 +1,5 @@
 // The preview of a long exercise: the generator's sections of a 200-page text written into the
-// preview's document, styled per section, and laid out to the end at the page width. The
+// preview's document, styled per section, and laid out at the page width. The
 // generator runs once, outside the timed part (BM_Generate measures it).
 
 #include "bench_document_stub.hpp"
@@ -22,30 +22,9 @@
 #include <memory>
 
 
-// setString and the layout of the first page, which is what the view shows when setString
-// returns; Qt lays the rest out in steps from the event loop, as the view is scrolled or as the
-// layout's timer runs.
+// setString and the layout of every paragraph at the page width, to the last one: the whole work
+// of showing the exercise (what printing or scrolling to the end needs).
 static void BM_PreviewSetString(benchmark::State &state)
-{
-    BenchDocument document(benchSourceText(int(state.range(0))));
-    LXTextProcessor processor(&document);
-    platform::RandomSource::shared().seed(1);
-    const LXTextProcessor::Exercise exercise = processor.process();
-
-    LXPreviewTextviewController controller;
-    const QRect page = controller.view()->paginated_frame();
-    for (auto _ : state) {
-        controller.setString(exercise);
-        QTextDocument *preview = controller.document();
-        benchmark::DoNotOptimize(preview->documentLayout()->hitTest(QPointF(0, page.height()), Qt::FuzzyHit));
-    }
-    state.counters["chars"] = double(controller.document()->characterCount());
-}
-BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
-
-// The same, with every paragraph laid out to the last one (what printing or scrolling to the end
-// of the preview costs on top).
-static void BM_PreviewSetStringLaidOutToTheEnd(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));
     LXTextProcessor processor(&document);
@@ -59,7 +38,28 @@ static void BM_PreviewSetStringLaidOutToTheEnd(benchmark::State &state)
         benchmark::DoNotOptimize(preview->documentLayout()->blockBoundingRect(preview->lastBlock()));
     }
     QTextDocument *preview = controller.document();
+    state.counters["chars"] = double(preview->characterCount());
     state.counters["height_pages"] =
         preview->documentLayout()->documentSize().height() / controller.view()->paginated_frame().height();
 }
-BENCHMARK(BM_PreviewSetStringLaidOutToTheEnd)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// setString and the layout of the first page only, which is what the view shows when setString
+// returns; Qt lays the rest out in steps from the event loop, as the view is scrolled or as the
+// layout's timer runs.
+static void BM_PreviewSetStringFirstPage(benchmark::State &state)
+{
+    BenchDocument document(benchSourceText(int(state.range(0))));
+    LXTextProcessor processor(&document);
+    platform::RandomSource::shared().seed(1);
+    const LXTextProcessor::Exercise exercise = processor.process();
+
+    LXPreviewTextviewController controller;
+    const QRect page = controller.view()->paginated_frame();
+    for (auto _ : state) {
+        controller.setString(exercise);
+        QTextDocument *preview = controller.document();
+        benchmark::DoNotOptimize(preview->documentLayout()->hitTest(QPointF(0, page.height()), Qt::FuzzyHit));
+    }
+}
+BENCHMARK(BM_PreviewSetStringFirstPage)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "shell/app_delegate.hpp"
+#include "sidebar/lx_sidebar_view.hpp"
 #include "window/lx_editor_window.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
@@ -32,39 +33,77 @@ private:
     static inline QtMessageHandler previous_ = nullptr;
 };
 
-void BM_ModeSwitch(benchmark::State &state)
-{
+// A document window made as the program makes it, offscreen at 1200×800, with its sidebar's
+// both inspector panes built.
+struct BenchWindow {
+    explicit BenchWindow(int pages)
+    {
+        LXAppDelegateInterface::set_shared(&delegate);
+        delegate.applicationWillFinishLaunching();
+        document = std::make_unique<LXKestroDocument>();
+        document->setString(benchSourceText(pages));
+        auto made = LXKestroWindowController::create_window_controller();
+        controller = made.get();
+        document->addWindowController(std::move(made));
+        delegate.set_current_window_controller(controller);
+        controller->showWindow();
+        controller->window()->resize(1200, 800);
+        QCoreApplication::processEvents();
+    }
+    ~BenchWindow()
+    {
+        document->close();
+        document.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LXAppDelegateInterface::set_shared(nullptr);
+    }
+
     QuietRaise quiet;
     AppDelegate delegate;
-    LXAppDelegateInterface::set_shared(&delegate);
-    delegate.applicationWillFinishLaunching();
-    auto document = std::make_unique<LXKestroDocument>();
-    document->setString(benchSourceText(int(state.range(0))));
-    auto made = LXKestroWindowController::create_window_controller();
-    LXKestroWindowController *controller = made.get();
-    document->addWindowController(std::move(made));
-    delegate.set_current_window_controller(controller);
-    controller->showWindow();
-    controller->window()->resize(1200, 800);
-    QCoreApplication::processEvents();
+    std::unique_ptr<LXKestroDocument> document;
+    LXKestroWindowController *controller = nullptr;
+};
 
-    constexpr int kSwitches = 100;
+constexpr int kSwitches = 100;
+
+void count_switches(benchmark::State &state)
+{
+    state.counters["per_switch"] =
+        benchmark::Counter(kSwitches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ModeSwitch(benchmark::State &state)
+{
+    BenchWindow window(int(state.range(0)));
     for (auto _ : state) {
         for (int i = 0; i < kSwitches; ++i) {
-            controller->change_view_mode(i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG
-                                               : LXKestroWindowController::PREVIEW_VIEW_TAG);
+            window.controller->change_view_mode(i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG
+                                                      : LXKestroWindowController::PREVIEW_VIEW_TAG);
             // The layout and the repaint the switch asks for.
             QCoreApplication::processEvents();
         }
     }
-    state.counters["per_switch"] =
-        benchmark::Counter(kSwitches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-
-    document->close();
-    document.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    LXAppDelegateInterface::set_shared(nullptr);
+    count_switches(state);
 }
 BENCHMARK(BM_ModeSwitch)->Arg(1)->Arg(10)->ArgName("pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sidebar's share of a switch: the segment selected and the pane swapped, laid out and
+// repainted, with the window's main view left as it is.
+void BM_SidebarPaneSwap(benchmark::State &state)
+{
+    BenchWindow window(1);
+    LXSidebarView *sidebar = window.controller->sidebar_view();
+    for (auto _ : state) {
+        for (int i = 0; i < kSwitches; ++i) {
+            if (i % 2)
+                sidebar->init_source_mode();
+            else
+                sidebar->init_preview_mode();
+            QCoreApplication::processEvents();
+        }
+    }
+    count_switches(state);
+}
+BENCHMARK(BM_SidebarPaneSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

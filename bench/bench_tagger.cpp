@@ -1,10 +1,12 @@
-// The linguistic tagger against one ICU word-break pass over the same text, and the lexicon load.
+// The linguistic tagger against one ICU word-break pass over the same text, and the loads of the
+// lexicons and of the word-class models.
 
 #include "bench_tagging.hpp"
 
 #include "platform/text/lexicon.hpp"
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/linguistic_tagger.hpp"
+#include "platform/text/word_class_model.hpp"
 
 #include <QDir>
 #include <QString>
@@ -106,5 +108,26 @@ void BM_LexiconLoad(benchmark::State &state)
     state.counters["lexicon_MB"] = double(bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LexiconLoad)->Unit(benchmark::kMillisecond);
+
+// Opening both word-class models: mapping, checking the header, the checksum and every slot.
+void BM_TaggerModelLoad(benchmark::State &state)
+{
+    const QDir folder(platform::LexiconLibrary::defaultFolder());
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const char *language : {"de", "en"}) {
+            const auto model =
+                platform::WordClassModel::open(folder.filePath(QString::fromLatin1(language) + QStringLiteral(".wcm")));
+            if (!model->isValid()) {
+                state.SkipWithError(qPrintable(model->error()));
+                return;
+            }
+            bytes += model->byteSize();
+        }
+    }
+    state.counters["model_MB"] = double(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_TaggerModelLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,38 +22,7 @@ struct TaggerEvaluation::Span {
     Class predicted = Other;
 };
 
-struct TaggerEvaluation::GoldToken {
-    QString form;
-    QList<int> ids;        // one, or the parts of a multi-word token
-    QList<int> heads;      // per part
-    QList<Class> classes;  // per part
-    bool punctuation = false;
-    TextRange span;
-};
-
-struct TaggerEvaluation::Sentence {
-    QString text;
-    QList<GoldToken> tokens;
-    bool newDocument = false;
-    bool newParagraph = false;
-};
-
 namespace {
-
-TaggerEvaluation::Class classOfUpos(const QString &upos)
-{
-    if (upos == u"NOUN" || upos == u"PROPN")
-        return TaggerEvaluation::Noun;
-    if (upos == u"VERB" || upos == u"AUX")
-        return TaggerEvaluation::Verb;
-    if (upos == u"ADJ")
-        return TaggerEvaluation::Adjective;
-    if (upos == u"ADV")
-        return TaggerEvaluation::Adverb;
-    if (upos == u"PRON")
-        return TaggerEvaluation::Pronoun;
-    return TaggerEvaluation::Other;
-}
 
 TaggerEvaluation::Class classOfTag(const QString &tag)
 {
@@ -83,87 +52,48 @@ TaggerEvaluation::Class firstOfFive(const QList<TaggerEvaluation::Class> &classe
     return TaggerEvaluation::Other;
 }
 
-// Reads the sentences of a CoNLL-U file.
-QList<TaggerEvaluation::Sentence> readSentences(QTextStream &in)
-{
-    QList<TaggerEvaluation::Sentence> sentences;
-    TaggerEvaluation::Sentence current;
-    int multiWordEnd = 0;
-    bool newDocument = false;
-    bool newParagraph = false;
-    auto finish = [&] {
-        if (!current.tokens.isEmpty()) {
-            current.newDocument = newDocument;
-            current.newParagraph = newParagraph;
-            sentences.append(current);
-            newDocument = newParagraph = false;
-        }
-        current = {};
-        multiWordEnd = 0;
-    };
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.trimmed().isEmpty()) {
-            finish();
-            continue;
-        }
-        if (line.startsWith(u"# text = ")) {
-            current.text = line.mid(9);
-            continue;
-        }
-        if (line.startsWith(u"# newdoc"))
-            newDocument = newParagraph = true;
-        if (line.startsWith(u"# newpar"))
-            newParagraph = true;
-        if (line.startsWith(u'#'))
-            continue;
-        const QStringList fields = line.split(u'\t');
-        if (fields.size() < 8 || fields[0].contains(u'.'))
-            continue;
-        if (fields[0].contains(u'-')) {
-            const QStringList bounds = fields[0].split(u'-');
-            TaggerEvaluation::GoldToken token;
-            token.form = fields[1];
-            current.tokens.append(token);
-            multiWordEnd = bounds.value(1).toInt();
-            continue;
-        }
-        const int id = fields[0].toInt();
-        const TaggerEvaluation::Class cls = classOfUpos(fields[3]);
-        if (id <= multiWordEnd && !current.tokens.isEmpty()) {
-            TaggerEvaluation::GoldToken &token = current.tokens.last();
-            token.ids.append(id);
-            token.heads.append(fields[6].toInt());
-            token.classes.append(cls);
-            continue;
-        }
-        TaggerEvaluation::GoldToken token;
-        token.form = fields[1];
-        token.ids = {id};
-        token.heads = {fields[6].toInt()};
-        token.classes = {cls};
-        token.punctuation = fields[3] == u"PUNCT";
-        current.tokens.append(token);
-    }
-    finish();
-    return sentences;
-}
-
-// Finds every token's span in the text; false when one cannot be found.
-bool locateTokens(TaggerEvaluation::Sentence &sentence)
-{
-    qsizetype cursor = 0;
-    for (TaggerEvaluation::GoldToken &token : sentence.tokens) {
-        const qsizetype at = sentence.text.indexOf(token.form, cursor);
-        if (at < 0)
-            return false;
-        token.span = {at, token.form.size()};
-        cursor = at + token.form.size();
-    }
-    return true;
-}
-
 }  // namespace
+
+TaggerEvaluation::Class TaggerEvaluation::classOfUpos(const QString &upos)
+{
+    if (upos == u"NOUN" || upos == u"PROPN")
+        return TaggerEvaluation::Noun;
+    if (upos == u"VERB" || upos == u"AUX")
+        return TaggerEvaluation::Verb;
+    if (upos == u"ADJ")
+        return TaggerEvaluation::Adjective;
+    if (upos == u"ADV")
+        return TaggerEvaluation::Adverb;
+    if (upos == u"PRON")
+        return TaggerEvaluation::Pronoun;
+    return TaggerEvaluation::Other;
+}
+
+std::array<double, 3> TaggerEvaluation::scores(const Counts &counts, Class c)
+{
+    int gold = 0;
+    int tagged = 0;
+    for (int o = 0; o < ClassCount; ++o) {
+        gold += counts.confusion[c][o];
+        tagged += counts.confusion[o][c];
+    }
+    const int tp = counts.confusion[c][c];
+    const double p = tagged ? double(tp) / tagged : 0;
+    const double r = gold ? double(tp) / gold : 0;
+    return {p, r, p + r > 0 ? 2 * p * r / (p + r) : 0};
+}
+
+void TaggerEvaluation::add(const Counts &counts)
+{
+    for (int g = 0; g < ClassCount; ++g)
+        for (int c = 0; c < ClassCount; ++c)
+            counts_.confusion[g][c] += counts.confusion[g][c];
+    counts_.sentences += counts.sentences;
+    counts_.unaligned += counts.unaligned;
+    counts_.languageMatches += counts.languageMatches;
+    counts_.characters += counts.characters;
+    counts_.seconds += counts.seconds;
+}
 
 QString TaggerEvaluation::className(Class c)
 {
@@ -173,57 +103,38 @@ QString TaggerEvaluation::className(Class c)
 
 bool TaggerEvaluation::evaluateFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::cerr << "kestro-tag-eval: cannot read " << path.toStdString() << '\n';
+    UdCorpus corpus;
+    QString error;
+    if (!corpus.read(path, &error)) {
+        std::cerr << "kestro-tag-eval: " << error.toStdString() << '\n';
         return false;
     }
-    QTextStream in(&file);
-    QList<Sentence> sentences = readSentences(in);
+    const qsizetype count = corpus.sentences().size();
     qsizetype from = 0;
-    qsizetype to = sentences.size();
+    qsizetype to = count;
     if (options_.part == Part::FirstHalf)
-        to = sentences.size() / 2;
+        to = count / 2;
     else if (options_.part == Part::SecondHalf)
-        from = sentences.size() / 2;
-    const QString name = QFileInfo(path).fileName();
-    const QString expected = name.startsWith(u"en") ? QStringLiteral("en") : QStringLiteral("de");
-    QElapsedTimer timer;
-    timer.start();
-    // A file that marks its documents is tagged a document at a time, as the program tags a
-    // text; one that does not, a sentence at a time.
-    bool documents = false;
-    for (const Sentence &sentence : std::as_const(sentences))
-        documents = documents || sentence.newDocument;
-    QList<Sentence> unit;
-    for (qsizetype i = from; i < to; ++i) {
-        if (!locateTokens(sentences[i])) {
-            ++counts_.unaligned;
-            continue;
-        }
-        if (!unit.isEmpty() && (!documents || sentences[i].newDocument || options_.sentenceAtATime)) {
-            evaluateText(unit, expected);
-            unit.clear();
-        }
-        unit.append(sentences[i]);
-    }
-    if (!unit.isEmpty())
-        evaluateText(unit, expected);
-    counts_.seconds += timer.nsecsElapsed() / 1e9;
+        from = count / 2;
+    for (qsizetype i = from; i < to; ++i)
+        counts_.unaligned += corpus.sentences()[i].located ? 0 : 1;
+    evaluateUnits(corpus.units(from, to, options_.sentenceAtATime), corpus.language());
     return true;
 }
 
-// Tags the sentences as one text (paragraphs on lines of their own) and scores each sentence.
-void TaggerEvaluation::evaluateText(const QList<Sentence> &sentences, const QString &expectedLanguage)
+void TaggerEvaluation::evaluateUnits(const QList<GoldUnit> &units, const QString &expectedLanguage)
 {
-    QString text;
-    QList<qsizetype> offsets;
-    for (const Sentence &sentence : sentences) {
-        if (!text.isEmpty())
-            text += sentence.newParagraph ? u'\n' : u' ';
-        offsets.append(text.size());
-        text += sentence.text;
-    }
+    QElapsedTimer timer;
+    timer.start();
+    for (const GoldUnit &unit : units)
+        evaluateUnit(unit, expectedLanguage);
+    counts_.seconds += timer.nsecsElapsed() / 1e9;
+}
+
+// Tags the unit's text and scores each of its sentences.
+void TaggerEvaluation::evaluateUnit(const GoldUnit &unit, const QString &expectedLanguage)
+{
+    const QString &text = unit.text;
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
                             LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |
                                 LinguisticTagger::JoinNames);
@@ -237,8 +148,8 @@ void TaggerEvaluation::evaluateText(const QList<Sentence> &sentences, const QStr
                                     predicted.append({token, -1, classOfTag(tag)});
                                 });
     const bool languageRight = tagger.language() == expectedLanguage;
-    for (qsizetype i = 0; i < sentences.size(); ++i) {
-        const TextRange range{offsets[i], sentences[i].text.size()};
+    for (qsizetype i = 0; i < unit.sentences.size(); ++i) {
+        const TextRange range{unit.offsets[i], unit.sentences[i]->text.size()};
         QList<Span> spans;
         for (const Span &span : std::as_const(predicted))
             if (span.range.intersects(range))
@@ -246,11 +157,11 @@ void TaggerEvaluation::evaluateText(const QList<Sentence> &sentences, const QStr
         ++counts_.sentences;
         counts_.characters += range.length;
         counts_.languageMatches += languageRight ? 1 : 0;
-        scoreSentence(sentences[i], spans);
+        scoreSentence(*unit.sentences[i], spans);
     }
 }
 
-void TaggerEvaluation::scoreSentence(const Sentence &sentence, QList<Span> spans)
+void TaggerEvaluation::scoreSentence(const GoldSentence &sentence, QList<Span> spans)
 {
     for (int g = 0; g < sentence.tokens.size(); ++g)
         spans.append({sentence.tokens[g].span, g, Other});
@@ -286,7 +197,10 @@ void TaggerEvaluation::scoreSentence(const Sentence &sentence, QList<Span> spans
                 bool headOutside = gold.size() == 1;
                 for (int head : token.heads)
                     headOutside = headOutside || !ids.contains(head);
-                const Class c = firstOfFive(token.classes);
+                QList<Class> classes;
+                for (const QString &upos : token.upos)
+                    classes.append(classOfUpos(upos));
+                const Class c = firstOfFive(classes);
                 if (headOutside && c != Other) {
                     goldClass = c;
                     break;
@@ -332,9 +246,7 @@ void TaggerEvaluation::printReport(const QString &title) const
         const int tp = counts_.confusion[c][c];
         right += tp;
         total += gold;
-        const double p = tagged ? double(tp) / tagged : 0;
-        const double r = gold ? double(tp) / gold : 0;
-        const double f = p + r > 0 ? 2 * p * r / (p + r) : 0;
+        const auto [p, r, f] = scores(counts_, Class(c));
         std::printf("  %-10s %6d %6d %6d %7.3f %7.3f %7.3f\n", qPrintable(className(Class(c))), gold, tagged, tp, p,
                     r, f);
     }

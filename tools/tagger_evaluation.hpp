@@ -12,6 +12,8 @@
 // among the file's tokens (for a multi-word token, its first part with one of the five classes);
 // its predicted class is that of the tagger's first token in it with one of the five classes.
 
+#include "ud_corpus.hpp"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -40,22 +42,27 @@ public:
         double seconds = 0;
     };
 
-    struct GoldToken;
-    struct Sentence;
     struct Span;
 
     explicit TaggerEvaluation(Options options) : options_(options) {}
 
     // Scores one file; false (and a message on standard error) when it cannot be read.
     bool evaluateFile(const QString &path);
+    // Scores the units, tagged as the program would tag them.
+    void evaluateUnits(const QList<GoldUnit> &units, const QString &expectedLanguage);
+    // Adds another evaluation's counts to these.
+    void add(const Counts &counts);
     const Counts &counts() const { return counts_; }
     void printReport(const QString &title) const;
 
     static QString className(Class c);
+    static Class classOfUpos(const QString &upos);
+    // Precision, recall and F1 of one class.
+    static std::array<double, 3> scores(const Counts &counts, Class c);
 
 private:
-    void evaluateText(const QList<Sentence> &sentences, const QString &expectedLanguage);
-    void scoreSentence(const Sentence &sentence, QList<Span> spans);
+    void evaluateUnit(const GoldUnit &unit, const QString &expectedLanguage);
+    void scoreSentence(const GoldSentence &sentence, QList<Span> spans);
     void noteError(const QString &word, Class gold, Class predicted, const QString &text);
 
     Options options_;

@@ -143,13 +143,21 @@ void LXExportResponder::runPageLayout()
 
 bool LXExportResponder::write_rtf(const QString &path, QString *error)
 {
-    const QTextDocument *preview = regenerated_preview();
-    if (!preview)
+    auto *controller = dynamic_cast<LXKestroWindowController *>(document_->window_controller());
+    if (!controller || !controller->preview_text_controller())
         return fail(error, loc_str(QStringLiteral("The document has no window to build the exercise in.")));
     platform::text::RtfOptions options;
     options.page_layout = document_->page_layout();
     QString reason;
-    if (!platform::text::writeRtfFile(*preview, path, &reason, options))
+    // Shown, the preview takes the new exercise, and the file is what it shows. Hidden, it is
+    // generated anew whenever it is shown or printed, so the exercise is written from its styled
+    // sections without filling and laying out a preview nobody sees.
+    std::optional<platform::text::RtfText> text;
+    if (controller->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
+        text = controller->preview_text_controller()->styled_text(controller->text_processor()->process());
+    const bool written = text ? platform::text::writeRtfFile(*text, path, &reason, options)
+                              : platform::text::writeRtfFile(*regenerated_preview(), path, &reason, options);
+    if (!written)
         return fail(error, cannot_write(path, reason));
     return true;
 }

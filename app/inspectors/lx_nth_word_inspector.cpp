@@ -9,6 +9,7 @@
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "platform/foundation/notification_center.hpp"
+#include "platform/layout/constraint_layout.hpp"
 #include "source_text/linguistics/lx_nth_test_controller.hpp"
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
@@ -17,6 +18,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -45,6 +47,20 @@ QString LXNthTestViewController::ui_title() const
 QVariantList LXNthTestViewController::view_configs()
 {
     return {nth_word_gap_every_conf(), label_conf(), button_pane_conf()};
+}
+
+void LXNthTestViewController::did_initialize()
+{
+    // Cancel and Apply side by side are about as wide as a narrow sidebar: in a narrower pane the
+    // two buttons give way like the inspector's other controls, rather than widen the pane.
+    LXButtonPane *pane = confirm_pane();
+    if (!pane)
+        return;
+    for (QWidget *button : pane->contained_views().views())
+        platform::ConstraintLayout::setCompressionResistancePriority(button, Qt::Horizontal,
+                                                                     LXInspectorContentView::YIELDING_WIDTH_PRIORITY);
+    if (QLayout *layout = pane->layout())
+        layout->invalidate();
 }
 
 QVariantMap LXNthTestViewController::nth_word_gap_every_conf()

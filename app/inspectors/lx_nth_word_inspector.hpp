@@ -61,6 +61,7 @@ public:
 
 protected:
     QVariantList view_configs() override;
+    void did_initialize() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -3,7 +3,7 @@
 #include "inspectors/lx_gaps_inspector.hpp"
 #include "inspectors/lx_hints_inspector.hpp"
 #include "inspectors/lx_task_inspector.hpp"
-#include "mosansview/view/lx_horizontal_line.hpp"
+#include "sidebar/lx_outline_separator_view.hpp"
 
 LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
     : LXInspectorPane(parent), owner_(owner)
@@ -13,11 +13,11 @@ LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owne
 LXInspectorPane::Entries LXPreviewInspectorPane::make_entries()
 {
     Entries entries;
-    entries.append({TOP_SEPARATOR, new LXHorizontalLine});
+    entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
     entries.append({GAP_SETUP, LXKestroInspectorViewController::make<LXGapSetupViewController>(owner_)});
-    entries.append({SEPARATOR_1, new LXHorizontalLine});
+    entries.append({SEPARATOR_1, new LXOutlineSeparatorView});
     entries.append({HINT_SETUP, LXKestroInspectorViewController::make<LXHintSetupViewController>(owner_)});
-    entries.append({SEPARATOR_2, new LXHorizontalLine});
+    entries.append({SEPARATOR_2, new LXOutlineSeparatorView});
     entries.append({TASK_SETUP, LXKestroInspectorViewController::make<LXTaskSetupViewController>(owner_)});
     return entries;
 }

@@ -1,6 +1,7 @@
 #include "preview/lx_preview_font_style_module.hpp"
 
 #include "platform/app/font_provider.hpp"
+#include "source_text/lx_source_text_view.hpp"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -46,4 +47,9 @@ LXParagraphStyle LXPreviewFontStyleModule::new_paragraph_style(Qt::Alignment ali
                                                                qreal line_height)
 {
     return LXParagraphStyle{alignment, line_spacing, line_height};
+}
+
+LXParagraphStyle LXPreviewFontStyleModule::source_paragraph_style()
+{
+    return LXSourceTextView::default_paragraph_style();
 }

@@ -43,7 +43,7 @@ public:
     static LXParagraphStyle hints_paragraph_style() { return new_paragraph_style(Qt::AlignHCenter, 1.6, 1.2); }
     static LXParagraphStyle text_paragraph_style() { return new_paragraph_style(Qt::AlignLeft, 1.6, 1.2); }
     // The source editor's paragraph style, which text typed into the preview takes.
-    static LXParagraphStyle source_paragraph_style() { return new_paragraph_style(Qt::AlignLeft, 2.0, 1.2); }
+    static LXParagraphStyle source_paragraph_style();
 
 protected:
     ~LXPreviewFontStyleModule() = default;

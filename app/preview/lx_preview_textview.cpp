@@ -102,6 +102,10 @@ void LXPreviewTextview::replace_document(QTextDocument *document)
 {
     // The text view deletes a former document of its own making itself.
     QPointer<QTextDocument> former = this->document();
+    // A new layout lays out its first part at once, at the document's page size; without a page
+    // size it lays out nothing, and the text is laid out once, at the view's width and on the
+    // layout device, when the view takes the document.
+    document->setPageSize(QSizeF(0, 0));
     document->documentLayout()->setPaintDevice(&layout_device_);
     setDocument(document);
     document->setUndoRedoEnabled(false);

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <array>
 
 LXPreviewTextviewController::LXPreviewTextviewController() = default;
 
@@ -87,22 +88,84 @@ bool LXPreviewTextviewController::styles_all(const Exercise &sections)
     return true;
 }
 
+class LXPreviewTextviewController::CursorSink : public TextSink {
+public:
+    explicit CursorSink(QTextCursor &cursor) : cursor_(cursor) {}
+    void set_block_format(const QTextBlockFormat &format) override { cursor_.setBlockFormat(format); }
+    void insert_text(const QString &text, const QTextCharFormat &format) override { cursor_.insertText(text, format); }
+
+private:
+    QTextCursor &cursor_;
+};
+
+// Paragraphs as QTextCursor::insertText makes them: each break ("\r\n" counting as one) ends the
+// paragraph and starts one in the block format the insertion began in, its mark in the run's format.
+class LXPreviewTextviewController::ParagraphSink : public TextSink {
+public:
+    explicit ParagraphSink(platform::text::RtfText &text) : text_(text) {}
+    void set_block_format(const QTextBlockFormat &format) override { text_.paragraphs.back().format = format; }
+    void insert_text(const QString &text, const QTextCharFormat &format) override
+    {
+        const QTextBlockFormat block = text_.paragraphs.back().format;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype end = i;
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            const char16_t c = text[i].unicode();
+            if (c != u'\n' && c != u'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
+                continue;
+            append(text, start, end, format);
+            text_.paragraphs.push_back({block, format, {}});
+            start = i + 1;
+        }
+        append(text, start, text.size(), format);
+    }
+
+private:
+    // The runs share the inserted string rather than copy their part of it.
+    void append(const QString &text, qsizetype from, qsizetype to, const QTextCharFormat &format)
+    {
+        if (to > from)
+            text_.paragraphs.back().runs.push_back({text, format, from, to - from});
+    }
+    platform::text::RtfText &text_;
+};
+
 bool LXPreviewTextviewController::create_update_string(const Exercise &sections, QTextCursor &cursor)
 {
     if (!styles_all(sections))
         return false;
+    CursorSink sink(cursor);
+    fill(sections, sink);
+    return true;
+}
+
+std::optional<platform::text::RtfText> LXPreviewTextviewController::styled_text(const Exercise &sections)
+{
+    if (!styles_all(sections))
+        return std::nullopt;
+    platform::text::RtfText text;
+    text.default_font = default_font();  // the preview document's (LXPreviewTextview::setup_document)
+    text.points_per_pixel = 72.0 / view()->layout_device()->logicalDpiX();
+    ParagraphSink sink(text);
+    fill(sections, sink);
+    return text;
+}
+
+void LXPreviewTextviewController::fill(const Exercise &sections, TextSink &sink)
+{
     const qsizetype last = sections.size() - 1;
     for (qsizetype i = 0; i <= last; ++i) {
         const LXTextProcessor::Section &section = sections[i];
         if (section.text.isEmpty())
             continue;
-        insert_section(cursor, *style_for(section.tag),
+        insert_section(sink, *style_for(section.tag),
                        i == last ? section.text : section.text + QStringLiteral("\n\n"));
     }
-    return true;
 }
 
-void LXPreviewTextviewController::insert_section(QTextCursor &cursor, Style style, const QString &text)
+void LXPreviewTextviewController::insert_section(TextSink &sink, Style style, const QString &text)
 {
     QTextCharFormat chars;
     QTextBlockFormat paragraph;
@@ -115,7 +178,7 @@ void LXPreviewTextviewController::insert_section(QTextCursor &cursor, Style styl
         paragraph = task_paragraph_style().block_format(task_font(), device);
         break;
     case Style::Hints:
-        paragraph = hints_paragraph_style().block_format(cursor.document()->defaultFont(), device);
+        paragraph = hints_paragraph_style().block_format(default_font(), device);
         break;
     case Style::Text:
     case Style::Key:
@@ -126,31 +189,37 @@ void LXPreviewTextviewController::insert_section(QTextCursor &cursor, Style styl
         break;
     }
     // The section's first paragraph may be the empty one the section before it left.
-    cursor.setBlockFormat(paragraph);
+    sink.set_block_format(paragraph);
     if (style == Style::Key)
-        insert_key(cursor, text, chars);
+        insert_key(sink, text, chars);
     else
-        cursor.insertText(text, chars);
+        sink.insert_text(text, chars);
 }
 
-void LXPreviewTextviewController::insert_key(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+void LXPreviewTextviewController::insert_key(TextSink &sink, const QString &text, const QTextCharFormat &format)
 {
     // The gaps, their hints and keys as the gap highlighter reads the markup, written with the
     // formats it gives them over the key's own.
     LXTextAttributeTable markup;
     markup.reset(text);
     const LXGapHighlighter *highlighter = gap_highlighter();
+    // One format object per kind of run: QTextDocument looks each format up by its hash, which a
+    // format computes once and keeps, so a format made anew for every run is hashed every time.
+    std::array<QTextCharFormat, 3> styled;
+    for (const auto kind : {LXTextAttributeTable::RunKind::Gap, LXTextAttributeTable::RunKind::Hint,
+                            LXTextAttributeTable::RunKind::Key}) {
+        styled[std::size_t(kind)] = format;
+        styled[std::size_t(kind)].merge(highlighter->format_for(kind));
+    }
     qsizetype at = 0;
     for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
         if (run.start > at)
-            cursor.insertText(text.mid(at, run.start - at), format);
-        QTextCharFormat styled = format;
-        styled.merge(highlighter->format_for(run.kind));
-        cursor.insertText(text.mid(run.start, run.length), styled);
+            sink.insert_text(text.mid(at, run.start - at), format);
+        sink.insert_text(text.mid(run.start, run.length), styled[std::size_t(run.kind)]);
         at = run.start + run.length;
     }
     if (at < text.size())
-        cursor.insertText(text.mid(at), format);
+        sink.insert_text(text.mid(at), format);
 }
 
 template <typename Fill>
@@ -166,7 +235,11 @@ void LXPreviewTextviewController::replace_text(Fill fill)
     // before the call returns.
     QTextDocument *document = preview->new_document();
     QTextCursor cursor(document);
+    // One edit block: outside one each insertion places the caret anew, which shapes its whole
+    // paragraph to find the caret's x (the key's many runs shaped its paragraphs over and over).
+    cursor.beginEditBlock();
     fill(cursor);
+    cursor.endEditBlock();
     preview->replace_document(document);
     preview->scroll_to(vertical, horizontal);
 }

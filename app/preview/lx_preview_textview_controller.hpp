@@ -1,7 +1,8 @@
 #pragma once
 // The controller of a document window's preview. It turns the generator's exercise sections into
 // the styled text of its preview view and is the one way to the preview's document for printing
-// and RTF export.
+// and RTF export; the same styled text comes without a document too (styled_text), for an RTF
+// export while the preview is not shown.
 //
 // Sections. Each non-empty section is styled by its tag:
 //   task_text, key_headline  bold Helvetica 12, task paragraph style (left, 1.0, 1.0)
@@ -17,6 +18,7 @@
 // A tag without a style is an error that leaves the preview as it was.
 
 #include "preview/lx_preview_font_style_module.hpp"
+#include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
@@ -67,13 +69,28 @@ public:
 
     // Writes the styled sections at `cursor`. False, writing nothing, for a tag without a style.
     bool create_update_string(const Exercise &sections, QTextCursor &cursor);
+    // The styled sections as paragraphs and runs, exactly as setString would fill the preview's
+    // document with them, but without one (RTF is written from them at a fraction of the cost of
+    // a document). None for a tag without a style.
+    std::optional<platform::text::RtfText> styled_text(const Exercise &sections);
 
 private:
+    // Where styled text goes: a QTextCursor, or paragraphs and runs.
+    class TextSink {
+    public:
+        virtual ~TextSink() = default;
+        virtual void set_block_format(const QTextBlockFormat &format) = 0;
+        virtual void insert_text(const QString &text, const QTextCharFormat &format) = 0;
+    };
+    class CursorSink;
+    class ParagraphSink;
+
     enum class Style { Task, Hints, Text, Bare, Key };
     static std::optional<Style> style_for(const QString &tag);
     static bool styles_all(const Exercise &sections);
-    void insert_section(QTextCursor &cursor, Style style, const QString &text);
-    void insert_key(QTextCursor &cursor, const QString &text, const QTextCharFormat &format);
+    void fill(const Exercise &sections, TextSink &sink);
+    void insert_section(TextSink &sink, Style style, const QString &text);
+    void insert_key(TextSink &sink, const QString &text, const QTextCharFormat &format);
     template <typename Fill>
     void replace_text(Fill fill);
 

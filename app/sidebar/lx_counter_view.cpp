@@ -143,6 +143,7 @@ QWidget *LXCounterItemView::make_label(const QString &name, const QVariant &titl
 {
     QWidget *view = create_label(LXViewConfig(QVariantMap{{QStringLiteral("var_title"), name},
                                                           {QStringLiteral("ui_title"), title}}));
+    view->setObjectName(name);
     add_view_to_container(view, name);
     return view;
 }

@@ -16,9 +16,9 @@ LXSidebarScrollView::LXSidebarScrollView(LXWindowControllerInterface *owner, QWi
 
 LXSidebarScrollView::~LXSidebarScrollView()
 {
-    // The pane not shown has no parent: it goes with the scroll view.
+    // A pane never shown has no parent yet: it goes with the scroll view too.
     for (LXInspectorPane *pane : {sp_, pp_}) {
-        if (pane && pane != widget())
+        if (pane && !pane->parent())
             delete pane;
     }
 }
@@ -74,9 +74,12 @@ void LXSidebarScrollView::set_view_mode(int mode)
 
 void LXSidebarScrollView::show_pane(LXInspectorPane *pane)
 {
-    // Taken out, not deleted: the scroll view keeps both panes for its whole life.
-    if (widget())
-        takeWidget();
+    // Taken out, not deleted (setWidget would delete it): the pane shown before waits as a hidden
+    // child of the scroll view, keeping its inspectors and the palette and style it has here.
+    if (QWidget *shown = takeWidget()) {
+        shown->setParent(this);
+        shown->hide();
+    }
     setWidget(pane);
     pane->show();
     emit pane_shown(pane);

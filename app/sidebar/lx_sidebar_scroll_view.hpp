@@ -3,13 +3,14 @@
 // life, registered as "source_inspector_pane" and "preview_inspector_pane", and shows the one of
 // its view mode. When it is placed in a parent it has both panes build their inspectors, source
 // first, so every inspector of the window exists, built and bound, before either pane is shown.
-// A mode change only swaps which pane is shown: the pane shown before is taken out (never
-// deleted, as QScrollArea::setWidget would do), so each inspector keeps its state — collapsed or
-// not, control values — through any number of switches.
+// A mode change only swaps which pane is shown: the pane shown before is taken out and kept as a
+// hidden child (QScrollArea::setWidget would delete it), so each inspector keeps its state —
+// collapsed or not, control values — through any number of switches.
 //
 // Layout: the scroll area sizes the shown pane itself (widget resizable): its edges follow the
-// viewport's width, it is never narrower than 200 (the pane's minimum width, so narrower
-// viewports scroll), and it is as tall as its content or the viewport, starting at the top.
+// viewport's width, it is never narrower than 200 (the pane's minimum width; the horizontal
+// scroller stays off, as the sidebar's width is fixed) and it is as tall as its content or the
+// viewport, its content starting at the top.
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/view/lx_mosa_nsview.hpp"

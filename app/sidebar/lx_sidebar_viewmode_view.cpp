@@ -18,7 +18,7 @@ void LXSidebarViewmodeView::configure()
     if (segments_)
         return;
     QFont small = font();
-    small.setPointSize(11);
+    small.setPixelSize(11);  // one point to the pixel, as the sidebar's geometry
     setFont(small);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -201,9 +201,9 @@ LXGapRepeatsHighlighter::Range LXGapRepeatsHighlighter::viewport_window(qsizetyp
     QTextEdit *view = src_view();
     if (!view || !view->isVisible())
         return {0, text_length};
-    const QRect area = view->viewport()->rect();
-    const qsizetype top = view->cursorForPosition(area.topLeft()).position();
-    const qsizetype bottom = view->cursorForPosition(area.bottomRight()).position();
+    const Range shown = visible_range(view);
+    const qsizetype top = shown.location;
+    const qsizetype bottom = shown.end();
     // A screen of margin on both sides, and room for a match that starts on screen and ends
     // below it.
     const qsizetype screen = std::max<qsizetype>(bottom - top, 1000);

@@ -2,11 +2,16 @@
 
 #include "source_text/lx_text_attribute_table.hpp"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 LXHighlighter::LXHighlighter(QTextEdit *view, QTextCharFormat attributes, const LXTextAttributeTable *table)
@@ -15,6 +20,63 @@ LXHighlighter::LXHighlighter(QTextEdit *view, QTextCharFormat attributes, const 
 }
 
 LXHighlighter::~LXHighlighter() = default;
+
+namespace {
+
+// The position QTextDocument's layout finds at `point`, if a laid-out paragraph holds the point's
+// height. A point between two paragraphs (in the added line distance) or beside the text holds
+// none: the hit test then runs on through every paragraph after it, which the lazy layout may not
+// have placed yet, and answers with one of those.
+std::optional<int> hit_in_paragraph(const QTextDocument *text, QPointF point)
+{
+    const int position = text->documentLayout()->hitTest(point, Qt::FuzzyHit);
+    if (position < 0)
+        return std::nullopt;
+    const QTextBlock block = text->findBlock(position);
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || layout->lineCount() == 0)
+        return std::nullopt;
+    const QRectF area = layout->boundingRect().translated(layout->position());
+    if (point.y() < area.top() || point.y() > area.bottom())
+        return std::nullopt;
+    return position;
+}
+
+// The first hit from `y` on in steps of `step`, within `reach` pixels.
+std::optional<int> hit_near(const QTextDocument *text, qreal x, qreal y, qreal step, qreal reach)
+{
+    for (qreal moved = 0; moved <= reach; moved += std::abs(step)) {
+        if (const std::optional<int> hit = hit_in_paragraph(text, QPointF(x, y + (step < 0 ? -moved : moved))))
+            return hit;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LXHighlighter::Range LXHighlighter::visible_range(const QTextEdit *view)
+{
+    const QTextDocument *text = view->document();
+    const QRectF area = QRectF(view->viewport()->rect()).translated(view->horizontalScrollBar()->value(),
+                                                                     view->verticalScrollBar()->value());
+    const qreal margin = text->documentMargin();
+    const qreal left = area.left() + margin;
+    const qreal top = std::max(area.top(), margin);
+    const qreal bottom = std::max(top, area.bottom());
+    // Corners inside the text's margin, moved towards the middle until they meet a paragraph; the
+    // last line shown counts to its paragraph's end.
+    const int total = text->characterCount() - 1;
+    const std::optional<int> first = hit_near(text, left, top, 2, bottom - top);
+    if (!first)
+        return {0, total};
+    const std::optional<int> last = hit_near(text, left, bottom, -2, bottom - top);
+    int end = total;
+    if (last) {
+        const QTextBlock block = text->findBlock(*last);
+        end = block.position() + block.length() - 1;
+    }
+    return {*first, std::max(end - *first, 0)};
+}
 
 void LXHighlighter::add_attributes(QTextDocument *text, const QTextCharFormat &attributes, Range range)
 {

@@ -41,6 +41,11 @@ public:
     // The empty set; the concrete highlighters define their own.
     static QTextCharFormat default_attributes() { return {}; }
 
+    // The part of the text that `view` shows now, by the layout's hit test at the viewport's
+    // corners. Unlike QTextEdit::cursorForPosition it places no caret, which would lay out the
+    // whole rest of the text when the corner lies beyond what the lazy layout has reached.
+    static Range visible_range(const QTextEdit *view);
+
     // The caret: the start of the view's selection.
     int cursor_loc() const;
     // Whether the caret lies in `range`, both ends included.

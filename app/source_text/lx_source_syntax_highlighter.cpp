@@ -1,8 +1,10 @@
 #include "source_text/lx_source_syntax_highlighter.hpp"
 
 #include "source_text/lx_gap_highlighter.hpp"
+#include "source_text/lx_highlighter.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -74,6 +76,14 @@ void LXSourceSyntaxHighlighter::contents_change(int position, int removed, int a
     if (restyling_)
         return;  // the formats of our own restyling, no change of the text
     plain_cache_valid_ = false;
+    if (visible_cache_) {
+        // The view shows the same place, whose positions move with the edit.
+        auto map = [&](qsizetype x) {
+            return x < position ? x : std::max<qsizetype>(position + added, x + added - removed);
+        };
+        const qsizetype from = map(visible_cache_->location);
+        visible_cache_ = Range{from, std::max<qsizetype>(map(visible_cache_->end()) - from, 0)};
+    }
     if (edit_hook_)
         edit_hook_(position, removed, added);
     else
@@ -114,19 +124,33 @@ void LXSourceSyntaxHighlighter::update_formats()
 void LXSourceSyntaxHighlighter::set_visible_range_source(VisibleRangeSource source)
 {
     visible_source_ = std::move(source);
+    forget_visible_range();
+}
+
+LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::visible_range()
+{
+    if (!visible_cache_)
+        visible_cache_ = visible_source_();
+    return *visible_cache_;
+}
+
+bool LXSourceSyntaxHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        forget_visible_range();
+    return QSyntaxHighlighter::eventFilter(watched, event);
 }
 
 void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
 {
-    set_visible_range_source([view] {
-        const QRect area = view->viewport()->rect();
-        const int top = view->cursorForPosition(area.topLeft()).position();
-        const int bottom = view->cursorForPosition(area.bottomRight()).position();
-        return Range{top, bottom - top};
-    });
-    view_connections_ = {
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &LXSourceSyntaxHighlighter::restyle_stale),
-        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LXSourceSyntaxHighlighter::restyle_stale)};
+    set_visible_range_source([view] { return LXHighlighter::visible_range(view); });
+    auto moved = [this] {
+        forget_visible_range();
+        restyle_stale();
+    };
+    view->viewport()->installEventFilter(this);
+    view_connections_ = {connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, moved),
+                         connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, moved)};
 }
 
 LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const
@@ -161,7 +185,7 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
     qsizetype to = range.end();
     if (visible_source_) {
         // Only what can be seen now, with a screen of margin on either side; the rest later.
-        const Range visible = visible_source_();
+        const Range visible = visible_range();
         const qsizetype margin = std::max<qsizetype>(visible.length, 2000);
         const qsizetype seen_from = std::max<qsizetype>(0, visible.location - margin);
         const qsizetype seen_to = visible.end() + margin;

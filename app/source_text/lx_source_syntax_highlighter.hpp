@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class LXGapHighlighter;
@@ -61,7 +62,9 @@ public:
     // Restyling of a view: with a source of the range the viewport shows, restyle() works on
     // that range (with a screen of margin) at once and remembers the rest as stale, to be styled
     // by restyle_stale() when it comes into view. attach_view() sets the source from the view and
-    // calls restyle_stale() whenever it scrolls or resizes.
+    // calls restyle_stale() whenever it scrolls or resizes. The range is asked for once and then
+    // kept, shifted with each edit, until the view scrolls or resizes (or a new source is set): in
+    // the middle of an edit the layout is not yet current, and a hit test then walks every block.
     using VisibleRangeSource = std::function<Range()>;
     void set_visible_range_source(VisibleRangeSource source);
     void attach_view(QTextEdit *view);
@@ -73,12 +76,15 @@ public:
 
 protected:
     void highlightBlock(const QString &text) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void contents_change(int position, int removed, int added);
     void rehighlight_blocks(Range range);
     QList<QTextLayout::FormatRange> block_formats(const QTextBlock &block, const QString &whole) const;
     void shift_stale(qsizetype position, qsizetype removed, qsizetype added);
+    Range visible_range();
+    void forget_visible_range() { visible_cache_.reset(); }
 
     LXTextAttributeTable &table_;
     const LXGapHighlighter &gap_highlighter_;
@@ -90,6 +96,7 @@ private:
     QMetaObject::Connection edit_connection_;
     std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;
+    std::optional<Range> visible_cache_;
     qsizetype stale_from_ = 0;
     qsizetype stale_to_ = 0;  // stale_from_ == stale_to_: nothing stale
     // The default text source's copy, valid for one revision of the table.

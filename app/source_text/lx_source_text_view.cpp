@@ -1,6 +1,8 @@
 #include "source_text/lx_source_text_view.hpp"
 
-#include "mosansview/module/lx_localization_module.hpp"
+#include "modules/lx_color.hpp"
+#include "modules/lx_kestro_interfaces.hpp"
+#include "platform/app/font_provider.hpp"
 #include "platform/app/responder_chain.hpp"
 
 #include <QAction>
@@ -8,8 +10,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <limits>
 #include <unicode/uchar.h>
 
 namespace {
@@ -23,17 +27,138 @@ const QString kAddGap = QStringLiteral("add_gap");
 LXSourceTextView::LXSourceTextView(QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("source_text_view"));
-    setAcceptRichText(false);
     setTabChangesFocus(false);
-    // It fills the window's scroll view edge to edge; the text keeps a margin of its own. Not
-    // the document's margin: a format change of the shared QTextDocument is an entry of its
-    // history, and so a step of the document's undo history.
+    setReadOnly(false);
+    // It fills the window's scroll view edge to edge; the text keeps its inset inside.
     setFrameShape(QFrame::NoFrame);
-    setViewportMargins(12, 10, 12, 10);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    configure();
+}
+
+LXParagraphStyle LXSourceTextView::default_paragraph_style()
+{
+    return LXPreviewFontStyleModule::new_paragraph_style(Qt::AlignLeft, 2.0, 1.2);
+}
+
+QFont LXSourceTextView::default_font()
+{
+    return platform::FontProvider::font(QStringLiteral("Geneva"), 14.0);
+}
+
+int LXSourceTextView::tag() const
+{
+    return LXWindowControllerInterface::SOURCE_VIEW_TAG;
+}
+
+QString LXSourceTextView::accessibilityLabel() const
+{
+    return loc_str(QStringLiteral("Source"));
+}
+
+int LXSourceTextView::inset_pixels() const
+{
+    return qRound(FLOAT_INSET * logicalDpiY() / 72.0);
+}
+
+LXSourceTextView::TypingAttributes LXSourceTextView::typingAttributes() const
+{
+    return {LXColor::source_text_color(), default_font(), default_paragraph_style()};
+}
+
+void LXSourceTextView::configure()
+{
+    const int inset = inset_pixels();
+    setViewportMargins(inset, inset, inset, inset);
+    setAcceptRichText(false);
+    const TypingAttributes typing = typingAttributes();
+    // The widget's font is what QTextEdit hands a document of its own; the shown document is the
+    // text storage's, whose default font is set here (a default font is no entry of its history).
+    setFont(typing.font);
+    document()->setDefaultFont(typing.font);
     QPalette paper = palette();
     paper.setColor(QPalette::Window, paper.color(QPalette::Base));
+    paper.setColor(QPalette::Text, typing.foreground);
     setPalette(paper);
     setAutoFillBackground(true);
+    setAccessibleName(accessibilityLabel());
+    apply_paragraph_style(document());
+    watch_document();
+}
+
+QTextBlockFormat LXSourceTextView::paragraph_block_format()
+{
+    return default_paragraph_style().block_format(default_font());
+}
+
+bool LXSourceTextView::has_paragraph_style(const QTextDocument *text)
+{
+    const QTextBlockFormat format = text->firstBlock().blockFormat();
+    const QTextBlockFormat wanted = paragraph_block_format();
+    return format.lineHeight() == wanted.lineHeight() && format.lineHeightType() == wanted.lineHeightType()
+           && format.alignment() == wanted.alignment();
+}
+
+void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
+{
+    if (has_paragraph_style(text) && text->lastBlock().blockFormat() == text->firstBlock().blockFormat())
+        return;
+    // With its history off QTextDocument records no entry, so the undo bridge sees no step; the
+    // entries it had go, which the bridge does not depend on.
+    const bool undo = text->isUndoRedoEnabled();
+    text->setUndoRedoEnabled(false);
+    // A format change of every paragraph would have the layout shape the whole text at once (and
+    // a selection made outside an edit block lays it out once more to place the caret). Without a
+    // page size the layout only forgets the paragraphs; given back, the page size starts
+    // QTextDocument's lazy layout, which shapes the top at once and the rest from the event loop.
+    const QSizeF page = text->pageSize();
+    text->setPageSize(QSizeF(0, 0));
+    QTextCursor cursor(text);
+    cursor.beginEditBlock();
+    cursor.setPosition(text->characterCount() - 1, QTextCursor::KeepAnchor);
+    cursor.setBlockFormat(paragraph_block_format());
+    cursor.endEditBlock();
+    text->setPageSize(page);
+    text->setUndoRedoEnabled(undo);
+}
+
+void LXSourceTextView::watch_document()
+{
+    QObject::disconnect(reset_connection_);
+    // A whole-text replacement gives every block the plain format again. The style comes back
+    // once the change is through: changing the text while its change is being reported would
+    // show the controller's edit hook a change inside a change.
+    reset_connection_ = connect(
+        document(), &QTextDocument::contentsChange, this,
+        [this](int position, int, int) {
+            if (position == 0 && !has_paragraph_style(document()))
+                apply_paragraph_style(document());
+        },
+        Qt::QueuedConnection);
+}
+
+void LXSourceTextView::resize_to_content()
+{
+    const QWidget *clip = parentWidget();
+    if (!clip)
+        return;
+    const qreal visible_width = clip->size().width();
+    constexpr qreal unbounded = std::numeric_limits<double>::max();
+    // The text's width follows the view's (QTextEdit wraps at the viewport, inside the inset).
+    text_container_size_ = QSizeF(visible_width - inset_pixels(), unbounded);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    // QTextEdit scrolls its own text and never grows with it, so the largest size is a record,
+    // not a limit: a limit would keep the view narrow when the window widens.
+    max_size_ = QSizeF(visible_width, unbounded);
+    viewport()->update();
+}
+
+bool LXSourceTextView::take_caret_refresh()
+{
+    const int location = cursor_loc();
+    if (location == document()->characterCount() - 1 || last_cursor_loc_ == location)
+        return false;
+    last_cursor_loc_ = location;
+    return true;
 }
 
 int LXSourceTextView::cursor_loc() const
@@ -98,7 +223,10 @@ bool LXSourceTextView::event(QEvent *event)
         event->ignore();
         return true;
     }
-    return QTextEdit::event(event);
+    const bool handled = QTextEdit::event(event);
+    if (event->type() == QEvent::ParentChange)
+        resize_to_content();
+    return handled;
 }
 
 void LXSourceTextView::keyPressEvent(QKeyEvent *event)

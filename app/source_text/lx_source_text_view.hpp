@@ -2,6 +2,26 @@
 // The source text view: a plain-text editor on the document's own QTextDocument (the text
 // storage's), so every edit is an edit of the document's text.
 //
+// One fixed typography: Geneva 14 (through the font provider), left-aligned paragraphs with 2 pt
+// between lines and 1.2 times the natural line height, the source text colour, and an inset of
+// 32 pt around the text. Points become pixels at the screen's resolution, so the inset keeps its
+// proportion to the font.
+//
+// None of the settings may become a step of the document's history or mark it changed, since
+// the QTextDocument is the document's text:
+//  - the font is the QTextDocument's default font and the colour the widget's palette (neither
+//    is recorded anywhere);
+//  - the inset is the viewport's margin, not the document's margin (a root frame format change
+//    is an entry of QTextDocument's history, which the undo bridge would turn into a step);
+//  - the paragraph style is a block format, which QTextDocument can only hold per block: it is
+//    set with QTextDocument's own history switched off, which clears that history (the undo
+//    bridge keeps its steps independently of it), and it is set again whenever a whole-text
+//    replacement (loading, reverting, an n-th word test preview) has dropped the block formats.
+//    Blocks made by typing, pasting or undoing take the format of the block they split from.
+// Gap colours, tints and the Gap attribute never become character formats here either; they
+// live in the highlighters' side table. Typed text therefore always comes out in the typing
+// attributes: it carries no format of its own.
+//
 // Undo and Redo belong to the document's one history, never to QTextDocument's own: the view
 // leaves their keys to the window's menu and, where no menu takes them, sends "undo:" and
 // "redo:" along its responder chain itself; its context menu's Undo and Redo do the same. The
@@ -11,12 +31,62 @@
 // The small text operations of the gap commands count positions in UTF-16 code units of the plain
 // text (each paragraph break one character), as QTextCursor does.
 
-#include <QTextEdit>
+#include "mosansview/module/lx_localization_module.hpp"
+#include "preview/lx_preview_font_style_module.hpp"
 
-class LXSourceTextView : public QTextEdit {
+#include <QColor>
+#include <QFont>
+#include <QSizeF>
+#include <QTextEdit>
+#include <optional>
+
+class LXSourceTextView : public QTextEdit, public LXLocalizationModule {
     Q_OBJECT
 public:
+    static constexpr qreal FLOAT_INSET = 32.0;  // points, on every side of the text
+
+    // What typed text comes out in; made anew on every call.
+    struct TypingAttributes {
+        QColor foreground;
+        QFont font;
+        LXParagraphStyle paragraph_style;
+    };
+
     explicit LXSourceTextView(QWidget *parent = nullptr);
+
+    // Left aligned, 2 pt line spacing, line-height multiple 1.2; the preview's typing style too.
+    static LXParagraphStyle default_paragraph_style();
+    // Geneva 14, a new font on every call.
+    static QFont default_font();
+
+    // The window's source view mode.
+    int tag() const;
+    QString accessibilityLabel() const;
+    qreal float_inset() const { return FLOAT_INSET; }
+    // The inset in the view's pixels, and the margins it gives the text.
+    int inset_pixels() const;
+    QMargins text_margins() const { return viewportMargins(); }
+    TypingAttributes typingAttributes() const;
+
+    // Applies the editor's settings to the view and to the document it shows now; safe to run
+    // again (the controller runs it for each text storage it hands over). Records nothing in
+    // the document's history.
+    void configure();
+    // Sets every paragraph of `text` in the source paragraph style, recording nothing in its
+    // history; nothing when it is set so already. Cheapest before a view shows the text.
+    static void apply_paragraph_style(QTextDocument *text);
+    // Fits the text to the width its scroll view shows (the parent widget); nothing without one.
+    void resize_to_content();
+    // What the last resize_to_content gave: the text's width (the visible width less the inset)
+    // and the view's largest size, both unbounded in height. Invalid before the first fit.
+    QSizeF text_container_size() const { return text_container_size_; }
+    QSizeF max_size() const { return max_size_; }
+
+    // The caret hook: true when the caret stands at a new place other than the very end of the
+    // text, so the repeat tints are to be refreshed; it then remembers that place. A caret back at
+    // the place of the last refresh, or at the end, asks for nothing.
+    bool take_caret_refresh();
+    std::optional<int> last_cursor_loc() const { return last_cursor_loc_; }
 
     // The start of the selection, or the caret.
     int cursor_loc() const;
@@ -39,4 +109,12 @@ protected:
 private:
     static QString history_action_for(const QKeyEvent *event);
     void send_along_chain(const QString &selector);
+    static QTextBlockFormat paragraph_block_format();
+    static bool has_paragraph_style(const QTextDocument *text);
+    void watch_document();
+
+    std::optional<int> last_cursor_loc_;
+    QSizeF text_container_size_;
+    QSizeF max_size_;
+    QMetaObject::Connection reset_connection_;
 };

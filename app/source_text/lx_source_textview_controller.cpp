@@ -75,14 +75,26 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
     QObject::disconnect(storage_connection_);
     drop_highlighters();
     text_storage_ = storage;
+    // The gap index of the text: the highlighters colour from it and the gap commands ask it. It
+    // lives with the text, so the commands find the gaps even without a view to colour.
+    attribute_table_.reset();
     if (storage) {
+        attribute_table_ = std::make_unique<LXTextAttributeTable>();
+        attribute_table_->reset(storage->plainString());
         QTextDocument *document = storage->textDocument();
+        // Before the view lays the text out, and before the highlighters and the edit hook follow
+        // the document: the paragraph style is no change of the text.
+        LXSourceTextView::apply_paragraph_style(document);
         view()->setDocument(document);
+        view()->configure();
         make_highlighters();
         // The storage follows the document's changes first (it connected when it built the
         // document), so its plain text is current when the hook runs.
-        storage_connection_ = connect(document, &QTextDocument::contentsChange, this,
-                                      &LXSourceTextviewController::contents_change);
+        storage_connection_ = connect(document, &QTextDocument::contentsChange, this, [this](int p, int r, int a) {
+            // With a highlighter the edit comes through its hook, before it restyles anything.
+            if (!syntax_highlighter_)
+                contents_change(p, r, a);
+        });
     }
     adopt_text();
     update_counter();
@@ -97,7 +109,6 @@ void LXSourceTextviewController::adopt_text()
 {
     shadow_ = string();
     shadow_.detach();  // edited in place from now on, never shared with the storage
-    gaps_valid_ = false;
 }
 
 void LXSourceTextviewController::make_highlighters()
@@ -106,15 +117,16 @@ void LXSourceTextviewController::make_highlighters()
     // table knows an edit before any block is rehighlighted and before the hook below runs.
     QTextDocument *document = text_storage_->textDocument();
     auto text = [this] { return string(); };
-    attribute_table_ = std::make_unique<LXTextAttributeTable>();
     gap_highlighter_ = std::make_unique<LXGapHighlighter>(view(), attribute_table_.get());
     syntax_highlighter_ = new LXSourceSyntaxHighlighter(document, *attribute_table_, *gap_highlighter_);
     syntax_highlighter_->set_text_source(text);
+    // The controller sees each edit first, while the table still holds the gaps from before it.
+    syntax_highlighter_->set_edit_hook([this](int p, int r, int a) { contents_change(p, r, a); });
     syntax_highlighter_->attach_view(view());
     gap_repeat_highlighter_ = std::make_unique<LXGapRepeatsHighlighter>(view(), *attribute_table_, text);
     // Qt reports the caret after the edit that moved it, so the table is current by then.
     caret_connection_ = connect(view(), &QTextEdit::cursorPositionChanged, this, [this] {
-        if (gap_repeat_highlighter_)
+        if (gap_repeat_highlighter_ && view_ && view_->take_caret_refresh())
             gap_repeat_highlighter_->mark_gap_repeats();
     });
     // The window may take the view with it before the controller goes; the document and its
@@ -131,20 +143,28 @@ void LXSourceTextviewController::drop_highlighters()
         // Letting go of the document clears the block formats, which QTextDocument reports as a
         // change: let the highlighter see it while it is still whole.
         syntax_highlighter_->set_visible_range_source({});
+        // Taking the formats off every block would lay the whole text out again; without a page
+        // size the layout only forgets the blocks, and lays the text out lazily once it is back.
+        QTextDocument *document = syntax_highlighter_->document();
+        const QSizeF page = document ? document->pageSize() : QSizeF();
+        if (document)
+            document->setPageSize(QSizeF(0, 0));
         syntax_highlighter_->setDocument(nullptr);
+        if (document)
+            document->setPageSize(page);
         delete syntax_highlighter_;
         syntax_highlighter_ = nullptr;
     }
     gap_highlighter_.reset();
-    attribute_table_.reset();
 }
 
 void LXSourceTextviewController::update_text_coloring()
 {
     adopt_text();
-    rebuild_gap_index();
     if (syntax_highlighter_)
         syntax_highlighter_->reset_from_document();
+    else if (attribute_table_)
+        attribute_table_->reset(shadow_);
     emit recolour_requested(0, int(shadow_.size()), true);
 }
 
@@ -172,17 +192,22 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
         --old_end;
         --new_end;
     }
-    if (old_end == from && new_end == from)
-        return;
-
+    const bool changed = old_end > from || new_end > from;
     const QStringView replaced = QStringView(shadow_).sliced(from, old_end - from);
     const QStringView inserted = QStringView(now).sliced(from, new_end - from);
     // Whether the pairing of the markers can change: a marker went or came, or the edit lay in a
-    // gap, whose Gap value (its text) it changes.
-    const bool structural = replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from)
-                            || pairs_with_lone_marker(from);
+    // gap, whose Gap value (its text) it changes. Asked of the gap index before it takes the edit.
+    const bool structural = changed
+                            && (replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from)
+                                || pairs_with_lone_marker(from));
+    // The index takes every reported change (the highlighter restyles what it reports).
+    if (syntax_highlighter_)
+        syntax_highlighter_->apply_edit(position, removed, added);
+    else if (attribute_table_)
+        attribute_table_->apply_edit(now, position, removed, added);
+    if (!changed)
+        return;
     shadow_.replace(from, old_end - from, inserted.toString());
-    apply_to_gap_index(from, old_end - from, new_end - from, structural);
     emit recolour_requested(int(from), int(new_end), structural);
     schedule_counter_update();
 }
@@ -206,46 +231,17 @@ std::vector<LXSourceTextviewController::GapSpan> LXSourceTextviewController::gap
     return spans;
 }
 
-const std::vector<LXSourceTextviewController::GapSpan> &LXSourceTextviewController::gaps() const
+std::vector<LXSourceTextviewController::GapSpan> LXSourceTextviewController::gaps() const
 {
-    if (!gaps_valid_) {
-        gaps_ = gap_spans(shadow_);
-        gaps_valid_ = true;
+    std::vector<GapSpan> spans;
+    if (!attribute_table_)
+        return spans;
+    spans.reserve(std::size_t(attribute_table_->gap_count()));
+    for (qsizetype i = 0; i < attribute_table_->gap_count(); ++i) {
+        const platform::TextRange range = attribute_table_->gap_range(i);
+        spans.push_back({range.location, range.end()});
     }
-    return gaps_;
-}
-
-void LXSourceTextviewController::rebuild_gap_index()
-{
-    gaps_valid_ = false;
-    gaps();
-}
-
-void LXSourceTextviewController::apply_to_gap_index(qsizetype position, qsizetype removed, qsizetype added,
-                                                    bool structural)
-{
-    if (!gaps_valid_)
-        return;
-    if (structural) {
-        // Gaps before the edit keep their pairing; from the first gap the edit reaches on, the
-        // markers pair afresh (a marker near the top re-pairs all later ones).
-        // The scan starts behind the last gap that ends before the edit: a lone marker between
-        // it and the edit may pair with a marker the edit brought.
-        auto first = std::lower_bound(gaps_.begin(), gaps_.end(), position,
-                                      [](const GapSpan &g, qsizetype p) { return g.end <= p; });
-        gaps_.erase(first, gaps_.end());
-        const qsizetype restart = gaps_.empty() ? 0 : gaps_.back().end;
-        for (const GapSpan &g : gap_spans(QStringView(shadow_).sliced(restart)))
-            gaps_.push_back({g.start + restart, g.end + restart});
-        return;
-    }
-    const qsizetype delta = added - removed;
-    auto behind = std::lower_bound(gaps_.begin(), gaps_.end(), position,
-                                   [](const GapSpan &g, qsizetype p) { return g.start < p; });
-    for (; behind != gaps_.end(); ++behind) {
-        behind->start += delta;
-        behind->end += delta;
-    }
+    return spans;
 }
 
 // Markers that pair with none lie only behind the last gap (a marker is left alone only when no
@@ -253,8 +249,10 @@ void LXSourceTextviewController::apply_to_gap_index(qsizetype position, qsizetyp
 // with a letter typed between the two is a gap.
 bool LXSourceTextviewController::pairs_with_lone_marker(qsizetype position) const
 {
-    const std::vector<GapSpan> &all = gaps();
-    const qsizetype tail = all.empty() ? 0 : all.back().end;
+    if (!attribute_table_)
+        return false;
+    const qsizetype count = attribute_table_->gap_count();
+    const qsizetype tail = count == 0 ? 0 : attribute_table_->gap_range(count - 1).end();
     if (position < tail)
         return false;
     const qsizetype lone = shadow_.indexOf(kMarker, tail);
@@ -263,20 +261,18 @@ bool LXSourceTextviewController::pairs_with_lone_marker(qsizetype position) cons
 
 std::optional<LXSourceTextviewController::GapSpan> LXSourceTextviewController::gap_span_at(qsizetype position) const
 {
-    const std::vector<GapSpan> &all = gaps();
-    auto it = std::upper_bound(all.begin(), all.end(), position,
-                               [](qsizetype p, const GapSpan &g) { return p < g.start; });
-    if (it == all.begin())
+    if (!attribute_table_ || position < 0 || position >= attribute_table_->text_length())
         return std::nullopt;
-    --it;
-    if (!it->contains(position))
+    const qsizetype index = attribute_table_->gap_index_at(position);
+    if (index < 0)
         return std::nullopt;
-    return *it;
+    const platform::TextRange range = attribute_table_->gap_range(index);
+    return GapSpan{range.location, range.end()};
 }
 
 bool LXSourceTextviewController::gap_at(qsizetype position) const
 {
-    return position >= 0 && position < shadow_.size() && gap_span_at(position).has_value();
+    return gap_span_at(position).has_value();
 }
 
 // ---- statistics ----

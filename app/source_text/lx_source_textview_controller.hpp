@@ -72,7 +72,7 @@ public:
     platform::TextStorage *text_storage() const { return text_storage_; }
     QString string() const;
 
-    // Rebuilds the gap index and recolours the whole text (after the hand-over).
+    // Reads the gaps of the whole text afresh and recolours it (after the hand-over).
     void update_text_coloring();
 
     // The statistics panel. Setting it stores it and recounts; it does not mark the document.
@@ -118,8 +118,8 @@ public:
 
     // The gaps of `text`, paired from the left without overlap, as the gap regex finds them.
     static std::vector<GapSpan> gap_spans(QStringView text);
-    // The gaps of the current text (the index kept in step with every edit).
-    const std::vector<GapSpan> &gaps() const;
+    // The gaps of the current text, as the attribute table pairs them (kept in step with every edit).
+    std::vector<GapSpan> gaps() const;
 
     // The colouring: the side table of runs, the formats of gaps, hints and keys, the highlighter
     // that brings the runs to the screen and the repeat tints; made with the text storage.
@@ -137,9 +137,7 @@ signals:
 private:
     void contents_change(int position, int removed, int added);
     void adopt_text();
-    void rebuild_gap_index();
     bool pairs_with_lone_marker(qsizetype position) const;
-    void apply_to_gap_index(qsizetype position, qsizetype removed, qsizetype added, bool structural);
     void gap_selection();
     void ungap_selection();
     bool replace_text(const QString &text);
@@ -168,8 +166,6 @@ private:
     QMetaObject::Connection nth_connection_;
     // The plain text as the last reported change left it: what a change replaced is read here.
     QString shadow_;
-    mutable std::vector<GapSpan> gaps_;
-    mutable bool gaps_valid_ = false;
     bool counter_pending_ = false;
     int counter_updates_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "source_text/lx_text_statistics.hpp"
 
+#include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
@@ -173,7 +174,7 @@ void LXTextStatistics::recount_now()
 LXTextStatistics::Figures LXTextStatistics::count(QStringView text)
 {
     const auto [words, sentences] = words_and_sentences(text);
-    return {gap_count(text), text.size(), words, sentences};
+    return {gap_count(text), platform::text::codePointCount(text), words, sentences};
 }
 
 qsizetype LXTextStatistics::word_count(QStringView text)

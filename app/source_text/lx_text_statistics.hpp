@@ -43,7 +43,7 @@ public:
 
     struct Figures {
         qsizetype gaps = 0;
-        qsizetype characters = 0;  // UTF-16 code units, as the text storage counts them
+        qsizetype characters = 0;  // code points: a letter outside the BMP or an emoji counts once
         qsizetype words = 0;
         qsizetype sentences = 0;
         bool operator==(const Figures &) const = default;

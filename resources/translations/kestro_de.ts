@@ -504,6 +504,14 @@
         <translation>Speichern</translation>
     </message>
     <message>
+        <source>RTF documents (*.rtf)</source>
+        <translation>RTF-Dokumente (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Word documents (*.docx)</source>
+        <translation>Word-Dokumente (*.docx)</translation>
+    </message>
+    <message>
         <source>%1 documents (*.%2)</source>
         <translation>%1-Dokumente (*.%2)</translation>
     </message>

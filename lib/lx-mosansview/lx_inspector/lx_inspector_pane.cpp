@@ -18,7 +18,7 @@ LXInspectorPane::LXInspectorPane(QWidget *parent) : platform::StackView(Qt::Vert
 QFont LXInspectorPane::label_font()
 {
     QFont font;
-    font.setPointSizeF(12);
+    font.setPixelSize(12);  // one point to the pixel, as the pane's geometry
     font.setWeight(QFont::Normal);
     return font;
 }

@@ -54,8 +54,11 @@ QVariantMap with_defaults(const QVariantMap &defaults, const LXViewConfig &confi
 
 QVariantMap label_defaults()
 {
+    // The sidebar's geometry is laid out one point to the pixel, so its text sizes are too:
+    // a 12-point font of the desktop's 96 dpi would be a third larger than the controls
+    // were measured for, and long labels would be cut off at the sidebar's edge.
     QFont font = QApplication::font();
-    font.setPointSize(12);
+    font.setPixelSize(12);
     return {{QStringLiteral("font"), font},
             {QStringLiteral("drawsbackground"), false},
             {QStringLiteral("bezeled"), false},

@@ -52,6 +52,17 @@ QString applicationName()
     return QCoreApplication::applicationName();
 }
 
+// The Save dialog's filter names the kind of file written: an export's format, or else the
+// program's own documents.
+QString saveFilter(const QString &extension)
+{
+    if (extension == QLatin1String("rtf"))
+        return localized("RTF documents (*.rtf)");
+    if (extension == QLatin1String("docx"))
+        return localized("Word documents (*.docx)");
+    return localized("%1 documents (*.%2)").arg(applicationName(), extension);
+}
+
 // A file dialog that saves onto an existing package folder after asking, where Qt's own would
 // step into the folder (the name suggested for Save As is the document's own package).
 class SaveDialog : public QFileDialog {
@@ -117,7 +128,7 @@ QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedNa
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(extension);
-    dialog.setNameFilter(localized("%1 documents (*.%2)").arg(applicationName(), extension));
+    dialog.setNameFilter(saveFilter(extension));
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -175,21 +175,6 @@ LexEntry EnglishTagRules::guessUnknown(const QString &lower) const
 
 // ---- Deciding --------------------------------------------------------------------------------
 
-bool EnglishTagRules::startsNounPhrase(const QList<WordToken> &words, int i) const
-{
-    if (i >= words.size())
-        return false;
-    const WordToken &word = words[i];
-    if (word.number)
-        return true;
-    const LexEntry reading = readingOf(word);
-    if (reading.isClosed())
-        return (reading.hasAny(lexBits(C::Determiner, C::Possessive, C::Number)) || reading.first() == C::Adjective) &&
-               !reading.has(C::Subordinator);
-    const LexClass first = reading.first();
-    return first == C::Noun || first == C::ProperNoun || isAdjective(first);
-}
-
 void EnglishTagRules::tagSentence(QList<WordToken> &words) const
 {
     lookUpAll(words);
@@ -254,7 +239,61 @@ LexClass EnglishTagRules::decideCapitalised(const QList<WordToken> &words, int i
     return C::ProperNoun;
 }
 
-LexClass EnglishTagRules::decideParticle(const QList<WordToken> &words, int i, const LexEntry &reading) const
+// ---- Function words --------------------------------------------------------------------------
+// Each rule below settles one function word (or a few alike) from its neighbours, or returns
+// LexClass::None when it has nothing to say; the first rule with an answer wins, in table order,
+// and a word no rule settles takes its likeliest reading.
+
+namespace {
+
+LexEntry readingOf(const WordToken &word)
+{
+    return word.reading();
+}
+
+bool isVerb(LexClass c)
+{
+    return (lexBit(c) & kVerbMask) != 0;
+}
+
+bool isAdjective(LexClass c)
+{
+    return (lexBit(c) & kAdjectiveMask) != 0;
+}
+
+// A function word in its sentence, as the rules for function words see it.
+struct ClosedWord {
+    const QList<WordToken> &words;
+    int i;
+    const WordToken &word;
+    const QString &w;        // the word in lower case
+    const WordToken *prev;   // null at the start of the sentence
+    const WordToken *next;   // null at the end of the clause
+    LexEntry reading;
+    LexEntry nextReading;
+};
+
+struct ClosedRule {
+    const char *name;
+    LexClass (*decide)(const ClosedWord &);
+};
+
+bool startsNounPhrase(const QList<WordToken> &words, int i)
+{
+    if (i >= words.size())
+        return false;
+    const WordToken &word = words[i];
+    if (word.number)
+        return true;
+    const LexEntry reading = readingOf(word);
+    if (reading.isClosed())
+        return (reading.hasAny(lexBits(C::Determiner, C::Possessive, C::Number)) || reading.first() == C::Adjective) &&
+               !reading.has(C::Subordinator);
+    const LexClass first = reading.first();
+    return first == C::Noun || first == C::ProperNoun || isAdjective(first);
+}
+
+LexClass decideParticle(const QList<WordToken> &words, int i, const LexEntry &reading)
 {
     const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
     const WordToken *next = i + 1 < words.size() && !words[i].clauseBoundaryAfter() ? &words[i + 1] : nullptr;
@@ -270,247 +309,509 @@ LexClass EnglishTagRules::decideParticle(const QList<WordToken> &words, int i, c
     return C::Adverb;
 }
 
-LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, const LexEntry &reading) const
+LexClass modalOrAuxiliary(const ClosedWord &c)
 {
-    const WordToken &word = words[i];
-    const QString &w = word.lower();
-    const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
-    const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
-    const LexEntry nextReading = next ? readingOf(*next) : LexEntry{};
-
-    if (reading.has(C::Modal) || reading.has(C::Auxiliary)) {
-        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive) && reading.has(C::Noun))
+    if (c.reading.has(C::Modal) || c.reading.has(C::Auxiliary)) {
+        if (c.prev && (c.prev->decided == C::Determiner || c.prev->decided == C::Possessive) && c.reading.has(C::Noun))
             return C::Noun;  // "the can", "a will"
-        return reading.has(C::Modal) ? C::Modal : C::Auxiliary;
+        return c.reading.has(C::Modal) ? C::Modal : C::Auxiliary;
     }
-    if (w == u"to"_qs) {
+    return C::None;
+}
+
+LexClass infinitiveOrPrepositionTo(const ClosedWord &c)
+{
+    if (c.w == u"to"_qs) {
         // "to" marks an infinitive unless a noun phrase plainly follows ("to London", "to the city").
-        const bool nounFollows = !next || (next->capitalized && !nextReading.isClosed()) || next->number ||
-                                 !nextReading.hasAny(lexBits(C::VerbInfinitive, C::VerbFinite, C::Adverb)) ||
-                                 (nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::Pronoun)) &&
-                                  !nextReading.hasAny(kVerbMask));
+        const bool nounFollows = !c.next || (c.next->capitalized && !c.nextReading.isClosed()) || c.next->number ||
+                                 !c.nextReading.hasAny(lexBits(C::VerbInfinitive, C::VerbFinite, C::Adverb)) ||
+                                 (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::Pronoun)) &&
+                                  !c.nextReading.hasAny(kVerbMask));
         return nounFollows ? C::Preposition : C::Infinitive;
     }
-    if (w == u"that"_qs) {
-        if (!next || (nextReading.isClosed() && nextReading.hasAny(lexBits(C::Conjunction, C::Preposition)) &&
-                      !nextReading.hasAny(lexBits(C::Determiner, C::Pronoun))))
+    return C::None;
+}
+
+LexClass that(const ClosedWord &c)
+{
+    if (c.w == u"that"_qs) {
+        if (!c.next || (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Conjunction, C::Preposition)) &&
+                      !c.nextReading.hasAny(lexBits(C::Determiner, C::Pronoun))))
             return C::Pronoun;  // "that of the people", "forward to that"
-        if (prev && (isVerb(prev->decided) || isAdjective(prev->decided) || prev->lower() == u"so"_qs ||
-                     prev->lower() == u"such"_qs))
-            return nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask) ? C::Pronoun : C::Subordinator;
-        if (!next->capitalized && nextReading.first() == C::Noun && !nextReading.isClosed())
+        if (c.prev && (isVerb(c.prev->decided) || isAdjective(c.prev->decided) || c.prev->lower() == u"so"_qs ||
+                     c.prev->lower() == u"such"_qs))
+            return c.nextReading.hasAny(kVerbMask) && !c.nextReading.hasAny(kNounMask) ? C::Pronoun : C::Subordinator;
+        if (!c.next->capitalized && c.nextReading.first() == C::Noun && !c.nextReading.isClosed())
             return C::Determiner;  // "that night"
-        if (nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::ProperNoun, C::Number)) ||
-            (next->capitalized && !nextReading.isClosed()))
+        if (c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::ProperNoun, C::Number)) ||
+            (c.next->capitalized && !c.nextReading.isClosed()))
             return C::Subordinator;  // "the fact that the company ..."
-        if (nextReading.hasAny(kVerbMask) || nextReading.has(C::Pronoun))
+        if (c.nextReading.hasAny(kVerbMask) || c.nextReading.has(C::Pronoun))
             return C::Pronoun;  // a relative clause, or "that is"
         return C::Subordinator;
     }
-    if (w == u"this"_qs || w == u"these"_qs || w == u"those"_qs || w == u"what"_qs || w == u"which"_qs ||
-        w == u"whatever"_qs || w == u"whichever"_qs) {
-        const bool determinerFollows = nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive));
-        if (next && startsNounPhrase(words, i + 1) && !nextReading.has(C::Pronoun) && !determinerFollows &&
-            nextReading.first() != C::Adverb)
+    return C::None;
+}
+
+LexClass determinerOrPronoun(const ClosedWord &c)
+{
+    if (c.w == u"this"_qs || c.w == u"these"_qs || c.w == u"those"_qs || c.w == u"what"_qs || c.w == u"which"_qs ||
+        c.w == u"whatever"_qs || c.w == u"whichever"_qs) {
+        const bool determinerFollows = c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive));
+        if (c.next && startsNounPhrase(c.words, c.i + 1) && !c.nextReading.has(C::Pronoun) && !determinerFollows &&
+            c.nextReading.first() != C::Adverb)
             return C::Determiner;
         return C::Pronoun;
     }
-    if (w == u"there"_qs) {
+    return C::None;
+}
+
+LexClass there(const ClosedWord &c)
+{
+    if (c.w == u"there"_qs) {
         static const WordSet existential = {u"seems"_qs, u"seem"_qs, u"appears"_qs, u"appear"_qs,
                                                   u"exists"_qs, u"exist"_qs, u"remains"_qs, u"remain"_qs,
                                                   u"used"_qs, u"has"_qs, u"have"_qs, u"had"_qs};
-        int k = i + 1;
-        while (k < words.size() && !words[k - 1].clauseBoundaryAfter() && words[k].decided == C::None &&
-               readingOf(words[k]).first() == C::Adverb && k < i + 3)
+        int k = c.i + 1;
+        while (k < c.words.size() && !c.words[k - 1].clauseBoundaryAfter() && c.words[k].decided == C::None &&
+               readingOf(c.words[k]).first() == C::Adverb && k < c.i + 3)
             ++k;  // "there still are"
-        const WordToken *verb = k < words.size() && !words[k - 1].clauseBoundaryAfter() ? &words[k] : nullptr;
+        const WordToken *verb = k < c.words.size() && !c.words[k - 1].clauseBoundaryAfter() ? &c.words[k] : nullptr;
         if (verb && (beForms().contains(verb->lower()) || readingOf(*verb).has(C::Modal) ||
                      existential.contains(verb->lower())))
             return C::Pronoun;
-        if (word.clitic() == u"'s"_qs || word.clitic() == u"'re"_qs || word.clitic() == u"'ll"_qs ||
-            word.clitic() == u"'d"_qs)
+        if (c.word.clitic() == u"'s"_qs || c.word.clitic() == u"'re"_qs || c.word.clitic() == u"'ll"_qs ||
+            c.word.clitic() == u"'d"_qs)
             return C::Pronoun;
-        if (prev && (beForms().contains(prev->lower()) || prev->decided == C::Modal) && !word.clauseBoundaryAfter() &&
-            next)
+        if (c.prev && (beForms().contains(c.prev->lower()) || c.prev->decided == C::Modal) && !c.word.clauseBoundaryAfter() &&
+            c.next)
             return C::Pronoun;  // "is there a bus?"
         return C::Adverb;
     }
-    if (w == u"all"_qs) {
+    return C::None;
+}
+
+LexClass all(const ClosedWord &c)
+{
+    if (c.w == u"all"_qs) {
         // "all wasted", "all about it": an adverb before an adjective or a preposition.
-        if (next && !nextReading.isClosed() && nextReading.hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)) &&
-            !nextReading.hasAny(kNounMask))
+        if (c.next && !c.nextReading.isClosed() && c.nextReading.hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)) &&
+            !c.nextReading.hasAny(kNounMask))
             return C::Adverb;
-        if (next && nextReading.isClosed() && nextReading.first() == C::Preposition && next->lower() != u"of"_qs)
+        if (c.next && c.nextReading.isClosed() && c.nextReading.first() == C::Preposition && c.next->lower() != u"of"_qs)
             return C::Adverb;
         return C::Determiner;
     }
-    if ((w == u"least"_qs || w == u"most"_qs) && prev && prev->lower() == u"at"_qs)
+    return C::None;
+}
+
+LexClass atLeastAtMost(const ClosedWord &c)
+{
+    if ((c.w == u"least"_qs || c.w == u"most"_qs) && c.prev && c.prev->lower() == u"at"_qs)
         return C::Adjective;
-    if (w == u"both"_qs || w == u"either"_qs || w == u"neither"_qs) {
-        for (int k = i + 1; k < words.size() && k <= i + 8; ++k)
-            if (words[k].lower() == u"and"_qs || words[k].lower() == u"or"_qs || words[k].lower() == u"nor"_qs)
+    return C::None;
+}
+
+LexClass bothEitherNeither(const ClosedWord &c)
+{
+    if (c.w == u"both"_qs || c.w == u"either"_qs || c.w == u"neither"_qs) {
+        for (int k = c.i + 1; k < c.words.size() && k <= c.i + 8; ++k)
+            if (c.words[k].lower() == u"and"_qs || c.words[k].lower() == u"or"_qs || c.words[k].lower() == u"nor"_qs)
                 return C::Conjunction;
         return C::Determiner;
     }
-    if (w == u"as"_qs) {
-        if (next && next->lower() == u"well"_qs)
+    return C::None;
+}
+
+LexClass as(const ClosedWord &c)
+{
+    if (c.w == u"as"_qs) {
+        if (c.next && c.next->lower() == u"well"_qs)
             return C::Adverb;  // "as well", "as well as"
-        if (next && readingOf(*next).hasAny(kAdjectiveMask | lexBit(C::Adverb)))
-            for (int k = i + 2; k < words.size() && k <= i + 5; ++k)
-                if (words[k].lower() == u"as"_qs)
+        if (c.next && readingOf(*c.next).hasAny(kAdjectiveMask | lexBit(C::Adverb)))
+            for (int k = c.i + 2; k < c.words.size() && k <= c.i + 5; ++k)
+                if (c.words[k].lower() == u"as"_qs)
                     return C::Adverb;  // the first "as" of "as soon as", "as big a house as"
         return C::Subordinator;
     }
-    if (w == u"like"_qs) {
-        if (prev && (subjectPronouns().contains(prev->lower()) || prev->decided == C::Modal ||
-                     prev->decided == C::Auxiliary || prev->decided == C::Infinitive ||
-                     prev->decided == C::Particle || prev->decided == C::Noun || prev->decided == C::ProperNoun))
-            return prev->decided == C::Noun || prev->decided == C::ProperNoun
-                       ? (next && startsNounPhrase(words, i + 1) ? C::Preposition : C::VerbFinite)
+    return C::None;
+}
+
+LexClass like(const ClosedWord &c)
+{
+    if (c.w == u"like"_qs) {
+        if (c.prev && (subjectPronouns().contains(c.prev->lower()) || c.prev->decided == C::Modal ||
+                     c.prev->decided == C::Auxiliary || c.prev->decided == C::Infinitive ||
+                     c.prev->decided == C::Particle || c.prev->decided == C::Noun || c.prev->decided == C::ProperNoun))
+            return c.prev->decided == C::Noun || c.prev->decided == C::ProperNoun
+                       ? (c.next && startsNounPhrase(c.words, c.i + 1) ? C::Preposition : C::VerbFinite)
                        : C::VerbFinite;
         return C::Preposition;
     }
-    if (reading.has(C::VerbParticle) && phrasalParticles().contains(w))
-        return decideParticle(words, i, reading);
-    if (w == u"about"_qs && next && (next->lower() == u"a"_qs || next->lower() == u"an"_qs) && i + 2 < words.size() &&
-        isMeasure(words[i + 2].lower()))
+    return C::None;
+}
+
+LexClass phrasalParticle(const ClosedWord &c)
+{
+    if (c.reading.has(C::VerbParticle) && phrasalParticles().contains(c.w))
+        return decideParticle(c.words, c.i, c.reading);
+    return C::None;
+}
+
+LexClass aboutBeforeAMeasure(const ClosedWord &c)
+{
+    if (c.w == u"about"_qs && c.next && (c.next->lower() == u"a"_qs || c.next->lower() == u"an"_qs) && c.i + 2 < c.words.size() &&
+        isMeasure(c.words[c.i + 2].lower()))
         return C::Adverb;  // "in about a month"
-    if (w == u"on"_qs)
+    return C::None;
+}
+
+LexClass on(const ClosedWord &c)
+{
+    if (c.w == u"on"_qs)
         return C::Preposition;
-    if (w == u"about"_qs || w == u"in"_qs || w == u"around"_qs || w == u"over"_qs ||
-        w == u"across"_qs || w == u"along"_qs || w == u"behind"_qs || w == u"through"_qs || w == u"inside"_qs ||
-        w == u"outside"_qs || w == u"above"_qs || w == u"below"_qs || w == u"underneath"_qs) {
-        if (next && next->number && (w == u"about"_qs || w == u"around"_qs || w == u"over"_qs))
+    return C::None;
+}
+
+LexClass prepositionOrAdverb(const ClosedWord &c)
+{
+    if (c.w == u"about"_qs || c.w == u"in"_qs || c.w == u"around"_qs || c.w == u"over"_qs ||
+        c.w == u"across"_qs || c.w == u"along"_qs || c.w == u"behind"_qs || c.w == u"through"_qs || c.w == u"inside"_qs ||
+        c.w == u"outside"_qs || c.w == u"above"_qs || c.w == u"below"_qs || c.w == u"underneath"_qs) {
+        if (c.next && c.next->number && (c.w == u"about"_qs || c.w == u"around"_qs || c.w == u"over"_qs))
             return C::Adverb;  // "about 20 people"
         // Without an object it is an adverb: "come in", "it's over", "see above".
-        if (!next || (nextReading.isClosed() && nextReading.hasAny(lexBits(C::Preposition, C::Infinitive, C::Adverb,
+        if (!c.next || (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Preposition, C::Infinitive, C::Adverb,
                                                                            C::Conjunction, C::Subordinator)) &&
-                      !nextReading.hasAny(lexBits(C::Determiner, C::Pronoun, C::Number))))
-            return prev && (isVerb(prev->decided) || prev->decided == C::Pronoun || prev->decided == C::Noun ||
-                            prev->decided == C::ProperNoun || isAdjective(prev->decided))
+                      !c.nextReading.hasAny(lexBits(C::Determiner, C::Pronoun, C::Number))))
+            return c.prev && (isVerb(c.prev->decided) || c.prev->decided == C::Pronoun || c.prev->decided == C::Noun ||
+                            c.prev->decided == C::ProperNoun || isAdjective(c.prev->decided))
                        ? C::Adverb
-                       : reading.first() == C::Adverb ? C::Adverb : C::Preposition;
+                       : c.reading.first() == C::Adverb ? C::Adverb : C::Preposition;
         return C::Preposition;
     }
-    if (w == u"though"_qs && !next)
+    return C::None;
+}
+
+LexClass thoughAtTheEnd(const ClosedWord &c)
+{
+    if (c.w == u"though"_qs && !c.next)
         return C::Adverb;  // "it's expensive, though"
-    if (w == u"home"_qs)
-        return prev && isVerb(prev->decided) ? C::Adverb : C::Noun;
-    if (w == u"back"_qs) {
-        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive ||
-                     (prev->decided == C::Pronoun && readingOf(*prev).has(C::Possessive))))
+    return C::None;
+}
+
+LexClass home(const ClosedWord &c)
+{
+    if (c.w == u"home"_qs)
+        return c.prev && isVerb(c.prev->decided) ? C::Adverb : C::Noun;
+    return C::None;
+}
+
+LexClass back(const ClosedWord &c)
+{
+    if (c.w == u"back"_qs) {
+        if (c.prev && (c.prev->decided == C::Determiner || c.prev->decided == C::Possessive ||
+                     (c.prev->decided == C::Pronoun && readingOf(*c.prev).has(C::Possessive))))
             return C::Noun;
         return C::Adverb;
     }
-    if (w == u"before"_qs || w == u"after"_qs) {
-        if (!next)
+    return C::None;
+}
+
+LexClass beforeOrAfter(const ClosedWord &c)
+{
+    if (c.w == u"before"_qs || c.w == u"after"_qs) {
+        if (!c.next)
             return C::Adverb;
         return C::Preposition;
     }
-    if (w == u"more"_qs || w == u"most"_qs || w == u"less"_qs || w == u"least"_qs || w == u"much"_qs ||
-        w == u"enough"_qs) {
-        if (next && (nextReading.first() == C::Noun || nextReading.first() == C::ProperNoun ||
-                     (next->lower() == u"than"_qs && w != u"much"_qs) || next->lower() == u"of"_qs))
+    return C::None;
+}
+
+LexClass quantity(const ClosedWord &c)
+{
+    if (c.w == u"more"_qs || c.w == u"most"_qs || c.w == u"less"_qs || c.w == u"least"_qs || c.w == u"much"_qs ||
+        c.w == u"enough"_qs) {
+        if (c.next && (c.nextReading.first() == C::Noun || c.nextReading.first() == C::ProperNoun ||
+                     (c.next->lower() == u"than"_qs && c.w != u"much"_qs) || c.next->lower() == u"of"_qs))
             return C::Adjective;
-        if (prev && isVerb(prev->decided) && (prev->decided != C::Auxiliary || haveForms().contains(prev->lower())) &&
-            prev->decided != C::Modal &&
-            !(next && (isAdjective(nextReading.first()) || nextReading.first() == C::Adverb)) && w != u"much"_qs)
+        if (c.prev && isVerb(c.prev->decided) && (c.prev->decided != C::Auxiliary || haveForms().contains(c.prev->lower())) &&
+            c.prev->decided != C::Modal &&
+            !(c.next && (isAdjective(c.nextReading.first()) || c.nextReading.first() == C::Adverb)) && c.w != u"much"_qs)
             return C::Adjective;  // "he has more on this"
-        if (w == u"enough"_qs && prev && isAdjective(prev->decided))
+        if (c.w == u"enough"_qs && c.prev && isAdjective(c.prev->decided))
             return C::Adverb;  // "good enough"
         // Before an adjective or an adverb, or after a verb it modifies, it is a degree adverb; on
         // its own it names a quantity ("lots more", "for less", "too much").
-        const bool modifies = next && !nextReading.isClosed() &&
-                              (isAdjective(nextReading.first()) || nextReading.first() == C::Adverb);
-        if (modifies || (prev && prev->lower() == u"very"_qs) || w == u"most"_qs || w == u"least"_qs ||
-            (next && nextReading.hasAny(kVerbMask) && !nextReading.hasAny(kNounMask)))
+        const bool modifies = c.next && !c.nextReading.isClosed() &&
+                              (isAdjective(c.nextReading.first()) || c.nextReading.first() == C::Adverb);
+        if (modifies || (c.prev && c.prev->lower() == u"very"_qs) || c.w == u"most"_qs || c.w == u"least"_qs ||
+            (c.next && c.nextReading.hasAny(kVerbMask) && !c.nextReading.hasAny(kNounMask)))
             return C::Adverb;
-        return next && nextReading.isClosed() && nextReading.first() == C::Adverb ? C::Adverb : C::Adjective;
+        return c.next && c.nextReading.isClosed() && c.nextReading.first() == C::Adverb ? C::Adverb : C::Adjective;
     }
-    if (w == u"next"_qs && next && next->lower() == u"to"_qs)
+    return C::None;
+}
+
+LexClass nextTo(const ClosedWord &c)
+{
+    if (c.w == u"next"_qs && c.next && c.next->lower() == u"to"_qs)
         return C::Adverb;  // "next to the airport"
-    if (w == u"alone"_qs)
-        return prev && (beForms().contains(prev->lower()) || prev->clitic().size()) ? C::Adjective : C::Adverb;
-    if (w == u"only"_qs || w == u"just"_qs || w == u"even"_qs || w == u"still"_qs || w == u"pretty"_qs ||
-        w == u"right"_qs) {
-        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive ||
-                     (prev->decided == C::Pronoun && readingOf(*prev).has(C::Possessive))))
-            return reading.has(C::Adjective) ? C::Adjective : reading.first();
-        if (w == u"pretty"_qs && !(next && nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb))))
+    return C::None;
+}
+
+LexClass alone(const ClosedWord &c)
+{
+    if (c.w == u"alone"_qs)
+        return c.prev && (beForms().contains(c.prev->lower()) || c.prev->clitic().size()) ? C::Adjective : C::Adverb;
+    return C::None;
+}
+
+LexClass focusAdverb(const ClosedWord &c)
+{
+    if (c.w == u"only"_qs || c.w == u"just"_qs || c.w == u"even"_qs || c.w == u"still"_qs || c.w == u"pretty"_qs ||
+        c.w == u"right"_qs) {
+        if (c.prev && (c.prev->decided == C::Determiner || c.prev->decided == C::Possessive ||
+                     (c.prev->decided == C::Pronoun && readingOf(*c.prev).has(C::Possessive))))
+            return c.reading.has(C::Adjective) ? C::Adjective : c.reading.first();
+        if (c.w == u"pretty"_qs && !(c.next && c.nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb))))
             return C::Adjective;
-        if (w == u"right"_qs && !(next && (nextReading.first() == C::Adverb || nextReading.has(C::Preposition) ||
-                                          next->lower() == u"now"_qs)))
-            return prev && isVerb(prev->decided) ? C::Adverb : C::Adjective;
+        if (c.w == u"right"_qs && !(c.next && (c.nextReading.first() == C::Adverb || c.nextReading.has(C::Preposition) ||
+                                          c.next->lower() == u"now"_qs)))
+            return c.prev && isVerb(c.prev->decided) ? C::Adverb : C::Adjective;
         return C::Adverb;
     }
-    if (w == u"well"_qs && (word.sentenceInitial || (prev && prev->decided == C::Interjection)) && next &&
-        !readingOf(*next).hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)))
+    return C::None;
+}
+
+LexClass wellAsInterjection(const ClosedWord &c)
+{
+    if (c.w == u"well"_qs && (c.word.sentenceInitial || (c.prev && c.prev->decided == C::Interjection)) && c.next &&
+        !readingOf(*c.next).hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)))
         return C::Interjection;  // "Well you say ...", "ok well i have"
-    if (w == u"well"_qs) {
-        if (prev && beForms().contains(prev->lower()) && !(next && next->lower() == u"as"_qs))
+    return C::None;
+}
+
+LexClass well(const ClosedWord &c)
+{
+    if (c.w == u"well"_qs) {
+        if (c.prev && beForms().contains(c.prev->lower()) && !(c.next && c.next->lower() == u"as"_qs))
             return C::Adjective;  // "all is well"
-        return word.sentenceInitial && word.clauseBoundaryAfter() ? C::Interjection : C::Adverb;
+        return c.word.sentenceInitial && c.word.clauseBoundaryAfter() ? C::Interjection : C::Adverb;
     }
-    if (w == u"while"_qs || w == u"cause"_qs || w == u"past"_qs || w == u"half"_qs || w == u"inside"_qs ||
-        w == u"outside"_qs) {
-        if (prev && (prev->decided == C::Determiner || prev->decided == C::Possessive))
+    return C::None;
+}
+
+LexClass nounAfterDeterminer(const ClosedWord &c)
+{
+    if (c.w == u"while"_qs || c.w == u"cause"_qs || c.w == u"past"_qs || c.w == u"half"_qs || c.w == u"inside"_qs ||
+        c.w == u"outside"_qs) {
+        if (c.prev && (c.prev->decided == C::Determiner || c.prev->decided == C::Possessive))
             return C::Noun;
-        return reading.first();
+        return c.reading.first();
     }
-    if (w == u"such"_qs && next && (next->lower() == u"a"_qs || next->lower() == u"an"_qs))
+    return C::None;
+}
+
+LexClass suchA(const ClosedWord &c)
+{
+    if (c.w == u"such"_qs && c.next && (c.next->lower() == u"a"_qs || c.next->lower() == u"an"_qs))
         return C::Determiner;
-    if (w == u"own"_qs)
-        return prev && subjectPronouns().contains(prev->lower()) ? C::VerbFinite : C::Adjective;
-    // "once I got there", "yet we didn't": they join a clause that begins with its
-    // subject; elsewhere they are adverbs ("only once", "not yet").
-    const bool clauseFollows = next && (subjectPronouns().contains(next->lower()) ||
-                                        (nextReading.isClosed() && nextReading.first() == C::Determiner) ||
-                                        (next->capitalized && !nextReading.isClosed()));
-    if (w == u"once"_qs)
-        return clauseFollows && next->lower() != u"that"_qs ? C::Subordinator : C::Adverb;
-    if (w == u"yet"_qs) {
-        const bool afterNegation = prev && (prev->lower() == u"not"_qs || prev->clitic() == u"n't"_qs);
-        return next && !afterNegation && (clauseFollows || word.clauseBoundaryBefore() || word.sentenceInitial)
+    return C::None;
+}
+
+LexClass own(const ClosedWord &c)
+{
+    if (c.w == u"own"_qs)
+        return c.prev && subjectPronouns().contains(c.prev->lower()) ? C::VerbFinite : C::Adjective;
+    return C::None;
+}
+
+// "once I got there", "yet we didn't": they join a clause that begins with its
+// subject; elsewhere they are adverbs ("only once", "not yet").
+bool clauseFollows(const ClosedWord &c)
+{
+    return c.next && (subjectPronouns().contains(c.next->lower()) ||
+                      (c.nextReading.isClosed() && c.nextReading.first() == C::Determiner) ||
+                      (c.next->capitalized && !c.nextReading.isClosed()));
+}
+
+LexClass once(const ClosedWord &c)
+{
+    if (c.w == u"once"_qs)
+        return clauseFollows(c) && c.next->lower() != u"that"_qs ? C::Subordinator : C::Adverb;
+    return C::None;
+}
+
+LexClass yet(const ClosedWord &c)
+{
+    if (c.w == u"yet"_qs) {
+        const bool afterNegation = c.prev && (c.prev->lower() == u"not"_qs || c.prev->clitic() == u"n't"_qs);
+        return c.next && !afterNegation && (clauseFollows(c) || c.word.clauseBoundaryBefore() || c.word.sentenceInitial)
                    ? C::Conjunction
                    : C::Adverb;
     }
-    if ((w == u"north"_qs || w == u"south"_qs || w == u"east"_qs || w == u"west"_qs) && next && next->lower() == u"of"_qs)
+    return C::None;
+}
+
+LexClass compassPoint(const ClosedWord &c)
+{
+    if ((c.w == u"north"_qs || c.w == u"south"_qs || c.w == u"east"_qs || c.w == u"west"_qs) && c.next && c.next->lower() == u"of"_qs)
         return C::Adverb;  // "50 km west of Baghdad"
-    if (w == u"thanks"_qs || w == u"please"_qs || w == u"welcome"_qs || w == u"sorry"_qs || w == u"okay"_qs ||
-        w == u"ok"_qs) {
-        if (w == u"welcome"_qs && prev && (beForms().contains(prev->lower()) || prev->clitic() == u"'re"_qs))
+    return C::None;
+}
+
+LexClass politeWord(const ClosedWord &c)
+{
+    if (c.w == u"thanks"_qs || c.w == u"please"_qs || c.w == u"welcome"_qs || c.w == u"sorry"_qs || c.w == u"okay"_qs ||
+        c.w == u"ok"_qs) {
+        if (c.w == u"welcome"_qs && c.prev && (beForms().contains(c.prev->lower()) || c.prev->clitic() == u"'re"_qs))
             return C::Adjective;
-        const bool afterBeForm = (prev && isVerb(prev->decided)) ||
-                                 (i > 1 && beForms().contains(words[i - 2].lower()) && prev->decided == C::Pronoun);
-        if ((w == u"sorry"_qs || w == u"ok"_qs || w == u"okay"_qs) && afterBeForm)
+        const bool afterBeForm = (c.prev && isVerb(c.prev->decided)) ||
+                                 (c.i > 1 && beForms().contains(c.words[c.i - 2].lower()) && c.prev->decided == C::Pronoun);
+        if ((c.w == u"sorry"_qs || c.w == u"ok"_qs || c.w == u"okay"_qs) && afterBeForm)
             return C::Adjective;  // "we are OK", "is this okay?"
-        return reading.first();
+        return c.reading.first();
     }
-    if (reading.first() == C::Adjective && reading.has(C::Noun)) {
+    return C::None;
+}
+
+LexClass adjectiveOrNoun(const ClosedWord &c)
+{
+    if (c.reading.first() == C::Adjective && c.reading.has(C::Noun)) {
         // "Muslim clerics" but "a Muslim"
-        const bool nounFollows = next && nextReading.hasAny(kNounMask | kAdjectiveMask) &&
-                                 (!nextReading.isClosed() || nextReading.first() == C::Adjective);
-        return nounFollows || !(prev && (prev->decided == C::Determiner || isAdjective(prev->decided))) ? C::Adjective
+        const bool nounFollows = c.next && c.nextReading.hasAny(kNounMask | kAdjectiveMask) &&
+                                 (!c.nextReading.isClosed() || c.nextReading.first() == C::Adjective);
+        return nounFollows || !(c.prev && (c.prev->decided == C::Determiner || isAdjective(c.prev->decided))) ? C::Adjective
                                                                                                        : C::Noun;
     }
-    if (reading.has(C::Adjective) && prev && prev->decided == C::Determiner && next && !nextReading.isClosed() &&
-        nextReading.hasAny(kNounMask | kAdjectiveMask))
+    return C::None;
+}
+
+LexClass adjectiveAfterDeterminer(const ClosedWord &c)
+{
+    if (c.reading.has(C::Adjective) && c.prev && c.prev->decided == C::Determiner && c.next && !c.nextReading.isClosed() &&
+        c.nextReading.hasAny(kNounMask | kAdjectiveMask))
         return C::Adjective;  // "the past few years", "the inside story"
+    return C::None;
+}
+
+const ClosedRule kClosedRules[] = {
+    {"modal or auxiliary", &modalOrAuxiliary},
+    {"infinitive or preposition to", &infinitiveOrPrepositionTo},
+    {"that", &that},
+    {"determiner or pronoun", &determinerOrPronoun},
+    {"there", &there},
+    {"all", &all},
+    {"at least at most", &atLeastAtMost},
+    {"both either neither", &bothEitherNeither},
+    {"as", &as},
+    {"like", &like},
+    {"phrasal particle", &phrasalParticle},
+    {"about before a measure", &aboutBeforeAMeasure},
+    {"on", &on},
+    {"preposition or adverb", &prepositionOrAdverb},
+    {"though at the end", &thoughAtTheEnd},
+    {"home", &home},
+    {"back", &back},
+    {"before or after", &beforeOrAfter},
+    {"quantity", &quantity},
+    {"next to", &nextTo},
+    {"alone", &alone},
+    {"focus adverb", &focusAdverb},
+    {"well as interjection", &wellAsInterjection},
+    {"well", &well},
+    {"noun after determiner", &nounAfterDeterminer},
+    {"such a", &suchA},
+    {"own", &own},
+    {"once", &once},
+    {"yet", &yet},
+    {"compass point", &compassPoint},
+    {"polite word", &politeWord},
+    {"adjective or noun", &adjectiveOrNoun},
+    {"adjective after determiner", &adjectiveAfterDeterminer},
+};
+
+}  // namespace
+
+LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, const LexEntry &reading) const
+{
+    const WordToken &word = words[i];
+    const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
+    const ClosedWord c{words, i, word, word.lower(), i > 0 ? &words[i - 1] : nullptr, next, reading,
+                       next ? readingOf(*next) : LexEntry{}};
+    for (const ClosedRule &rule : kClosedRules)
+        if (const LexClass decided = rule.decide(c); decided != C::None)
+            return decided;
     return reading.first();
 }
 
-// Scores each reading of an open-class word: its rank in the lexicon, plus what its neighbours
-// make likely. The reading with the highest score wins.
-LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const
+// ---- Open-class words ------------------------------------------------------------------------
+// An open-class word scores each of its readings: its rank in the lexicon, plus what each rule
+// below makes of it in its context. Every rule looks at one thing (what comes before, what
+// follows) and returns the points it gives or takes; the reading with the highest sum wins.
+
+namespace {
+
+const WordSet &linkingVerbs()
 {
-    static const WordSet linkingVerbs = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,
-                                               u"seems"_qs,  u"seemed"_qs,  u"feel"_qs,   u"feels"_qs,
-                                               u"felt"_qs,   u"sound"_qs,   u"sounds"_qs, u"become"_qs,
-                                               u"becomes"_qs, u"became"_qs, u"remain"_qs, u"remains"_qs,
-                                               u"stay"_qs,   u"get"_qs,     u"got"_qs,    u"gets"_qs,
-                                               u"getting"_qs, u"appear"_qs, u"appears"_qs};
-    static const WordSet objectPronouns = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs,
-                                                 u"you"_qs};
+    static const WordSet set = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,   u"seems"_qs,
+                                u"seemed"_qs, u"feel"_qs,    u"feels"_qs,  u"felt"_qs,   u"sound"_qs,
+                                u"sounds"_qs, u"become"_qs,  u"becomes"_qs, u"became"_qs, u"remain"_qs,
+                                u"remains"_qs, u"stay"_qs,   u"get"_qs,    u"got"_qs,    u"gets"_qs,
+                                u"getting"_qs, u"appear"_qs, u"appears"_qs};
+    return set;
+}
+
+const WordSet &objectPronouns()
+{
+    static const WordSet set = {u"me"_qs, u"him"_qs, u"her"_qs, u"us"_qs, u"them"_qs, u"it"_qs, u"you"_qs};
+    return set;
+}
+
+// An open-class word in its sentence, as the scoring rules see it.
+struct OpenWord {
+    const WordToken &word;
+    const WordToken *prev;   // null at the start of the sentence
+    const WordToken *next;   // null at the end of the clause
+    LexClass p;              // the class decided for the previous word
+    QString prevWord;        // the previous word in lower case
+    LexEntry reading;
+    LexEntry nextReading;
+    bool afterDeterminer;          // after an article, a possessive or a noun with "'s"
+    bool afterInfinitiveMarker;    // after "to", a modal, "don't", "please", "let" (adverbs skipped)
+    bool afterSubject;             // after a subject pronoun
+    bool afterBe;                  // after a form of "be"
+    bool afterHave;                // after a form of "have"
+    bool nextCouldBeNoun;
+    bool nextContinuesNounPhrase;  // a noun, another adjective or "one" follows
+    bool nextIsNoun;
+    bool nextStartsObject;         // an article, a possessive, an object pronoun or a number follows
+    bool nextIsVerb;
+    bool nextIsAdverb;             // a modifying adverb follows
+    bool insideNounPhrase;         // inside a noun phrase that an article or a possessive began
+    bool coordinatedWithAdjective; // "neat and clean"
+    bool clauseHasVerb;            // the clause has its verb already
+    bool participleFirst;          // the word is first of all a participle or a past form
+};
+
+// One reading of the word, with what the rules ask of it.
+struct Candidate {
+    LexClass c;
+    bool noun;
+    bool adjective;
+    bool baseVerb;
+    bool finiteVerb;
+    bool participle;
+};
+
+struct OpenScore {
+    const char *name;
+    int (*score)(const OpenWord &, const Candidate &);
+};
+
+OpenWord openWordAt(const QList<WordToken> &words, int i, const LexEntry &reading)
+{
     const WordToken &word = words[i];
     const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
     const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
@@ -552,7 +853,7 @@ LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const
                              (next->capitalized && !next->sentenceInitial && nextReading.first() == C::ProperNoun));
     const bool nextStartsObject = next && ((nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive)) &&
                                             !nextReading.has(C::Subordinator)) ||
-                                           objectPronouns.contains(next->lower()) || next->number);
+                                           objectPronouns().contains(next->lower()) || next->number);
     const bool nextIsVerb = next && nextReading.first() != C::Noun && nextReading.hasAny(lexBits(C::VerbFinite, C::VerbPast, C::Modal, C::Auxiliary)) &&
                             !nextReading.has(C::Determiner);
     // A modifying adverb follows ("works hard"); "when", "where" begin a clause instead.
@@ -584,116 +885,293 @@ LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const
     for (int k = i - 1; k >= 0 && !words[k].clauseBoundaryAfter(); --k)
         clauseHasVerb = clauseHasVerb || (isVerb(words[k].decided) && words[k].decided != C::VerbPastParticiple &&
                                           words[k].decided != C::VerbPresentParticiple);
+    const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
+                                 reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
+    return OpenWord{word, prev, next, p, prevWord, reading, nextReading, afterDeterminer, afterInfinitiveMarker,
+                    afterSubject, afterBe, afterHave, nextCouldBeNoun, nextContinuesNounPhrase, nextIsNoun,
+                    nextStartsObject, nextIsVerb, nextIsAdverb, insideNounPhrase, coordinatedWithAdjective,
+                    clauseHasVerb, participleFirst};
+}
 
-    struct Candidate {
-        LexClass c;
-        int score;
-    };
-    QList<Candidate> candidates;
-    for (int r = 0; r < 4; ++r)
-        if (reading.ranked[r] != C::None && reading.ranked[r] != C::VerbParticle)
-            candidates.append({reading.ranked[r], 3 - r});
-    if (candidates.isEmpty())
-        return reading.first();
+Candidate candidateOf(LexClass c)
+{
+    return {c, c == C::Noun || c == C::ProperNoun, isAdjective(c), c == C::VerbInfinitive || c == C::VerbFinite,
+            c == C::VerbFinite || c == C::VerbPast, c == C::VerbPastParticiple || c == C::VerbPresentParticiple};
+}
 
-    for (Candidate &candidate : candidates) {
-        const LexClass c = candidate.c;
-        const bool noun = c == C::Noun || c == C::ProperNoun;
-        const bool adjective = isAdjective(c);
-        const bool baseVerb = c == C::VerbInfinitive || c == C::VerbFinite;
-        const bool finiteVerb = c == C::VerbFinite || c == C::VerbPast;
-        const bool participle = c == C::VerbPastParticiple || c == C::VerbPresentParticiple;
-        int &score = candidate.score;
-        if (afterDeterminer) {
-            // "the best", "the same": a superlative stands without its noun
-            score += noun ? 3 : adjective ? (nextContinuesNounPhrase ? 4 : c == C::AdjectiveGraded ? 1 : -1) : 0;
-            score -= (baseVerb || c == C::VerbPast) ? 5 : c == C::Adverb ? 2 : 0;
-            if (participle && nextCouldBeNoun)
-                score += 4;  // "the attached file", "the following weekend"
-        }
-        if (isAdjective(p) || p == C::Number) {
-            score += noun ? 3 : (adjective && nextCouldBeNoun) ? 2 : 0;
-            score -= (baseVerb || c == C::VerbPast) ? 3 : 0;
-        }
-        if (afterInfinitiveMarker)
-            score += c == C::VerbInfinitive ? 6 : c == C::VerbFinite ? 4 : 0;
-        if (afterSubject)
-            score += finiteVerb ? 4 : c == C::VerbInfinitive ? 3 : noun ? -2 : 0;
-        if (afterBe) {
-            score += c == C::VerbPresentParticiple ? 4 : c == C::VerbPastParticiple ? 3 : adjective ? 3
-                     : baseVerb ? -3 : noun ? 1 : 0;
-            if (adjective && prev && degreeWords().contains(prevWord))
-                score += 3;  // "very pleased", "so complicated"
-        }
-        if (afterHave)
-            score += c == C::VerbPastParticiple ? 5 : noun ? 1 : 0;
-        if (prev && linkingVerbs.contains(prevWord))
-            score += adjective ? 3 : 0;
-        if (p == C::Preposition || p == C::Subordinator)
-            score += noun ? 2 : c == C::VerbPresentParticiple ? 2 : adjective ? 1 : (baseVerb || c == C::VerbPast) ? -3 : 0;
-        if ((p == C::Noun || p == C::ProperNoun) && !(prev && prev->clitic() == u"'s"_qs)) {
-            if (finiteVerb && (nextStartsObject || nextIsAdverb || (!clauseHasVerb && (!insideNounPhrase || c == C::VerbPast))))
-                score += 2;  // "the dog runs fast", "Google risks losing"
-            if (noun && nextIsVerb)
-                score += 2;  // "the Fallujah fighting has killed"
-        }
-        if (insideNounPhrase) {
-            score -= baseVerb ? 2 : 0;
-            if (noun && (p == C::Noun || p == C::ProperNoun) && !nextCouldBeNoun)
-                score += 2;  // the head of "a conference call"
-        }
-        if (c == C::VerbPastParticiple && next && next->lower() == u"by"_qs)
-            score += 3;  // "targeted by"
-        if (c == C::VerbPastParticiple && prev &&
-            (prevWord == u"get"_qs || prevWord == u"got"_qs || prevWord == u"gets"_qs || prevWord == u"getting"_qs))
-            score += 3;  // "got tossed"
-        if (p == C::VerbPastParticiple || p == C::VerbPresentParticiple)
-            score += noun ? 2 : 0;
-        if (isVerb(p) && p != C::Auxiliary && p != C::Modal && p != C::VerbPastParticiple &&
-            p != C::VerbPresentParticiple && !afterBe)
-            score += (noun || adjective || c == C::Adverb) ? 1 : (baseVerb || c == C::VerbPast) ? -2 : 0;
-        if (p == C::Adverb)
-            score += (finiteVerb || adjective) ? 1 : 0;
-        if (!prev || word.sentenceInitial) {
-            // An imperative: "Take the bus", "Work hard", "Take care" (not "Work is hard").
-            const bool imperative = next && !nextIsVerb && !next->capitalized && nextReading.first() != C::Subordinator;
-            if (c == C::VerbInfinitive && imperative)
-                score += 3;
-            else if (noun)
-                score += 1;
-        }
-        if (nextIsNoun)
-            score += adjective ? 1 : noun ? 1 : 0;
-        if (participle && nextCouldBeNoun && !afterDeterminer && !afterBe)
-            score += 2;  // "retiring jurists", "grilled meat": a participle before its noun
-        if (reading.has(C::Adverb) && c == C::Adverb && reading.first() != C::AdjectiveGraded) {
-            // "run fast", "real good": an adverb after a full verb or before an adjective
-            if (isVerb(p) && p != C::Auxiliary && p != C::Modal && !afterBe && !(prev && linkingVerbs.contains(prevWord)))
-                score += 2;
-            if (next && !nextReading.isClosed() && nextReading.first() != C::Noun &&
-                nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)))
-                score += 2;
-        }
-        if (nextStartsObject)
-            score += (baseVerb || c == C::VerbPast || participle) ? 2 : noun ? -1 : adjective ? -2 : 0;
-        const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
-                                     reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
-        if (next && next->lower() == u"to"_qs && adjective && !participleFirst &&
-            (isAdjective(reading.first()) ||
-             (prev && !word.clauseBoundaryBefore() && (p == C::Noun || isAdjective(p) || afterBe || p == C::Adverb))))
-            score += 3;  // "close to", "similar to"
-        if (prev && degreeWords().contains(prevWord) && !afterBe && !participleFirst)
-            score += adjective ? 3 : c == C::Adverb ? 2 : (baseVerb || finiteVerb) ? -2 : 0;  // "very clean"
-        if (coordinatedWithAdjective)
-            score += adjective ? 3 : 0;  // "neat and clean", "cheap, safe, and close"
-        if (!next && c == C::Adverb && isVerb(p))
+int scoreAfterDeterminer(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterDeterminer) {
+        // "the best", "the same": a superlative stands without its noun
+        score += k.noun ? 3 : k.adjective ? (o.nextContinuesNounPhrase ? 4 : k.c == C::AdjectiveGraded ? 1 : -1) : 0;
+        score -= (k.baseVerb || k.c == C::VerbPast) ? 5 : k.c == C::Adverb ? 2 : 0;
+        if (k.participle && o.nextCouldBeNoun)
+            score += 4;  // "the attached file", "the following weekend"
+    }
+    return score;
+}
+
+int scoreAfterAdjectiveOrNumber(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (isAdjective(o.p) || o.p == C::Number) {
+        score += k.noun ? 3 : (k.adjective && o.nextCouldBeNoun) ? 2 : 0;
+        score -= (k.baseVerb || k.c == C::VerbPast) ? 3 : 0;
+    }
+    return score;
+}
+
+int scoreAfterInfinitiveMarker(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterInfinitiveMarker)
+        score += k.c == C::VerbInfinitive ? 6 : k.c == C::VerbFinite ? 4 : 0;
+    return score;
+}
+
+int scoreAfterSubject(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterSubject)
+        score += k.finiteVerb ? 4 : k.c == C::VerbInfinitive ? 3 : k.noun ? -2 : 0;
+    return score;
+}
+
+int scoreAfterBe(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterBe) {
+        score += k.c == C::VerbPresentParticiple ? 4 : k.c == C::VerbPastParticiple ? 3 : k.adjective ? 3
+                 : k.baseVerb ? -3 : k.noun ? 1 : 0;
+        if (k.adjective && o.prev && degreeWords().contains(o.prevWord))
+            score += 3;  // "very pleased", "so complicated"
+    }
+    return score;
+}
+
+int scoreAfterHave(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.afterHave)
+        score += k.c == C::VerbPastParticiple ? 5 : k.noun ? 1 : 0;
+    return score;
+}
+
+int scoreAfterLinkingVerb(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.prev && linkingVerbs().contains(o.prevWord))
+        score += k.adjective ? 3 : 0;
+    return score;
+}
+
+int scoreAfterPreposition(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.p == C::Preposition || o.p == C::Subordinator)
+        score += k.noun ? 2 : k.c == C::VerbPresentParticiple ? 2 : k.adjective ? 1 : (k.baseVerb || k.c == C::VerbPast) ? -3 : 0;
+    return score;
+}
+
+int scoreAfterNoun(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if ((o.p == C::Noun || o.p == C::ProperNoun) && !(o.prev && o.prev->clitic() == u"'s"_qs)) {
+        if (k.finiteVerb && (o.nextStartsObject || o.nextIsAdverb || (!o.clauseHasVerb && (!o.insideNounPhrase || k.c == C::VerbPast))))
+            score += 2;  // "the dog runs fast", "Google risks losing"
+        if (k.noun && o.nextIsVerb)
+            score += 2;  // "the Fallujah fighting has killed"
+    }
+    return score;
+}
+
+int scoreInsideNounPhrase(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.insideNounPhrase) {
+        score -= k.baseVerb ? 2 : 0;
+        if (k.noun && (o.p == C::Noun || o.p == C::ProperNoun) && !o.nextCouldBeNoun)
+            score += 2;  // the head of "a conference call"
+    }
+    return score;
+}
+
+int scorePassiveBy(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (k.c == C::VerbPastParticiple && o.next && o.next->lower() == u"by"_qs)
+        score += 3;  // "targeted by"
+    return score;
+}
+
+int scoreGetPassive(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (k.c == C::VerbPastParticiple && o.prev &&
+        (o.prevWord == u"get"_qs || o.prevWord == u"got"_qs || o.prevWord == u"gets"_qs || o.prevWord == u"getting"_qs))
+        score += 3;  // "got tossed"
+    return score;
+}
+
+int scoreAfterParticiple(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.p == C::VerbPastParticiple || o.p == C::VerbPresentParticiple)
+        score += k.noun ? 2 : 0;
+    return score;
+}
+
+int scoreAfterFullVerb(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (isVerb(o.p) && o.p != C::Auxiliary && o.p != C::Modal && o.p != C::VerbPastParticiple &&
+        o.p != C::VerbPresentParticiple && !o.afterBe)
+        score += (k.noun || k.adjective || k.c == C::Adverb) ? 1 : (k.baseVerb || k.c == C::VerbPast) ? -2 : 0;
+    return score;
+}
+
+int scoreAfterAdverb(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.p == C::Adverb)
+        score += (k.finiteVerb || k.adjective) ? 1 : 0;
+    return score;
+}
+
+int scoreSentenceStart(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (!o.prev || o.word.sentenceInitial) {
+        // An imperative: "Take the bus", "Work hard", "Take care" (not "Work is hard").
+        const bool imperative = o.next && !o.nextIsVerb && !o.next->capitalized && o.nextReading.first() != C::Subordinator;
+        if (k.c == C::VerbInfinitive && imperative)
+            score += 3;
+        else if (k.noun)
             score += 1;
     }
-    const Candidate *best = &candidates.first();
-    for (const Candidate &candidate : candidates)
-        if (candidate.score > best->score)
-            best = &candidate;
-    return best->c;
+    return score;
+}
+
+int scoreBeforeNoun(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.nextIsNoun)
+        score += k.adjective ? 1 : k.noun ? 1 : 0;
+    return score;
+}
+
+int scoreParticipleBeforeNoun(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (k.participle && o.nextCouldBeNoun && !o.afterDeterminer && !o.afterBe)
+        score += 2;  // "retiring jurists", "grilled meat": a participle before its noun
+    return score;
+}
+
+int scoreAdverbReading(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.reading.has(C::Adverb) && k.c == C::Adverb && o.reading.first() != C::AdjectiveGraded) {
+        // "run fast", "real good": an adverb after a full verb or before an adjective
+        if (isVerb(o.p) && o.p != C::Auxiliary && o.p != C::Modal && !o.afterBe && !(o.prev && linkingVerbs().contains(o.prevWord)))
+            score += 2;
+        if (o.next && !o.nextReading.isClosed() && o.nextReading.first() != C::Noun &&
+            o.nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)))
+            score += 2;
+    }
+    return score;
+}
+
+int scoreBeforeObject(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.nextStartsObject)
+        score += (k.baseVerb || k.c == C::VerbPast || k.participle) ? 2 : k.noun ? -1 : k.adjective ? -2 : 0;
+    return score;
+}
+
+int scoreBeforeTo(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.next && o.next->lower() == u"to"_qs && k.adjective && !o.participleFirst &&
+        (isAdjective(o.reading.first()) ||
+         (o.prev && !o.word.clauseBoundaryBefore() && (o.p == C::Noun || isAdjective(o.p) || o.afterBe || o.p == C::Adverb))))
+        score += 3;  // "close to", "similar to"
+    return score;
+}
+
+int scoreAfterDegreeWord(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.prev && degreeWords().contains(o.prevWord) && !o.afterBe && !o.participleFirst)
+        score += k.adjective ? 3 : k.c == C::Adverb ? 2 : (k.baseVerb || k.finiteVerb) ? -2 : 0;  // "very clean"
+    return score;
+}
+
+int scoreCoordinatedAdjective(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (o.coordinatedWithAdjective)
+        score += k.adjective ? 3 : 0;  // "neat and clean", "cheap, safe, and close"
+    return score;
+}
+
+int scoreAdverbAtTheEnd(const OpenWord &o, const Candidate &k)
+{
+    int score = 0;
+    if (!o.next && k.c == C::Adverb && isVerb(o.p))
+        score += 1;
+    return score;
+}
+const OpenScore kOpenScores[] = {
+    {"after determiner", &scoreAfterDeterminer},
+    {"after adjective or number", &scoreAfterAdjectiveOrNumber},
+    {"after infinitive marker", &scoreAfterInfinitiveMarker},
+    {"after subject", &scoreAfterSubject},
+    {"after be", &scoreAfterBe},
+    {"after have", &scoreAfterHave},
+    {"after linking verb", &scoreAfterLinkingVerb},
+    {"after preposition", &scoreAfterPreposition},
+    {"after noun", &scoreAfterNoun},
+    {"inside noun phrase", &scoreInsideNounPhrase},
+    {"passive by", &scorePassiveBy},
+    {"get passive", &scoreGetPassive},
+    {"after participle", &scoreAfterParticiple},
+    {"after full verb", &scoreAfterFullVerb},
+    {"after adverb", &scoreAfterAdverb},
+    {"sentence start", &scoreSentenceStart},
+    {"before noun", &scoreBeforeNoun},
+    {"participle before noun", &scoreParticipleBeforeNoun},
+    {"adverb reading", &scoreAdverbReading},
+    {"before object", &scoreBeforeObject},
+    {"before to", &scoreBeforeTo},
+    {"after degree word", &scoreAfterDegreeWord},
+    {"coordinated adjective", &scoreCoordinatedAdjective},
+    {"adverb at the end", &scoreAdverbAtTheEnd},
+};
+
+}  // namespace
+
+LexClass EnglishTagRules::decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const
+{
+    const OpenWord o = openWordAt(words, i, reading);
+    LexClass best = C::None;
+    int bestScore = 0;
+    for (int r = 0; r < 4; ++r) {
+        const LexClass c = reading.ranked[r];
+        if (c == C::None || c == C::VerbParticle)
+            continue;
+        const Candidate candidate = candidateOf(c);
+        int score = 3 - r;
+        for (const OpenScore &rule : kOpenScores)
+            score += rule.score(o, candidate);
+        if (best == C::None || score > bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best == C::None ? reading.first() : best;
 }
 
 }  // namespace platform

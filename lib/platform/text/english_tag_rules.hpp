@@ -1,7 +1,8 @@
 #pragma once
 // Word classes of English sentences. The lexicon lists each form's readings, the likeliest first.
-// Function words are settled by rules of their own ("that" as pronoun, determiner or subordinator;
-// "there" as pronoun before "be"; particles after verbs). Each open-class word scores its readings:
+// Function words are settled by small named rules of their own, tried in a fixed order ("that" as
+// pronoun, determiner or subordinator; "there" as pronoun before "be"; particles after verbs). Each
+// open-class word scores its readings with a table of named scoring rules:
 // the lexicon's rank, plus what the neighbours make likely (after an article, a possessive or an
 // adjective a noun or an adjective; after "to", a modal or a subject pronoun a verb; after "be" a
 // participle or an adjective; before a noun an adjective), and the best score wins. A word with an
@@ -32,9 +33,6 @@ private:
     LexClass decideCapitalised(const QList<WordToken> &words, int i) const;
     LexClass decideClosed(const QList<WordToken> &words, int i, const LexEntry &reading) const;
     LexClass decideOpen(const QList<WordToken> &words, int i, const LexEntry &reading) const;
-    LexClass decideParticle(const QList<WordToken> &words, int i, const LexEntry &reading) const;
-
-    bool startsNounPhrase(const QList<WordToken> &words, int i) const;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/text/icu_text.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 namespace platform::text {
@@ -390,9 +391,10 @@ QString lowerAscii(const QString &text)
     return lowered;
 }
 
-qsizetype codePointCount(const QString &text)
+qsizetype codePointCount(QStringView text)
 {
-    return aliasUnicode(text).countChar32();
+    // An unpaired surrogate counts as one code point, as ICU counts it.
+    return u_countChar32(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
 }
 
 QList<char32_t> codePoints(const QString &text)

@@ -136,7 +136,7 @@ QString strip(const QString &text);
 // Lower-cases the ASCII letters A to Z only.
 QString lowerAscii(const QString &text);
 
-qsizetype codePointCount(const QString &text);
+qsizetype codePointCount(QStringView text);
 QList<char32_t> codePoints(const QString &text);
 QString fromCodePoints(const QList<char32_t> &points);
 

@@ -19,6 +19,8 @@ void LexiconLibrary::setFolder(const QString &folder)
     folder_ = folder;
     loaded_.clear();
     errors_.clear();
+    models_.clear();
+    modelErrors_.clear();
 }
 
 QString LexiconLibrary::folder() const
@@ -59,6 +61,41 @@ QString LexiconLibrary::error(const QString &language) const
 {
     std::lock_guard lock(mutex_);
     return errors_.value(language);
+}
+
+std::shared_ptr<const WordClassModel> LexiconLibrary::model(const QString &language)
+{
+    std::lock_guard lock(mutex_);
+    if (auto found = models_.find(language); found != models_.end())
+        return found.value();
+    const QString folder = folder_.isEmpty() ? defaultFolder() : folder_;
+    std::shared_ptr<const WordClassModel> model;
+    if (folder.isEmpty()) {
+        modelErrors_.insert(language, QStringLiteral("word-class model %1.wcm is missing: no resource folder was found").arg(language));
+    } else {
+        model = WordClassModel::open(QDir(folder).filePath(language + QStringLiteral(".wcm")));
+        if (!model->isValid()) {
+            modelErrors_.insert(language, model->error());
+            model.reset();
+        }
+    }
+    if (!model)
+        qCWarning(platformLog, "word classes by rules only: %s", qUtf8Printable(modelErrors_.value(language)));
+    models_.insert(language, model);
+    return model;
+}
+
+QString LexiconLibrary::modelError(const QString &language) const
+{
+    std::lock_guard lock(mutex_);
+    return modelErrors_.value(language);
+}
+
+void LexiconLibrary::useModel(const QString &language, std::shared_ptr<const WordClassModel> model)
+{
+    std::lock_guard lock(mutex_);
+    models_.insert(language, std::move(model));
+    modelErrors_.remove(language);
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include "platform/text/language_chooser.hpp"
 #include "platform/text/lexicon_library.hpp"
+#include "platform/text/sentence_words.hpp"
 #include "platform/text/tag_rules.hpp"
+#include "platform/text/word_class_model.hpp"
 #include "platform/text/text_tokenizer.hpp"
 
 #include <algorithm>
@@ -156,36 +158,6 @@ const QString &tokenTypeTag(Kind kind)
     }
 }
 
-// Whether the word begins with a capital and whether it is written in capitals throughout; plain
-// ASCII letters take a short way.
-void setCase(WordToken &word, const QString &text, qsizetype location)
-{
-    int letters = 0;
-    bool anyLower = false;
-    for (QChar c : word.surface) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            const bool lower = u >= u'a' && u <= u'z';
-            letters += lower || (u >= u'A' && u <= u'Z') ? 1 : 0;
-            anyLower = anyLower || lower;
-        } else {
-            letters += c.isLetter() ? 1 : 0;
-            anyLower = anyLower || c.isLower();
-        }
-    }
-    const QChar first = word.surface.front();
-    word.capitalized = first.unicode() < 0x80 ? (first >= u'A' && first <= u'Z')
-                       : first.isHighSurrogate() ? QChar::isUpper(codePointAt(text, location))
-                                                 : first.isUpper();
-    word.allCaps = letters >= 2 && !anyLower;
-}
-
-bool isOpeningMark(QChar c)
-{
-    return c == u':' || c == u'„' || c == u'"' || c == u'“' || c == u'«' || c == u'»' || c == u'‚' ||
-           c == u'(' || c == u'[' || c == QChar(0x2013) || c == QChar(0x2014) || c == u'*' || c == u'•' || c == u'-';
-}
-
 bool omitted(Kind kind, LinguisticTagger::Options options)
 {
     switch (kind) {
@@ -211,9 +183,7 @@ struct LinguisticTagger::Analysis {
     // lexicon; else an index into kWordClassTags plus one) and whether it is part of a name.
     std::vector<TextTokenizer::Token> tokens;
 
-    void tagWords(const QString &text, const TagRules &rules);
-    void tagSentenceWords(const QString &text, const TagRules &rules, size_t first, size_t last,
-                          QList<WordToken> &words, QList<size_t> &indexes);
+    void tagWords(const QString &text, const TagRules &rules, const WordClassModel *model);
     size_t firstTokenEndingAfter(qsizetype location) const;
     TextRange joinedNameAt(const QString &text, size_t &index) const;
     int sentenceAt(qsizetype location) const;
@@ -278,90 +248,29 @@ const LinguisticTagger::Analysis &LinguisticTagger::analysis() const
     }
     result->sentences = TextTokenizer::sentences(text_, result->language);
     if (const auto lexicon = library.lexicon(result->language))
-        result->tagWords(text_, *TagRules::forLanguage(result->language, lexicon));
+        result->tagWords(text_, *TagRules::forLanguage(result->language, lexicon),
+                         library.model(result->language).get());
     else
         result->error = library.error(result->language);
     analysis_ = std::move(result);
     return *analysis_;
 }
 
-void LinguisticTagger::Analysis::tagWords(const QString &text, const TagRules &rules)
+// The rules decide every word; the model, where there is one, decides again with the rules'
+// lookups (and their decisions) among its features.
+void LinguisticTagger::Analysis::tagWords(const QString &text, const TagRules &rules, const WordClassModel *model)
 {
-    QList<WordToken> words;  // kept from sentence to sentence, so that their memory is reused
-    QList<size_t> indexes;
-    size_t first = 0;
-    for (const TextRange &sentence : std::as_const(sentences)) {
-        size_t last = first;
-        while (last < tokens.size() && tokens[last].location < sentence.end())
-            ++last;
-        if (last > first)
-            tagSentenceWords(text, rules, first, last, words, indexes);
-        first = last;
-    }
-}
-
-void LinguisticTagger::Analysis::tagSentenceWords(const QString &text, const TagRules &rules, size_t first,
-                                                  size_t last, QList<WordToken> &words, QList<size_t> &indexes)
-{
-    // Room for every token, cut to the words at the end. The lists are reused from sentence to
-    // sentence and written through plain pointers: a QList's index operator checks for sharing
-    // at every access, which a tagger asking for every word many times would pay for.
-    words.resize(qsizetype(last - first));
-    indexes.resize(qsizetype(last - first));
-    WordToken *const all = words.data();
-    size_t *const index = indexes.data();
-    qsizetype count = 0;
-    QChar pendingPunctuation;  // the strongest mark since the last word
-    QChar lastMark;            // the mark right before the word
-    for (size_t i = first; i < last; ++i) {
-        const TextTokenizer::Token &token = tokens[i];
-        if (token.kind == Kind::Punctuation) {
-            const QChar mark = text[token.location];
-            if (count > 0 && !WordToken::separatesClauses(all[count - 1].punctuationAfter))
-                all[count - 1].punctuationAfter = mark;
-            if (!WordToken::separatesClauses(pendingPunctuation))
-                pendingPunctuation = mark;
-            lastMark = mark;
-            continue;
+    SentenceWords::forEachSentence(text, tokens, sentences, [&](QList<WordToken> &words, const QList<size_t> &indexes) {
+        rules.tagSentence(words);
+        if (model)
+            model->tagSentence(words);
+        const WordToken *const tagged = std::as_const(words).data();
+        const size_t *const index = indexes.data();
+        for (qsizetype k = 0; k < words.size(); ++k) {
+            tokens[index[k]].wordClass = wordClassOf(tagged[k].decided);
+            tokens[index[k]].properNoun = tagged[k].properNoun;
         }
-        if (token.kind != Kind::Word && token.kind != Kind::Number)
-            continue;
-        WordToken &word = all[count];
-        word = WordToken();
-        word.range = token.range();
-        word.surface = QStringView(text).mid(token.location, token.length);
-        word.number = token.kind == Kind::Number;
-        setCase(word, text, token.location);
-        word.punctuationBefore = pendingPunctuation;
-        word.sentenceInitial = count == 0 || isOpeningMark(pendingPunctuation) || isOpeningMark(lastMark);
-        pendingPunctuation = QChar();
-        lastMark = QChar();
-        index[count++] = i;
-    }
-    words.resize(count);
-    if (count == 0)
-        return;
-    int capitals = 0;
-    int initials = 0;
-    for (qsizetype k = 0; k < count; ++k) {
-        capitals += all[k].allCaps ? 1 : 0;
-        initials += all[k].capitalized ? 1 : 0;
-    }
-    // A heading in capitals, or in title case: no capital there says that a word is a name.
-    const bool titleCase = count >= 3 && initials * 4 >= count * 3;
-    for (qsizetype k = 0; k < count; ++k) {
-        WordToken &word = all[k];
-        // A run of words in capitals is emphasis ("SEHR GUT"); a lone one is an abbreviation.
-        const bool run = word.allCaps && ((k > 0 && all[k - 1].allCaps) || (k + 1 < count && all[k + 1].allCaps));
-        word.shouting = capitals * 2 > count || run;
-        word.sentenceInitial = word.sentenceInitial || titleCase;
-    }
-    rules.tagSentence(words);
-    const WordToken *const tagged = std::as_const(words).data();
-    for (qsizetype k = 0; k < count; ++k) {
-        tokens[index[k]].wordClass = wordClassOf(tagged[k].decided);
-        tokens[index[k]].properNoun = tagged[k].properNoun;
-    }
+    });
 }
 
 size_t LinguisticTagger::Analysis::firstTokenEndingAfter(qsizetype location) const

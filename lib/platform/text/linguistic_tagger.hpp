@@ -31,6 +31,9 @@
 // language is tagged as German), unless setLanguage() fixes it. Word classes come from the
 // language's lexicon file (see LexiconLibrary); when it is missing or damaged, lastError() says so
 // and the lexical-class scheme reports no words at all (punctuation and sentences still work).
+// The language's rules decide each word's class from the lexicon and the neighbours; then its
+// learned word-class model (WordClassModel) decides again, with the rules' decisions among its
+// features. Without a usable model the rules' classes stand (one diagnostic line says why).
 // The string is analysed once, on the first request after setString(). Not thread-safe; the
 // lexicons behind it are shared between taggers.
 

@@ -12,6 +12,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace platform::text {
@@ -130,30 +132,120 @@ void appendEscaped(QByteArray &out, QStringView text)
 class RtfBuilder {
 public:
     explicit RtfBuilder(const QTextDocument &document)
-        : document_(document), default_font_(document.defaultFont()), points_per_pixel_(pointsPerPixel(document))
+        : document_(&document), default_font_(document.defaultFont()), points_per_pixel_(pointsPerPixel(document)),
+          indent_width_(document.indentWidth())
+    {
+        fontIndex(default_font_.family());
+    }
+
+    explicit RtfBuilder(const RtfText &text)
+        : default_font_(text.default_font), points_per_pixel_(text.points_per_pixel), indent_width_(text.indent_width)
     {
         fontIndex(default_font_.family());
     }
 
     QByteArray build(const RtfOptions &options)
     {
-        raw_text_ = document_.toRawText();
+        raw_text_ = document_->toRawText();
         QByteArray body;
-        body.reserve(document_.characterCount() * 2 + 1024);
+        body.reserve(document_->characterCount() * 2 + 1024);
         bool first = true;
-        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
             if (!first)
                 body += "\\par\n";
             first = false;
             appendBlock(body, block);
         }
+        return wrapped(body, options);
+    }
+
+    QByteArray build(const RtfText &text, const RtfOptions &options)
+    {
+        qsizetype characters = 0;
+        for (const RtfParagraph &paragraph : text.paragraphs) {
+            for (const RtfRun &run : paragraph.runs)
+                characters += run.view().size();
+        }
+        QByteArray body;
+        body.reserve(characters * 2 + 1024);
+        bool first = true;
+        for (const RtfParagraph &paragraph : text.paragraphs) {
+            if (!first)
+                body += "\\par\n";
+            first = false;
+            appendParagraph(body, paragraph);
+        }
+        return wrapped(body, options);
+    }
+
+private:
+    QByteArray wrapped(const QByteArray &body, const RtfOptions &options) const
+    {
         QByteArray out = header(options);
         out += body;
         out += "}\n";
         return out;
     }
 
-private:
+    // A paragraph given as runs: runs of equal formats that follow each other are written as one,
+    // as they are one fragment in a QTextDocument.
+    void appendParagraph(QByteArray &out, const RtfParagraph &paragraph)
+    {
+        out += cachedParagraphHeader(paragraph.format, paragraph.marks);
+        for (std::size_t i = 0; i < paragraph.runs.size();) {
+            const QTextCharFormat &format = paragraph.runs[i].format;
+            std::size_t end = i + 1;
+            while (end < paragraph.runs.size() && sameFormat(paragraph.runs[end].format, format))
+                ++end;
+            QString joined;
+            QStringView text = paragraph.runs[i].view();
+            if (end > i + 1) {
+                for (std::size_t j = i; j < end; ++j)
+                    joined += paragraph.runs[j].view();
+                text = joined;
+            }
+            if (!text.isEmpty())
+                appendRun(out, cachedPrefix(format), text);
+            i = end;
+        }
+        if (paragraph.format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            out += "\\page ";
+    }
+
+    // Formats that differ mostly differ in how many properties they have, which is quick to see;
+    // comparing the properties themselves is not.
+    static bool sameFormat(const QTextFormat &a, const QTextFormat &b)
+    {
+        return a.propertyCount() == b.propertyCount() && a == b;
+    }
+
+    // Styled text uses a handful of formats, mostly the very same objects (which compare at once;
+    // equal formats that are separate objects compare property by property).
+    const QByteArray &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
+    {
+        for (auto &[known_format, known_marks, header] : text_paragraph_headers_) {
+            if (sameFormat(known_format, format) && sameFormat(known_marks, marks)) {
+                known_format = format;  // the very object next time, which compares at once
+                known_marks = marks;
+                return header;
+            }
+        }
+        text_paragraph_headers_.push_back({format, marks, paragraphHeader(format, marks)});
+        return std::get<2>(text_paragraph_headers_.back());
+    }
+
+    const QByteArray &cachedPrefix(const QTextCharFormat &format)
+    {
+        for (auto &[known, prefix] : text_prefixes_) {
+            if (sameFormat(known, format)) {
+                known = format;  // an equal format made elsewhere: the very object next time
+                return prefix;
+            }
+        }
+        text_prefixes_.push_back({format, runPrefix(format)});
+        return text_prefixes_.back().second;
+    }
+
     static qreal pointsPerPixel(const QTextDocument &document)
     {
         // Lengths in a text document are pixels of the device it is laid out for.
@@ -275,7 +367,7 @@ private:
             out += "\\qc";
         else if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
             out += "\\qr";
-        const qreal left = format.leftMargin() + format.indent() * document_.indentWidth();
+        const qreal left = format.leftMargin() + format.indent() * indent_width_;
         if (left != 0)
             appendControl(out, "\\li", twips(left * points_per_pixel_));
         if (format.rightMargin() != 0)
@@ -420,10 +512,13 @@ private:
         return out;
     }
 
-    const QTextDocument &document_;
+    const QTextDocument *document_ = nullptr;
     QString raw_text_;  // the document's characters, read once
     const QFont default_font_;
     const qreal points_per_pixel_;
+    const qreal indent_width_;
+    std::vector<std::tuple<QTextBlockFormat, QTextCharFormat, QByteArray>> text_paragraph_headers_;
+    std::vector<std::pair<QTextCharFormat, QByteArray>> text_prefixes_;
     QStringList fonts_;
     QHash<QString, int> font_index_;
     QList<QRgb> colors_;
@@ -439,9 +534,15 @@ QByteArray rtfFromDocument(const QTextDocument &document, const RtfOptions &opti
     return RtfBuilder(document).build(options);
 }
 
-bool writeRtfFile(const QTextDocument &document, const QString &path, QString *error, const RtfOptions &options)
+QByteArray rtfFromText(const RtfText &text, const RtfOptions &options)
 {
-    const QByteArray data = rtfFromDocument(document, options);
+    return RtfBuilder(text).build(text, options);
+}
+
+namespace {
+
+bool writeFile(const QByteArray &data, const QString &path, QString *error)
+{
     QSaveFile file(path);
     const auto fail = [&file, error]() {
         if (error)
@@ -458,6 +559,18 @@ bool writeRtfFile(const QTextDocument &document, const QString &path, QString *e
     if (!file.commit())
         return fail();
     return true;
+}
+
+}  // namespace
+
+bool writeRtfFile(const QTextDocument &document, const QString &path, QString *error, const RtfOptions &options)
+{
+    return writeFile(rtfFromDocument(document, options), path, error);
+}
+
+bool writeRtfFile(const RtfText &text, const QString &path, QString *error, const RtfOptions &options)
+{
+    return writeFile(rtfFromText(text, options), path, error);
 }
 
 }  // namespace platform::text

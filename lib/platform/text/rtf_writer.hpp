@@ -17,9 +17,12 @@
 // was when the write fails.
 
 #include <QByteArray>
+#include <QFont>
 #include <QPageLayout>
 #include <QString>
+#include <QTextFormat>
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -31,6 +34,33 @@ struct RtfOptions {
 };
 
 QByteArray rtfFromDocument(const QTextDocument &document, const RtfOptions &options = {});
+
+// Styled text that is not held in a QTextDocument, as one would hold it: paragraphs, each with its
+// format, the character format of its mark and its runs; lengths in pixels of a device of
+// `points_per_pixel`. Written as rtfFromDocument writes the document holding the same: adjacent
+// runs of equal formats are one run, as QTextDocument makes them one fragment.
+struct RtfRun {
+    // The characters from `from` on, `length` of them (-1: to the end) of `text`, which may be a
+    // longer string shared by several runs.
+    QString text;
+    QTextCharFormat format;
+    qsizetype from = 0;
+    qsizetype length = -1;
+    QStringView view() const { return QStringView(text).sliced(from, length < 0 ? text.size() - from : length); }
+};
+struct RtfParagraph {
+    QTextBlockFormat format;
+    QTextCharFormat marks;
+    std::vector<RtfRun> runs;
+};
+struct RtfText {
+    std::vector<RtfParagraph> paragraphs{RtfParagraph{}};
+    QFont default_font;
+    qreal points_per_pixel = 72.0 / 96.0;
+    qreal indent_width = 40;  // QTextDocument's default
+};
+QByteArray rtfFromText(const RtfText &text, const RtfOptions &options = {});
+bool writeRtfFile(const RtfText &text, const QString &path, QString *error = nullptr, const RtfOptions &options = {});
 
 // Writes rtfFromDocument to `path` through QSaveFile. On failure returns false and, when `error`
 // is given, sets it to the system's reason (QSaveFile's error text); no file is left behind.

@@ -7,8 +7,21 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
+#include <cstdint>
 
 namespace platform {
+
+// The number of classes the word-class model decides between (ModelClass).
+inline constexpr int kModelClassCount = 15;
+
+// What a word form lends to the word-class model's features of its own and its neighbours.
+struct WordFeatures {
+    uint64_t lower = 0;      // hash of the lower-case form
+    uint64_t suffix = 0;     // hash of its last three letters
+    uint64_t ambiguity = 0;  // the lexicon's classes for the word, and whether it is known at all
+    uint32_t shape = 0;      // case and kind bits
+};
 
 // What the lexicon says of one word form, worked out once per form and shared by its tokens.
 struct WordInfo {
@@ -21,6 +34,13 @@ struct WordInfo {
     uint32_t roles = 0;        // what the language's rules know of this particular word
     bool address = false;      // a web or mail address, a file name
     int8_t endsInNoun = -1;    // German: whether the word ends in a known noun; -1 until asked
+    // The word-class model's view of the form, worked out when the model first meets it: the
+    // form's features, the scores its form features give each class, and the scores it lends to
+    // the word after it, before it, two after and two before.
+    bool modelReady = false;
+    WordFeatures features;
+    std::array<float, kModelClassCount> formScores{};
+    std::array<std::array<float, kModelClassCount>, 4> lentScores{};
 };
 
 struct WordToken {

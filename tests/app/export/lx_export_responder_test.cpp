@@ -5,6 +5,8 @@
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "platform/foundation/random_source.hpp"
+#include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
@@ -236,14 +238,40 @@ TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
+// In source mode the RTF is written from the styled sections, in preview mode from the preview
+// the export refreshes: either way, byte for byte, the RTF of the preview of the same draw.
+TEST_F(ExportResponderTest, RtfIsWhatThePreviewShowsInEitherViewMode)
+{
+    made->document->setString(kExerciseText + QStringLiteral("\r\nZweite _Zeile_\r\n\r\nund [ohne] Lücke\u2028_x__y_"));
+    platform::text::RtfOptions options;
+    options.page_layout = made->document->page_layout();
+    for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
+        made->controller->change_view_mode(mode);
+        ASSERT_EQ(made->controller->current_view_mode(), mode);
+        platform::RandomSource::shared().seed(11);
+        QString error;
+        ASSERT_TRUE(responder()->write_rtf(path("exercise.rtf"), &error)) << error.toStdString();
+        QFile written(path("exercise.rtf"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        platform::RandomSource::shared().seed(11);
+        made->controller->show_preview();
+        const QByteArray expected = platform::text::rtfFromDocument(*preview()->document(), options);
+        ASSERT_TRUE(expected.contains("\\u11036?")) << "a check box";  // the exercise is all there
+        EXPECT_EQ(written.readAll(), expected) << "view mode " << mode;
+    }
+}
+
 TEST_F(ExportResponderTest, RtfConvertsInLibreOfficeToTheExercisesText)
 {
     REQUIRE_READER(soffice, "soffice");
     panels.save_path = path("exercise.rtf");
+    platform::RandomSource::shared().seed(7);
     responder()->exportRTF();
     ASSERT_TRUE(panels.errors.isEmpty()) << panels.errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(QFileInfo::exists(panels.save_path));
-    // The export regenerated the preview and wrote exactly that.
+    // The file holds the exercise the preview shows for the same draw.
+    platform::RandomSource::shared().seed(7);
+    made->controller->show_preview();
     const QString expected = preview()->document()->toPlainText();
     ASSERT_TRUE(expected.contains(LXGapHint::CHECKBOX));
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Straße")));
@@ -390,6 +418,9 @@ TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
     ASSERT_TRUE(responder()->print_pdf(path("tool.pdf"), &error)) << error.toStdString();
     const QString text = run(*pdftotext, {path("tool.pdf"), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QString::fromUtf8("Straße"))) << text.toStdString();
+    // The multiple-choice field's check boxes have a glyph in the PDF's fonts (pdftotext leaves
+    // out what no font of the PDF draws).
+    EXPECT_TRUE(text.contains(QChar(0x2B1C))) << text.toStdString();
     QSizeF page;
     pdf_words(*pdftotext, path("tool.pdf"), &page);
     EXPECT_NEAR(page.width(), 595.3, 0.5);  // A4, the default layout

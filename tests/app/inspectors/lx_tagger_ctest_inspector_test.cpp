@@ -138,6 +138,18 @@ TEST_F(SourceCommandInspectorTest, TheSourcePaneHoldsTheThreeInspectorsByName)
         EXPECT_EQ(pane->get_view(name), view) << name.toStdString();
 }
 
+// A sidebar narrower than usual (200 wide) still takes each inspector: no control fixes a wider
+// minimum (the n-th inspector's Cancel and Apply side by side did).
+TEST_F(SourceCommandInspectorTest, EachInspectorFitsANarrowSidebar)
+{
+    SourceWindow w(&delegate_scope_.delegate, ENGLISH);
+    for (LXInspectorViewController *inspector :
+         std::initializer_list<LXInspectorViewController *>{w.nth(), w.tagger(), w.ctest()}) {
+        EXPECT_LE(inspector->view()->minimumSizeHint().width(), 200) << inspector->metaObject()->className();
+        EXPECT_LE(inspector->content_view()->minimumSizeHint().width(), 200) << inspector->metaObject()->className();
+    }
+}
+
 // A stored class other than noun: "Mark" acts on the class the pop-up shows.
 TEST_F(SourceCommandInspectorTest, MarkStartsFromTheClassThePopUpShows)
 {

@@ -335,6 +335,15 @@ TEST_F(SidebarWindowTest, SitsAtItsSizeInAWindowOf1200By800)
         QWidget *pane = sidebar->side_scroll()->shown_pane();
         EXPECT_GE(pane->width(), 200);
         EXPECT_EQ(pane->width(), sidebar->side_scroll()->viewport()->width());
+        // Nothing in the pane asks for more width than the viewport gives, scroll bar shown or not:
+        // the horizontal scroller is off, so a wider control would be cut off.
+        for (QWidget *child : pane->findChildren<QWidget *>()) {
+            if (!child->isVisibleTo(pane))
+                continue;
+            const QRect placed(child->mapTo(pane, QPoint()), child->size());
+            EXPECT_LE(placed.right(), sidebar->side_scroll()->viewport()->width() - 1)
+                << child->metaObject()->className() << ' ' << child->objectName().toStdString();
+        }
         EXPECT_EQ(pane->y(), 0);
     }
 }

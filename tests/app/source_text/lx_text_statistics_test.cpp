@@ -23,7 +23,7 @@ struct IcuFigures {
     }
     Figures count(const QString &text) const
     {
-        return {gap.count(text), text.size(), boundary.count(text) / 2, sentence.count(text)};
+        return {gap.count(text), QStringView(text).toUcs4().size(), boundary.count(text) / 2, sentence.count(text)};
     }
     platform::text::Regex boundary;
     platform::text::Regex sentence;
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"multi_line_and_hinted_gaps", "_multi\nline_ and _x [hint]_", "2", "27", "6", "0", "0.03 min"},
                       // A combining accent and a soft hyphen are passed over; "Stra\u00dfe" is one word.
                       PanelCase{"marks_and_soft_hyphen", "Cafe\xcc\x81 Stra\xc3\x9f""e Bin\xc2\xad""dung", "0", "21", "3", "0", "0.02 min"},
-                      // A non-BMP letter counts two characters and is a word character.
-                      PanelCase{"non_bmp_letter", "x\xf0\x9d\x90\x80y. z", "0", "7", "2", "1", "0.01 min"}),
+                      // A non-BMP letter counts one character and is a word character.
+                      PanelCase{"non_bmp_letter", "x\xf0\x9d\x90\x80y. z", "0", "6", "2", "1", "0.01 min"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextStatistics, ReadingTimeRoundsHalvesUpToHundredthsWithAPoint)

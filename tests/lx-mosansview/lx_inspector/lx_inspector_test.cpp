@@ -478,7 +478,7 @@ TEST(LXInspectorPane, BuildsItsEntriesOnceAndKeepsTheirState)
     EXPECT_EQ(pane.get_view("top")->geometry(), QRect(10, 8, 240, 1));
     EXPECT_EQ(pane.get_view("first")->geometry().width(), 260);
     EXPECT_EQ(pane.sub_views_hash().size(), 3);
-    EXPECT_EQ(LXInspectorPane::label_font().pointSizeF(), 12);
+    EXPECT_EQ(LXInspectorPane::label_font().pixelSize(), 12);
 }
 
 TEST(LXInspectorPane, AnUnnamedEntryStopsTheBuildAfterTheEntriesBeforeIt)

@@ -182,7 +182,7 @@ TEST(LXViewFactory, DisplayAndCommandKindsAreBuiltFromTheirDefaults)
     model.value_for_key("caption")->set_value(QString("Other"));
     EXPECT_EQ(label->text(), "Other");
     EXPECT_EQ(label->toolTip(), "Title");
-    EXPECT_EQ(label->font().pointSize(), 12);
+    EXPECT_EQ(label->font().pixelSize(), 12);
     EXPECT_FALSE(label->view_config().contains("font")) << "per-kind defaults serve only the build";
     EXPECT_EQ(label->view_config()["value"].toString(), "defstr") << "the factory's defaults stay";
 

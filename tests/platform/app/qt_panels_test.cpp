@@ -101,3 +101,26 @@ TEST_F(SaveDialogTest, ANewNameGetsTheExtension)
     EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
               path(QStringLiteral("homework.kestro")));
 }
+
+// The filter names what is written: an export's format, not the program's documents.
+TEST_F(SaveDialogTest, TheFilterNamesTheFormatWritten)
+{
+    const struct {
+        const char *extension;
+        const char *filter;
+    } cases[] = {
+        {"rtf", "RTF documents (*.rtf)"},
+        {"docx", "Word documents (*.docx)"},
+        {"kestro", "%1 documents (*.kestro)"},
+    };
+    for (const auto &c : cases) {
+        QStringList filters;
+        whenShown<QFileDialog>([&filters](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        panels_.chooseSaveLocation(nullptr, QString(), QString::fromLatin1(c.extension));
+        EXPECT_EQ(filters, QStringList{QString::fromUtf8(c.filter).arg(QCoreApplication::applicationName())})
+            << c.extension;
+    }
+}

@@ -109,7 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "Pronoun:She Adverb:quickly Verb:gave Pronoun:him Determiner:the Noun:keys"},
         ClassCase{"I don't like cold coffee.", "Pronoun:I Verb:don't Verb:like Adjective:cold Noun:coffee"},
         ClassCase{"They will travel to London by train.",
-                  "Pronoun:They Verb:will Verb:travel Preposition:to Noun:London Preposition:by Noun:train"}));
+                  "Pronoun:They Verb:will Verb:travel Preposition:to Noun:London Preposition:by Noun:train"},
+        ClassCase{"Die junge Lehrerin erklärt den neugierigen Kindern eine schwierige Aufgabe.",
+                  "Determiner:Die Adjective:junge Noun:Lehrerin Verb:erklärt Determiner:den Adjective:neugierigen "
+                  "Noun:Kindern Determiner:eine Adjective:schwierige Noun:Aufgabe"},
+        ClassCase{"Wir haben gestern einen langen Spaziergang gemacht.",
+                  "Pronoun:Wir Verb:haben Adverb:gestern Determiner:einen Adjective:langen Noun:Spaziergang "
+                  "Verb:gemacht"},
+        ClassCase{"The young teacher explains a difficult task to the curious children.",
+                  "Determiner:The Adjective:young Noun:teacher Verb:explains Determiner:a Adjective:difficult "
+                  "Noun:task Preposition:to Determiner:the Adjective:curious Noun:children"},
+        ClassCase{"We quickly found a small house near the river.",
+                  "Pronoun:We Adverb:quickly Verb:found Determiner:a Adjective:small Noun:house Preposition:near "
+                  "Determiner:the Noun:river"}));
 
 // Each word form is looked up once per text and remembered; a long text with many forms (the
 // memory grows several times) tags every sentence as it tags that sentence alone.

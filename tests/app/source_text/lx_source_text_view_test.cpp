@@ -1,0 +1,369 @@
+#include "source_text/lx_source_text_view.hpp"
+
+#include "../window/window_test_support.hpp"
+#include "document/lx_kestro_document.hpp"
+#include "document/lx_text_undo_bridge.hpp"
+#include "modules/lx_color.hpp"
+#include "platform/foundation/bundle.hpp"
+#include "platform/foundation/text_storage.hpp"
+#include "platform/foundation/undo_manager.hpp"
+#include "preview/lx_preview_font_style_module.hpp"
+#include "source_text/lx_highlighter.hpp"
+#include "source_text/lx_source_syntax_highlighter.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
+#include "window/lx_editor_window.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// A document shown in a controller that belongs to it, as a window's controller belongs to its.
+struct Editor {
+    explicit Editor(const QString &text)
+    {
+        document.setString(text);
+        controller.set_owner(static_cast<LXDocumentInterface *>(&document));
+        controller.set_outline_view_outlet(&counter);
+        controller.set_text_storage(document.text_storage());
+        controller.update_text_coloring();
+    }
+    LXSourceTextView *view() { return controller.view(); }
+
+    LXKestroDocument document;
+    QLabel counter;
+    LXSourceTextviewController controller;
+};
+
+// Whether every paragraph of the view's text is set in the source paragraph style.
+::testing::AssertionResult every_block_styled(LXSourceTextView *view)
+{
+    int number = 0;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next(), ++number) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.alignment() != Qt::AlignLeft
+            || format.doubleProperty(LXParagraphStyle::LineSpacingProperty) != 2.0
+            || format.doubleProperty(LXParagraphStyle::LineHeightMultipleProperty) != 1.2
+            || format.lineHeightType() != QTextBlockFormat::LineDistanceHeight || format.lineHeight() <= 2.0)
+            return ::testing::AssertionFailure() << "paragraph " << number << " is not in the source style";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Setting {
+    const char *name;
+    std::function<QVariant(LXSourceTextView *)> actual;
+    QVariant expected;
+};
+
+class ViewSettings : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(ViewSettings, HoldOnTheDocumentsOwnText)
+{
+    Editor editor(QStringLiteral("first line\nsecond _gap_ line\n\nlast"));
+    EXPECT_EQ(GetParam().actual(editor.view()), GetParam().expected) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SourceTextView, ViewSettings,
+    ::testing::Values(
+        Setting{"font family", [](auto *v) { return QVariant(v->document()->defaultFont().family()); }, "Geneva"},
+        Setting{"font size", [](auto *v) { return QVariant(v->document()->defaultFont().pointSizeF()); }, 14.0},
+        Setting{"font weight", [](auto *v) { return QVariant(int(v->document()->defaultFont().weight())); },
+                int(QFont::Normal)},
+        Setting{"font slant", [](auto *v) { return QVariant(v->document()->defaultFont().italic()); }, false},
+        Setting{"typing font",
+                [](auto *v) { return QVariant(v->typingAttributes().font == v->document()->defaultFont()); }, true},
+        Setting{"typing colour", [](auto *v) { return QVariant(v->typingAttributes().foreground); },
+                LXColor::source_text_color()},
+        Setting{"text colour", [](auto *v) { return QVariant(v->palette().color(QPalette::Text)); },
+                LXColor::source_text_color()},
+        Setting{"line spacing", [](auto *) { return QVariant(LXSourceTextView::default_paragraph_style().line_spacing); },
+                2.0},
+        Setting{"line-height multiple",
+                [](auto *) { return QVariant(LXSourceTextView::default_paragraph_style().line_height); }, 1.2},
+        Setting{"alignment",
+                [](auto *) { return QVariant(int(LXSourceTextView::default_paragraph_style().alignment)); },
+                int(Qt::AlignLeft)},
+        Setting{"preview typing style",
+                [](auto *) {
+                    return QVariant(LXPreviewFontStyleModule::source_paragraph_style()
+                                    == LXSourceTextView::default_paragraph_style());
+                },
+                true},
+        Setting{"every paragraph styled", [](auto *v) { return QVariant(bool(every_block_styled(v))); }, true},
+        Setting{"inset", [](auto *v) { return QVariant(v->float_inset()); }, 32.0},
+        Setting{"inset on every side",
+                [](auto *v) {
+                    const QMargins m = v->text_margins();
+                    const int i = v->inset_pixels();
+                    return QVariant(m == QMargins(i, i, i, i) && i == qRound(32.0 * v->logicalDpiY() / 72.0));
+                },
+                true},
+        Setting{"no document margin", [](auto *v) { return QVariant(v->document()->documentMargin()); }, 4.0},
+        Setting{"tag", [](auto *v) { return QVariant(v->tag()); }, 1},
+        Setting{"accessibility label", [](auto *v) { return QVariant(v->accessibleName()); }, "Source"},
+        Setting{"plain text", [](auto *v) { return QVariant(v->acceptRichText()); }, false}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(SourceTextView, ConfiguringTwiceKeepsOneGapItemAtTheTop)
+{
+    Editor editor(QStringLiteral("text"));
+    editor.view()->configure();
+    editor.view()->configure();
+    std::unique_ptr<QMenu> menu(editor.view()->create_context_menu(QPoint(1, 1)));
+    int gap_items = 0;
+    for (const QAction *action : menu->actions())
+        gap_items += action->text() == QStringLiteral("Turn selection into gap");
+    EXPECT_EQ(gap_items, 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap"));
+}
+
+// The shown part of the text runs from where the caret goes at the viewport's top left corner to
+// the end of the paragraph that the bottom right corner finds, wherever the view is scrolled to
+// and however far QTextDocument's lazy layout has got.
+TEST(SourceTextView, VisibleRangeIsWhatTheViewportShows)
+{
+    QString text;
+    for (int line = 0; line < 600; ++line)
+        text += QStringLiteral("line %1 of a text long enough to scroll\n").arg(line);
+    Editor editor(text);
+    LXSourceTextView *view = editor.view();
+    view->resize(400, 300);
+    view->show();
+    QAbstractTextDocumentLayout *layout = view->document()->documentLayout();
+    for (const double fraction : {0.0, 0.3, 0.6}) {
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(int(bar->maximum() * fraction));
+        const platform::TextRange before_layout = LXHighlighter::visible_range(view);
+        layout->blockBoundingRect(view->document()->lastBlock());  // lays the text out to its end
+        const QRect area = view->viewport()->rect();
+        const int top = view->cursorForPosition(area.topLeft()).position();
+        const QTextBlock last = view->document()->findBlock(view->cursorForPosition(area.bottomRight()).position());
+        const platform::TextRange shown = LXHighlighter::visible_range(view);
+        EXPECT_EQ(shown.location, top) << "scrolled to " << fraction;
+        EXPECT_EQ(shown.end(), last.position() + last.length() - 1) << "scrolled to " << fraction;
+        EXPECT_GT(shown.length, 0) << "scrolled to " << fraction;
+        EXPECT_EQ(before_layout.location, shown.location) << "scrolled to " << fraction;
+        EXPECT_EQ(before_layout.length, shown.length) << "scrolled to " << fraction;
+    }
+}
+
+// A marker typed at the top re-pairs every gap below it; what the view shows after scrolling down
+// is coloured as in an editor that opened the edited text there.
+TEST(SourceTextView, ScrollingAfterAnEditShowsTheTextColouredAfresh)
+{
+    QString text;
+    for (int line = 0; line < 600; ++line)
+        text += QStringLiteral("a _gap_ in line %1 [hint] _x_\n").arg(line);
+    auto scrolled_to_end = [](LXSourceTextView *view) {
+        view->resize(400, 300);
+        view->show();
+        QCoreApplication::processEvents();
+        // The scroll range grows as the lazy layout reaches further down.
+        QScrollBar *bar = view->verticalScrollBar();
+        for (int round = 0; round < 20 && (round == 0 || bar->value() < bar->maximum()); ++round) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+    };
+    Editor edited(text);
+    edited.view()->resize(400, 300);
+    edited.view()->show();
+    QCoreApplication::processEvents();
+    // The highlighter follows the view as it is shown now, not as it was before it was shown.
+    edited.controller.syntax_highlighter()->attach_view(edited.view());
+    QTextCursor(edited.view()->document()).insertText(QStringLiteral("_"));
+    ASSERT_GT(edited.controller.syntax_highlighter()->stale_range().length, 0);  // far text waits
+    scrolled_to_end(edited.view());
+
+    Editor fresh(QStringLiteral("_") + text);
+    scrolled_to_end(fresh.view());
+    const platform::TextRange shown = LXHighlighter::visible_range(edited.view());
+    ASSERT_GT(shown.location, text.size() / 2);
+    int compared = 0;
+    for (QTextBlock block = edited.view()->document()->findBlock(int(shown.location)),
+                    other = fresh.view()->document()->findBlock(int(shown.location));
+         block.isValid() && block.position() <= shown.end(); block = block.next(), other = other.next(), ++compared) {
+        if (!other.text().isEmpty())
+            EXPECT_FALSE(other.layout()->formats().isEmpty()) << "line " << other.blockNumber();
+        EXPECT_EQ(block.layout()->formats(), other.layout()->formats()) << "line " << block.blockNumber();
+    }
+    EXPECT_GT(compared, 3);
+}
+
+TEST(SourceTextView, ResizeToContentFitsTheVisibleWidth)
+{
+    LXSourceTextView alone;
+    alone.resize_to_content();
+    EXPECT_FALSE(alone.text_container_size().isValid());  // no scroll view: nothing happens
+
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.viewport()->resize(600, 400);
+    auto *view = new LXSourceTextView;
+    scroll.setWidget(view);  // entering the scroll view fits it
+    const QSizeF visible = view->parentWidget()->size();
+    constexpr double unbounded = std::numeric_limits<double>::max();
+    EXPECT_EQ(view->text_container_size(), QSizeF(visible.width() - view->inset_pixels(), unbounded));
+    EXPECT_EQ(view->max_size(), QSizeF(visible.width(), unbounded));
+    EXPECT_EQ(view->lineWrapMode(), QTextEdit::WidgetWidth);
+
+    // Back in the scroll view after another view stood there, it fits the width it finds then.
+    scroll.takeWidget();
+    view->setParent(nullptr);
+    scroll.viewport()->resize(700, 400);
+    scroll.setWidget(view);
+    EXPECT_EQ(view->max_size().width(), view->parentWidget()->width());
+    EXPECT_EQ(view->text_container_size().width(), view->parentWidget()->width() - view->inset_pixels());
+}
+
+// ---- the view on a real document in a window ----
+
+class SourceViewOnDocument : public ::testing::Test {
+protected:
+    window_test::DelegateScope delegate_scope;
+    window_test::MainMenuScope menu_scope;
+};
+
+TEST_F(SourceViewOnDocument, SettingsRecordNothingAndTheFirstUndoGivesBackTheOpenedText)
+{
+    const QString opened = QStringLiteral("Erste Zeile mit _Lücke_\r\nzweite Zeile\r\n\r\nletzte");
+    window_test::WindowedDocument made(opened, &delegate_scope.delegate);
+    LXKestroDocument &document = *made.document;
+    LXSourceTextView *view = made.controller->src_text_controller()->view();
+    QCoreApplication::processEvents();
+    platform::UndoManager &history = *document.undoManager();
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_TRUE(every_block_styled(view));
+
+    // Configuring again (as each hand-over of a text does) records nothing either.
+    view->configure();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(history.canUndo());
+
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(5);
+    view->setTextCursor(cursor);
+    QTest::keyClick(view, Qt::Key_X);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(document.isDocumentEdited());
+    EXPECT_TRUE(every_block_styled(view));  // the new paragraph takes the style of its neighbour
+    history.undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.text_storage()->string(), opened);
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(SourceViewOnDocument, WholeTextReplacementGetsTheStyleBackWithoutAStep)
+{
+    window_test::WindowedDocument made(QStringLiteral("one\ntwo"), &delegate_scope.delegate);
+    LXKestroDocument &document = *made.document;
+    LXSourceTextView *view = made.controller->src_text_controller()->view();
+    // Loading a text (as a revert does) and replacing it unrecorded (as an n-th word preview does).
+    document.setString(QStringLiteral("three\r\nfour\r\nfive"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(every_block_styled(view));
+    document.set_source_string(QStringLiteral("six\nseven\neight"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(every_block_styled(view));
+    EXPECT_FALSE(document.undoManager()->canUndo());
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_EQ(document.text_storage()->string(), QStringLiteral("six\r\nseven\r\neight"));
+}
+
+TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlacesBeforeTheEnd)
+{
+    Editor editor(QStringLiteral("a _house_ and a house"));
+    LXSourceTextView *view = editor.view();
+    auto place = [view](int position) {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(position);
+        view->setTextCursor(cursor);
+    };
+    // Each step: where the caret goes, and where the last refresh was after it.
+    struct Step {
+        int position;
+        int last;
+    };
+    const int end = view->document()->characterCount() - 1;
+    const Step steps[] = {{4, 4}, {end, 4}, {4, 4}, {0, 0}, {4, 4}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.position);
+        place(step.position);
+        // The controller's hook has run for the move; asking again at the same place gives nothing.
+        EXPECT_FALSE(view->take_caret_refresh());
+        EXPECT_EQ(view->last_cursor_loc(), step.last);
+    }
+    Editor empty(QString{});
+    EXPECT_FALSE(empty.view()->take_caret_refresh());
+    EXPECT_FALSE(empty.view()->last_cursor_loc().has_value());
+}
+
+// The label follows the language the program runs in.
+TEST(SourceTextView, AccessibilityLabelIsLocalised)
+{
+    const QString language = platform::Bundle::main().language();
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    LXSourceTextView view;
+    EXPECT_EQ(view.accessibilityLabel(), QStringLiteral("Quelle"));
+    EXPECT_EQ(view.accessibleName(), QStringLiteral("Quelle"));
+    platform::Bundle::main().setLanguage(language);
+}
+
+// Pictures of the editor for looking at, written only when KESTRO_SHOTS_DIR names a folder.
+TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
+{
+    const QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
+    QDir().mkpath(folder);
+    const QString language = platform::Bundle::main().language();
+    const QString texts[][2] = {
+        {QStringLiteral("en"), QStringLiteral("The _cat_ sat on the _mat_ and looked at the birds in the old "
+                                              "garden behind the house.\nA second paragraph with a _gap [hint]_ "
+                                              "here, and a cat again.")},
+        {QStringLiteral("de"), QStringLiteral("Die _Katze_ saß auf der _Matte_ und sah den Vögeln im alten Garten "
+                                              "hinter dem Haus zu.\nEin zweiter Absatz mit einer _Lücke [Hinweis]_ "
+                                              "und noch einmal der Katze.")}};
+    for (const auto &[code, text] : texts) {
+        platform::Bundle::main().setLanguage(code);
+        window_test::WindowedDocument made(text, &delegate_scope.delegate);
+        LXEditorWindow *window = made.controller->window();
+        window->resize(960, 640);
+        window->content_view()->layout()->activate();
+        QCoreApplication::processEvents();
+        LXSourceTextView *view = made.controller->src_text_controller()->view();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(6);
+        view->setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->grab().save(folder + QStringLiteral("/editor-%1.png").arg(code)));
+        ASSERT_TRUE(view->grab().save(folder + QStringLiteral("/editor-view-%1.png").arg(code)));
+    }
+    platform::Bundle::main().setLanguage(language);
+}
+
+}  // namespace
