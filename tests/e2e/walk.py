@@ -213,6 +213,17 @@ class Walk:
             raise Failure(f"no statistics row {label}")
         return int(row.name[: -len(label) - 1].replace(",", ""))
 
+    def figures(self, window):
+        """The statistics that follow every change of the source text, in both modes."""
+        return tuple(self.counter(window, label) for label in ("Gaps", "Characters", "Words", "Sentences"))
+
+    def show_mode(self, window, mode):
+        """Shows MODE ("Source" or "Preview") with a click on its half of the mode switch."""
+        switch = self.need(window, "check box", mode)
+        if not self.checked(switch):
+            self.click(switch)
+        self.wait_for(lambda: self.find(window, "check box", mode, match=Walk.checked), f"the {mode.lower()} mode")
+
     def main_view(self, window):
         """The editor in source mode, the preview in preview mode: the largest text view shown."""
         def area(node):
@@ -379,6 +390,7 @@ def run(walk):
     walk.focus("^Untitled.+")
     walk.wait_for(lambda: walk.source_text(window) == template_text, "the template's text in the new window")
     gaps_before = walk.counter(window, "Gaps")
+    template_figures = walk.figures(window)
     walk.shot("1-from-template")
 
     step("2. a German sentence at the end, one of its words a gap")
@@ -508,28 +520,31 @@ def run(walk):
           f"settings changed that the walk did not touch: {changed}")
     print(f"  settings changed: {sorted(changed)}; source settings: {package['source_text_config']}")
 
-    walk.key("ctrl+r")
-    walk.wait_for(lambda: walk.find(window, "check box", "Source", match=Walk.checked), "the source mode")
     window = walk.frame(r"Walk.*")
+    saved_figures = walk.figures(window)
+    # Undoing a setting shows the preview, where the statistics still count the source text: they
+    # tell when the template's text is back, and the source mode shows it.
     presses = 0
-    while walk.source_text(window) != template_text:
+    while walk.figures(window) != template_figures:
         check(presses < 400, "400 times Ctrl+Z did not give back the template's text")
         walk.key("ctrl+z")
         presses += 1
         time.sleep(0.05)
     walk.key("ctrl+z", "ctrl+z")  # nothing is left to undo: nothing changes
-    time.sleep(0.5)
-    check(walk.source_text(window) == template_text, "undo went past the template's text")
+    walk.show_mode(window, "Source")
+    check(walk.source_text(window) == template_text, "undo did not give back the template's text")
     check(walk.frame(r"Walk.*").name.endswith("*"), "the window does not show the document changed")
     walk.shot("6-undone-to-template")
     print(f"  {presses} steps back to the template's text")
     for _ in range(presses + 2):
         walk.key("ctrl+shift+z")
         time.sleep(0.05)
-    walk.wait_for(lambda: walk.source_text(window) == saved_text, "redo to give back the saved text",
+    walk.wait_for(lambda: walk.figures(window) == saved_figures, "redo to give back the saved text",
                   shot="6-not-redone")
     walk.wait_for(lambda: not walk.frame(r"Walk.*").name.endswith("*"), "the window to show the saved state again",
                   shot="6-changed-after-redo")
+    walk.show_mode(window, "Source")
+    check(walk.source_text(window) == saved_text, "redo did not give back the saved text")
     walk.shot("6-redone")
     walk.key("ctrl+w")
     walk.wait_for(lambda: walk.frame(r"Walk.*") is None, "the window to close without a question",
@@ -544,8 +559,7 @@ def run(walk):
     walk.wait_for(lambda: walk.source_text(window) == saved_text, "the saved text in the reopened window")
     check(walk.counter(window, "Gaps") == gaps_before + 1, "the reopened document counts other gaps")
     walk.shot("6-reopened")
-    walk.key("ctrl+r")
-    walk.wait_for(lambda: walk.find(window, "check box", "Preview", match=Walk.checked), "the preview mode")
+    walk.show_mode(window, "Preview")
     check(Walk.checked(walk.need(window, "check box", "Number gaps")), '"Number gaps" is not ticked after opening')
     check(Walk.text_of(walk.need(window, "text", "Add distractors (enter separated by comma)")) == DISTRACTORS,
           "the distractors are not shown after opening")
@@ -555,8 +569,7 @@ def run(walk):
     walk.shot("6-reopened-preview")
 
     step("7. closing with unsaved changes: Cancel keeps the window, Don't Save closes it; Ctrl+Q")
-    walk.key("ctrl+r")
-    walk.wait_for(lambda: walk.find(window, "check box", "Source", match=Walk.checked), "the source mode")
+    walk.show_mode(window, "Source")
     walk.click(walk.source_view(window))
     walk.key("ctrl+End")
     walk.type("Tschüss!")
