@@ -22,6 +22,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
   libreoffice-writer-nogui python3-docx poppler-utils \
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon \
   clang-16 libclang-rt-16-dev
 
 .PHONY: all build deps run test bench package fuzz clean

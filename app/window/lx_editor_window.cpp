@@ -129,10 +129,8 @@ void LXEditorWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    // Closing the document releases its window controller, which lets go of this window once
-    // this event is over.
-    if (interaction)
-        interaction->closeDocument(document);
-    else
-        document->close();
+    // The user has answered (or had nothing to answer): closing must not ask again, or a Don't
+    // Save is asked a second time, since the document is still changed. Closing the document
+    // releases its window controller, which lets go of this window once this event is over.
+    document->close();
 }
