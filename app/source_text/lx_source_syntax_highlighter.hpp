@@ -93,6 +93,7 @@ private:
     EditHook edit_hook_;
     bool restyling_ = false;
     bool styling_enabled_ = true;
+    bool restyle_queued_ = false;
     QMetaObject::Connection edit_connection_;
     std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;

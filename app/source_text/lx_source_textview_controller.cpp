@@ -53,6 +53,7 @@ LXSourceTextviewController::LXSourceTextviewController() = default;
 LXSourceTextviewController::~LXSourceTextviewController()
 {
     QObject::disconnect(storage_connection_);
+    QObject::disconnect(reset_connection_);
     QObject::disconnect(nth_connection_);
     drop_highlighters();
     if (view_) {
@@ -73,6 +74,7 @@ LXSourceTextView *LXSourceTextviewController::view()
 void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage)
 {
     QObject::disconnect(storage_connection_);
+    QObject::disconnect(reset_connection_);
     drop_highlighters();
     text_storage_ = storage;
     // The gap index of the text: the highlighters colour from it and the gap commands ask it. It
@@ -94,6 +96,12 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
             // With a highlighter the edit comes through its hook, before it restyles anything.
             if (!syntax_highlighter_)
                 contents_change(p, r, a);
+        });
+        // A text loaded anew (Revert to Saved) ends an n-th word preview: the preview and the text
+        // it would put back belong to the text that is gone, and the editor must be writable.
+        reset_connection_ = connect(storage, &platform::TextStorage::stringReset, this, [this] {
+            if (nth_test_controller_ && nth_test_controller_->preview_mode())
+                nth_test_controller_->nth_abandon();
         });
     }
     adopt_text();

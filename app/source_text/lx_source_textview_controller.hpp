@@ -150,6 +150,7 @@ private:
     QPointer<LXSourceTextView> view_;
     platform::TextStorage *text_storage_ = nullptr;
     QMetaObject::Connection storage_connection_;
+    QMetaObject::Connection reset_connection_;
     void make_highlighters();
     void drop_highlighters();
 

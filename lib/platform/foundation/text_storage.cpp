@@ -265,12 +265,13 @@ void TextStorage::setString(const QString &text)
     recordLineEnds(text);
     exact_ = text;
     exactIsCurrent_ = true;
-    if (!document_)
-        return;
-    replacingAll_ = true;
-    document_->setPlainText(text);
-    replacingAll_ = false;
-    adoptDocumentParagraphs();
+    if (document_) {
+        replacingAll_ = true;
+        document_->setPlainText(text);
+        replacingAll_ = false;
+        adoptDocumentParagraphs();
+    }
+    emit stringReset();
 }
 
 void TextStorage::replaceCharacters(int position, int length, const QString &text)
@@ -290,10 +291,106 @@ void TextStorage::replacePlainString(const QString &text)
     const Difference same = difference(plain_, text);
     const qsizetype removed = plain_.size() - same.suffix - same.prefix;
     const QStringView inserted = QStringView(text).sliced(same.prefix, text.size() - same.suffix - same.prefix);
-    if (document_)
-        replaceCharacters(int(same.prefix), int(removed), inserted.toString());
-    else
+    if (!document_) {
         replaceInText(same.prefix, removed, inserted);
+        return;
+    }
+    // A change spread over the text (markers around every few words) replaced as one piece would
+    // have QTextDocument take down and rebuild every paragraph between its first and last
+    // difference; its stretches, edited one by one, leave the paragraphs between them alone.
+    const std::vector<Stretch> stretches =
+        differingStretches(QStringView(plain_).sliced(same.prefix, removed), inserted, same.prefix);
+    // A change that rewrites most of the range (a text made anew) is one replacement: its stretches
+    // would only be many small pieces of it.
+    qsizetype edited = 0;
+    for (const Stretch &stretch : stretches)
+        edited += stretch.removed + stretch.insertedLength;
+    if (stretches.size() < 2 || 2 * edited > removed + inserted.size()) {
+        replaceCharacters(int(same.prefix), int(removed), inserted.toString());
+        return;
+    }
+    QTextCursor cursor(document_);
+    cursor.beginEditBlock();
+    // From the back, so that the positions of the stretches before each edit stay valid.
+    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
+        cursor.setPosition(int(stretch->position));
+        cursor.setPosition(int(stretch->position + stretch->removed), QTextCursor::KeepAnchor);
+        cursor.insertText(text.sliced(stretch->insertedFrom, stretch->insertedLength));
+    }
+    cursor.endEditBlock();
+}
+
+// Aligns the two texts from the left: equal characters pair up; at a difference, of the deletions,
+// insertions and replacements of a few characters the one after which the longest run agrees
+// ends the stretch (the shortest among equals). Where none lets a character agree, the rest is one
+// stretch. Any alignment gives the right text; this one is linear and finds the small, scattered
+// edits that automatic gapping makes. Positions are offset by `base` (of `from`'s text).
+std::vector<TextStorage::Stretch> TextStorage::differingStretches(QStringView from, QStringView to, qsizetype base)
+{
+    constexpr qsizetype kReach = 4;  // characters deleted and inserted together, at most
+    constexpr qsizetype kAgree = 8;  // an agreeing run this long is taken at once
+    std::vector<Stretch> stretches;
+    auto agreeing = [&](qsizetype i, qsizetype j) {
+        if (i == from.size() && j == to.size())
+            return kAgree;  // both texts end here
+        qsizetype run = 0;
+        while (run < kAgree && i + run < from.size() && j + run < to.size() && from[i + run] == to[j + run])
+            ++run;
+        return run;
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < from.size() || j < to.size()) {
+        if (i < from.size() && j < to.size() && from[i] == to[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // Stretches never split a surrogate pair: one that starts on the second half takes the
+        // first along.
+        qsizetype si = i;
+        qsizetype sj = j;
+        if (si > 0 && from[si - 1].isHighSurrogate()) {
+            --si;
+            --sj;
+        }
+        qsizetype best_run = 0;
+        qsizetype best_removed = 0;
+        qsizetype best_added = 0;
+        for (qsizetype reach = 1; reach <= kReach && best_run < kAgree; ++reach) {
+            for (qsizetype removed = 0; removed <= reach && best_run < kAgree; ++removed) {
+                const qsizetype added = reach - removed;
+                if (i + removed > from.size() || j + added > to.size())
+                    continue;
+                const qsizetype run = agreeing(i + removed, j + added);
+                if (run > best_run) {
+                    best_run = run;
+                    best_removed = removed;
+                    best_added = added;
+                }
+            }
+        }
+        if (best_run > 0) {
+            i += best_removed;
+            j += best_added;
+        } else {
+            i = from.size();
+            j = to.size();
+        }
+        // Nor may one end between the halves of a pair.
+        while (i < from.size() && j < to.size() && from[i].isLowSurrogate()) {
+            ++i;
+            ++j;
+        }
+        if (!stretches.empty() && stretches.back().position + stretches.back().removed == base + si) {
+            Stretch &last = stretches.back();
+            last.removed += i - si;
+            last.insertedLength += j - sj;
+        } else {
+            stretches.push_back({base + si, i - si, base + sj, j - sj});
+        }
+    }
+    return stretches;
 }
 
 // An edit while there is no QTextDocument: the inserted breaks become "\n", as QTextDocument
