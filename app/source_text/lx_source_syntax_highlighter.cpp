@@ -159,10 +159,11 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
         restyle_stale();
     };
     view->viewport()->installEventFilter(this);
-    // The range changes while an edit is laid out, when a hit test for the visible range would lay
-    // out every block: the restyle waits for the end of the turn, once, however often it changes.
+    // The range changes while an edit is laid out, when a hit test for the visible range would walk
+    // every block not yet laid out: the edit keeps the remembered range (shifted with it), and the
+    // range is asked for again and the stale part restyled at the end of the turn, once, however
+    // often the range changed.
     auto resized = [this] {
-        forget_visible_range();
         if (restyle_queued_)
             return;
         restyle_queued_ = true;
@@ -170,6 +171,7 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
             this,
             [this] {
                 restyle_queued_ = false;
+                forget_visible_range();
                 restyle_stale();
             },
             Qt::QueuedConnection);

@@ -193,13 +193,13 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
         old_end = old_length;
         new_end = new_length;
     }
-    // Trim to the characters that differ; a format-only change trims to nothing.
-    while (from < old_end && from < new_end && shadow_[from] == now[from])
-        ++from;
-    while (old_end > from && new_end > from && shadow_[old_end - 1] == now[new_end - 1]) {
-        --old_end;
-        --new_end;
-    }
+    // Trim to the characters that differ; a format-only change trims to nothing. (An edit block of
+    // scattered stretches reports a window over the whole text: the trim runs at memcmp speed.)
+    const platform::TextStorage::Difference same = platform::TextStorage::difference(
+        QStringView(shadow_).sliced(from, old_end - from), QStringView(now).sliced(from, new_end - from));
+    from += same.prefix;
+    old_end -= same.suffix;
+    new_end -= same.suffix;
     const bool changed = old_end > from || new_end > from;
     const QStringView replaced = QStringView(shadow_).sliced(from, old_end - from);
     const QStringView inserted = QStringView(now).sliced(from, new_end - from);

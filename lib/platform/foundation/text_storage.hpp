@@ -137,6 +137,9 @@ private:
     void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
     void spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside);
     QString plainTextOfDocument() const;
+    static std::vector<Stretch> paragraphwiseStretches(QStringView from, QStringView to, qsizetype base);
+    static std::vector<Stretch> joinedByParagraph(const std::vector<Stretch> &stretches, QStringView from,
+                                                  qsizetype base);
     static Excerpt excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from, qsizetype to);
     void recordLineEnds(const QString &text);
     void adoptDocumentParagraphs();
@@ -154,6 +157,7 @@ private:
     mutable QString exact_;
     mutable bool exactIsCurrent_ = true;
     bool replacingAll_ = false;
+    const QString *editedPlain_ = nullptr;  // the plain text an edit of replacePlainString makes
 };
 
 }  // namespace platform

@@ -256,6 +256,37 @@ TEST(TextStorage, ScatteredReplacementKeepsTheParagraphsAndIsOneEntry)
     EXPECT_EQ(entries, 1);
     document->undo();
     EXPECT_EQ(storage.plainString(), QStringLiteral("one two\nthree four\nfive six\nseven"));
+
+    // Scattered edits of every kind, breaks and surrogate pairs among them, give through the
+    // QTextDocument what they give without one.
+    std::mt19937 random(815);
+    const QStringList pieces = {QStringLiteral("_"), QStringLiteral("xy"), QStringLiteral("\n"),
+                                QStringLiteral("\U0001F600"), QString()};
+    QStringList lines;
+    for (int line = 0; line < 12; ++line)
+        lines << QStringLiteral("word %1 and \U0001F601 more words").arg(line);
+    TextStorage headless;
+    TextStorage edited;
+    headless.setString(lines.join(u'\n'));
+    edited.setString(lines.join(u'\n'));
+    edited.textDocument();
+    for (int step = 0; step < 300; ++step) {
+        QString whole = edited.plainString();
+        for (int edit = int(random() % 8); edit >= 0; --edit) {
+            qsizetype from = qsizetype(random() % unsigned(whole.size() + 1));
+            if (from > 0 && from < whole.size() && whole[from].isLowSurrogate())
+                --from;
+            qsizetype count = std::min<qsizetype>(qsizetype(random() % 3), whole.size() - from);
+            if (from + count < whole.size() && whole[from + count].isLowSurrogate())
+                ++count;
+            whole.replace(from, count, pieces[qsizetype(random() % unsigned(pieces.size()))]);
+        }
+        headless.replacePlainString(whole);
+        edited.replacePlainString(whole);
+        ASSERT_EQ(edited.plainString(), whole) << "step " << step;
+        ASSERT_EQ(edited.textDocument()->toPlainText(), whole) << "step " << step;
+        ASSERT_EQ(headless.string(), edited.string()) << "step " << step;
+    }
 }
 
 // Without a QTextDocument the storage edits its text alone; built later, the QTextDocument holds
