@@ -37,6 +37,10 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     styling_enabled_ = false;
     rehighlight();
     styling_enabled_ = true;
+    // From here on the edit hook alone restyles: it styles the blocks in view and leaves the rest
+    // for when they come into view, where QSyntaxHighlighter's own reformat would walk every block
+    // an edit spans (all of them for a change spread over the text) and build their formats.
+    disconnect(document, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int)));
 }
 
 LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter()
@@ -77,9 +81,15 @@ void LXSourceSyntaxHighlighter::contents_change(int position, int removed, int a
         return;  // the formats of our own restyling, no change of the text
     plain_cache_valid_ = false;
     if (visible_cache_) {
-        // The view shows the same place, whose positions move with the edit.
+        // The view shows the same place, whose positions move with the edit. A place inside the
+        // edited window keeps its offset (clamped to the new window): an edit block of scattered
+        // stretches reports one window over all of them, and the view stays where it was.
         auto map = [&](qsizetype x) {
-            return x < position ? x : std::max<qsizetype>(position + added, x + added - removed);
+            if (x < position)
+                return x;
+            if (x >= position + removed)
+                return x + added - removed;
+            return std::min<qsizetype>(x, position + added);
         };
         const qsizetype from = map(visible_cache_->location);
         visible_cache_ = Range{from, std::max<qsizetype>(map(visible_cache_->end()) - from, 0)};
@@ -149,8 +159,25 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
         restyle_stale();
     };
     view->viewport()->installEventFilter(this);
+    // The range changes while an edit is laid out, when a hit test for the visible range would walk
+    // every block not yet laid out: the edit keeps the remembered range (shifted with it), and the
+    // range is asked for again and the stale part restyled at the end of the turn, once, however
+    // often the range changed.
+    auto resized = [this] {
+        if (restyle_queued_)
+            return;
+        restyle_queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                restyle_queued_ = false;
+                forget_visible_range();
+                restyle_stale();
+            },
+            Qt::QueuedConnection);
+    };
     view_connections_ = {connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, moved),
-                         connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, moved)};
+                         connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, resized)};
 }
 
 LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const

@@ -7,8 +7,9 @@
 // own highlighter handling reformats the edited blocks from its contentsChange slot. This class
 // connects its own slot to contentsChange before it lets QSyntaxHighlighter connect, so the edit
 // hook always runs first; the hook updates the table and restyles the edited blocks and the blocks
-// whose runs changed (QSyntaxHighlighter skips its own reformat until its first full pass, which
-// reset_from_document runs).
+// whose runs changed, those in view at once and the rest when they come into view.
+// QSyntaxHighlighter's own reformat of every edited block is switched off: an edit spread over the
+// whole text (one edit block of many stretches) would have it restyle every block at once.
 // contentsChange that the restyling itself causes (format-only changes) never reaches the hook.
 
 #include "source_text/lx_text_attribute_table.hpp"
@@ -93,6 +94,7 @@ private:
     EditHook edit_hook_;
     bool restyling_ = false;
     bool styling_enabled_ = true;
+    bool restyle_queued_ = false;
     QMetaObject::Connection edit_connection_;
     std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;

@@ -53,6 +53,7 @@ LXSourceTextviewController::LXSourceTextviewController() = default;
 LXSourceTextviewController::~LXSourceTextviewController()
 {
     QObject::disconnect(storage_connection_);
+    QObject::disconnect(reset_connection_);
     QObject::disconnect(nth_connection_);
     drop_highlighters();
     if (view_) {
@@ -73,6 +74,7 @@ LXSourceTextView *LXSourceTextviewController::view()
 void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage)
 {
     QObject::disconnect(storage_connection_);
+    QObject::disconnect(reset_connection_);
     drop_highlighters();
     text_storage_ = storage;
     // The gap index of the text: the highlighters colour from it and the gap commands ask it. It
@@ -94,6 +96,12 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
             // With a highlighter the edit comes through its hook, before it restyles anything.
             if (!syntax_highlighter_)
                 contents_change(p, r, a);
+        });
+        // A text loaded anew (Revert to Saved) ends an n-th word preview: the preview and the text
+        // it would put back belong to the text that is gone, and the editor must be writable.
+        reset_connection_ = connect(storage, &platform::TextStorage::stringReset, this, [this] {
+            if (nth_test_controller_ && nth_test_controller_->preview_mode())
+                nth_test_controller_->nth_abandon();
         });
     }
     adopt_text();
@@ -185,13 +193,13 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
         old_end = old_length;
         new_end = new_length;
     }
-    // Trim to the characters that differ; a format-only change trims to nothing.
-    while (from < old_end && from < new_end && shadow_[from] == now[from])
-        ++from;
-    while (old_end > from && new_end > from && shadow_[old_end - 1] == now[new_end - 1]) {
-        --old_end;
-        --new_end;
-    }
+    // Trim to the characters that differ; a format-only change trims to nothing. (An edit block of
+    // scattered stretches reports a window over the whole text: the trim runs at memcmp speed.)
+    const platform::TextStorage::Difference same = platform::TextStorage::difference(
+        QStringView(shadow_).sliced(from, old_end - from), QStringView(now).sliced(from, new_end - from));
+    from += same.prefix;
+    old_end -= same.suffix;
+    new_end -= same.suffix;
     const bool changed = old_end > from || new_end > from;
     const QStringView replaced = QStringView(shadow_).sliced(from, old_end - from);
     const QStringView inserted = QStringView(now).sliced(from, new_end - from);

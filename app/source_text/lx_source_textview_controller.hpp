@@ -22,8 +22,9 @@
 //
 // The commands (add_gap, remove_all_gaps, gap_all_for_tag, create_ctest) compute the new text
 // and hand it to the document as one undoable edit (replace_source_string: one QTextCursor edit
-// of the part that differs, one step of the document's history); they never set the text
-// wholesale and never edit the text behind the history's back.
+// block of the parts that differ, paragraph by paragraph, one step of the document's history); they
+// never set the text wholesale and never edit the text behind the history's back. Such a block
+// reports one window over all its parts, which the hook trims and takes as one edit.
 //
 // While an n-th word test preview runs the view is read-only.
 
@@ -150,6 +151,7 @@ private:
     QPointer<LXSourceTextView> view_;
     platform::TextStorage *text_storage_ = nullptr;
     QMetaObject::Connection storage_connection_;
+    QMetaObject::Connection reset_connection_;
     void make_highlighters();
     void drop_highlighters();
 

@@ -53,6 +53,9 @@ public:
     void nth_word_update_preview(const QVariant &value);
     // Ends a preview and puts the text from before it back.
     void nth_cancel();
+    // Ends a preview and leaves the text as it is: the text was replaced from elsewhere (a revert
+    // to the saved version), and neither the text from before the preview nor the preview holds.
+    void nth_abandon() { end_preview(); }
     // Ends a preview and keeps the previewed text as one undoable change of the document. False
     // when no preview ran, or when the text was edited during it (the edit is kept).
     bool nth_word_submit();

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -265,12 +266,13 @@ void TextStorage::setString(const QString &text)
     recordLineEnds(text);
     exact_ = text;
     exactIsCurrent_ = true;
-    if (!document_)
-        return;
-    replacingAll_ = true;
-    document_->setPlainText(text);
-    replacingAll_ = false;
-    adoptDocumentParagraphs();
+    if (document_) {
+        replacingAll_ = true;
+        document_->setPlainText(text);
+        replacingAll_ = false;
+        adoptDocumentParagraphs();
+    }
+    emit stringReset();
 }
 
 void TextStorage::replaceCharacters(int position, int length, const QString &text)
@@ -290,10 +292,174 @@ void TextStorage::replacePlainString(const QString &text)
     const Difference same = difference(plain_, text);
     const qsizetype removed = plain_.size() - same.suffix - same.prefix;
     const QStringView inserted = QStringView(text).sliced(same.prefix, text.size() - same.suffix - same.prefix);
-    if (document_)
-        replaceCharacters(int(same.prefix), int(removed), inserted.toString());
-    else
+    if (!document_) {
         replaceInText(same.prefix, removed, inserted);
+        return;
+    }
+    // A change spread over the text (markers around every few words) replaced as one piece would
+    // have QTextDocument take down and rebuild every paragraph between its first and last
+    // difference; edited paragraph by paragraph, each paragraph stays and only changes its text.
+    // Stretches are cut by the plain form's characters: a text with other breaks ("\r\n" that a
+    // cut could part) is replaced in one piece, as QTextDocument reads its breaks.
+    const bool plainForm =
+        std::none_of(inserted.begin(), inserted.end(), [](QChar c) { return c != u'\n' && isBreakCharacter(c); });
+    if (!plainForm) {
+        replaceCharacters(int(same.prefix), int(removed), inserted.toString());
+        return;
+    }
+    const QStringView was = QStringView(plain_).sliced(same.prefix, removed);
+    std::vector<Stretch> stretches;
+    if (was.count(u'\n') == inserted.count(u'\n'))
+        stretches = paragraphwiseStretches(was, inserted, same.prefix);
+    if (stretches.size() < 2) {
+        const std::vector<Stretch> differing = differingStretches(was, inserted, same.prefix);
+        // A change that rewrites most of the range (a text made anew) is one replacement: its
+        // stretches would only be many small pieces of it.
+        qsizetype edited = 0;
+        for (const Stretch &stretch : differing)
+            edited += stretch.removed + stretch.insertedLength;
+        stretches = joinedByParagraph(differing, was, same.prefix);
+        if (stretches.size() < 2 || 2 * edited > removed + inserted.size()) {
+            replaceCharacters(int(same.prefix), int(removed), inserted.toString());
+            return;
+        }
+    }
+    QTextCursor cursor(document_);
+    const QTextCharFormat format = cursor.charFormat();
+    // The plain text after the edit is `text` itself: it is taken as it is, not read back from the
+    // document (it holds no break that QTextDocument would turn into a "\n").
+    editedPlain_ = &text;
+    cursor.beginEditBlock();
+    // From the back, so that the positions of the stretches before each edit stay valid.
+    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
+        cursor.setPosition(int(stretch->position));
+        cursor.setPosition(int(stretch->position + stretch->removed), QTextCursor::KeepAnchor);
+        cursor.insertText(text.sliced(stretch->insertedFrom, stretch->insertedLength), format);
+    }
+    cursor.endEditBlock();
+    editedPlain_ = nullptr;
+}
+
+// Two texts of as many paragraphs, the one's n-th paragraph made into the other's: a stretch for
+// each paragraph that differs, from its first to its last differing character.
+std::vector<TextStorage::Stretch> TextStorage::paragraphwiseStretches(QStringView from, QStringView to, qsizetype base)
+{
+    std::vector<Stretch> stretches;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i <= from.size() && j <= to.size()) {
+        qsizetype fromEnd = from.indexOf(u'\n', i);
+        qsizetype toEnd = to.indexOf(u'\n', j);
+        if (fromEnd < 0)
+            fromEnd = from.size();
+        if (toEnd < 0)
+            toEnd = to.size();
+        const QStringView a = from.sliced(i, fromEnd - i);
+        const QStringView b = to.sliced(j, toEnd - j);
+        if (a != b) {
+            const Difference same = difference(a, b);
+            stretches.push_back({base + i + same.prefix, a.size() - same.prefix - same.suffix, base + j + same.prefix,
+                                 b.size() - same.prefix - same.suffix});
+        }
+        i = fromEnd + 1;
+        j = toEnd + 1;
+    }
+    return stretches;
+}
+
+// The differing stretches, joined where they lie in one paragraph not far apart: QTextDocument
+// pays for each edit in its piece table, so a paragraph's markers are best set in one.
+std::vector<TextStorage::Stretch> TextStorage::joinedByParagraph(const std::vector<Stretch> &stretches,
+                                                                QStringView from, qsizetype base)
+{
+    constexpr qsizetype kJoinWithin = 512;
+    std::vector<Stretch> joined;
+    for (const Stretch &stretch : stretches) {
+        if (!joined.empty()) {
+            Stretch &last = joined.back();
+            const qsizetype between = stretch.position - (last.position + last.removed);
+            if (between < kJoinWithin && !from.sliced(last.position + last.removed - base, between).contains(u'\n')) {
+                last.removed = stretch.position + stretch.removed - last.position;
+                last.insertedLength = stretch.insertedFrom + stretch.insertedLength - last.insertedFrom;
+                continue;
+            }
+        }
+        joined.push_back(stretch);
+    }
+    return joined;
+}
+
+// Aligns the two texts from the left: equal characters pair up; at a difference, of the deletions,
+// insertions and replacements of a few characters the one after which the longest run agrees
+// ends the stretch (the shortest among equals). Where none lets a character agree, the rest is one
+// stretch. Any alignment gives the right text; this one is linear and finds the small, scattered
+// edits that automatic gapping makes. Positions are offset by `base` (of `from`'s text).
+std::vector<TextStorage::Stretch> TextStorage::differingStretches(QStringView from, QStringView to, qsizetype base)
+{
+    constexpr qsizetype kReach = 4;  // characters deleted and inserted together, at most
+    constexpr qsizetype kAgree = 8;  // an agreeing run this long is taken at once
+    std::vector<Stretch> stretches;
+    auto agreeing = [&](qsizetype i, qsizetype j) {
+        if (i == from.size() && j == to.size())
+            return kAgree;  // both texts end here
+        qsizetype run = 0;
+        while (run < kAgree && i + run < from.size() && j + run < to.size() && from[i + run] == to[j + run])
+            ++run;
+        return run;
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < from.size() || j < to.size()) {
+        if (i < from.size() && j < to.size() && from[i] == to[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // Stretches never split a surrogate pair: one that starts on the second half takes the
+        // first along.
+        qsizetype si = i;
+        qsizetype sj = j;
+        if (si > 0 && from[si - 1].isHighSurrogate()) {
+            --si;
+            --sj;
+        }
+        qsizetype best_run = 0;
+        qsizetype best_removed = 0;
+        qsizetype best_added = 0;
+        for (qsizetype reach = 1; reach <= kReach && best_run < kAgree; ++reach) {
+            for (qsizetype removed = 0; removed <= reach && best_run < kAgree; ++removed) {
+                const qsizetype added = reach - removed;
+                if (i + removed > from.size() || j + added > to.size())
+                    continue;
+                const qsizetype run = agreeing(i + removed, j + added);
+                if (run > best_run) {
+                    best_run = run;
+                    best_removed = removed;
+                    best_added = added;
+                }
+            }
+        }
+        if (best_run > 0) {
+            i += best_removed;
+            j += best_added;
+        } else {
+            i = from.size();
+            j = to.size();
+        }
+        // Nor may one end between the halves of a pair.
+        while (i < from.size() && j < to.size() && from[i].isLowSurrogate()) {
+            ++i;
+            ++j;
+        }
+        if (!stretches.empty() && stretches.back().position + stretches.back().removed == base + si) {
+            Stretch &last = stretches.back();
+            last.removed += i - si;
+            last.insertedLength += j - sj;
+        } else {
+            stretches.push_back({base + si, i - si, base + sj, j - sj});
+        }
+    }
+    return stretches;
 }
 
 // An edit while there is no QTextDocument: the inserted breaks become "\n", as QTextDocument
@@ -474,7 +640,10 @@ void TextStorage::contentsChanged(int position, int removed, int added)
     if (replacingAll_)
         return;
     forgetExactString();
-    updatePlainText(position, removed, added);
+    if (editedPlain_ && editedPlain_->size() == length())
+        plain_ = *editedPlain_;
+    else
+        updatePlainText(position, removed, added);
     updateLineEnds(position, added);
 }
 

@@ -77,9 +77,9 @@ public:
     // edit of the editor's kind: the QTextDocument (built for it if need be) records it in its
     // undo history.
     void replaceCharacters(int position, int length, const QString &text);
-    // Makes the text `text` (in plainString's form) by replacing only the part between the longest
-    // common start and end, as one edit; the rest keeps its line ends. With a QTextDocument the
-    // edit goes through it (and its undo history); without one, only the text changes.
+    // Makes the text `text` (in plainString's form) by replacing only the stretches that differ, as
+    // one edit; the rest keeps its line ends and its paragraphs. With a QTextDocument the edit goes
+    // through it (one edit block of its undo history); without one, only the text changes.
     void replacePlainString(const QString &text);
 
     // The plain characters from `from` to `to` (clamped) with the line ends of their breaks.
@@ -106,10 +106,25 @@ public:
     // QTextDocument's modified flag to do so; the document's modified state is kept elsewhere.)
     void endTypingRun();
 
+    // A part of one text to replace to make another: `removed` characters at `position` of the
+    // first give way to `insertedLength` characters at `insertedFrom` of the second.
+    struct Stretch {
+        qsizetype position = 0;
+        qsizetype removed = 0;
+        qsizetype insertedFrom = 0;
+        qsizetype insertedLength = 0;
+        bool operator==(const Stretch &) const = default;
+    };
+    // The stretches in which `to` differs from `from`, in order, none splitting a surrogate pair;
+    // the characters between them are equal in both. Positions are offset by `base`.
+    static std::vector<Stretch> differingStretches(QStringView from, QStringView to, qsizetype base = 0);
+
 signals:
     // The QTextDocument's undoCommandAdded, passed on: a new entry of its undo history, announced
     // before the edit is reported. Never sent before the QTextDocument is built.
     void undoCommandAdded();
+    // The whole text was replaced by setString (a load, a revert): no edit of the text before it.
+    void stringReset();
 
 private:
     static QStringView textOf(LineEnd lineEnd);
@@ -122,6 +137,9 @@ private:
     void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
     void spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside);
     QString plainTextOfDocument() const;
+    static std::vector<Stretch> paragraphwiseStretches(QStringView from, QStringView to, qsizetype base);
+    static std::vector<Stretch> joinedByParagraph(const std::vector<Stretch> &stretches, QStringView from,
+                                                  qsizetype base);
     static Excerpt excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from, qsizetype to);
     void recordLineEnds(const QString &text);
     void adoptDocumentParagraphs();
@@ -139,6 +157,7 @@ private:
     mutable QString exact_;
     mutable bool exactIsCurrent_ = true;
     bool replacingAll_ = false;
+    const QString *editedPlain_ = nullptr;  // the plain text an edit of replacePlainString makes
 };
 
 }  // namespace platform

@@ -224,6 +224,36 @@ TEST_F(NthWordInspectorTest, SavingDuringAPreviewKeepsTheShownTextAsOneUndoableS
     EXPECT_TRUE(w.document->isDocumentEdited());
 }
 
+TEST_F(NthWordInspectorTest, RevertToSavedDuringAPreviewEndsItAndShowsTheSavedText)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nth.kestro"));
+    SourceWindow w(&delegate_scope_.delegate, TEXT);
+    w.document->saveToURL(path);
+    // An unsaved change, so that the saved text, the text from before the preview and the preview
+    // are three different texts.
+    const QString changed = QStringLiteral("alpha beta gamma delta epsilon zeta");
+    w.document->replace_source_string(changed);
+    move(w, 3);
+    w.settle();
+    ASSERT_TRUE(w.nth()->preview_mode());
+
+    w.document->revertToSaved();
+    w.settle();
+    EXPECT_EQ(w.text(), TEXT);
+    EXPECT_FALSE(w.nth()->preview_mode());
+    EXPECT_FALSE(w.editor()->isReadOnly());
+    EXPECT_EQ(w.nth()->slider()->value(), 0);
+    EXPECT_EQ(w.nth()->label()->text(), label_for(0));
+    EXPECT_FALSE(pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
+    EXPECT_FALSE(w.document->isDocumentEdited());
+
+    // A new preview starts from the reverted text.
+    move(w, 5);
+    w.settle();
+    EXPECT_EQ(w.text(), EVERY_5);
+}
+
 TEST_F(NthWordInspectorTest, ClosingTheWindowDuringAPreviewKeepsTheShownText)
 {
     SourceWindow w(&delegate_scope_.delegate, TEXT);

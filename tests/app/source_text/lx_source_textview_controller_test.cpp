@@ -5,6 +5,7 @@
 #include "platform/foundation/text_storage.hpp"
 #include "platform/text/icu_text.hpp"
 #include "source_text/linguistics/lx_nth_test_controller.hpp"
+#include "source_text/linguistics/lx_nth_test_processor.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
@@ -330,6 +331,41 @@ TEST(SourceTextviewController, ReadOnlyWhileAnNthPreviewRuns)
     editor.controller.end_nth_preview();
     EXPECT_FALSE(editor.view()->isReadOnly());
     EXPECT_EQ(editor.text(), QStringLiteral("one two three four five six seven"));
+    EXPECT_FALSE(editor.document.isDocumentEdited());
+}
+
+// A step of the preview edits only the stretches that change: the paragraphs stay the same
+// blocks, the gap index follows, and no step enters the document's history.
+TEST(SourceTextviewController, NthPreviewStepsEditOnlyWhatChanges)
+{
+    QStringList lines;
+    for (int line = 0; line < 40; ++line)
+        lines << QStringLiteral("a line %1 of words, some short and a few longer ones").arg(line);
+    const QString original = lines.join(u'\n');
+    Editor editor(original);
+    LXNthTestController nth(static_cast<LXDocumentInterface *>(&editor.document), nullptr);
+    editor.controller.set_nth_test_controller(&nth);
+    const int undo_steps = editor.document.undoManager()->undoCount();
+    QTextDocument *document = editor.document.text_storage()->textDocument();
+    for (const int n : {3, 2, 5, 4, 7}) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            block.setUserState(7);
+        nth.nth_word_update_preview(n);
+        editor.settle();
+        LXNthTestProcessor expected;
+        expected.set_src_string(original);
+        expected.set_gap_every(n - 1);
+        ASSERT_EQ(editor.text(), expected.process()) << n;
+        EXPECT_EQ(editor.controller.gaps(), regex_gaps(editor.text())) << n;
+        int rebuilt = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            rebuilt += block.userState() != 7;
+        EXPECT_EQ(rebuilt, 0) << n;
+        EXPECT_EQ(editor.document.undoManager()->undoCount(), undo_steps) << n;
+    }
+    nth.nth_cancel();
+    EXPECT_EQ(editor.text(), original);
+    EXPECT_EQ(editor.controller.gaps(), Gaps{});
     EXPECT_FALSE(editor.document.isDocumentEdited());
 }
 

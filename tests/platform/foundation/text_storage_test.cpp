@@ -3,6 +3,7 @@
 
 #include "platform/foundation/text_storage.hpp"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -189,6 +190,103 @@ TEST(TextStorage, ReplacesOnlyWhatDiffers)
     storage.setString(QStringLiteral("eins\r\nzwei\r\ndrei"));
     storage.replacePlainString(QStringLiteral("eins\nZWEI\ndrei"));
     EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nZWEI\r\ndrei"));
+}
+
+// A change spread over the text is found as its stretches, and putting the stretches of the
+// second text into the first gives the second, whatever the change.
+TEST(TextStorage, DifferingStretchesRebuildTheOtherText)
+{
+    using S = TextStorage::Stretch;
+    struct Case {
+        QString from;
+        QString to;
+        std::vector<S> expected;  // empty: only the rebuild is checked
+        qsizetype most_edited = -1;  // characters removed and inserted, when bounded
+    };
+    const std::vector<Case> cases = {
+        {"one two three four", "one _two_ three _four_", {{4, 0, 4, 1}, {7, 0, 8, 1}, {14, 0, 16, 1}, {18, 0, 21, 1}}},
+        // Markers moved by one word, around short words: a few characters each time.
+        {"one _two_ three _four_", "one two _three_ four", {}, 10},
+        {"a _b_ c d _e_ f g _h_ i", "a b _c_ d e _f_ g h _i_", {}, 20},
+        {"abc", "abc", {}},
+        {"", "xyz", {{0, 0, 0, 3}}},
+        {"xyz", "", {{0, 3, 0, 0}}},
+        // Nothing agrees near the first difference: the rest is one stretch.
+        {"aaaa bbbb cccc dddd eeee", "aaaa zzzzzzzzzzzzzzz dddd xxxx", {}},
+        // A pair that shares its first surrogate is replaced whole.
+        {QStringLiteral("x\U0001F600y z"), QStringLiteral("x\U0001F601y z"), {{1, 2, 1, 2}}},
+        {"line\none\ntwo", "line\n_one_\ntwo _x_", {}},
+    };
+    for (const Case &c : cases) {
+        const std::vector<S> stretches = TextStorage::differingStretches(c.from, c.to);
+        QString rebuilt = c.from;
+        for (auto s = stretches.rbegin(); s != stretches.rend(); ++s)
+            rebuilt.replace(s->position, s->removed, c.to.sliced(s->insertedFrom, s->insertedLength));
+        EXPECT_EQ(rebuilt, c.to) << c.from.toStdString();
+        if (!c.expected.empty() || c.from == c.to)
+            EXPECT_EQ(stretches, c.expected) << c.from.toStdString();
+        qsizetype edited = 0;
+        for (const S &s : stretches)
+            edited += s.removed + s.insertedLength;
+        if (c.most_edited >= 0)
+            EXPECT_LE(edited, c.most_edited) << c.from.toStdString();
+        for (const S &s : stretches) {
+            EXPECT_FALSE(s.position > 0 && c.from[s.position - 1].isHighSurrogate());
+            EXPECT_FALSE(s.position + s.removed < c.from.size() && c.from[s.position + s.removed].isLowSurrogate());
+        }
+    }
+}
+
+// A replacement of the editor's kind that changes a little everywhere edits each stretch, in one
+// step of the QTextDocument's history, and leaves the paragraphs between the changes standing.
+TEST(TextStorage, ScatteredReplacementKeepsTheParagraphsAndIsOneEntry)
+{
+    TextStorage storage;
+    storage.setString(QStringLiteral("one two\r\nthree four\r\nfive six\r\nseven"));
+    QTextDocument *document = storage.textDocument();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.setUserState(7);
+    int entries = 0;
+    QObject::connect(&storage, &TextStorage::undoCommandAdded, [&] { ++entries; });
+    storage.replacePlainString(QStringLiteral("_one_ two\nthree _four_\nfive six\nseven _x_"));
+    EXPECT_EQ(storage.string(), QStringLiteral("_one_ two\r\nthree _four_\r\nfive six\r\nseven _x_"));
+    EXPECT_EQ(document->toPlainText(), storage.plainString());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.userState(), 7) << block.text().toStdString();
+    EXPECT_EQ(entries, 1);
+    document->undo();
+    EXPECT_EQ(storage.plainString(), QStringLiteral("one two\nthree four\nfive six\nseven"));
+
+    // Scattered edits of every kind, breaks and surrogate pairs among them, give through the
+    // QTextDocument what they give without one.
+    std::mt19937 random(815);
+    const QStringList pieces = {QStringLiteral("_"), QStringLiteral("xy"), QStringLiteral("\n"),
+                                QStringLiteral("\U0001F600"), QString()};
+    QStringList lines;
+    for (int line = 0; line < 12; ++line)
+        lines << QStringLiteral("word %1 and \U0001F601 more words").arg(line);
+    TextStorage headless;
+    TextStorage edited;
+    headless.setString(lines.join(u'\n'));
+    edited.setString(lines.join(u'\n'));
+    edited.textDocument();
+    for (int step = 0; step < 300; ++step) {
+        QString whole = edited.plainString();
+        for (int edit = int(random() % 8); edit >= 0; --edit) {
+            qsizetype from = qsizetype(random() % unsigned(whole.size() + 1));
+            if (from > 0 && from < whole.size() && whole[from].isLowSurrogate())
+                --from;
+            qsizetype count = std::min<qsizetype>(qsizetype(random() % 3), whole.size() - from);
+            if (from + count < whole.size() && whole[from + count].isLowSurrogate())
+                ++count;
+            whole.replace(from, count, pieces[qsizetype(random() % unsigned(pieces.size()))]);
+        }
+        headless.replacePlainString(whole);
+        edited.replacePlainString(whole);
+        ASSERT_EQ(edited.plainString(), whole) << "step " << step;
+        ASSERT_EQ(edited.textDocument()->toPlainText(), whole) << "step " << step;
+        ASSERT_EQ(headless.string(), edited.string()) << "step " << step;
+    }
 }
 
 // Without a QTextDocument the storage edits its text alone; built later, the QTextDocument holds
