@@ -118,6 +118,24 @@ const QStringList CURSOR_TEXTS = {
     QStringLiteral("Ünïcödé _😀_ "),
 };
 
+// The controls of the preview's inspectors that the run uses, each named after its setting.
+struct Control {
+    QString entry;
+    QString name;
+};
+const std::vector<Control> CONTROLS = {
+        {GAP_SETUP, Key::GAP_SIZING_MODE},         {GAP_SETUP, Key::GAP_LENGTH},
+        {GAP_SETUP, Key::GAP_FILL_CHARACTER},      {GAP_SETUP, Key::GAP_NUMBER_GAPS},
+        {GAP_SETUP, Key::HINT_MULTIPLE_WORDS},     {GAP_SETUP, Key::GAP_SHOW_CREDITS},
+        {HINT_SETUP, Key::HINT_SHOW_MODE},         {HINT_SETUP, Key::HINT_DISTRACTORS_LIST},
+        {HINT_SETUP, Key::HINT_TEXT_DISTRACTORS_NUMBER}, {HINT_SETUP, Key::HINT_OBFUSCATE_MODE},
+        {HINT_SETUP, Key::HINT_REMOVE_PUNCTUATION}, {HINT_SETUP, Key::HINT_LOWER_CASE},
+        {TASK_SETUP, Key::INCLUDE_TASK},           {TASK_SETUP, Key::TASK_TEXT},
+        {TASK_SETUP, Key::TASK_SHOW_CREDITS},      {TASK_SETUP, Key::INCLUDE_KEY},
+        {TASK_SETUP, Key::NUMBER_PARAGRAPHS},      {TASK_SETUP, Key::SCRAMBLE_PARAGRAPHS},
+        {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT},
+    };
+
 const QString START_TEXT = QStringLiteral(
     "Er liest heute das alte Buch. She quickly reads the old _book_.\n"
     "Yesterday the children played together in the garden behind their school, and afterwards everybody went "
@@ -126,7 +144,7 @@ const QString START_TEXT = QStringLiteral(
 class Session {
 public:
     Session(window_test::FakeDelegate *delegate, unsigned seed)
-        : random_(seed), seed_(seed), window_(delegate, START_TEXT)
+        : random_(seed), window_(delegate, START_TEXT)
     {
     }
 
@@ -141,6 +159,58 @@ public:
         s.source = settings_of(*window_.document->source_text_config());
         s.edited = window_.document->isDocumentEdited();
         return s;
+    }
+
+    // What must hold in every state: the editor's gap index is the pairing of the text read afresh,
+    // and each control of the preview's inspectors (while the preview is shown) shows its setting.
+    testing::AssertionResult consistent() const
+    {
+        LXSourceTextviewController *source = window_.controller->src_text_controller();
+        const QString plain = window_.document->text_storage()->plainString();
+        if (source->gaps() != LXSourceTextviewController::gap_spans(plain))
+            return testing::AssertionFailure() << "the gap index differs from the text's gaps";
+        if (window_.controller->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
+            return testing::AssertionSuccess();
+        for (const Control &c : CONTROLS) {
+            QWidget *widget = preview_inspectors::control(window_.controller, c.entry, c.name);
+            const QVariant shown = preview_inspectors::settled(preview_inspectors::shown_value(widget));
+            QVariant stored = preview_inspectors::settled(window_.model_value(c.name));
+            // A slider's knob cannot leave its range: a length kept from the other sizing shows clamped.
+            if (auto *slider = qobject_cast<LXSliderView *>(widget))
+                stored = std::clamp(stored.toInt(), slider->minimum(), slider->maximum());
+            if (shown != stored)
+                return testing::AssertionFailure() << c.name.toStdString() << " shows " << shown.toString().toStdString()
+                                                   << ", the setting holds " << stored.toString().toStdString();
+        }
+        return gap_length_follows_sizing();
+    }
+
+    // The length slider's range and label follow the sizing: 5 to 30 characters for equal gaps,
+    // 1 to 20 times the word's length for proportional ones.
+    testing::AssertionResult gap_length_follows_sizing() const
+    {
+        auto *slider = qobject_cast<LXSliderView *>(preview_inspectors::control(window_.controller, GAP_SETUP, Key::GAP_LENGTH));
+        auto *label = qobject_cast<LXLabelView *>(
+            preview_inspectors::control(window_.controller, GAP_SETUP, QStringLiteral("gap_length_label")));
+        const bool equal = window_.model_value(Key::GAP_SIZING_MODE).toInt() == LXTextProcessor::GAP_EQUAL_SIZING;
+        const std::pair<int, int> range = equal ? std::pair(5, 30) : std::pair(1, 20);
+        const QString text = QStringLiteral("Length: %1%2")
+                                 .arg(window_.model_value(Key::GAP_LENGTH).toLongLong())
+                                 .arg(equal ? QString() : QStringLiteral(" * word-length"));
+        if (std::pair(slider->minimum(), slider->maximum()) != range || label->text() != text)
+            return testing::AssertionFailure()
+                   << "the length slider spans " << slider->minimum() << ".." << slider->maximum() << " and reads \""
+                   << label->text().toStdString() << "\" under " << (equal ? "equal" : "proportional")
+                   << " sizing and the length " << window_.model_value(Key::GAP_LENGTH).toString().toStdString();
+        return testing::AssertionSuccess();
+    }
+
+    void to_mode(int mode)
+    {
+        if (window_.controller->current_view_mode() != mode) {
+            window_.controller->change_view_mode(mode);
+            settle();
+        }
     }
 
     // One random operation as the user makes it, with the event group closed after each event.
@@ -178,14 +248,6 @@ private:
     {
         QCoreApplication::processEvents();
         window_.settle();
-    }
-
-    void to_mode(int mode)
-    {
-        if (window_.controller->current_view_mode() != mode) {
-            window_.controller->change_view_mode(mode);
-            settle();
-        }
     }
 
     LXSourceTextView *editor()
@@ -350,23 +412,7 @@ private:
     std::string control()
     {
         to_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
-        struct Control {
-            QString entry;
-            QString name;
-        };
-        static const std::vector<Control> controls = {
-            {GAP_SETUP, Key::GAP_SIZING_MODE},         {GAP_SETUP, Key::GAP_LENGTH},
-            {GAP_SETUP, Key::GAP_FILL_CHARACTER},      {GAP_SETUP, Key::GAP_NUMBER_GAPS},
-            {GAP_SETUP, Key::HINT_MULTIPLE_WORDS},     {GAP_SETUP, Key::GAP_SHOW_CREDITS},
-            {HINT_SETUP, Key::HINT_SHOW_MODE},         {HINT_SETUP, Key::HINT_DISTRACTORS_LIST},
-            {HINT_SETUP, Key::HINT_TEXT_DISTRACTORS_NUMBER}, {HINT_SETUP, Key::HINT_OBFUSCATE_MODE},
-            {HINT_SETUP, Key::HINT_REMOVE_PUNCTUATION}, {HINT_SETUP, Key::HINT_LOWER_CASE},
-            {TASK_SETUP, Key::INCLUDE_TASK},           {TASK_SETUP, Key::TASK_TEXT},
-            {TASK_SETUP, Key::TASK_SHOW_CREDITS},      {TASK_SETUP, Key::INCLUDE_KEY},
-            {TASK_SETUP, Key::NUMBER_PARAGRAPHS},      {TASK_SETUP, Key::SCRAMBLE_PARAGRAPHS},
-            {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT},
-        };
-        const Control &c = controls[pick(0, int(controls.size()) - 1)];
+        const Control &c = CONTROLS[pick(0, int(CONTROLS.size()) - 1)];
         QWidget *widget = preview_inspectors::control(window_.controller, c.entry, c.name);
         std::string what = c.name.toStdString() + ": ";
         if (auto *radio = qobject_cast<LXRadioButton *>(widget)) {
@@ -395,8 +441,15 @@ private:
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Backspace);
             type_keys(field, entry);
-            QTest::keyClick(field, Qt::Key_Return);
-            what += "\"" + entry.toStdString() + "\"";
+            // The editing ends with Return or as the focus leaves the field.
+            if (pick(0, 1)) {
+                QTest::keyClick(field, Qt::Key_Return);
+                what += "\"" + entry.toStdString() + "\" return";
+            } else {
+                QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(field, &leave);
+                what += "\"" + entry.toStdString() + "\" focus out";
+            }
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             button->click();
             what += "click";
@@ -405,9 +458,16 @@ private:
         return what;
     }
 
+    struct Window : source_inspectors::SourceWindow {
+        using SourceWindow::SourceWindow;
+        QVariant model_value(const QString &key) const
+        {
+            return document->text_processing_config()->value_for_key(key)->value();
+        }
+    };
+
     std::mt19937 random_;
-    unsigned seed_;
-    source_inspectors::SourceWindow window_;
+    Window window_;
 };
 
 class UndoExactnessTest : public ::testing::Test {
@@ -437,6 +497,7 @@ protected:
             const int steps_before = run.undo().undoCount();
             const auto [what, may_join] = run.operate();
             done.push_back(what);
+            ASSERT_TRUE(run.consistent()) << replay();
             const State after = run.state();
             const int steps = run.undo().undoCount();
             ASSERT_GE(steps, steps_before) << replay();
@@ -453,6 +514,8 @@ protected:
             states.push_back(after);
         }
 
+        // Undo and redo in either mode: the preview's controls must follow every step.
+        run.to_mode(seed % 2 ? LXWindowControllerInterface::PREVIEW_VIEW_TAG : LXWindowControllerInterface::SOURCE_VIEW_TAG);
         const State end = run.state();
         const auto check = [&](const char *direction) {
             const std::size_t at = std::size_t(run.undo().undoCount());
@@ -460,6 +523,8 @@ protected:
                 return testing::AssertionFailure() << direction << " beyond the recorded history\n" << replay();
             if (!states[at])
                 return testing::AssertionSuccess();
+            if (testing::AssertionResult held = run.consistent(); !held)
+                return held << " after " << direction << " to " << at << " steps\n" << replay();
             const State now = run.state();
             if (now == *states[at])
                 return testing::AssertionSuccess();
