@@ -40,6 +40,8 @@ using preview_inspectors::GAP_SETUP;
 using preview_inspectors::HINT_SETUP;
 using preview_inspectors::TASK_SETUP;
 using source_inspectors::pane_button;
+constexpr int PREVIEW = LXWindowControllerInterface::PREVIEW_VIEW_TAG;
+constexpr int SOURCE = LXWindowControllerInterface::SOURCE_VIEW_TAG;
 
 // What must come back exactly.
 struct State {
@@ -124,17 +126,26 @@ struct Control {
     QString name;
 };
 const std::vector<Control> CONTROLS = {
-        {GAP_SETUP, Key::GAP_SIZING_MODE},         {GAP_SETUP, Key::GAP_LENGTH},
-        {GAP_SETUP, Key::GAP_FILL_CHARACTER},      {GAP_SETUP, Key::GAP_NUMBER_GAPS},
-        {GAP_SETUP, Key::HINT_MULTIPLE_WORDS},     {GAP_SETUP, Key::GAP_SHOW_CREDITS},
-        {HINT_SETUP, Key::HINT_SHOW_MODE},         {HINT_SETUP, Key::HINT_DISTRACTORS_LIST},
-        {HINT_SETUP, Key::HINT_TEXT_DISTRACTORS_NUMBER}, {HINT_SETUP, Key::HINT_OBFUSCATE_MODE},
-        {HINT_SETUP, Key::HINT_REMOVE_PUNCTUATION}, {HINT_SETUP, Key::HINT_LOWER_CASE},
-        {TASK_SETUP, Key::INCLUDE_TASK},           {TASK_SETUP, Key::TASK_TEXT},
-        {TASK_SETUP, Key::TASK_SHOW_CREDITS},      {TASK_SETUP, Key::INCLUDE_KEY},
-        {TASK_SETUP, Key::NUMBER_PARAGRAPHS},      {TASK_SETUP, Key::SCRAMBLE_PARAGRAPHS},
-        {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT},
-    };
+    {GAP_SETUP, Key::GAP_SIZING_MODE},
+    {GAP_SETUP, Key::GAP_LENGTH},
+    {GAP_SETUP, Key::GAP_FILL_CHARACTER},
+    {GAP_SETUP, Key::GAP_NUMBER_GAPS},
+    {GAP_SETUP, Key::HINT_MULTIPLE_WORDS},
+    {GAP_SETUP, Key::GAP_SHOW_CREDITS},
+    {HINT_SETUP, Key::HINT_SHOW_MODE},
+    {HINT_SETUP, Key::HINT_DISTRACTORS_LIST},
+    {HINT_SETUP, Key::HINT_TEXT_DISTRACTORS_NUMBER},
+    {HINT_SETUP, Key::HINT_OBFUSCATE_MODE},
+    {HINT_SETUP, Key::HINT_REMOVE_PUNCTUATION},
+    {HINT_SETUP, Key::HINT_LOWER_CASE},
+    {TASK_SETUP, Key::INCLUDE_TASK},
+    {TASK_SETUP, Key::TASK_TEXT},
+    {TASK_SETUP, Key::TASK_SHOW_CREDITS},
+    {TASK_SETUP, Key::INCLUDE_KEY},
+    {TASK_SETUP, Key::NUMBER_PARAGRAPHS},
+    {TASK_SETUP, Key::SCRAMBLE_PARAGRAPHS},
+    {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT},
+};
 
 const QString START_TEXT = QStringLiteral(
     "Er liest heute das alte Buch. She quickly reads the old _book_.\n"
@@ -148,7 +159,6 @@ public:
     {
     }
 
-    LXKestroDocument &document() const { return *window_.document; }
     platform::UndoManager &undo() const { return *window_.document->undoManager(); }
 
     State state() const
@@ -169,7 +179,7 @@ public:
         const QString plain = window_.document->text_storage()->plainString();
         if (source->gaps() != LXSourceTextviewController::gap_spans(plain))
             return testing::AssertionFailure() << "the gap index differs from the text's gaps";
-        if (window_.controller->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
+        if (window_.controller->current_view_mode() != PREVIEW)
             return testing::AssertionSuccess();
         for (const Control &c : CONTROLS) {
             QWidget *widget = preview_inspectors::control(window_.controller, c.entry, c.name);
@@ -179,8 +189,9 @@ public:
             if (auto *slider = qobject_cast<LXSliderView *>(widget))
                 stored = std::clamp(stored.toInt(), slider->minimum(), slider->maximum());
             if (shown != stored)
-                return testing::AssertionFailure() << c.name.toStdString() << " shows " << shown.toString().toStdString()
-                                                   << ", the setting holds " << stored.toString().toStdString();
+                return testing::AssertionFailure() << c.name.toStdString() << " shows "
+                                                   << shown.toString().toStdString() << ", the setting holds "
+                                                   << stored.toString().toStdString();
         }
         return gap_length_follows_sizing();
     }
@@ -189,7 +200,8 @@ public:
     // 1 to 20 times the word's length for proportional ones.
     testing::AssertionResult gap_length_follows_sizing() const
     {
-        auto *slider = qobject_cast<LXSliderView *>(preview_inspectors::control(window_.controller, GAP_SETUP, Key::GAP_LENGTH));
+        auto *slider =
+            qobject_cast<LXSliderView *>(preview_inspectors::control(window_.controller, GAP_SETUP, Key::GAP_LENGTH));
         auto *label = qobject_cast<LXLabelView *>(
             preview_inspectors::control(window_.controller, GAP_SETUP, QStringLiteral("gap_length_label")));
         const bool equal = window_.model_value(Key::GAP_SIZING_MODE).toInt() == LXTextProcessor::GAP_EQUAL_SIZING;
@@ -252,7 +264,7 @@ private:
 
     LXSourceTextView *editor()
     {
-        to_mode(LXWindowControllerInterface::SOURCE_VIEW_TAG);
+        to_mode(SOURCE);
         return window_.editor();
     }
 
@@ -361,7 +373,7 @@ private:
     std::string remove_all_gaps()
     {
         const bool in_preview = pick(0, 1);
-        to_mode(in_preview ? LXWindowControllerInterface::PREVIEW_VIEW_TAG : LXWindowControllerInterface::SOURCE_VIEW_TAG);
+        to_mode(in_preview ? PREVIEW : SOURCE);
         QAction *item = window_.controller->edit_menu_item(QStringLiteral("Remove all gaps"));
         if (item)
             item->trigger();
@@ -379,7 +391,8 @@ private:
         const int n = pick(1, 20);
         inspector->slider()->setSliderPosition(n);
         settle();
-        if (QAbstractButton *submit = pane_button(inspector->confirm_pane(), QStringLiteral("submit")); submit->isEnabled())
+        QAbstractButton *submit = pane_button(inspector->confirm_pane(), QStringLiteral("submit"));
+        if (submit->isEnabled())
             submit->click();
         settle();
         return "nth " + std::to_string(n) + " apply";
@@ -411,7 +424,7 @@ private:
     // One control of the preview's inspectors, used as the teacher does.
     std::string control()
     {
-        to_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+        to_mode(PREVIEW);
         const Control &c = CONTROLS[pick(0, int(CONTROLS.size()) - 1)];
         QWidget *widget = preview_inspectors::control(window_.controller, c.entry, c.name);
         std::string what = c.name.toStdString() + ": ";
@@ -505,7 +518,8 @@ protected:
             if (steps == steps_before) {
                 // No step: the document is as it was, or typing grew the typing run's step.
                 if (!may_join) {
-                    ASSERT_EQ(after, before) << "changed without an undo step:\n" << difference(before, after) << replay();
+                    ASSERT_EQ(after, before) << "changed without an undo step:\n"
+                                             << difference(before, after) << replay();
                 }
                 states.back() = after;  // the typing run's step now takes back this typing too
                 continue;
@@ -515,7 +529,7 @@ protected:
         }
 
         // Undo and redo in either mode: the preview's controls must follow every step.
-        run.to_mode(seed % 2 ? LXWindowControllerInterface::PREVIEW_VIEW_TAG : LXWindowControllerInterface::SOURCE_VIEW_TAG);
+        run.to_mode(seed % 2 ? PREVIEW : SOURCE);
         const State end = run.state();
         const auto check = [&](const char *direction) {
             const std::size_t at = std::size_t(run.undo().undoCount());
