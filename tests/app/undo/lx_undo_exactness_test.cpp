@@ -91,22 +91,6 @@ std::string difference(const State &expected, const State &actual)
     return out.str();
 }
 
-// Types `text` into `widget` one key event per character, as a keyboard with those keys would;
-// also for characters outside ASCII, which QTest's key tables do not hold.
-void type_keys(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        if (c == QLatin1Char('\n')) {
-            QTest::keyClick(widget, Qt::Key_Return);
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 const QStringList WORDS = {
     QStringLiteral("Haus"),   QStringLiteral("the"),     QStringLiteral("Kinder"), QStringLiteral("spielen"),
     QStringLiteral("gern"),   QStringLiteral("Straße"),  QStringLiteral("old"),    QStringLiteral("book"),
@@ -172,13 +156,20 @@ public:
     }
 
     // What must hold in every state: the editor's gap index is the pairing of the text read afresh,
-    // and each control of the preview's inspectors (while the preview is shown) shows its setting.
+    // the window's Undo and Redo items follow the history, and each control of the preview's inspectors (while the preview is shown) shows its setting.
     testing::AssertionResult consistent() const
     {
         LXSourceTextviewController *source = window_.controller->src_text_controller();
         const QString plain = window_.document->text_storage()->plainString();
         if (source->gaps() != LXSourceTextviewController::gap_spans(plain))
             return testing::AssertionFailure() << "the gap index differs from the text's gaps";
+        const platform::UndoManager &history = undo();
+        for (const auto &[title, can] : {std::pair("Undo", history.canUndo()), std::pair("Redo", history.canRedo())}) {
+            const QAction *item = window_.controller->edit_menu_item(QString::fromLatin1(title));
+            if (item && item->isEnabled() != can)
+                return testing::AssertionFailure() << "the menu item " << title << " is "
+                                                   << (item->isEnabled() ? "on" : "off") << " against the history";
+        }
         if (window_.controller->current_view_mode() != PREVIEW)
             return testing::AssertionSuccess();
         for (const Control &c : CONTROLS) {
@@ -260,6 +251,24 @@ private:
     {
         QCoreApplication::processEvents();
         window_.settle();
+    }
+
+    // Types `text` into `widget` one key event per character, as a keyboard with those keys would
+    // (also for characters outside ASCII, which QTest's key tables do not hold); each key press is
+    // an event of its own, closing its undo group.
+    void type_keys(QWidget *widget, const QString &text)
+    {
+        for (QChar c : text) {
+            if (c == QLatin1Char('\n')) {
+                QTest::keyClick(widget, Qt::Key_Return);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(widget, &press);
+                QApplication::sendEvent(widget, &release);
+            }
+            window_.settle();
+        }
     }
 
     LXSourceTextView *editor()
@@ -453,6 +462,7 @@ private:
             field->setFocus();
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Backspace);
+            window_.settle();
             type_keys(field, entry);
             // The editing ends with Return or as the focus leaves the field.
             if (pick(0, 1)) {
