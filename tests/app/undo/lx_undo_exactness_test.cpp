@@ -216,6 +216,26 @@ public:
         }
     }
 
+    int draw(int low, int high) { return pick(low, high); }
+
+    // One step back (or forth) through the window's Undo (or Redo) item, as Ctrl+Z (or
+    // Ctrl+Shift+Z) gives it; false when the history holds none.
+    bool step_history(bool back)
+    {
+        platform::UndoManager &history = undo();
+        if (back ? !history.canUndo() : !history.canRedo())
+            return false;
+        QAction *item = window_.controller->edit_menu_item(QString::fromLatin1(back ? "Undo" : "Redo"));
+        if (item)
+            item->trigger();
+        else if (back)
+            history.undo();
+        else
+            history.redo();
+        settle();
+        return true;
+    }
+
     // One random operation as the user makes it, with the event group closed after each event.
     // Returns its description and whether it is typing that may join the typing run before it.
     std::pair<std::string, bool> operate()
@@ -515,32 +535,6 @@ protected:
             return out.str();
         };
 
-        for (int i = 0; i < count; ++i) {
-            const State before = run.state();
-            const int steps_before = run.undo().undoCount();
-            const auto [what, may_join] = run.operate();
-            done.push_back(what);
-            ASSERT_TRUE(run.consistent()) << replay();
-            const State after = run.state();
-            const int steps = run.undo().undoCount();
-            ASSERT_GE(steps, steps_before) << replay();
-            ASSERT_FALSE(run.undo().canRedo()) << "an operation left a redo step\n" << replay();
-            if (steps == steps_before) {
-                // No step: the document is as it was, or typing grew the typing run's step.
-                if (!may_join) {
-                    ASSERT_EQ(after, before) << "changed without an undo step:\n"
-                                             << difference(before, after) << replay();
-                }
-                states.back() = after;  // the typing run's step now takes back this typing too
-                continue;
-            }
-            states.resize(std::size_t(steps));
-            states.push_back(after);
-        }
-
-        // Undo and redo in either mode: the preview's controls must follow every step.
-        run.to_mode(seed % 2 ? PREVIEW : SOURCE);
-        const State end = run.state();
         const auto check = [&](const char *direction) {
             const std::size_t at = std::size_t(run.undo().undoCount());
             if (at >= states.size())
@@ -555,6 +549,68 @@ protected:
             return testing::AssertionFailure() << direction << " to " << at << " steps:\n"
                                                << difference(*states[at], now) << replay();
         };
+
+        // Mid-run the teacher also steps back and forth (the Undo and Redo items) and goes on from
+        // there: the steps undone are dropped by the next change.
+        const auto step_history = [&] {
+            const int back = run.draw(1, 4);
+            const int forth = run.draw(0, back);
+            std::string what = "undo " + std::to_string(back) + ", redo " + std::to_string(forth);
+            done.push_back(what);
+            for (int k = 0; k < back + forth; ++k) {
+                const bool undoing = k < back;
+                if (!run.step_history(undoing))
+                    continue;
+                if (testing::AssertionResult held = check(undoing ? "undo" : "redo"); !held)
+                    return held;
+            }
+            return testing::AssertionSuccess();
+        };
+
+        for (int i = 0; i < count; ++i) {
+            const State before = run.state();
+            const int steps_before = run.undo().undoCount();
+            // The step count this operation starts from is an end of an operation from now on.
+            if (!states[std::size_t(steps_before)])
+                states[std::size_t(steps_before)] = before;
+            if (run.draw(0, 99) < 4) {
+                ASSERT_TRUE(step_history());
+                continue;
+            }
+            const auto [what, may_join] = run.operate();
+            done.push_back(what);
+            ASSERT_TRUE(run.consistent()) << replay();
+            const State after = run.state();
+            const int steps = run.undo().undoCount();
+            ASSERT_GE(steps, steps_before) << replay();
+            if (steps == steps_before) {
+                // No step: the document is as it was, or typing grew the typing run's step (which
+                // drops what could be redone).
+                if (!may_join) {
+                    ASSERT_EQ(after, before) << "changed without an undo step:\n"
+                                             << difference(before, after) << replay();
+                }
+                if (after != before) {
+                    ASSERT_FALSE(run.undo().canRedo()) << "a change left a redo step\n" << replay();
+                    states.resize(std::size_t(steps) + 1);
+                }
+                states[std::size_t(steps)] = after;
+                continue;
+            }
+            ASSERT_FALSE(run.undo().canRedo()) << "a change left a redo step\n" << replay();
+            // What lay beyond the start (undone steps) is gone; counts inside the operation are unchecked.
+            states.resize(std::size_t(steps_before) + 1);
+            states.resize(std::size_t(steps));
+            states.push_back(after);
+        }
+
+        // Undo and redo in either mode: the preview's controls must follow every step.
+        run.to_mode(seed % 2 ? PREVIEW : SOURCE);
+        const std::size_t end = std::size_t(run.undo().undoCount());
+        const std::size_t top = end + std::size_t(run.undo().redoCount());
+        if (!states[end])
+            states[end] = run.state();
+        ASSERT_EQ(top + 1, states.size()) << replay();
         while (run.undo().canUndo()) {
             run.undo().undo();
             run.undo().closeEventGroup();
@@ -568,7 +624,8 @@ protected:
             run.undo().closeEventGroup();
             ASSERT_TRUE(check("redo"));
         }
-        ASSERT_EQ(run.state(), end) << difference(end, run.state()) << replay();
+        ASSERT_EQ(std::size_t(run.undo().undoCount()), top);
+        ASSERT_EQ(run.state(), *states[top]) << difference(*states[top], run.state()) << replay();
     }
 
     window_test::DelegateScope delegate_scope_;
