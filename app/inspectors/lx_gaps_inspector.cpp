@@ -1,6 +1,7 @@
 #include "lx_gaps_inspector.hpp"
 
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
+#include "mosansview/model/lx_config_object.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
@@ -38,6 +39,25 @@ QVariantList LXGapSetupViewController::view_configs()
     content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
     return {gap_sizing_mode_conf(),  gap_length_label_conf(), gap_length_conf(),       gap_fill_character_conf(),
             gap_number_gaps_conf(), hint_multiple_words_conf(), gap_show_credits_conf()};
+}
+
+void LXGapSetupViewController::did_initialize()
+{
+    LXTextProcessingConfig *model = processor_config();
+    if (!model)
+        return;
+    // The user's own moves relabel in their handlers, after the post; undo and redo put a setting
+    // back with no handler, so they relabel here.
+    for (const QString &key : {Key::GAP_LENGTH, Key::GAP_SIZING_MODE}) {
+        LXConfigObject *setting = model->value_for_key(key);
+        if (!setting)
+            continue;
+        connect(setting, &LXConfigObject::valueChanged, this, [this, model] {
+            const platform::UndoManager *history = model->undo_manager();
+            if (history && (history->isUndoing() || history->isRedoing()))
+                update_gap_length();
+        });
+    }
 }
 
 // Only the equal sizing counts as such; any other value, none included, is proportional.
@@ -89,9 +109,12 @@ void LXGapSetupViewController::update_gap_length()
     auto *slider = qobject_cast<LXSliderView *>(control(Key::GAP_LENGTH));
     if (!slider)
         return;
-    // A range change moves the knob at most; it reports nothing and never writes the length.
+    // A range change moves the knob at most; it reports nothing and never writes the length. The
+    // knob then goes back to the stored length: the other sizing's range may have clamped it, and
+    // a knob left there would show a length the exercise does not use.
     slider->setMinimum(gap_length_slider_conf().value("min_value").toInt());
     slider->setMaximum(gap_length_slider_conf().value("max_value").toInt());
+    slider->setObjectValue(gap_length());
     update_gap_length_label();
 }
 

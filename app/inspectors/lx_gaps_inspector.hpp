@@ -8,7 +8,8 @@
 // Its own logic keeps the slider's range and the length label in step with the sizing mode: the
 // two handlers post first and then read the mode and the length back from the model, never from
 // the sender (a radio click runs its handler before and after the setting changes). A range
-// change never writes the length and keeps the tick count the slider was made with.
+// change never writes the length and keeps the tick count the slider was made with. An undo or
+// redo of either setting runs no handler of the slider, so range and label follow it as well.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
@@ -41,6 +42,7 @@ public:
 
 protected:
     QVariantList view_configs() override;
+    void did_initialize() override;
 
 private:
     bool equal_sizing() const;

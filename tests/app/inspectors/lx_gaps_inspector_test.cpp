@@ -88,6 +88,7 @@ TEST_F(GapsInspectorTest, SwitchingTheSizingModeRerangesAndRelabelsOnly)
     EXPECT_EQ(slider(window)->minimum(), 5);
     EXPECT_EQ(slider(window)->maximum(), 30);
     EXPECT_EQ(slider(window)->number_of_ticks(), 20);
+    EXPECT_EQ(slider(window)->value(), 5) << "the knob cannot leave the range";
     EXPECT_EQ(label(window)->text(), "Length: 2");
     EXPECT_EQ(slider(window)->accessibleName(), "Length: 2");
     EXPECT_EQ(window.setting(Key::GAP_LENGTH), QVariant(qint64(2)));
@@ -97,6 +98,7 @@ TEST_F(GapsInspectorTest, SwitchingTheSizingModeRerangesAndRelabelsOnly)
     window.settle();
     EXPECT_EQ(slider(window)->minimum(), 1);
     EXPECT_EQ(slider(window)->maximum(), 20);
+    EXPECT_EQ(slider(window)->value(), 2) << "back in range, the knob shows the stored length again";
     EXPECT_EQ(label(window)->text(), "Length: 2 * word-length");
 
     // Undo selects the option again and the radio group's action re-ranges as a click does.
@@ -128,6 +130,26 @@ TEST_F(GapsInspectorTest, MovingTheSliderPostsBeforeTheLabelShowsTheLength)
     EXPECT_EQ(settled(setting_at_post[0]), 3) << "the setting is written before the post";
     EXPECT_EQ(label(window)->text(), "Length: 3 * word-length");
     EXPECT_EQ(slider(window)->accessibleName(), "Length: 3 * word-length");
+}
+
+// Undo and redo of a length put back the label and the slider's accessible name with the length.
+TEST_F(GapsInspectorTest, UndoAndRedoOfTheLengthRelabel)
+{
+    PreviewWindow window(&delegate_scope_.delegate);
+    slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    window.settle();
+    ASSERT_EQ(label(window)->text(), "Length: 3 * word-length");
+    const std::vector<std::pair<void (platform::UndoManager::*)(), QString>> steps{
+        {&platform::UndoManager::undo, "Length: 2 * word-length"},
+        {&platform::UndoManager::redo, "Length: 3 * word-length"},
+    };
+    for (const auto &[step, shown] : steps) {
+        (window.undo()->*step)();
+        window.settle();
+        EXPECT_EQ(label(window)->text(), shown);
+        EXPECT_EQ(slider(window)->accessibleName(), shown);
+        EXPECT_EQ(QStringLiteral("Length: %1 * word-length").arg(slider(window)->value()), shown);
+    }
 }
 
 TEST_F(GapsInspectorTest, ASwitchPostsOnceAndLeavesRangeAndLabel)
