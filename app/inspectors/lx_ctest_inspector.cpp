@@ -20,16 +20,7 @@ QVariantList CtestViewController::view_configs()
 
 QVariantMap CtestViewController::create_ctest_button_conf()
 {
-    const QVariantMap button = {{"ui_title", loc_str(QStringLiteral("Create CTest"))},
-                                {"var_title", CTEST_BUTTON},
-                                {"viewtype", "button"},
-                                {"action", "create_ctest"},
-                                {"action_target", QVariant::fromValue<QObject *>(this)}};
-    return {{"ui_title", QString()},
-            {"var_title", BUTTON_PANE},
-            {"viewtype", "button_pane"},
-            {"enabled", true},
-            {"views", QVariantList{button}}};
+    return one_button_pane_conf(BUTTON_PANE, CTEST_BUTTON, loc_str(QStringLiteral("Create CTest")), "create_ctest");
 }
 
 bool CtestViewController::create_ctest()

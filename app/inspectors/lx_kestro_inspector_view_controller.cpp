@@ -12,3 +12,18 @@ LXConfigModel *LXKestroInspectorViewController::bound_model()
 {
     return processor_config();
 }
+
+QVariantMap LXKestroInspectorViewController::one_button_pane_conf(const QString &pane_name, const QString &button_name,
+                                                                  const QString &title, const char *action)
+{
+    const QVariantMap button = {{"ui_title", title},
+                                {"var_title", button_name},
+                                {"viewtype", "button"},
+                                {"action", QString::fromLatin1(action)},
+                                {"action_target", QVariant::fromValue<QObject *>(this)}};
+    return {{"ui_title", QString()},
+            {"var_title", pane_name},
+            {"viewtype", "button_pane"},
+            {"enabled", true},
+            {"views", QVariantList{button}}};
+}

@@ -25,4 +25,9 @@ public:
 protected:
     // The owner's document's exercise settings; null without a window or document.
     LXConfigModel *bound_model() override;
+
+    // The description of a pane named `pane_name` holding one button named `button_name`,
+    // titled `title`, whose click calls the slot `action` of this inspector.
+    QVariantMap one_button_pane_conf(const QString &pane_name, const QString &button_name, const QString &title,
+                                     const char *action);
 };

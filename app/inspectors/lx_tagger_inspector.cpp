@@ -63,16 +63,7 @@ QVariantList LanguageViewController::lang_menu_items() const
 
 QVariantMap LanguageViewController::gap_words_button_conf()
 {
-    const QVariantMap button = {{"ui_title", loc_str(QStringLiteral("Mark"))},
-                                {"var_title", MARK_BUTTON},
-                                {"viewtype", "button"},
-                                {"action", "gap_words"},
-                                {"action_target", QVariant::fromValue<QObject *>(this)}};
-    return {{"ui_title", QString()},
-            {"var_title", BUTTON_PANE},
-            {"viewtype", "button_pane"},
-            {"enabled", true},
-            {"views", QVariantList{button}}};
+    return one_button_pane_conf(BUTTON_PANE, MARK_BUTTON, loc_str(QStringLiteral("Mark")), "gap_words");
 }
 
 void LanguageViewController::did_initialize()

@@ -1,5 +1,7 @@
 #include "platform/text/lexicon.hpp"
 
+#include "platform/text/mapped_file.hpp"
+
 #include <cstring>
 
 namespace platform {
@@ -86,25 +88,14 @@ std::unique_ptr<Lexicon> Lexicon::open(const QString &path)
 
 bool Lexicon::map(const QString &path)
 {
-    file_ = std::make_unique<QFile>(path);
-    if (!file_->exists()) {
-        error_ = QStringLiteral("lexicon file %1 is missing").arg(path);
+    text::MappedFile mapped;
+    if (const auto failure = text::mapReadOnly(path, QStringLiteral("lexicon file"), kHeaderSize, mapped)) {
+        error_ = *failure;
         return false;
     }
-    if (!file_->open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("cannot open lexicon file %1: %2").arg(path, file_->errorString());
-        return false;
-    }
-    fileSize_ = file_->size();
-    if (fileSize_ < kHeaderSize) {
-        error_ = QStringLiteral("lexicon file %1 is damaged: too short").arg(path);
-        return false;
-    }
-    data_ = file_->map(0, fileSize_);
-    if (!data_) {
-        error_ = QStringLiteral("cannot map lexicon file %1: %2").arg(path, file_->errorString());
-        return false;
-    }
+    file_ = std::move(mapped.file);
+    data_ = mapped.data;
+    fileSize_ = mapped.size;
     return true;
 }
 

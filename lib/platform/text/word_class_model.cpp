@@ -1,5 +1,7 @@
 #include "platform/text/word_class_model.hpp"
 
+#include "platform/text/mapped_file.hpp"
+
 #include <QVarLengthArray>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,25 +93,14 @@ std::unique_ptr<WordClassModel> WordClassModel::fromBytes(const QByteArray &byte
 
 bool WordClassModel::map(const QString &path)
 {
-    file_ = std::make_unique<QFile>(path);
-    if (!file_->exists()) {
-        error_ = QStringLiteral("word-class model %1 is missing").arg(path);
+    text::MappedFile mapped;
+    if (const auto failure = text::mapReadOnly(path, QStringLiteral("word-class model"), kHeaderSize, mapped)) {
+        error_ = *failure;
         return false;
     }
-    if (!file_->open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("cannot open word-class model %1: %2").arg(path, file_->errorString());
-        return false;
-    }
-    size_ = file_->size();
-    if (size_ < kHeaderSize) {
-        error_ = QStringLiteral("word-class model %1 is damaged: too short").arg(path);
-        return false;
-    }
-    data_ = file_->map(0, size_);
-    if (!data_) {
-        error_ = QStringLiteral("cannot map word-class model %1: %2").arg(path, file_->errorString());
-        return false;
-    }
+    file_ = std::move(mapped.file);
+    data_ = mapped.data;
+    size_ = mapped.size;
     return true;
 }
 
