@@ -321,8 +321,9 @@ TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
         EXPECT_EQ(platform::encodeFileName(decoded), name) << name.toHex().constData();
         const QString shown = platform::displayFileName(decoded);
         EXPECT_EQ(QString::fromUtf8(shown.toUtf8()), shown) << "no lone surrogate in what a message shows";
-        if (QString::fromUtf8(name).toUtf8() == name)
+        if (QString::fromUtf8(name).toUtf8() == name) {
             EXPECT_EQ(decoded, QFile::decodeName(name)) << name.toHex().constData();
+        }
     }
     EXPECT_EQ(platform::encodeFileName(QStringLiteral("Gr\u00FC\U0001F600")), QByteArray("Gr\xC3\xBC\xF0\x9F\x98\x80"));
 }
