@@ -57,9 +57,18 @@ bench:
 	  $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
 	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
 
-PACKAGE_DIR ?= build-package
-FUZZ_DIR ?= build-fuzz
-FUZZ_SECONDS ?= 60
-# libstdc++ 12's <source_location> needs clang 15 or later.
-FUZZ_CXX ?= clang++-16
-UD_DIR ?= data/ud
+# The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.
+package:
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# Every libFuzzer harness in fuzz/, side by side for FUZZ_SECONDS each; any finding fails.
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTRO_FUZZ=ON -DKESTRO_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestro_fuzzers
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build build-asan build-release build-package build-fuzz
