@@ -4,6 +4,7 @@
 #include "../window/window_test_support.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "window/lx_editor_window.hpp"
+#include "screenshot_folder.hpp"
 
 #include <QDir>
 #include <QLayout>
@@ -33,14 +34,12 @@ void shoot(const QString &language, const QString &folder)
 
 TEST(PreviewScreenshots, PreviewInEnglishAndGerman)
 {
-    const QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
-    QDir().mkpath(folder);
-    const QString language = platform::Bundle::main().language();
+    const KeptLanguage kept;
     shoot(QStringLiteral("en"), folder);
     shoot(QStringLiteral("de"), folder);
-    platform::Bundle::main().setLanguage(language);
 }
 
 }  // namespace

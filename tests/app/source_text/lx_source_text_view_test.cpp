@@ -12,6 +12,7 @@
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
+#include "screenshot_folder.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -336,11 +337,10 @@ TEST(SourceTextView, AccessibilityLabelIsLocalised)
 // Pictures of the editor for looking at, written only when KESTRO_SHOTS_DIR names a folder.
 TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
 {
-    const QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
-    QDir().mkpath(folder);
-    const QString language = platform::Bundle::main().language();
+    const KeptLanguage kept;
     const QString texts[][2] = {
         {QStringLiteral("en"), QStringLiteral("The _cat_ sat on the _mat_ and looked at the birds in the old "
                                               "garden behind the house.\nA second paragraph with a _gap [hint]_ "
@@ -363,7 +363,6 @@ TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
         ASSERT_TRUE(window->grab().save(folder + QStringLiteral("/editor-%1.png").arg(code)));
         ASSERT_TRUE(view->grab().save(folder + QStringLiteral("/editor-view-%1.png").arg(code)));
     }
-    platform::Bundle::main().setLanguage(language);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/bundle.hpp"
 #include "templating/lx_template_chooser.hpp"
+#include "screenshot_folder.hpp"
 
 #include <QDir>
 #include <QTableView>
@@ -12,11 +13,10 @@ namespace {
 
 TEST(TemplateChooserScreenshots, ChooserInEnglishAndGerman)
 {
-    const QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
-    QDir().mkpath(folder);
-    const QString language = platform::Bundle::main().language();
+    const KeptLanguage kept;
     for (const char *code : {"en", "de"}) {
         platform::Bundle::main().setLanguage(code);
         std::unique_ptr<LXTemplateChooser> chooser = LXTemplateChooser::create();
@@ -24,7 +24,6 @@ TEST(TemplateChooserScreenshots, ChooserInEnglishAndGerman)
         chooser->table_controller()->view()->selectRow(1);
         EXPECT_TRUE(chooser->window()->grab().save(folder + QStringLiteral("/template-chooser-%1.png").arg(code)));
     }
-    platform::Bundle::main().setLanguage(language);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "sidebar/lx_sidebar_view.hpp"
 #include "window/lx_editor_window.hpp"
 #include "window_test_support.hpp"
+#include "screenshot_folder.hpp"
 
 #include <QDir>
 #include <QLayout>
@@ -34,14 +35,12 @@ void shoot(const QString &language, const QString &folder)
 
 TEST(WindowScreenshots, SourceAndPreviewInEnglishAndGerman)
 {
-    const QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
-    QDir().mkpath(folder);
-    const QString language = platform::Bundle::main().language();
+    const KeptLanguage kept;
     shoot(QStringLiteral("en"), folder);
     shoot(QStringLiteral("de"), folder);
-    platform::Bundle::main().setLanguage(language);
 }
 
 }  // namespace
