@@ -1,9 +1,11 @@
 // kestro-tag-eval: scores the linguistic tagger on CoNLL-U files (see tagger_evaluation.hpp).
 //   kestro-tag-eval [--part all|first|second] [--language de|en] [--sentences] [--errors N] FILE.conllu...
-//   kestro-tag-eval --folds K [--part all|first|second] [--errors N] FILE.conllu...
+//   kestro-tag-eval --folds K [--train-share S] [--part all|first|second] [--errors N] FILE.conllu...
 // --folds K cross-validates the word-class model: the file's documents are dealt into K folds
 // (document i into fold i mod K); for each fold a model is trained on the other folds and the
 // fold is tagged with it and with the rules alone. Both are scored over all folds, side by side.
+// --train-share S (0 < S <= 1) trains each fold's model on the first S of its training documents
+// only: the figures for several shares show how F1 grows with the amount of tagged text.
 // No sentence is ever scored by a model that was trained on it. With --part only the held-out
 // sentences of that half of the file are scored (the rules were tuned on the first half).
 // Without --folds the tagger runs as installed, with the models trained at build time on data/ud:
@@ -30,7 +32,7 @@ using kestro::tools::WordClassTraining;
 namespace {
 
 // Trains on all folds but one and scores that one, with the model and with the rules alone.
-bool crossValidate(const QString &path, int folds, const TaggerEvaluation::Options &options)
+bool crossValidate(const QString &path, int folds, double trainShare, const TaggerEvaluation::Options &options)
 {
     UdCorpus corpus;
     QString error;
@@ -60,6 +62,7 @@ bool crossValidate(const QString &path, int folds, const TaggerEvaluation::Optio
             else if (scored(units[u]))
                 held.append(units[u]);
         }
+        training.resize(std::max<qsizetype>(1, qsizetype(double(training.size()) * trainShare)));
         WordClassTraining trainer(language);
         if (!trainer.addUnits(training)) {
             std::cerr << "kestro-tag-eval: no " << language.toStdString() << " lexicon\n";
@@ -78,8 +81,9 @@ bool crossValidate(const QString &path, int folds, const TaggerEvaluation::Optio
     const QString name = QFileInfo(path).fileName();
     withModel.printReport(QStringLiteral("%1, model, %2-fold cross-validation by document").arg(name).arg(folds));
     rulesOnly.printReport(QStringLiteral("%1, rules only, same folds").arg(name));
-    std::printf("%s: F1 by class, model against rules only (%d folds by document, model %.1f KB on average)\n",
-                qPrintable(name), folds, double(modelBytes) / folds / 1024);
+    std::printf("%s: F1 by class, model against rules only (%d folds by document, trained on %.0f%% of the "
+                "other folds, model %.1f KB on average)\n",
+                qPrintable(name), folds, trainShare * 100, double(modelBytes) / folds / 1024);
     std::printf("  %-10s %7s %7s %7s   %7s %7s %7s\n", "class", "P", "R", "F1", "P rules", "R rules", "F1 rules");
     for (int c = 0; c < TaggerEvaluation::Other; ++c) {
         const auto m = TaggerEvaluation::scores(withModel.counts(), TaggerEvaluation::Class(c));
@@ -103,6 +107,7 @@ int main(int argc, char **argv)
     TaggerEvaluation::Options options;
     QStringList files;
     int folds = 0;
+    double trainShare = 1.0;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QLatin1String("--part") && i + 1 < args.size()) {
@@ -114,13 +119,20 @@ int main(int argc, char **argv)
             options.language = args[++i];
         } else if (arg == QLatin1String("--folds") && i + 1 < args.size()) {
             folds = args[++i].toInt();
+        } else if (arg == QLatin1String("--train-share") && i + 1 < args.size()) {
+            bool ok = false;
+            trainShare = args[++i].toDouble(&ok);
+            if (!ok || trainShare <= 0 || trainShare > 1) {
+                std::cerr << "kestro-tag-eval: --train-share takes a share above 0 and at most 1\n";
+                return 2;
+            }
         } else if (arg == QLatin1String("--sentences")) {
             options.sentenceAtATime = true;
         } else if (arg == QLatin1String("--errors") && i + 1 < args.size()) {
             options.errorsToShow = args[++i].toInt();
         } else if (arg.startsWith(QLatin1String("--"))) {
             std::cerr << "usage: kestro-tag-eval [--part all|first|second] [--language de|en] [--sentences] "
-                         "[--errors N] [--folds K] FILE.conllu...\n";
+                         "[--errors N] [--folds K [--train-share S]] FILE.conllu...\n";
             return 2;
         } else {
             files.append(arg);
@@ -133,7 +145,7 @@ int main(int argc, char **argv)
     int status = 0;
     for (const QString &file : files) {
         if (folds > 1) {
-            status = crossValidate(file, folds, options) ? status : 1;
+            status = crossValidate(file, folds, trainShare, options) ? status : 1;
             continue;
         }
         TaggerEvaluation evaluation(options);

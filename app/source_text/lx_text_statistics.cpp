@@ -1,6 +1,5 @@
 #include "source_text/lx_text_statistics.hpp"
 
-#include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
@@ -15,6 +14,7 @@ enum CharClass : unsigned char {
     WORD = 1,         // ICU \w
     TRANSPARENT = 2,  // passed over by ICU's \b: Grapheme_Extend or general category Cf
     SPACE = 4,        // ICU \s
+    MARK = 8,         // a sentence mark: . ? !
 };
 
 const icu::UnicodeSet &class_set(int which)
@@ -51,6 +51,8 @@ const ClassTable &bmp_classes()
         // A lone surrogate is a code point of its own to ICU, of none of the three classes.
         for (std::size_t c = 0xD800; c <= 0xDFFF; ++c)
             t[c] = 0;
+        for (char16_t mark : {u'.', u'?', u'!'})
+            t[mark] |= MARK;
         return t;
     }();
     return table;
@@ -89,42 +91,43 @@ inline unsigned char class_at(const ClassTable &table, const char16_t *s, qsizet
     return class_of(code_point_at(s, n, i, units));
 }
 
-inline bool is_sentence_mark(char16_t u)
-{
-    return u == u'.' || u == u'?' || u == u'!';
-}
+struct Tally {
+    qsizetype words = 0;
+    qsizetype sentences = 0;
+    qsizetype code_points = 0;  // an unpaired surrogate counts as one, as ICU counts it
+};
 
-// Words and sentence ends in one pass.
-std::pair<qsizetype, qsizetype> words_and_sentences(QStringView text)
+// Words, sentence ends and code points in one pass. A sentence ends at "\w", a mark, then "\s":
+// at the mark, the code point before it is a word character and the one after it white space.
+Tally tally(QStringView text)
 {
     const ClassTable &table = bmp_classes();
     const char16_t *s = text.utf16();
     const qsizetype n = text.size();
     qsizetype runs = 0;
     qsizetype sentences = 0;
-    bool in_word = false;
+    qsizetype code_points = 0;
+    bool in_word = false;     // in a run of word characters, transparent ones passed over
+    bool after_word = false;  // the code point just before is a word character
     qsizetype i = 0;
     while (i < n) {
         int units = 1;
-        const unsigned char cls = class_at(table, s, n, i, units);
-        const qsizetype next = i + units;
-        if (cls & WORD) {
-            // \w then a mark then \s: the match ends on the white space, which can start no other.
-            if (next + 1 < n && is_sentence_mark(s[next])) {
-                int space_units = 1;
-                if (class_at(table, s, n, next + 1, space_units) & SPACE)
-                    ++sentences;
-            }
+        const char16_t u = s[i];
+        const unsigned char cls = QChar::isSurrogate(u) ? class_of(code_point_at(s, n, i, units)) : table[u];
+        if ((cls & MARK) && after_word && i + 1 < n) {
+            int space_units = 1;
+            sentences += (class_at(table, s, n, i + 1, space_units) & SPACE) ? 1 : 0;
         }
+        const bool word = cls & WORD;
+        after_word = word;
         if (!(cls & TRANSPARENT)) {
-            const bool word = cls & WORD;
-            if (word && !in_word)
-                ++runs;
+            runs += (word && !in_word) ? 1 : 0;
             in_word = word;
         }
-        i = next;
+        i += units;
+        ++code_points;
     }
-    return {runs, sentences};
+    return {runs, sentences, code_points};
 }
 
 }  // namespace
@@ -173,18 +176,18 @@ void LXTextStatistics::recount_now()
 
 LXTextStatistics::Figures LXTextStatistics::count(QStringView text)
 {
-    const auto [words, sentences] = words_and_sentences(text);
-    return {gap_count(text), platform::text::codePointCount(text), words, sentences};
+    const Tally counted = tally(text);
+    return {gap_count(text), counted.code_points, counted.words, counted.sentences};
 }
 
 qsizetype LXTextStatistics::word_count(QStringView text)
 {
-    return words_and_sentences(text).first;
+    return tally(text).words;
 }
 
 qsizetype LXTextStatistics::sentence_count(QStringView text)
 {
-    return words_and_sentences(text).second;
+    return tally(text).sentences;
 }
 
 qsizetype LXTextStatistics::gap_count(QStringView text)

@@ -20,10 +20,27 @@ qsizetype cappedCount(qsizetype count, const QString &text)
 
 QString LXNthTestProcessor::process()
 {
-    remove_all_gaps();
-    if (gap_every_ >= 0)
-        gap_chosen_words(LXNthWordScanner::chosen_words(process_string(), gap_every_));
+    if (gap_every_ < 0) {
+        remove_all_gaps();
+        return process_string();
+    }
+    const Scanned &text = scanned(process_string());
+    process_string() = text.unmarked;
+    gap_chosen_words(LXNthWordScanner::choose(text.words, gap_every_));
     return process_string();
+}
+
+const LXNthTestProcessor::Scanned &LXNthTestProcessor::scanned(const QString &text)
+{
+    // Shared data is the same text; a text made anew is scanned anew, even if equal.
+    if (!scanned_ || !scanned_->input.isSharedWith(text) || scanned_->input.size() != text.size()) {
+        scanned_.reset();  // the old scan goes before the new one is made
+        Scanned fresh{text, text, {}};
+        fresh.unmarked.remove(gap_marker());
+        fresh.words = LXNthWordScanner::words(fresh.unmarked);
+        scanned_ = std::move(fresh);
+    }
+    return *scanned_;
 }
 
 void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen)

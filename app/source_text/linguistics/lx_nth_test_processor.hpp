@@ -15,7 +15,9 @@
 #include "lx_nth_word_scanner.hpp"
 #include "lx_string_processor.hpp"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 class LXNthTestProcessor : public LXStringProcessor {
 public:
@@ -37,6 +39,15 @@ public:
     static std::pair<QString, QString> split_for_cut(const QString &word);
 
 private:
+    // The working string without markers and its words, kept for the next process() of the same
+    // string: each step of the live preview asks for another interval of one unchanged text.
+    struct Scanned {
+        QString input;
+        QString unmarked;
+        std::vector<LXNthWordScanner::RunWord> words;
+    };
+    const Scanned &scanned(const QString &text);
+
     // Puts every chosen word of the working string between two markers.
     void gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen);
 
@@ -48,4 +59,5 @@ private:
     static QString cut_replacement(const platform::text::RegexMatch &match);
 
     int gap_every_ = DEFAULT_GAP_EVERY;
+    std::optional<Scanned> scanned_;
 };

@@ -42,13 +42,18 @@ inline qsizetype skip_while(const char16_t *units, qsizetype i, qsizetype length
 
 QList<LXNthWordScanner::Word> LXNthWordScanner::chosen_words(QStringView text, qsizetype words_before)
 {
-    QList<Word> chosen;
     if (words_before < 0)
-        return chosen;
+        return {};
+    return choose(words(text), words_before);
+}
+
+std::vector<LXNthWordScanner::RunWord> LXNthWordScanner::words(QStringView text)
+{
+    std::vector<RunWord> found;
+    found.reserve(std::size_t(text.size() / 6));
     const char16_t *units = text.utf16();
     const qsizetype length = text.size();
-    qsizetype counted = 0;         // words of the current run since it began or since the last chosen word
-    qsizetype previous_end = -1;   // end of the word before, -1 before the first word
+    qsizetype previous_end = -1;  // end of the word before, -1 before the first word
     qsizetype at = 0;
     while (true) {
         const qsizetype start = skip_while<true>(units, at, length);
@@ -56,16 +61,29 @@ QList<LXNthWordScanner::Word> LXNthWordScanner::chosen_words(QStringView text, q
             break;
         const qsizetype end = skip_while<false>(units, start, length);
         const bool same_run = previous_end >= 0 && start == previous_end + 1 && units[previous_end] == u' ';
-        if (!same_run)
+        found.push_back({{start, end}, same_run});
+        previous_end = end;
+        at = end;
+    }
+    return found;
+}
+
+QList<LXNthWordScanner::Word> LXNthWordScanner::choose(const std::vector<RunWord> &words, qsizetype words_before)
+{
+    QList<Word> chosen;
+    if (words_before < 0)
+        return chosen;
+    chosen.reserve(qsizetype(words.size()) / (words_before + 1) + 1);
+    qsizetype counted = 0;  // words of the current run since it began or since the last chosen word
+    for (const RunWord &word : words) {
+        if (!word.continues_run)
             counted = 0;
         if (counted == words_before) {
-            chosen.append({start, end});
+            chosen.append(word.word);
             counted = 0;
         } else {
             ++counted;
         }
-        previous_end = end;
-        at = end;
     }
     return chosen;
 }

@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <vector>
 
 class LXNthWordScanner {
 public:
@@ -30,8 +31,19 @@ public:
         friend bool operator==(const Word &, const Word &) = default;
     };
 
+    // A word of the text and whether it continues the run of the word before it.
+    struct RunWord {
+        Word word;
+        bool continues_run = false;
+    };
+
     // The chosen words, in text order. words_before below 0 chooses nothing.
     static QList<Word> chosen_words(QStringView text, qsizetype words_before);
+
+    // The same in two steps, for one text asked for many intervals (the live preview's slider):
+    // every word of the text with its run, found once; then the chosen ones among them.
+    static std::vector<RunWord> words(QStringView text);
+    static QList<Word> choose(const std::vector<RunWord> &words, qsizetype words_before);
 
     // Whether ICU's "\s" matches the code point.
     static bool is_white_space(char32_t c);

@@ -308,9 +308,7 @@ void TextStorage::replacePlainString(const QString &text)
         return;
     }
     const QStringView was = QStringView(plain_).sliced(same.prefix, removed);
-    std::vector<Stretch> stretches;
-    if (was.count(u'\n') == inserted.count(u'\n'))
-        stretches = paragraphwiseStretches(was, inserted, same.prefix);
+    std::vector<Stretch> stretches = paragraphwiseStretches(was, inserted, same.prefix);
     if (stretches.size() < 2) {
         const std::vector<Stretch> differing = differingStretches(was, inserted, same.prefix);
         // A change that rewrites most of the range (a text made anew) is one replacement: its
@@ -341,7 +339,8 @@ void TextStorage::replacePlainString(const QString &text)
 }
 
 // Two texts of as many paragraphs, the one's n-th paragraph made into the other's: a stretch for
-// each paragraph that differs, from its first to its last differing character.
+// each paragraph that differs, from its first to its last differing character. None when the
+// texts have different numbers of paragraphs.
 std::vector<TextStorage::Stretch> TextStorage::paragraphwiseStretches(QStringView from, QStringView to, qsizetype base)
 {
     std::vector<Stretch> stretches;
@@ -364,6 +363,8 @@ std::vector<TextStorage::Stretch> TextStorage::paragraphwiseStretches(QStringVie
         i = fromEnd + 1;
         j = toEnd + 1;
     }
+    if (i <= from.size() || j <= to.size())
+        stretches.clear();
     return stretches;
 }
 

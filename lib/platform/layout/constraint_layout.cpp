@@ -107,7 +107,7 @@ void ConstraintLayout::addWidget(QWidget *widget, const QString &name)
         namedWidgets_.append(widget);
     }
     nameVariables(widget, nameOf(widget));
-    invalidate();
+    invalidateConstraints();
 }
 
 QWidget *ConstraintLayout::view(const QString &name) const
@@ -143,7 +143,7 @@ bool ConstraintLayout::addConstraint(const LayoutConstraint &constraint, const Q
     if (constraint.hasSecondItem())
         adoptChild(constraint.secondItem());
     entries_.push_back(Entry{constraint, holder});
-    invalidate();
+    invalidateConstraints();
     return true;
 }
 
@@ -169,7 +169,7 @@ bool ConstraintLayout::removeConstraint(const LayoutConstraint &constraint)
     if (it == entries_.end())
         return false;
     entries_.erase(it);
-    invalidate();
+    invalidateConstraints();
     return true;
 }
 
@@ -179,13 +179,13 @@ void ConstraintLayout::removeConstraints(const QList<LayoutConstraint> &constrai
     const auto before = entries_.size();
     std::erase_if(entries_, [&](const Entry &entry) { return gone.contains(entry.constraint); });
     if (entries_.size() != before)
-        invalidate();
+        invalidateConstraints();
 }
 
 void ConstraintLayout::removeAllConstraints()
 {
     entries_.clear();
-    invalidate();
+    invalidateConstraints();
 }
 
 void ConstraintLayout::removeConstraintsHeldBy(const QObject *holder)
@@ -193,14 +193,14 @@ void ConstraintLayout::removeConstraintsHeldBy(const QObject *holder)
     const auto before = entries_.size();
     std::erase_if(entries_, [&](const Entry &entry) { return entry.holder == holder; });
     if (entries_.size() != before)
-        invalidate();
+        invalidateConstraints();
 }
 
 void ConstraintLayout::setConstraints(const QList<LayoutConstraint> &constraints, const QObject *holder)
 {
     entries_.clear();
     addConstraints(constraints, holder);
-    invalidate();
+    invalidateConstraints();
 }
 
 QList<LayoutConstraint> ConstraintLayout::constraints() const
@@ -229,7 +229,7 @@ bool ConstraintLayout::hasConstraint(const LayoutConstraint &constraint) const
 void ConstraintLayout::setConstraintProvider(Provider provider)
 {
     provider_ = std::move(provider);
-    invalidate();
+    invalidateConstraints();
 }
 
 bool ConstraintLayout::accepts(const LayoutConstraint &constraint) const
@@ -368,7 +368,7 @@ double ConstraintLayout::compressionResistancePriority(const QWidget *widget, Qt
 void ConstraintLayout::addItem(QLayoutItem *item)
 {
     items_.push_back(item);
-    invalidate();
+    invalidateConstraints();
 }
 
 QLayoutItem *ConstraintLayout::itemAt(int index) const
@@ -384,7 +384,7 @@ QLayoutItem *ConstraintLayout::takeAt(int index)
     items_.erase(items_.begin() + index);
     if (item->widget())
         forgetWidget(item->widget());
-    invalidate();
+    invalidateConstraints();
     return item;
 }
 
@@ -392,8 +392,22 @@ int ConstraintLayout::count() const { return int(items_.size()); }
 
 void ConstraintLayout::invalidate()
 {
-    solved_.reset();
+    // Qt calls this whenever a child's size hint may have changed (a label's new text, say);
+    // most of the time nothing the problems are built from did, so they are kept until solved()
+    // has compared the children's sizes with those they were built from.
+    inputsMayHaveChanged_ = true;
+    if (solved_) {  // they hold the margins, which Qt also invalidates for
+        solved_->sizeHint.reset();
+        solved_->minimumSize.reset();
+        solved_->maximumSize.reset();
+    }
     QLayout::invalidate();
+}
+
+void ConstraintLayout::invalidateConstraints()
+{
+    solved_.reset();
+    invalidate();
 }
 
 Qt::Orientations ConstraintLayout::expandingDirections() const { return Qt::Horizontal | Qt::Vertical; }
@@ -452,12 +466,42 @@ void ConstraintLayout::nameVariables(const QWidget *widget, const QString &name)
     it->second.height.setName(name + QStringLiteral(".height"));
 }
 
+std::vector<ConstraintLayout::ChildInputs> ConstraintLayout::childInputs() const
+{
+    std::vector<ChildInputs> inputs;
+    inputs.reserve(items_.size());
+    for (QLayoutItem *item : items_) {
+        QWidget *widget = item->widget();
+        if (!widget)
+            continue;
+        ChildInputs child{widget, widget->isHidden(), widget->sizeHint(), widget->minimumSize(),
+                          widget->maximumSize(), widget->sizePolicy(), {}};
+        if (const QLayout *own = widget->layout()) {
+            child.minimum = child.minimum.expandedTo(own->totalMinimumSize());
+            child.maximum = child.maximum.boundedTo(own->totalMaximumSize());
+        }
+        for (const Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+            child.priorities[axis == Qt::Horizontal ? 0 : 2] = contentHuggingPriority(widget, axis);
+            child.priorities[axis == Qt::Horizontal ? 1 : 3] = compressionResistancePriority(widget, axis);
+        }
+        inputs.push_back(child);
+    }
+    return inputs;
+}
+
 ConstraintLayout::Solved &ConstraintLayout::solved() const
 {
+    const QWidget *container = parentWidget();
+    const bool rightToLeft = container && container->layoutDirection() == Qt::RightToLeft;
+    if (solved_ && inputsMayHaveChanged_) {
+        if (solved_->rightToLeft != rightToLeft || solved_->inputs != childInputs())
+            solved_.reset();
+    }
+    inputsMayHaveChanged_ = false;
     if (!solved_) {
-        const QWidget *container = parentWidget();
-        const bool rightToLeft = container && container->layoutDirection() == Qt::RightToLeft;
         solved_ = std::make_unique<Solved>();
+        solved_->inputs = childInputs();
+        solved_->rightToLeft = rightToLeft;
         solved_->horizontal = std::make_unique<AxisProblem>(Qt::Horizontal, container, rightToLeft);
         solved_->vertical = std::make_unique<AxisProblem>(Qt::Vertical, container, rightToLeft);
         build(*solved_->horizontal);
@@ -494,18 +538,8 @@ void ConstraintLayout::addChildren(AxisProblem &problem) const
 void ConstraintLayout::addChildBounds(AxisProblem &problem) const
 {
     const Qt::Orientation axis = problem.orientation();
-    for (QLayoutItem *item : items_) {
-        const QWidget *widget = item->widget();
-        if (!widget)
-            continue;
-        int minimum = along(widget->minimumSize(), axis);
-        int maximum = along(widget->maximumSize(), axis);
-        if (const QLayout *own = widget->layout()) {
-            minimum = std::max(minimum, along(own->totalMinimumSize(), axis));
-            maximum = std::min(maximum, along(own->totalMaximumSize(), axis));
-        }
-        problem.addChildBounds(widget, minimum, maximum);
-    }
+    for (const ChildInputs &child : solved_->inputs)
+        problem.addChildBounds(child.widget, along(child.minimum, axis), along(child.maximum, axis));
 }
 
 void ConstraintLayout::addProvidedConstraints(AxisProblem &problem) const
@@ -538,17 +572,14 @@ void ConstraintLayout::addInstalledConstraints(AxisProblem &problem) const
 void ConstraintLayout::addIntrinsicLengths(AxisProblem &problem) const
 {
     const Qt::Orientation axis = problem.orientation();
-    for (QLayoutItem *item : items_) {
-        QWidget *widget = item->widget();
-        if (!widget)
-            continue;
-        const int length = along(widget->sizeHint(), axis);
-        const QSizePolicy::Policy policy = axis == Qt::Horizontal ? widget->sizePolicy().horizontalPolicy()
-                                                                  : widget->sizePolicy().verticalPolicy();
+    const bool horizontal = axis == Qt::Horizontal;
+    for (const ChildInputs &child : solved_->inputs) {
+        const int length = along(child.hint, axis);
+        const QSizePolicy::Policy policy = horizontal ? child.policy.horizontalPolicy() : child.policy.verticalPolicy();
         if (length < 0 || policy == QSizePolicy::Ignored)
             continue;
-        problem.addIntrinsicLength(widget, length, contentHuggingPriority(widget, axis),
-                                   compressionResistancePriority(widget, axis));
+        problem.addIntrinsicLength(child.widget, length, child.priorities[horizontal ? 0 : 2],
+                                   child.priorities[horizontal ? 1 : 3]);
     }
 }
 

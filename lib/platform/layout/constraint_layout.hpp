@@ -28,6 +28,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -85,6 +86,10 @@ public:
     // arrangement); they come before the installed ones.
     void setConstraintProvider(Provider provider);
 
+    // invalidate() keeps the solved problems while the children's sizes, bounds, priorities and
+    // visibility stay as they were; this drops them, for a change of what the provider makes.
+    void invalidateConstraints();
+
     // ---- constraints anywhere ----
     // The container whose problem a constraint belongs to: the common parent of its two views,
     // or the one view that is the other's parent; for a constraint on one view, its parent (a
@@ -128,7 +133,21 @@ private:
         solver::Variable top;
         solver::Variable height;
     };
+    // What a child brings into the problems besides the constraints: its natural, smallest and
+    // largest sizes, its size policy, and its hugging and resistance priorities (h, h, v, v).
+    struct ChildInputs {
+        const QWidget *widget;
+        bool hidden;  // a provider may leave hidden children out
+        QSize hint;
+        QSize minimum;
+        QSize maximum;
+        QSizePolicy policy;
+        std::array<double, 4> priorities;
+        bool operator==(const ChildInputs &) const = default;
+    };
     struct Solved {
+        std::vector<ChildInputs> inputs;
+        bool rightToLeft = false;
         std::unique_ptr<AxisProblem> horizontal;
         std::unique_ptr<AxisProblem> vertical;
         std::optional<QSize> sizeHint;
@@ -143,6 +162,7 @@ private:
     const ChildVariables &variablesOf(const QWidget *widget) const;
     void nameVariables(const QWidget *widget, const QString &name) const;
 
+    std::vector<ChildInputs> childInputs() const;
     Solved &solved() const;
     void build(AxisProblem &problem) const;
     void addChildren(AxisProblem &problem) const;
@@ -159,6 +179,7 @@ private:
     mutable std::vector<Entry> entries_;     // a rebuild drops the unsatisfiable ones
     Provider provider_;
     mutable std::unique_ptr<Solved> solved_;
+    mutable bool inputsMayHaveChanged_ = false;
     mutable std::unordered_map<const QWidget *, ChildVariables> variables_;
 };
 

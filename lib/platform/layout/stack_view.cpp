@@ -29,31 +29,31 @@ StackView::~StackView() { layout_->setConstraintProvider({}); }
 void StackView::setOrientation(Qt::Orientation orientation)
 {
     orientation_ = orientation;
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::setAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::setSpacing(double spacing)
 {
     spacing_ = spacing;
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::setEdgeInsets(const QMarginsF &insets)
 {
     edgeInsets_ = insets;
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::setDetachesHiddenViews(bool detaches)
 {
     detachesHiddenViews_ = detaches;
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::addView(QWidget *view, Gravity gravity) { insertView(view, -1, gravity); }
@@ -68,7 +68,7 @@ void StackView::insertView(QWidget *view, int index, Gravity gravity)
     layout_->addWidget(view, QString());
     if (gravity == Gravity::Center)
         centerGuide();  // made here: the arrangement must not add children while it is solved
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::removeView(QWidget *view)
@@ -81,7 +81,7 @@ void StackView::removeView(QWidget *view)
         view->hide();
         view->setParent(nullptr);
     }
-    layout_->invalidate();
+    layout_->invalidateConstraints();
 }
 
 void StackView::takeOut(const QWidget *view)

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -112,6 +114,44 @@ TEST_F(ConstraintLayoutTest, LowerHuggingStretchesAndLowerCompressionResistanceS
     EXPECT_EQ(b->geometry(), QRect(40, 0, 60, 20));
     EXPECT_EQ(ConstraintLayout::contentHuggingPriority(a, Qt::Horizontal), 250.0);
     EXPECT_EQ(ConstraintLayout::compressionResistancePriority(b, Qt::Vertical), 750.0);
+}
+
+// Qt invalidates a layout whenever a child may have a new natural size; the solved problems are
+// kept when nothing they were built from changed, and each kind of change must still reach them.
+TEST(ConstraintLayoutInputsTest, EveryChangeOfAChildReachesAnAlreadySolvedLayout)
+{
+    struct Case {
+        const char *change;
+        std::function<void(HintWidget *a)> apply;
+        int width;  // of a, in a 200-pixel row beside b, which stretches
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](HintWidget *) {}, 60},
+        {"natural size", [](HintWidget *a) { a->setHint(QSize(80, 20)); }, 80},
+        {"minimum size", [](HintWidget *a) { a->setMinimumWidth(90); }, 90},
+        {"maximum size", [](HintWidget *a) { a->setMaximumWidth(30); }, 30},
+        {"hugging", [](HintWidget *a) { ConstraintLayout::setContentHuggingPriority(a, Qt::Horizontal, 150); }, 140},
+    };
+    for (const Case &c : cases) {
+        QWidget container;
+        auto *layout = new ConstraintLayout(&container);
+        auto *a = new HintWidget(QStringLiteral("a"), QSize(60, 20));
+        auto *b = new HintWidget(QStringLiteral("b"), QSize(60, 20));
+        layout->addWidget(a, QStringLiteral("a"));
+        layout->addWidget(b, QStringLiteral("b"));
+        layout->addVisualFormat("H:|[a][b]|");
+        ConstraintLayout::setContentHuggingPriority(b, Qt::Horizontal, 200);
+        layout->setGeometry(QRect(0, 0, 200, 20));
+        ASSERT_EQ(a->width(), 60) << c.change;
+        c.apply(a);
+        layout->invalidate();
+        layout->setGeometry(QRect(0, 0, 200, 20));
+        EXPECT_EQ(a->width(), c.width) << c.change;
+        EXPECT_EQ(b->geometry(), QRect(c.width, 0, 200 - c.width, 20)) << c.change;
+        const QSize natural = layout->sizeHint();
+        layout->setContentsMargins(5, 5, 5, 5);
+        EXPECT_EQ(layout->sizeHint(), natural + QSize(10, 10)) << c.change;
+    }
 }
 
 TEST_F(ConstraintLayoutTest, HiddenChildrenKeepTheirConstraintsAndPlace)

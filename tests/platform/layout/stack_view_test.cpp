@@ -118,7 +118,9 @@ TEST_F(StackViewTest, HiddenViewsAreDetachedUnlessAsked)
     add("a", QSize(10, 10), Gravity::Top);
     HintWidget *b = add("b", QSize(10, 10), Gravity::Top);
     HintWidget *c = add("c", QSize(10, 10), Gravity::Top);
-    b->hide();
+    layOut(QSize(10, 100));
+    EXPECT_EQ(c->geometry().top(), 36);
+    b->hide();  // after a layout: the arrangement is made anew
     layOut(QSize(10, 100));
     EXPECT_EQ(c->geometry().top(), 18);
     stack.setDetachesHiddenViews(false);

@@ -74,6 +74,30 @@ TEST(LXNthTestProcessor, RerunningOnItsOwnOutputStartsFromTheUnmarkedText)
     }
 }
 
+// One processor serves every step of the live preview: it keeps the words of the text it last
+// scanned, and must see a new text (even one of the same length) as new.
+TEST(LXNthTestProcessor, OneProcessorForManyIntervalsAndTextsAnswersAsAFreshOne)
+{
+    const QString first = "Der _Lehrer_ schreibt einen kurzen Text,\nüber die Straße und das Wetter im Frühling.";
+    QString second = first;
+    second.replace(u' ', u'\t');
+    LXNthTestProcessor processor;
+    for (const QString &text : {first, second, first}) {
+        for (int gap_every : {3, 0, 1, -1, 2}) {
+            processor.set_src_string(text);
+            processor.set_gap_every(gap_every);
+            EXPECT_EQ(processor.process(), nthWordTest(text, gap_every)) << text.toStdString() << " / " << gap_every;
+        }
+    }
+    // Its own output, with the same length as nothing else it saw, is scanned afresh too.
+    processor.set_src_string(first);
+    processor.set_gap_every(1);
+    const QString gapped = processor.process();
+    processor.set_src_string(gapped);
+    processor.set_gap_every(2);
+    EXPECT_EQ(processor.process(), nthWordTest(first, 2));
+}
+
 TEST(LXNthTestProcessor, CTestCutsTheSecondHalfOfEveryFifthWord)
 {
     const Case cases[] = {
