@@ -7,6 +7,7 @@
 // Reference figures on the same texts sit beside the editor's: the tagger alone (for the
 // word-class command) and one ICU word-break pass (for the statistics).
 
+#include "quiet_raise.hpp"
 #include "bench_tagging.hpp"
 
 #include "document/lx_document_window_hooks.hpp"
@@ -81,15 +82,6 @@ QString editorText(int pages = kPages, int gaps = kGaps)
     return text;
 }
 
-// The offscreen platform cannot raise a window and says so at every showing.
-void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString &message);
-QtMessageHandler previousHandler = nullptr;
-void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message != u"This plugin does not support raise()" && previousHandler)
-        previousHandler(type, context, message);
-}
-
 void idle()
 {
     for (int round = 0; round < 3; ++round)
@@ -98,6 +90,7 @@ void idle()
 
 // A document window as main.cpp makes it, holding `text`, its window shown offscreen.
 struct EditorWindow {
+    QuietRaise quiet;
     AppDelegate delegate;
     platform::DocumentController documents{QStringLiteral("Kestro text"),
                                            [] { return std::make_unique<LXKestroDocument>(); }};
@@ -109,7 +102,6 @@ struct EditorWindow {
 
     explicit EditorWindow(const QString &text, qint64 langTag = 1)
     {
-        previousHandler = qInstallMessageHandler(&quietRaise);
         LXAppDelegateInterface::set_shared(&delegate);
         delegate.applicationWillFinishLaunching();
         delegate.set_document_controller(&documents);
@@ -144,7 +136,6 @@ struct EditorWindow {
         }
         installation.reset();
         LXAppDelegateInterface::set_shared(nullptr);
-        qInstallMessageHandler(previousHandler);
     }
     bool ok() const { return window && editor() && storage(); }
     LXSourceTextviewController *editor() const { return window ? window->src_text_controller() : nullptr; }

@@ -3,6 +3,7 @@
 // template, packed with the template's other parts and written beside the target, then renamed.
 // Compare with BM_Generate/pages:100 of the same run: the generator alone.
 
+#include "quiet_raise.hpp"
 #include "bench_texts.hpp"
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
@@ -18,17 +19,9 @@
 
 namespace {
 
-// The offscreen platform says on every showing that it cannot raise a window; nothing else is hidden.
-QtMessageHandler previous_docx_handler = nullptr;
-void quiet_docx_raise(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message != u"This plugin does not support raise()")
-        previous_docx_handler(type, context, message);
-}
-
 void BM_ExportDocx(benchmark::State &state)
 {
-    previous_docx_handler = qInstallMessageHandler(&quiet_docx_raise);
+    QuietRaise quiet;
     AppDelegate delegate;
     LXAppDelegateInterface::set_shared(&delegate);
     delegate.applicationWillFinishLaunching();
@@ -65,7 +58,6 @@ void BM_ExportDocx(benchmark::State &state)
         }
     }
     LXAppDelegateInterface::set_shared(nullptr);
-    qInstallMessageHandler(previous_docx_handler);
 }
 BENCHMARK(BM_ExportDocx)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 // the preview, the preview is refreshed with them and written. Compare with BM_Generate/pages:100
 // of the same run: the generator alone.
 
+#include "quiet_raise.hpp"
 #include "bench_texts.hpp"
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
@@ -23,20 +24,11 @@
 
 namespace {
 
-// The offscreen platform says on every showing that it cannot raise a window; nothing else is hidden.
-QtMessageHandler previous_handler = nullptr;
-void quiet_raise(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message != u"This plugin does not support raise()")
-        previous_handler(type, context, message);
-}
-
 // A document of `pages` pages in its window, made as the program makes it (window hooks, delegate).
 class WindowedBenchDocument {
 public:
     explicit WindowedBenchDocument(int pages)
     {
-        previous_handler = qInstallMessageHandler(&quiet_raise);
         LXAppDelegateInterface::set_shared(&delegate_);
         delegate_.applicationWillFinishLaunching();
         hooks_.create_window_controller = []() -> std::unique_ptr<platform::DocumentWindowController> {
@@ -62,13 +54,13 @@ public:
         }
         installation_.reset();
         LXAppDelegateInterface::set_shared(nullptr);
-        qInstallMessageHandler(previous_handler);
     }
 
     LXExportResponder *responder() const { return responder_; }
     LXKestroWindowController *controller() const { return controller_; }
 
 private:
+    QuietRaise quiet_;
     AppDelegate delegate_;
     LXDocumentWindowHooks hooks_;
     std::unique_ptr<LXDocumentWindowHooks::Installation> installation_;

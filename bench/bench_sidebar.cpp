@@ -5,6 +5,7 @@
 // "per_switch" gives the time of one.
 
 #include "bench_texts.hpp"
+#include "quiet_raise.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "shell/app_delegate.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
@@ -17,21 +18,6 @@
 #include <memory>
 
 namespace {
-
-// The offscreen platform cannot raise a window and says so on every showing.
-class QuietRaise {
-public:
-    QuietRaise() { previous_ = qInstallMessageHandler(&QuietRaise::handle); }
-    ~QuietRaise() { qInstallMessageHandler(previous_); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (message != u"This plugin does not support raise()")
-            previous_(type, context, message);
-    }
-    static inline QtMessageHandler previous_ = nullptr;
-};
 
 // A document window made as the program makes it, offscreen at 1200×800, with its sidebar's
 // both inspector panes built.

@@ -8,6 +8,7 @@
 // Closing the document and deleting its window are outside the timed part.
 
 #include "bench_texts.hpp"
+#include "quiet_raise.hpp"
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/document.hpp"
@@ -47,22 +48,6 @@ protected:
 private:
     QSet<QWidget *> before_;
     bool painted_ = false;
-};
-
-// The offscreen platform cannot raise a window and says so on every showing; the benchmark's
-// output stays readable without that line. Every other message passes on.
-class QuietRaise {
-public:
-    QuietRaise() { previous_ = qInstallMessageHandler(&QuietRaise::handle); }
-    ~QuietRaise() { qInstallMessageHandler(previous_); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (message != u"This plugin does not support raise()")
-            previous_(type, context, message);
-    }
-    static inline QtMessageHandler previous_ = nullptr;
 };
 
 QSet<QWidget *> topLevelWidgets()

@@ -10,6 +10,7 @@
 # usage: bench/measure_memory.sh [BUILD_DIR]   (default build-release; `make bench` runs it)
 # Prints one line per case and writes them to BUILD_DIR/memory.txt.
 set -uo pipefail
+source "$(dirname "$(realpath "$0")")/../tests/e2e/xvfb.sh"
 
 build=$(realpath "${1:-build-release}")
 kestro=$build/bin/kestro
@@ -37,15 +38,7 @@ QT_QPA_PLATFORM=offscreen "$maker" "$work/Pages100.kestro" 100 || exit 1
 
 platform=offscreen
 if command -v Xvfb >/dev/null; then
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-  if [[ -s $work/display ]]; then
-    export DISPLAY=:$(head -n1 "$work/display")
-    platform=xcb
-  fi
+  start_xvfb "$work" && platform=xcb
 fi
 export QT_QPA_PLATFORM=$platform
 

@@ -5,44 +5,45 @@
 #include "inspectors/lx_task_inspector.hpp"
 #include "sidebar/lx_outline_separator_view.hpp"
 
-LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
-    : LXInspectorPane(parent), owner_(owner)
-{
+LXPreviewInspectorPane::LXPreviewInspectorPane(
+    LXWindowControllerInterface *owner, QWidget *parent)
+    : LXInspectorPane(parent), owner_(owner) {}
+
+LXInspectorPane::Entries LXPreviewInspectorPane::make_entries() {
+  Entries entries;
+  entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
+  entries.append(
+      {GAP_SETUP,
+       LXKestroInspectorViewController::make<LXGapSetupViewController>(
+           owner_)});
+  entries.append({SEPARATOR_1, new LXOutlineSeparatorView});
+  entries.append(
+      {HINT_SETUP,
+       LXKestroInspectorViewController::make<LXHintSetupViewController>(
+           owner_)});
+  entries.append({SEPARATOR_2, new LXOutlineSeparatorView});
+  entries.append(
+      {TASK_SETUP,
+       LXKestroInspectorViewController::make<LXTaskSetupViewController>(
+           owner_)});
+  return entries;
 }
 
-LXInspectorPane::Entries LXPreviewInspectorPane::make_entries()
-{
-    Entries entries;
-    entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
-    entries.append({GAP_SETUP, LXKestroInspectorViewController::make<LXGapSetupViewController>(owner_)});
-    entries.append({SEPARATOR_1, new LXOutlineSeparatorView});
-    entries.append({HINT_SETUP, LXKestroInspectorViewController::make<LXHintSetupViewController>(owner_)});
-    entries.append({SEPARATOR_2, new LXOutlineSeparatorView});
-    entries.append({TASK_SETUP, LXKestroInspectorViewController::make<LXTaskSetupViewController>(owner_)});
-    return entries;
+QStringList LXPreviewInspectorPane::horizontal_formats() {
+  return separated_column_formats({TOP_SEPARATOR, GAP_SETUP, SEPARATOR_1,
+                                   HINT_SETUP, SEPARATOR_2, TASK_SETUP});
 }
 
-QStringList LXPreviewInspectorPane::horizontal_formats()
-{
-    const QString separator = QStringLiteral("H:|") + separator_pad() + QStringLiteral("[%1") + vwidth()
-                              + QStringLiteral("]") + separator_pad() + QStringLiteral("|");
-    const QString inspector = QStringLiteral("H:|[%1") + vwidth() + QStringLiteral("]|");
-    return {separator.arg(TOP_SEPARATOR), inspector.arg(GAP_SETUP), separator.arg(SEPARATOR_1),
-            inspector.arg(HINT_SETUP),        separator.arg(SEPARATOR_2), inspector.arg(TASK_SETUP)};
+QString LXPreviewInspectorPane::vertical_format() {
+  return QStringLiteral(
+      "V:|-(8)-[top_separator(1)]-[gap_setup]-[separator_1(1)]-[hint_setup]-"
+      "[separator_2(1)]-[task_setup]-(>=0)-|");
 }
 
-QString LXPreviewInspectorPane::vertical_format()
-{
-    return QStringLiteral("V:|-(8)-[top_separator(1)]-[gap_setup]-[separator_1(1)]-[hint_setup]-"
-                          "[separator_2(1)]-[task_setup]-(>=0)-|");
+void LXPreviewInspectorPane::align_horizontical() {
+  add_constraints(QVariant(horizontal_formats()));
 }
 
-void LXPreviewInspectorPane::align_horizontical()
-{
-    add_constraints(QVariant(horizontal_formats()));
-}
-
-void LXPreviewInspectorPane::align_vertical()
-{
-    add_constraints(vertical_format());
+void LXPreviewInspectorPane::align_vertical() {
+  add_constraints(vertical_format());
 }

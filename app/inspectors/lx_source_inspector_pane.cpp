@@ -5,44 +5,43 @@
 #include "inspectors/lx_tagger_inspector.hpp"
 #include "sidebar/lx_outline_separator_view.hpp"
 
-LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
-    : LXInspectorPane(parent), owner_(owner)
-{
+LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner,
+                                             QWidget *parent)
+    : LXInspectorPane(parent), owner_(owner) {}
+
+LXInspectorPane::Entries LXSourceInspectorPane::make_entries() {
+  Entries entries;
+  entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
+  entries.append(
+      {NTH_WORD_TEST,
+       LXKestroInspectorViewController::make<LXNthTestViewController>(owner_)});
+  entries.append({TAGGER_SEPARATOR, new LXOutlineSeparatorView});
+  entries.append(
+      {TAGGER,
+       LXKestroInspectorViewController::make<LanguageViewController>(owner_)});
+  entries.append({CTEST_SEPARATOR, new LXOutlineSeparatorView});
+  entries.append(
+      {CTEST,
+       LXKestroInspectorViewController::make<CtestViewController>(owner_)});
+  return entries;
 }
 
-LXInspectorPane::Entries LXSourceInspectorPane::make_entries()
-{
-    Entries entries;
-    entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
-    entries.append({NTH_WORD_TEST, LXKestroInspectorViewController::make<LXNthTestViewController>(owner_)});
-    entries.append({TAGGER_SEPARATOR, new LXOutlineSeparatorView});
-    entries.append({TAGGER, LXKestroInspectorViewController::make<LanguageViewController>(owner_)});
-    entries.append({CTEST_SEPARATOR, new LXOutlineSeparatorView});
-    entries.append({CTEST, LXKestroInspectorViewController::make<CtestViewController>(owner_)});
-    return entries;
+QStringList LXSourceInspectorPane::horizontal_formats() {
+  return separated_column_formats({TOP_SEPARATOR, NTH_WORD_TEST,
+                                   TAGGER_SEPARATOR, TAGGER, CTEST_SEPARATOR,
+                                   CTEST});
 }
 
-QStringList LXSourceInspectorPane::horizontal_formats()
-{
-    const QString separator = QStringLiteral("H:|") + separator_pad() + QStringLiteral("[%1") + vwidth()
-                              + QStringLiteral("]") + separator_pad() + QStringLiteral("|");
-    const QString inspector = QStringLiteral("H:|[%1") + vwidth() + QStringLiteral("]|");
-    return {separator.arg(TOP_SEPARATOR), inspector.arg(NTH_WORD_TEST), separator.arg(TAGGER_SEPARATOR),
-            inspector.arg(TAGGER),        separator.arg(CTEST_SEPARATOR), inspector.arg(CTEST)};
+QString LXSourceInspectorPane::vertical_format() {
+  return QStringLiteral("V:|-(8)-[top_separator(1)]-[nth_word_test]-[tagger_"
+                        "separator(1)]-[tagger]-"
+                        "[ctest_separator(1)]-[ctest]-(>=0)-|");
 }
 
-QString LXSourceInspectorPane::vertical_format()
-{
-    return QStringLiteral("V:|-(8)-[top_separator(1)]-[nth_word_test]-[tagger_separator(1)]-[tagger]-"
-                          "[ctest_separator(1)]-[ctest]-(>=0)-|");
+void LXSourceInspectorPane::align_horizontical() {
+  add_constraints(QVariant(horizontal_formats()));
 }
 
-void LXSourceInspectorPane::align_horizontical()
-{
-    add_constraints(QVariant(horizontal_formats()));
-}
-
-void LXSourceInspectorPane::align_vertical()
-{
-    add_constraints(vertical_format());
+void LXSourceInspectorPane::align_vertical() {
+  add_constraints(vertical_format());
 }

@@ -10,6 +10,7 @@
 set -uo pipefail
 kestro=$1 package_tool=$(realpath "$2") shots=${3:+$(realpath -m "$3")}
 title=InstalledSmoke
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 fail() { echo "FAIL: $*"; [[ -f ${log:-} ]] && { echo "--- kestro's output:"; cat "$log"; }; exit 1; }
 
@@ -34,13 +35,7 @@ QT_QPA_PLATFORM=offscreen "$package_tool" pack "$work/fixture.json" "$work/$titl
 
 platform=offscreen
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-  [[ -s $work/display ]] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$work/display")
+  start_xvfb "$work" || fail "Xvfb did not start"
   platform=xcb
 elif [[ ${CI:-} == true ]]; then
   fail "Xvfb and xdotool are missing (make deps installs them)"

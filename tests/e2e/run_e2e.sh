@@ -19,6 +19,7 @@
 # usage: run_e2e.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR]
 # Exit status 0: passed; 77: skipped (no Xvfb or xdotool, and CI is not "true"); else: failed.
 set -uo pipefail
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 kestro=$(realpath "$1") package_tool=$(realpath "$2") screen_tool=$(realpath "$3") shots=${4:+$(realpath -m "$4")}
 title=KestroEndToEnd   # the fixture's name, and so its window's title
@@ -59,14 +60,7 @@ JSON
 "$package_tool" dump "$work/$title.kestro" >"$work/expected.json" || fail "kestro-package could not read the fixture"
 
 # ---- 2. Our own X server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-display=$(head -n1 "$work/display")
-[[ -n $display ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$display
+start_xvfb "$work" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 
 [[ -n $shots ]] && mkdir -p "$shots"
 

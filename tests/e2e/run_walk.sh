@@ -9,6 +9,7 @@
 set -uo pipefail
 
 here=$(dirname "$(realpath "$0")")
+source "$here/xvfb.sh"
 kestro=$(realpath "$1") package_tool=$(realpath "$2") screen_tool=$(realpath "$3") shots=${4:+$(realpath -m "$4")}
 python=/usr/bin/python3   # the Debian interpreter: pyatspi and python-docx are installed for it
 
@@ -48,14 +49,7 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 [[ -n $shots ]] && { rm -rf "$shots"; mkdir -p "$shots"; }
 
 # Our own X server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-display=$(head -n1 "$work/display")
-[[ -n $display ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$display
+start_xvfb "$work" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 
 # Our own session bus, and the accessibility bus that the program and the driver find through it.
 dbus-daemon --session --nofork --print-address=4 4>"$work/bus" >"$work/dbus.log" 2>&1 &

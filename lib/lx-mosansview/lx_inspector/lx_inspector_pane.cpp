@@ -105,3 +105,14 @@ bool LXInspectorPane::event(QEvent *event)
         create_content();
     return platform::StackView::event(event);
 }
+
+QStringList LXInspectorPane::separated_column_formats(const QStringList &names)
+{
+    const QString separator = QStringLiteral("H:|") + separator_pad() + QStringLiteral("[%1") + vwidth()
+                              + QStringLiteral("]") + separator_pad() + QStringLiteral("|");
+    const QString inspector = QStringLiteral("H:|[%1") + vwidth() + QStringLiteral("]|");
+    QStringList formats;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        formats.append((i % 2 == 0 ? separator : inspector).arg(names[i]));
+    return formats;
+}

@@ -47,6 +47,10 @@ public:
     static QString vwidth() { return QStringLiteral("(>=100)"); }
     static QString separator_pad() { return QStringLiteral("-(10)-"); }
     static QString hpad() { return QStringLiteral("-(6)-"); }
+    // The horizontal formats of a column whose entries alternate a separator and an inspector,
+    // starting with a separator: a separator is inset by separator_pad() on both sides, an
+    // inspector spans the pane.
+    static QStringList separated_column_formats(const QStringList &names);
 
 protected:
     // The ordered entries; called once.

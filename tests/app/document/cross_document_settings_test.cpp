@@ -7,36 +7,12 @@
 #include "platform/foundation/notification_center.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
+#include "stand_in_window.hpp"
+
 #include <QObject>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A window whose views are the QObject children of `views`.
-class TestWindow : public platform::DocumentWindowController, public LXWindowControllerInterface {
-public:
-    void setDocument(platform::Document *document) override { document_ = dynamic_cast<LXKestroDocument *>(document); }
-    void showWindow() override {}
-    void close() override {}
-
-    LXDocumentInterface *document() const override { return document_; }
-    int current_view_mode() override { return SOURCE_VIEW_TAG; }
-    void show_preview() override { ++previews; }
-    bool contains_view(const QObject *view) const override
-    {
-        for (const QObject *object = view; object; object = object->parent()) {
-            if (object == &views)
-                return true;
-        }
-        return false;
-    }
-
-    QObject views;
-    int previews = 0;
-
-private:
-    LXKestroDocument *document_ = nullptr;
-};
 
 class TwoDocuments : public ::testing::Test {
 protected:
@@ -46,16 +22,16 @@ protected:
         second.makeWindowControllers();
     }
 
-    static TestWindow &window_of(LXKestroDocument &document)
+    static StandInWindow &window_of(LXKestroDocument &document)
     {
-        return dynamic_cast<TestWindow &>(*document.window_controller());
+        return dynamic_cast<StandInWindow &>(*document.window_controller());
     }
     static QVariant distractors(LXKestroDocument &document)
     {
         return document.text_processing_config()->value_for_key("hint_distractors_list")->value();
     }
 
-    LXDocumentWindowHooks hooks{[] { return std::make_unique<TestWindow>(); }, {}};
+    LXDocumentWindowHooks hooks{[] { return std::make_unique<StandInWindow>(LXWindowControllerInterface::SOURCE_VIEW_TAG); }, {}};
     LXDocumentWindowHooks::Installation installed{hooks};
     LXKestroDocument first;
     LXKestroDocument second;

@@ -9,38 +9,14 @@
 #include "platform/foundation/notification_center.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
+#include "stand_in_window.hpp"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-class CountingWindow : public platform::DocumentWindowController, public LXWindowControllerInterface {
-public:
-    void setDocument(platform::Document *document) override { document_ = dynamic_cast<LXKestroDocument *>(document); }
-    void showWindow() override {}
-    void close() override {}
-
-    LXDocumentInterface *document() const override { return document_; }
-    int current_view_mode() override { return mode; }
-    void show_preview() override { ++previews; }
-    bool contains_view(const QObject *view) const override
-    {
-        for (const QObject *object = view; object; object = object->parent()) {
-            if (object == &views)
-                return true;
-        }
-        return false;
-    }
-
-    QObject views;
-    int mode = PREVIEW_VIEW_TAG;
-    int previews = 0;
-
-private:
-    LXKestroDocument *document_ = nullptr;
-};
 
 class ExerciseModelRefresh : public ::testing::Test {
 protected:
@@ -50,9 +26,9 @@ protected:
         other.makeWindowControllers();
         mine.undoManager()->setGroupsByEvent(false);
     }
-    static CountingWindow &window_of(LXKestroDocument &document)
+    static StandInWindow &window_of(LXKestroDocument &document)
     {
-        return dynamic_cast<CountingWindow &>(*document.window_controller());
+        return dynamic_cast<StandInWindow &>(*document.window_controller());
     }
     LXConfigObject *setting(const char *key) { return mine.text_processing_config()->value_for_key(key); }
     // A control of the window writes its setting, then posts its change, as a bound control does.
@@ -64,7 +40,7 @@ protected:
                                                            {{"key", key}, {"value", value}});
     }
 
-    LXDocumentWindowHooks hooks{[] { return std::make_unique<CountingWindow>(); }, {}};
+    LXDocumentWindowHooks hooks{[] { return std::make_unique<StandInWindow>(); }, {}};
     LXDocumentWindowHooks::Installation installed{hooks};
     LXKestroDocument mine;
     LXKestroDocument other;

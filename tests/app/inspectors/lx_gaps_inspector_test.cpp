@@ -14,15 +14,8 @@ using Key = LXExerciseKey;
 
 namespace {
 
-class GapsInspectorTest : public ::testing::Test {
+class GapsInspectorTest : public EnglishWindowsTest {
 protected:
-    void SetUp() override
-    {
-        language_ = platform::Bundle::main().language();
-        platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    }
-    void TearDown() override { platform::Bundle::main().setLanguage(language_); }
-
     QLabel *label(const PreviewWindow &window) const
     {
         return qobject_cast<QLabel *>(window.control(GAP_SETUP, LXGapSetupViewController::GAP_LENGTH_LABEL));
@@ -31,12 +24,6 @@ protected:
     {
         return qobject_cast<LXSliderView *>(window.control(GAP_SETUP, Key::GAP_LENGTH));
     }
-
-    DelegateScope delegate_scope_;
-    MainMenuScope menu_scope_;
-
-private:
-    QString language_;
 };
 
 struct LengthCase {

@@ -17,25 +17,12 @@ using Key = LXExerciseKey;
 
 namespace {
 
-class HintsInspectorTest : public ::testing::Test {
+class HintsInspectorTest : public EnglishWindowsTest {
 protected:
-    void SetUp() override
-    {
-        language_ = platform::Bundle::main().language();
-        platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    }
-    void TearDown() override { platform::Bundle::main().setLanguage(language_); }
-
     static LXTextField *list_field(const PreviewWindow &window)
     {
         return qobject_cast<LXTextField *>(window.control(HINT_SETUP, Key::HINT_DISTRACTORS_LIST));
     }
-
-    DelegateScope delegate_scope_;
-    MainMenuScope menu_scope_;
-
-private:
-    QString language_;
 };
 
 // Three characters typed into the empty field, then leaving it: four posts, each carrying the

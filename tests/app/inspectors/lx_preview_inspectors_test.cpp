@@ -76,21 +76,7 @@ std::vector<ControlCase> control_cases()
     };
 }
 
-class PreviewInspectorsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        language_ = platform::Bundle::main().language();
-        platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    }
-    void TearDown() override { platform::Bundle::main().setLanguage(language_); }
-
-    DelegateScope delegate_scope_;
-    MainMenuScope menu_scope_;
-
-private:
-    QString language_;
-};
+class PreviewInspectorsTest : public EnglishWindowsTest {};
 
 TEST_F(PreviewInspectorsTest, ControlsOfANewDocumentInOrderWithKindTitleAndValue)
 {

@@ -15,21 +15,7 @@ using Key = LXExerciseKey;
 
 namespace {
 
-class TaskInspectorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        language_ = platform::Bundle::main().language();
-        platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    }
-    void TearDown() override { platform::Bundle::main().setLanguage(language_); }
-
-    DelegateScope delegate_scope_;
-    MainMenuScope menu_scope_;
-
-private:
-    QString language_;
-};
+class TaskInspectorTest : public EnglishWindowsTest {};
 
 // Typing without ending the editing changes neither setting nor preview; emptying the field and
 // pressing Return stores the empty text and posts once.

@@ -5,6 +5,7 @@
 // and the value a control shows.
 
 #include "../window/window_test_support.hpp"
+#include "screenshot_folder.hpp"
 
 #include "inspectors/lx_gaps_inspector.hpp"
 #include "inspectors/lx_hints_inspector.hpp"
@@ -27,11 +28,23 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace preview_inspectors {
+
+// A test of windows with the shell's delegate and main menu, in English; the language it found
+// comes back afterwards.
+class EnglishWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Bundle::main().setLanguage(QStringLiteral("en")); }
+
+    KeptLanguage kept_language_;
+    window_test::DelegateScope delegate_scope_;
+    window_test::MainMenuScope menu_scope_;
+};
 
 inline const QString GAP_SETUP = QStringLiteral("gap_setup");
 inline const QString HINT_SETUP = QStringLiteral("hint_setup");

@@ -1,6 +1,7 @@
 #include "source_text/lx_source_text_view.hpp"
 
 #include "../window/window_test_support.hpp"
+#include "editor_fixture.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "document/lx_text_undo_bridge.hpp"
 #include "modules/lx_color.hpp"
@@ -32,22 +33,6 @@
 
 namespace {
 
-// A document shown in a controller that belongs to it, as a window's controller belongs to its.
-struct Editor {
-    explicit Editor(const QString &text)
-    {
-        document.setString(text);
-        controller.set_owner(static_cast<LXDocumentInterface *>(&document));
-        controller.set_outline_view_outlet(&counter);
-        controller.set_text_storage(document.text_storage());
-        controller.update_text_coloring();
-    }
-    LXSourceTextView *view() { return controller.view(); }
-
-    LXKestroDocument document;
-    QLabel counter;
-    LXSourceTextviewController controller;
-};
 
 // Whether every paragraph of the view's text is set in the source paragraph style.
 ::testing::AssertionResult every_block_styled(LXSourceTextView *view)

@@ -1,6 +1,7 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
 #include "../window/window_test_support.hpp"
+#include "editor_fixture.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/text/icu_text.hpp"
@@ -38,31 +39,6 @@ Gaps regex_gaps(const QString &text)
     return gaps;
 }
 
-// A document shown in a controller that belongs to it, as a window's controller belongs to its.
-struct Editor {
-    explicit Editor(const QString &text)
-    {
-        document.setString(text);
-        controller.set_owner(static_cast<LXDocumentInterface *>(&document));
-        controller.set_outline_view_outlet(&counter);
-        controller.set_text_storage(document.text_storage());
-        controller.update_text_coloring();
-    }
-    LXSourceTextView *view() { return controller.view(); }
-    QString text() const { return document.source_string(); }
-    void select(int start, int end)
-    {
-        QTextCursor cursor = view()->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        view()->setTextCursor(cursor);
-    }
-    void settle() { QCoreApplication::processEvents(); }
-
-    LXKestroDocument document;
-    QLabel counter;
-    LXSourceTextviewController controller;
-};
 
 TEST(GapSpans, PairAsTheGapRegexDoes)
 {

@@ -1,0 +1,36 @@
+#pragma once
+// A document shown in a source-text controller that belongs to it, as a window's controller
+// belongs to its document, with a label for the statistics outlet.
+
+#include "document/lx_kestro_document.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTextCursor>
+
+struct Editor {
+    explicit Editor(const QString &text)
+    {
+        document.setString(text);
+        controller.set_owner(static_cast<LXDocumentInterface *>(&document));
+        controller.set_outline_view_outlet(&counter);
+        controller.set_text_storage(document.text_storage());
+        controller.update_text_coloring();
+    }
+    LXSourceTextView *view() { return controller.view(); }
+    QString text() const { return document.source_string(); }
+    void select(int start, int end)
+    {
+        QTextCursor cursor = view()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        view()->setTextCursor(cursor);
+    }
+    void settle() { QCoreApplication::processEvents(); }
+
+    LXKestroDocument document;
+    QLabel counter;
+    LXSourceTextviewController controller;
+};
