@@ -474,15 +474,19 @@ std::vector<ConstraintLayout::ChildInputs> ConstraintLayout::childInputs() const
         QWidget *widget = item->widget();
         if (!widget)
             continue;
-        ChildInputs child{widget, widget->isHidden(), widget->sizeHint(), widget->minimumSize(),
-                          widget->maximumSize(), widget->sizePolicy(), {}};
+        ChildInputs child{widget,
+                          widget->isHidden(),
+                          widget->sizeHint(),
+                          widget->minimumSize(),
+                          widget->maximumSize(),
+                          widget->sizePolicy(),
+                          {contentHuggingPriority(widget, Qt::Horizontal),
+                           compressionResistancePriority(widget, Qt::Horizontal),
+                           contentHuggingPriority(widget, Qt::Vertical),
+                           compressionResistancePriority(widget, Qt::Vertical)}};
         if (const QLayout *own = widget->layout()) {
             child.minimum = child.minimum.expandedTo(own->totalMinimumSize());
             child.maximum = child.maximum.boundedTo(own->totalMaximumSize());
-        }
-        for (const Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
-            child.priorities[axis == Qt::Horizontal ? 0 : 2] = contentHuggingPriority(widget, axis);
-            child.priorities[axis == Qt::Horizontal ? 1 : 3] = compressionResistancePriority(widget, axis);
         }
         inputs.push_back(child);
     }
