@@ -22,7 +22,7 @@ FUZZ_CXX ?= clang++-16
 UD_DIR ?= data/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \

@@ -5,6 +5,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/logging.hpp"
 #include "shell/app_delegate.hpp"
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     // Before anything asks for the bundle: its resource folder and string tables follow the name.
     QApplication::setApplicationName(QStringLiteral("Kestro"));
     platform::Application app(argc, argv);
+    // Qt's dialogs, context menus and key names in the language of our own texts.
+    platform::Bundle::main().translateQt();
 
     AppDelegate delegate;
     LXAppDelegateInterface::set_shared(&delegate);

@@ -520,6 +520,10 @@
         <translation>%1-Dokumente (*.%2)</translation>
     </message>
     <message>
+        <source>%1 document</source>
+        <translation>%1-Dokument</translation>
+    </message>
+    <message>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
