@@ -8,6 +8,7 @@ LXHelpWindow::LXHelpWindow()
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("help_window"));
     setOpenExternalLinks(true);
+    document()->setDocumentMargin(16);
     resize(WIDTH, HEIGHT);
 }
 

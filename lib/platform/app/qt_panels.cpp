@@ -9,10 +9,12 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -258,8 +260,18 @@ void QtPanels::showError(QWidget *parent, const QString &what, const QString &de
 void QtPanels::showAbout(QWidget *parent)
 {
     const QString name = applicationName();
-    QMessageBox::about(parent, localized("About %1").arg(name),
-                       name + QLatin1Char('\n') + localized("Version %1").arg(QCoreApplication::applicationVersion()));
+    QMessageBox box(parent);
+    box.setWindowTitle(localized("About %1").arg(name));
+    box.setText(name + QLatin1Char('\n') + localized("Version %1").arg(QCoreApplication::applicationVersion()));
+    box.setStandardButtons(QMessageBox::Ok);
+    if (const QIcon icon = box.windowIcon(); !icon.isNull())
+        box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    // Qt sizes a message box to its text and leaves little room for the title, which a title bar
+    // shows beside its buttons: a row of the box's width keeps the title whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(ABOUT_WIDTH, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    box.exec();
 }
 
 }  // namespace platform

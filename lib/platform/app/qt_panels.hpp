@@ -15,6 +15,9 @@ namespace platform {
 
 class QtPanels : public Panels {
 public:
+    // The About box's least width: its title fits a title bar beside the bar's buttons.
+    static constexpr int ABOUT_WIDTH = 300;
+
     // The package extension (without the dot) the Open dialog accepts as a document folder.
     static void setPackageExtension(const QString &extension);
 

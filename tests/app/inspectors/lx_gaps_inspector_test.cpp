@@ -168,4 +168,19 @@ TEST_F(GapsInspectorTest, EveryLengthTheSliderSetsIsWhole)
     }
 }
 
+// The setting gives an answer of several words one gap per word; its German title must say so,
+// not read as if it were about hints (the German "Hinweis").
+TEST_F(GapsInspectorTest, GermanPerWordTitleSpeaksOfGapsNotHints)
+{
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    PreviewWindow window(&delegate_scope_.delegate);
+    auto *checkbox = qobject_cast<QAbstractButton *>(window.control(GAP_SETUP, Key::HINT_MULTIPLE_WORDS));
+    platform::Bundle::main().setLanguage(QStringLiteral("en"));
+    ASSERT_NE(checkbox, nullptr);
+    for (const QString &text : {checkbox->text(), checkbox->toolTip()}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Lücke"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Hinweis"))) << text.toStdString();
+    }
+}
+
 }  // namespace
