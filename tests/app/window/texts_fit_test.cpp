@@ -257,6 +257,13 @@ TEST_P(TextsFit, SidebarInBothModesAtItsWidths)
 
 TEST_P(TextsFit, DocumentDialogs)
 {
+    // A dialog that a failing step leaves open is closed, so the test fails instead of hanging.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    watchdog.start(10000);
     platform::QtPanels panels;
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Lektion.kestro"));
