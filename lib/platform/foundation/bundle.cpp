@@ -176,7 +176,8 @@ void Bundle::setLanguage(const QString &language)
 
 QString Bundle::qtTablePath(const QString &language)
 {
-    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_%1.qm").arg(language);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString path = folder + QStringLiteral("/qtbase_%1.qm").arg(language);
     return QFileInfo::exists(path) ? path : QString();
 }
 

@@ -158,12 +158,15 @@ private:
     // text is the user's, and scrolls).
     void check_field(QLineEdit *field)
     {
-        const QString text = field->isReadOnly() ? field->text() : field->text().isEmpty() ? field->placeholderText() : QString();
+        const QString text = field->isReadOnly()        ? field->text()
+                             : field->text().isEmpty() ? field->placeholderText()
+                                                       : QString();
         if (text.isEmpty())
             return;
         QStyleOptionFrame option;
         option.initFrom(field);
-        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        if (field->hasFrame())
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
         const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
         // QLineEdit keeps two pixels free at each side of its text.
         const int room = contents.marginsRemoved(field->textMargins()).width() - 4;
@@ -271,12 +274,13 @@ TEST_P(TextsFit, DocumentDialogs)
     const QString package = QDir(dir.path()).filePath(QStringLiteral("Lektion.kestro"));
     platform::QtPanels::setPackageExtension(QStringLiteral("kestro"));
     QStringList misfits;
-    misfits << walk_modal(scene("ask-to-save"), [&] { panels.askToSaveChanges(nullptr, QStringLiteral("Unbenannt 2")); });
+    misfits << walk_modal(scene("ask-to-save"),
+                          [&] { panels.askToSaveChanges(nullptr, QStringLiteral("Unbenannt 2")); });
     misfits << walk_modal(scene("revert"), [&] { panels.confirmRevert(nullptr, QStringLiteral("Lektion")); });
     misfits << walk_modal(scene("error"), [&] {
         const platform::Bundle &bundle = platform::Bundle::main();
-        panels.showError(nullptr,
-                         bundle.localizedString(QStringLiteral("The document “%1” could not be saved.")).arg(u"Lektion"),
+        const QString what = bundle.localizedString(QStringLiteral("The document “%1” could not be saved."));
+        panels.showError(nullptr, what.arg(u"Lektion"),
                          bundle.localizedString(
                              QStringLiteral("The package on disk is unchanged, and the document keeps its changes.")));
     });

@@ -88,7 +88,8 @@ TEST_F(MainBundleTest, StringTablePerLanguage)
 // the moment the main bundle is asked to translate Qt; a language without our table reads English.
 TEST_F(MainBundleTest, QtsOwnTextsFollowTheLanguage)
 {
-    ASSERT_FALSE(Bundle::qtTablePath("de").isEmpty()) << "Qt's German translations are missing (Debian: qt6-translations-l10n)";
+    ASSERT_FALSE(Bundle::qtTablePath("de").isEmpty())
+        << "Qt's German translations are missing (Debian: qt6-translations-l10n)";
     const QKeySequence redo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     Bundle &bundle = Bundle::main();
     bundle.setLanguage("de");
