@@ -1,9 +1,11 @@
 #include "lx_pop_up_button.hpp"
 
 #include "lx_choice_tag.hpp"
+#include "platform/app/scroll_wheel.hpp"
 
 LXPopUpButton::LXPopUpButton(QWidget *parent) : QComboBox(parent)
 {
+    platform::keepWheelFocusAway(this);
     connect(this, &QComboBox::activated, this, [this] { atEventBoundary([this] { user_chose(); }); });
 }
 
@@ -60,4 +62,10 @@ bool LXPopUpButton::performAction(const QString &selector, QObject *sender)
         return true;
     }
     return LXMosaNSView::performAction(selector, sender);
+}
+
+void LXPopUpButton::wheelEvent(QWheelEvent *event)
+{
+    if (platform::controlTakesWheel(this, event))
+        QComboBox::wheelEvent(event);
 }

@@ -4,6 +4,9 @@
 // always sends the control's action, so a change of the bound setting, undo included, is
 // announced to the control's target. A user's choice writes the chosen tag into the bound setting
 // and then sets the value; an unbound pop-up only moves its selection.
+//
+// The wheel changes the choice only while the pop-up has the keyboard focus; over an unfocused
+// pop-up it scrolls the view around it.
 
 #include "lx_choice_value.hpp"
 #include "lx_mosa_nsview.hpp"
@@ -46,4 +49,5 @@ protected:
     bool has_selection() const override { return currentIndex() >= 0; }
     void select_tag(qint64 tag) override;
     void send_choice_action() override { sendAction(); }
+    void wheelEvent(QWheelEvent *event) override;
 };

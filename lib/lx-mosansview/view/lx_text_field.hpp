@@ -17,6 +17,9 @@ public:
     QObject *mosa_object() const override { return const_cast<LXTextField *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXTextField *>(this); }
 
+    // The text written last, or shown from the description or the binding.
+    QString committed_text() const { return committed_text_; }
+
     QObject *delegate() const { return delegate_; }
     void set_delegate(QObject *delegate) { delegate_ = delegate; }
 
