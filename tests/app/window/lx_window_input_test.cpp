@@ -116,6 +116,7 @@ TEST_F(WindowInputTest, AfterEachModeSwitchTheViewShownHasTheKeys)
         EXPECT_EQ(window->focusWidget(), preview(made));
         auto *scroller = qobject_cast<QAbstractScrollArea *>(preview(made))->verticalScrollBar();
         scroller->setValue(0);
+        ASSERT_NE(window->focusWidget(), nullptr);
         QTest::keyClick(window->focusWidget(), Qt::Key_PageDown);
         EXPECT_GT(scroller->value(), 0) << "Page Down scrolls the preview";
 
