@@ -23,6 +23,10 @@ public:
     QObject *delegate() const { return delegate_; }
     void set_delegate(QObject *delegate) { delegate_ = delegate; }
 
+    // What every text field takes from its description: whether its text can be edited
+    // (`editable`) and the text's colour (`text_color`, none: the platform's).
+    static void configure_editing(QWidget *field, const LXViewConfig &config);
+
     QVariant objectValue() const override { return text(); }
     // Leaves the text, the caret and the selection alone when the value is the text shown.
     void setObjectValue(const QVariant &value) override;

@@ -1,6 +1,7 @@
 #include "lx_wrapping_text_field.hpp"
 
-#include <QColor>
+#include "lx_text_field.hpp"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -31,12 +32,7 @@ LXWrappingTextField::LXWrappingTextField(QWidget *parent) : QPlainTextEdit(paren
 void LXWrappingTextField::configure()
 {
     const LXViewConfig &config = view_config();
-    setReadOnly(!LXViewConfig::truthy(config["editable"]));
-    if (!LXViewConfig::is_nil(config["text_color"])) {
-        QPalette colours = palette();
-        colours.setColor(QPalette::Text, config["text_color"].value<QColor>());
-        setPalette(colours);
-    }
+    LXTextField::configure_editing(this, config);
     set_text(LXViewConfig::text_form(config["value"]));
     committed_text_ = text();
 }
