@@ -1,12 +1,14 @@
 #include "lx_pop_up_button.hpp"
 
 #include "lx_choice_tag.hpp"
+#include "platform/app/scroll_wheel.hpp"
 
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 LXPopUpButton::LXPopUpButton(QWidget *parent) : QComboBox(parent)
 {
+    platform::keepWheelFocusAway(this);
     connect(this, &QComboBox::activated, this, [this] { atEventBoundary([this] { user_chose(); }); });
 }
 
@@ -86,4 +88,10 @@ QString LXPopUpButton::shown_text(const QStyleOptionComboBox &option) const
     if (!option.currentIcon.isNull())
         width -= option.iconSize.width() + 4;
     return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(width, 0));
+}
+
+void LXPopUpButton::wheelEvent(QWheelEvent *event)
+{
+    if (platform::controlTakesWheel(this, event))
+        QComboBox::wheelEvent(event);
 }

@@ -5,6 +5,9 @@
 // announced to the control's target. A user's choice writes the chosen tag into the bound setting
 // and then sets the value; an unbound pop-up only moves its selection. An entry's text too wide
 // for the button is shown shortened by "…".
+//
+// The wheel changes the choice only while the pop-up has the keyboard focus; over an unfocused
+// pop-up it scrolls the view around it.
 
 #include "lx_choice_value.hpp"
 #include "lx_mosa_nsview.hpp"
@@ -50,6 +53,7 @@ protected:
     bool has_selection() const override { return currentIndex() >= 0; }
     void select_tag(qint64 tag) override;
     void send_choice_action() override { sendAction(); }
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QString shown_text(const QStyleOptionComboBox &option) const;

@@ -134,6 +134,7 @@ TEST_F(GapsInspectorTest, UndoAndRedoOfTheLengthRelabel)
         (window.undo()->*step)();
         window.settle();
         EXPECT_EQ(label(window)->text(), shown);
+        EXPECT_EQ(spoken_name(label(window)), shown) << "a screen reader hears the label's new text";
         EXPECT_EQ(slider(window)->accessibleName(), shown);
         EXPECT_EQ(QStringLiteral("Length: %1 * word-length").arg(slider(window)->value()), shown);
     }
