@@ -1,5 +1,7 @@
 #include "paperloom/xml_tag.hpp"
 
+#include "paperloom/pattern.hpp"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -91,6 +93,11 @@ const std::string &TextNode::tag_name() const
 {
     static const std::string name = "textnode";
     return name;
+}
+
+bool TextNode::text_matches(const Pattern &pattern) const
+{
+    return pattern.found_in(string_value_);
 }
 
 XMLTag::XMLTag(std::string_view tag_text)
@@ -245,6 +252,19 @@ std::vector<NodePtr> XMLTag::children_with_tag(std::string_view name) const
         if (children_[i] && children_[i]->tag_name() == name)
             out[i] = children_[i];
     return out;
+}
+
+bool XMLTag::text_matches(const Pattern &pattern) const
+{
+    return std::any_of(children_.begin(), children_.end(),
+                       [&pattern](const NodePtr &child) { return child && child->text_matches(pattern); });
+}
+
+void XMLTag::own_parts()
+{
+    for (NodePtr &child : children_)
+        if (child)
+            child = child->clone();
 }
 
 void XMLTag::write(std::string &out) const
