@@ -19,16 +19,15 @@
 namespace {
 
 const std::string CHECKBOX_UTF8 = LXGapHint::CHECKBOX.toStdString();
-// The box ends the text's run and stands in a run of its own, as U+2610 in the font Word's own
-// check boxes use (the template's font table names a fallback), so that no reader draws the
-// text around it in a symbol font; the text goes on in a new run in the paragraph's font.
-const std::string CHECKBOX_MARKUP = "</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"" + LXDocumentExportDocxModule::BOX_FONT
-                                    + "\" w:hAnsi=\"" + LXDocumentExportDocxModule::BOX_FONT + "\" w:eastAsia=\""
-                                    + LXDocumentExportDocxModule::BOX_FONT + "\" w:cs=\"" + LXDocumentExportDocxModule::BOX_FONT
+// The box ends the text's run and stands in a run of its own, as U+2610 in the template's
+// character style for check boxes (a font that Word's own check boxes use, with a fallback in the
+// font table), so that no reader draws the text around it in a symbol font; the text goes on in a
+// new run in the paragraph's font.
+const std::string CHECKBOX_MARKUP = "</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"" + LXDocumentExportDocxModule::BOX_STYLE
                                     + "\"/></w:rPr><w:t>" + LXDocumentExportDocxModule::BOX
                                     + "</w:t></w:r><w:r><w:t xml:space=\"preserve\">";
-// So many characters of the gap text decide its language.
-constexpr qsizetype LANGUAGE_SAMPLE = 4000;
+// So many characters of the gap text decide its language (over a hundred words).
+constexpr qsizetype LANGUAGE_SAMPLE = 800;
 
 Paperloom::Replacement styled(const char *pstyle, bool split = false, bool checkboxes = false, bool pagebreak = false)
 {
@@ -58,6 +57,8 @@ QString LXDocumentExportDocxModule::bundle_template_zip()
 Paperloom::Replacement::Block LXDocumentExportDocxModule::replace_select_fields_block()
 {
     return [](const std::string &text) {
+        if (text.find(CHECKBOX_UTF8) == std::string::npos)
+            return text;
         std::string out;
         out.reserve(text.size());
         std::size_t start = 0;

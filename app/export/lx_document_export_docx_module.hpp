@@ -30,9 +30,10 @@ class LXDocumentInterface;
 class LXDocumentExportDocxModule {
 public:
     static inline const QString TEMPLATE_NAME = QStringLiteral("template_02");
-    // The check box as Word and LibreOffice both draw it, and the font it is set in.
+    // The check box as Word and LibreOffice both draw it, and the template's character style
+    // that sets it in a font holding it.
     static inline const std::string BOX = "\u2610";
-    static inline const std::string BOX_FONT = "MS Gothic";
+    static inline const std::string BOX_STYLE = "checkbox";
 
     // Generates the exercise of `document` (through its own window's text processor when it has a
     // window) and writes it to `path`.
@@ -45,8 +46,8 @@ public:
     static std::vector<Paperloom::Replacement> replacements(const LXTextProcessor::Exercise &exercise);
     static Paperloom::Replacement style_for_processor_output(const LXTextProcessor::Section &section);
     // Each check box (U+2B1C U+FE0E) ends the run of the text before it, stands as BOX in a run
-    // of its own set in BOX_FONT, and opens a new run for the text after it; a lone U+2B1C stays
-    // a character.
+    // of its own in the style BOX_STYLE, and opens a new run for the text after it; a lone U+2B1C
+    // stays a character.
     static Paperloom::Replacement::Block replace_select_fields_block();
     // The language Word is to check the exercise's spelling in, a BCP 47 tag: that of the gap
     // text, English ("en-GB") or German ("de-DE"), in the user's own variety of it (say "en-US")

@@ -374,14 +374,23 @@ std::string Converter::replace_body(std::string_view document, std::string_view 
     return out;
 }
 
+namespace {
+
+// The template's document part with its body replaced by the records' paragraphs.
+std::string document_text(const Template &source, const Configuration &config)
+{
+    try {
+        return Converter::replace_body(source.read_part(DOCUMENT_PART), Converter::body_content(config.replacements));
+    } catch (const ConversionError &error) {
+        fail("the template " + config.template_path + " is unusable: " + error.what());
+    }
+}
+
+}  // namespace
+
 std::string Converter::to_s() const
 {
-    const Template source(config_.template_path);
-    try {
-        return replace_body(source.read_part(DOCUMENT_PART), body_content(config_.replacements));
-    } catch (const ConversionError &error) {
-        fail("the template " + config_.template_path + " is unusable: " + error.what());
-    }
+    return document_text(Template(config_.template_path), config_);
 }
 
 void Converter::write_to_output_file()
@@ -395,7 +404,8 @@ void Converter::write_to_output_file()
 
     const Template source(config_.template_path);
     // Built whole before anything is written: a failure here leaves the target untouched.
-    PartTexts parts{{DOCUMENT_PART, to_s()}};
+    PartTexts parts;
+    parts.emplace(DOCUMENT_PART, document_text(source, config_));
     if (config_.language) {
         const std::string styles = source.read_part(STYLES_PART);
         try {

@@ -1,11 +1,8 @@
 #pragma once
 // The Word run element "w:r". Nothing styles a run here, so its "w:rPr" stays empty and unwritten.
 //
-// A run's text is its "w:t" elements in order, with a line feed for every "w:br" (and "w:cr")
-// between them. Text added to a run keeps its line breaks as Word reads them: every line feed,
-// carriage return, CR LF pair, line separator (U+2028) and paragraph separator (U+2029) becomes a
-// "w:br" between the text elements of the lines around it (a reader drops a line feed inside a
-// "w:t"). Taking a run's text and setting it again gives the same run.
+// A run's text is the text of its "w:t" elements in order, with a line feed for every "w:br"
+// (and "w:cr") between them; a text element writes the line breaks in it as breaks (see text.hpp).
 
 #include "paperloom/styled_tag_module.hpp"
 
@@ -15,7 +12,7 @@ class Run : public StyledTagModule {
 public:
     Run() : StyledTagModule("w:r") {}
     static std::shared_ptr<Run> create_with_string(std::string text);
-    // Adds the text as text elements, with a break for each line break in it.
+    // Adds a text element holding the text.
     bool add_text(std::string text);
     // Replaces all children by the text.
     bool set_text(std::string text);

@@ -107,6 +107,8 @@ XMLTag::XMLTag(std::string_view tag_text)
 
 void XMLTag::set_tag_name(std::string_view tag_text)
 {
+    if (set_bare_name(tag_text))
+        return;
     std::string stripped = strip_brackets(tag_text);
     std::optional<std::string> name;
     if (is_bare_ascii_name(stripped)) {
@@ -128,6 +130,23 @@ void XMLTag::set_tag_name(std::string_view tag_text)
     tag_name_ = validate_tag_name(name);
 }
 
+bool XMLTag::set_bare_name(std::string_view text)
+{
+    // Plain ASCII without whitespace and brackets, as every name the library makes itself: no
+    // pattern can split it, and a ":" can start a line only at its start.
+    bool invalid = !text.empty() && text.front() == ':';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7F || c == '<' || c == '/' || c == '>')
+            return false;
+        invalid = invalid || c == '@' || c == ',' || c == '#' || c == '$' || c == '%';
+    }
+    if (invalid)
+        throw std::runtime_error("Invalid tagname: " + std::string(text));
+    tag_name_.assign(text.data(), text.size());
+    return true;
+}
+
 const std::string &XMLTag::validate_tag_name(const std::optional<std::string> &name)
 {
     if (!name)
@@ -135,7 +154,15 @@ const std::string &XMLTag::validate_tag_name(const std::optional<std::string> &n
     const bool suspicious = std::any_of(name->begin(), name->end(), [](char c) {
         return c == '@' || c == ',' || c == '#' || c == '$' || c == '%' || c == ':';
     });
-    if (suspicious) {
+    // Without line breaks a ":" can start a line only at the start: the names Word's elements
+    // have ("w:p", "w:t") need no pattern.
+    if (suspicious && is_bare_ascii_name(*name)) {
+        const bool invalid = name->front() == ':' || std::any_of(name->begin(), name->end(), [](char c) {
+            return c == '@' || c == ',' || c == '#' || c == '$' || c == '%';
+        });
+        if (invalid)
+            throw std::runtime_error("Invalid tagname: " + *name);
+    } else if (suspicious) {
         // A ":" is refused only at the start of a line.
         auto m = matcher(invalid_pattern(), icu::UnicodeString::fromUTF8(*name));
         UErrorCode status = U_ZERO_ERROR;

@@ -139,6 +139,8 @@ protected:
 
 private:
     void check_accepted(const Node &child) const;
+    // Takes a plain name at once; false, changing nothing, for a text that needs parsing.
+    bool set_bare_name(std::string_view text);
 
     std::string tag_name_;
     bool self_closing_ = false;

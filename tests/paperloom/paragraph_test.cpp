@@ -125,7 +125,7 @@ TEST(Paragraph, SplitIntoRunsGivesEveryMatchARunLikeTheTemplate)
     EXPECT_EQ(paragraph->to_s(), "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr>"
                                  + run_xml("", t(""))             // the empty stretch in front of a match
                                  + run_xml(box, t("X"))
-                                 + run_xml("", t(" say") + "<w:br/>")  // the line break stays
+                                 + run_xml("", t(" say") + "<w:br/>" + t(""))  // the line break stays
                                  + run_xml(box, t("X"))
                                  + run_xml("", t(" yes"))
                                  + other->to_s() + "</w:p>");

@@ -25,7 +25,7 @@ struct BreakCase {
 class LineBreakTest : public testing::TestWithParam<BreakCase> {};
 
 // A line feed inside a w:t is dropped by every reader: a line of the text would run into the next.
-TEST_P(LineBreakTest, EveryLineBreakIsABreakElement)
+TEST_P(LineBreakTest, EveryLineBreakIsWrittenAsABreakElement)
 {
     const BreakCase &c = GetParam();
     const auto run = Run::create_with_string(c.text);
@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineBreakTest,
         BreakCase{"OneLine", "Love, Anna", text_element("Love, Anna")},
         BreakCase{"Empty", "", text_element("")},
         BreakCase{"LineFeed", "Love,\nAnna", text_element("Love,") + BR + text_element("Anna")},
-        BreakCase{"TwoLineFeeds", "a\n\nb", text_element("a") + BR + BR + text_element("b")},
-        BreakCase{"LeadingAndTrailing", "\na\n", BR + text_element("a") + BR},
+        BreakCase{"TwoLineFeeds", "a\n\nb", text_element("a") + BR + text_element("") + BR + text_element("b")},
+        BreakCase{"LeadingAndTrailing", "\na\n", text_element("") + BR + text_element("a") + BR + text_element("")},
         BreakCase{"CarriageReturnLineFeedIsOne", "a\r\nb", text_element("a") + BR + text_element("b")},
         BreakCase{"CarriageReturn", "a\rb", text_element("a") + BR + text_element("b")},
         BreakCase{"LineSeparator", "a\u2028b", text_element("a") + BR + text_element("b")},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineBreakTest,
 TEST(Run, TextIsItsTextElementsWithALineFeedPerBreak)
 {
     Paperloom::Run run;
-    run.add_text("a\r\nb");
+    run.add_text("a\nb");
     auto symbol = std::make_shared<XMLTag>("w:sym");
     symbol->set_self_closing(true);
     run.add_child(symbol);  // no text of its own

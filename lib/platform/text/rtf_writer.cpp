@@ -83,7 +83,9 @@ void appendEscaped(QByteArray &out, QStringView text)
 {
     constexpr qsizetype kMostPerUnit = 9;  // "\u-10179?"
     const qsizetype start = out.size();
-    out.resize(start + text.size() * kMostPerUnit);
+    // Room for the worst case, taken by appending (QByteArray::resize costs as much as the whole
+    // array for every call that grows it), and given back below.
+    out.append(text.size() * kMostPerUnit, '\0');
     char *write = out.data() + start;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -125,7 +127,7 @@ void appendEscaped(QByteArray &out, QStringView text)
             continue;
         write = writeUnicodeEscape(write, unit);
     }
-    out.resize(write - out.constData());
+    out.truncate(write - out.constData());
 }
 
 // Writes the body while collecting the fonts and colours it uses; the header is made last.

@@ -68,8 +68,7 @@ QByteArray paragraph(const QByteArray &properties, const QByteArray &content)
 }
 
 // What ends a run before a check box, the box's own run, and what opens the run after it.
-const QByteArray BOX_RUNS = "</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"MS Gothic\" w:hAnsi=\"MS Gothic\" "
-                            "w:eastAsia=\"MS Gothic\" w:cs=\"MS Gothic\"/></w:rPr><w:t>\u2610</w:t></w:r><w:r>"
+const QByteArray BOX_RUNS = "</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"checkbox\"/></w:rPr><w:t>\u2610</w:t></w:r><w:r>"
                             "<w:t xml:space=\"preserve\">";
 
 QByteArray style(const QByteArray &id, bool pagebreak = false)
@@ -97,7 +96,7 @@ TEST_F(DocxExport, EverySectionGetsItsStyleInTheGeneratorsOrder)
     const QString target = path("Exercise 1.docx");  // a blank in the name
     LXDocumentExportDocxModule::write_exercise(exercise, target);
     EXPECT_EQ(body_paragraphs(document_part(target)).toStdString(),
-              (paragraph(style("tasktext"), t("Fill in: Tom &amp; Jerry") + "<w:br/><w:br/>" + t("again"))  // not cut
+              (paragraph(style("tasktext"), t("Fill in: Tom &amp; Jerry") + "<w:br/>" + t("") + "<w:br/>" + t("again"))  // not cut
                + paragraph(style("hints"), t("go, went"))
                + paragraph(style("kestrotext"), t("a" + BOX_RUNS + "b"))  // a check box
                + paragraph(style("kestrotext"), t("\u2B1C c"))            // a lone U+2B1C is no check box
@@ -171,7 +170,11 @@ TEST_F(DocxExport, EveryCheckBoxStandsInARunOfItsOwn)
         EXPECT_EQ(run.text, QString(QChar(0x2610))) << run.text.toStdString();
     }
     EXPECT_EQ(boxes, 4);
-    // The box's font is in the font table, with a fallback.
+    // The box's style sets a font that holds it, which the font table names with a fallback.
+    const QByteArray styles = part(path("boxes.docx"), "word/styles.xml");
+    const qsizetype style = styles.indexOf("w:styleId=\"checkbox\"");
+    ASSERT_GT(style, 0);
+    EXPECT_TRUE(styles.mid(style, styles.indexOf("</w:style>", style) - style).contains("<w:rFonts w:ascii=\"MS Gothic\""));
     EXPECT_TRUE(part(path("boxes.docx"), "word/fontTable.xml").contains("<w:font w:name=\"MS Gothic\"><w:altName"));
 }
 
