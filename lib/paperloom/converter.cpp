@@ -281,7 +281,7 @@ std::size_t attribute_value(std::string_view text, std::size_t start, std::size_
     for (std::size_t at = text.find(name, start); at != std::string_view::npos && at < end;
          at = text.find(name, at + 1)) {
         const std::size_t quote = at + name.size() + 1;
-        if (!is_xml_space(text[at - 1]) || text[at + name.size()] != '=' || quote >= end
+        if (quote >= end || !is_xml_space(text[at - 1]) || text[at + name.size()] != '='
             || (text[quote] != '"' && text[quote] != '\''))
             continue;
         value_end = text.find(text[quote], quote + 1);
@@ -308,6 +308,8 @@ std::string Converter::set_default_language(std::string_view styles, std::string
     const std::size_t element = find_tag(styles, "<w:lang", defaults);
     if (element != std::string_view::npos && element < close) {
         const std::size_t element_end = tag_end(styles, element);
+        if (element_end == std::string_view::npos || element_end > close)
+            fail(STYLES_PART + " has an unfinished w:lang element");
         std::size_t value_end = 0;
         const std::size_t value = attribute_value(styles, element, element_end, "w:val", value_end);
         if (value != std::string_view::npos)

@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, DefaultLanguageTest,
 
 TEST(Converter, StylesWithoutDefaultRunPropertiesAreAnError)
 {
-    for (const std::string styles : {"<w:styles/>", "<w:styles><w:docDefaults/></w:styles>", "<w:rPrDefault>"})
+    for (const std::string styles : {"<w:styles/>", "<w:styles><w:docDefaults/></w:styles>", "<w:rPrDefault>",
+                                     "<w:rPrDefault><w:rPr><w:lang w:val=\"de</w:rPrDefault>", "<w:rPrDefault><w:lang w:val"})
         EXPECT_THROW(Converter::set_default_language(styles, "de-DE"), ConversionError) << styles;
 }
 
