@@ -338,7 +338,7 @@ QString texts(const QList<ShownParagraph> &paragraphs)
 // Every shipped template, exported as the menu commands export it: Word, RTF and the printout,
 // each with the same draw. LibreOffice renders the Word and RTF files; every page has the
 // printout's words in text fonts, and the RTF has the preview's look run by run.
-TEST(ShippedTemplates, ExportWithThePreviewsWordsAndLook)
+TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
 {
     REQUIRE_READER(soffice, "soffice");
     REQUIRE_READER(pdftotext, "pdftotext");
