@@ -2,8 +2,8 @@
 // The Word paragraph element "w:p", and the builders that turn plain text into paragraphs.
 //
 // Every paragraph built from a text has the same shape: an optional "w:pPr" (style, page break),
-// then one run holding the text unchanged, in one "w:t" per line with a "w:br" between the lines
-// (see Run::add_text).
+// then one run holding one "w:t" with the whole text unchanged; a single line feed stays in it
+// and is written as a break (see text.hpp).
 // paragraphs_for_string cuts the text at every "\n\n" (left to right, not overlapping): leading
 // and inner empty pieces count, trailing empty pieces are dropped, so "" gives no paragraph.
 
