@@ -120,7 +120,6 @@ class ToolDocument : public LXDocumentInterface, public LXDocumentFileWrapperMod
 public:
     ToolDocument()
     {
-        config_->set_owner(this);
         config_->set_undo_manager(&undo_);
         source_->set_undo_manager(&undo_);
     }

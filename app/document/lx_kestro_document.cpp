@@ -45,7 +45,6 @@ LXTextProcessingConfig *LXKestroDocument::text_processing_config()
 {
     if (!text_processing_config_) {
         auto model = std::make_unique<LXTextProcessingConfig>();
-        model->set_owner(this);  // it answers the changes posted from this document's window only
         model->set_undo_manager(undoManager());
         text_processing_config_ = std::move(model);
     }
@@ -204,4 +203,5 @@ void LXKestroDocument::apply_package(const PackageContents &contents)
     text_processing_config()->apply_values(contents.text_processing_values);
     source_text_config()->apply_values(contents.source_text_values);
     setString(contents.text);
+    emit contents_replaced();
 }

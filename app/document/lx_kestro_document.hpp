@@ -92,6 +92,9 @@ signals:
     // for a moment, such as a live preview in the editor, is settled first, so the file holds
     // the text the teacher sees.
     void will_write();
+    // The settings and the text were replaced at once by a package's (opening, Revert to Saved):
+    // no setting announces its own change then, so whatever shows the exercise rebuilds it here.
+    void contents_replaced();
 
 protected:
     QString package_text() override;

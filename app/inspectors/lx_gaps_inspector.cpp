@@ -25,7 +25,6 @@ QVariant object_value(QObject *object)
 LXGapSetupViewController::LXGapSetupViewController(LXWindowControllerInterface *owner, QObject *parent)
     : LXKestroInspectorViewController(owner, parent)
 {
-    set_notification_name(LXTextProcessingConfig::NOTIFICATION);
 }
 
 QString LXGapSetupViewController::ui_title() const
@@ -35,10 +34,6 @@ QString LXGapSetupViewController::ui_title() const
 
 QVariantList LXGapSetupViewController::view_configs()
 {
-    // The controls post through the content view from the moment they are made (a radio group
-    // posts while it is built), so the view carries the name first. The view is made here, in the
-    // second phase, so that it takes this inspector's title.
-    content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
     return {gap_sizing_mode_conf(),  gap_length_label_conf(), gap_length_conf(),       gap_fill_character_conf(),
             gap_number_gaps_conf(), hint_multiple_words_conf(), gap_show_credits_conf()};
 }
@@ -52,7 +47,7 @@ void LXGapSetupViewController::did_initialize()
     LXTextProcessingConfig *model = processor_config();
     if (!model)
         return;
-    // The user's own moves relabel in their handlers, after the post; undo and redo put a setting
+    // The user's own moves relabel in their handlers; undo and redo put a setting
     // back with no handler, so they relabel here.
     for (const QString &key : {Key::GAP_LENGTH, Key::GAP_SIZING_MODE}) {
         LXConfigObject *setting = model->value_for_key(key);
@@ -124,15 +119,13 @@ void LXGapSetupViewController::update_gap_length()
     update_gap_length_label();
 }
 
-void LXGapSetupViewController::gap_sizing_mode_changed(QObject *sender)
+void LXGapSetupViewController::gap_sizing_mode_changed(QObject *)
 {
-    content_view()->handle_notification(sender);
     update_gap_length();
 }
 
-void LXGapSetupViewController::gap_length_changed(QObject *sender)
+void LXGapSetupViewController::gap_length_changed(QObject *)
 {
-    content_view()->handle_notification(sender);
     update_gap_length();
 }
 
@@ -188,8 +181,6 @@ QVariantMap LXGapSetupViewController::gap_fill_character_conf()
     return {{"var_title", Key::GAP_FILL_CHARACTER},
             {"viewtype", "textfield"},
             {"ui_title", loc_str(QStringLiteral("Gap fill character: "))},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())},
             {"value", processor_cval(Key::GAP_FILL_CHARACTER)},
             {"editable", true}};
 }
@@ -199,9 +190,7 @@ QVariantMap LXGapSetupViewController::gap_number_gaps_conf()
     return {{"var_title", Key::GAP_NUMBER_GAPS},
             {"viewtype", "checkbox"},
             {"value", processor_cval(Key::GAP_NUMBER_GAPS)},
-            {"ui_title", loc_str(QStringLiteral("Number gaps"))},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())}};
+            {"ui_title", loc_str(QStringLiteral("Number gaps"))}};
 }
 
 QVariantMap LXGapSetupViewController::hint_multiple_words_conf()
@@ -210,9 +199,7 @@ QVariantMap LXGapSetupViewController::hint_multiple_words_conf()
             {"viewtype", "checkbox"},
             {"value", processor_cval(Key::HINT_MULTIPLE_WORDS)},
             {"ui_title", loc_str(QStringLiteral("Hint multiple words"))},
-            {"toolTip", loc_str(QStringLiteral("Hint multiple words in gap with whitespace"))},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())}};
+            {"toolTip", loc_str(QStringLiteral("Hint multiple words in gap with whitespace"))}};
 }
 
 QVariantMap LXGapSetupViewController::gap_show_credits_conf()
@@ -222,7 +209,5 @@ QVariantMap LXGapSetupViewController::gap_show_credits_conf()
             {"toolTip", loc_str(QStringLiteral("Show credits behind gaps"))},
             {"viewtype", "checkbox"},
             {"value", processor_cval(Key::GAP_SHOW_CREDITS)},
-            {"datatype", "boolean"},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())}};
+            {"datatype", "boolean"}};
 }

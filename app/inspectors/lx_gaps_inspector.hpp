@@ -2,12 +2,12 @@
 // The Gaps inspector of the preview pane: how the blanks of the exercise look. A radio group for
 // the sizing (proportional or equal), a label and a slider for the length, a field for the fill
 // character and three switches (numbered gaps, one blank per word of a hint, credits behind gaps).
-// Each control is bound to the exercise setting of its name and posts its change, on which the
-// model rebuilds the window's preview.
+// Each control is bound to the exercise setting of its name; the window's preview follows the
+// setting's change.
 //
 // Its own logic keeps the slider's range and the length label in step with the sizing mode: the
-// two handlers post first and then read the mode and the length back from the model, never from
-// the sender (a radio click runs its handler before and after the setting changes). A range
+// two handlers read the mode and the length back from the model, never from the sender (a radio
+// click runs its handler before and after the setting changes). A range
 // change never writes the length and keeps the tick count the slider was made with. An undo or
 // redo of either setting runs no handler of the slider, so range and label follow it as well.
 // The fill character field refuses an empty text: emptied, it gets its last character back.
@@ -31,8 +31,8 @@ public:
     QString gap_length_label_string() const;
     // The label and the slider's accessible name take the current label text.
     void update_gap_length_label();
-    // The actions of the sizing radio group and the length slider: post the change, then bring
-    // the slider's range and the label into step with the settings.
+    // The actions of the sizing radio group and the length slider: bring the slider's range and
+    // the label into step with the settings.
     void gap_sizing_mode_changed(QObject *sender);
     void gap_length_changed(QObject *sender);
 

@@ -29,7 +29,6 @@ QVariantMap option(const QString &title, int tag)
 LXHintSetupViewController::LXHintSetupViewController(LXWindowControllerInterface *owner, QObject *parent)
     : LXKestroInspectorViewController(owner, parent)
 {
-    set_notification_name(LXTextProcessingConfig::NOTIFICATION);
 }
 
 QString LXHintSetupViewController::ui_title() const
@@ -39,10 +38,6 @@ QString LXHintSetupViewController::ui_title() const
 
 QVariantList LXHintSetupViewController::view_configs()
 {
-    // The controls post through the content view from the moment they are made (a radio group
-    // posts while it is built), so the view carries the name first. The view is made here, in the
-    // second phase, so that it takes this inspector's title.
-    content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
     return {hint_show_mode_config(),
             hint_distractors_config(),
             hint_distractors_list_config(),
@@ -63,9 +58,9 @@ void LXHintSetupViewController::add_distractors_changed_handler()
     auto *field = qobject_cast<LXTextField *>(control(Key::HINT_DISTRACTORS_LIST));
     if (!field || field->delegate())
         return;
-    // Every edit by the user (typing, deleting, pasting, cutting) posts the whole text. The end of
-    // editing posts it once more; Return has posted already through the field's own action, and
-    // the end of editing that follows it in the same key press posts nothing more.
+    // Every edit by the user (typing, deleting, pasting, cutting) stores the whole text. The end of
+    // editing stores it once more; Return has stored it already through the field's own action,
+    // and the end of editing that follows it in the same key press stores nothing more.
     auto ended_by_return = std::make_shared<bool>(false);
     connect(field, &QLineEdit::textEdited, field, [field, ended_by_return] {
         *ended_by_return = false;
@@ -78,6 +73,27 @@ void LXHintSetupViewController::add_distractors_changed_handler()
         field->sendAction();
     });
     field->set_delegate(field);
+}
+
+void LXHintSetupViewController::distractors_edited(QObject *sender)
+{
+    auto *field = qobject_cast<LXTextField *>(sender);
+    LXTextProcessingConfig *model = processor_config();
+    LXConfigObject *list = model ? model->value_for_key(Key::HINT_DISTRACTORS_LIST) : nullptr;
+    if (!field || !list)
+        return;
+    const QString typed = field->text();
+    if (list->value().typeId() == QMetaType::QString && list->value().toString() == typed)
+        return;
+    list->set_value(typed);
+}
+
+bool LXHintSetupViewController::performAction(const QString &selector, QObject *sender)
+{
+    if (selector != DISTRACTORS_EDITED)
+        return LXKestroInspectorViewController::performAction(selector, sender);
+    distractors_edited(sender);
+    return true;
 }
 
 // ---- the descriptions, made afresh from the settings at each call ----
@@ -95,8 +111,6 @@ QVariantMap LXHintSetupViewController::hint_show_mode_config()
             {"var_title", Key::HINT_SHOW_MODE},
             {"ui_title", loc_str(QStringLiteral("Show hints…"))},
             {"value", processor_cval(Key::HINT_SHOW_MODE)},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())},
             {"options", options}};
 }
 
@@ -104,9 +118,7 @@ QVariantMap LXHintSetupViewController::hint_distractors_config()
 {
     return {{"viewtype", "label"},
             {"var_title", HINT_DISTRACTORS_LABEL},
-            {"ui_title", loc_str(QStringLiteral("distractors"))},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())}};
+            {"ui_title", loc_str(QStringLiteral("distractors"))}};
 }
 
 // The field is one text line high: the toolkit reads a fixed height from `height` only, and a
@@ -118,8 +130,8 @@ QVariantMap LXHintSetupViewController::hint_distractors_list_config()
             {"var_title", Key::HINT_DISTRACTORS_LIST},
             {"ui_title", title},
             {"value", processor_cval(Key::HINT_DISTRACTORS_LIST)},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())},
+            {"action", DISTRACTORS_EDITED},
+            {"action_target", object_value(this)},
             {"textfield_height", 48},
             {"toolTip", title}};
 }
@@ -138,8 +150,6 @@ QVariantMap LXHintSetupViewController::hint_text_distractors_number_config()
     return {{"viewtype", "slider"},
             {"var_title", Key::HINT_TEXT_DISTRACTORS_NUMBER},
             {"ui_title", loc_str(QStringLiteral("Random distractors from text"))},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())},
             {"slider_value", processor_cval(Key::HINT_TEXT_DISTRACTORS_NUMBER)},
             {"toolTip", loc_str(QStringLiteral("Add random text distractors"))}};
 }
@@ -156,8 +166,6 @@ QVariantMap LXHintSetupViewController::hint_obfuscate_mode_config()
             {"var_title", Key::HINT_OBFUSCATE_MODE},
             {"ui_title", loc_str(QStringLiteral("Obfuscate words by…"))},
             {"value", processor_cval(Key::HINT_OBFUSCATE_MODE)},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())},
             {"options", options}};
 }
 
@@ -176,7 +184,5 @@ QVariantMap LXHintSetupViewController::check_box_config(const QString &key, cons
     return {{"viewtype", "checkbox"},
             {"var_title", key},
             {"value", processor_cval(key)},
-            {"ui_title", title},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
-            {"action_target", object_value(content_view())}};
+            {"ui_title", title}};
 }

@@ -2,12 +2,12 @@
 // The Hints inspector of the preview pane: where the hint words go, the teacher's own distractors,
 // how many random words of the text join them, how hint words are obfuscated, and whether
 // punctuation is removed and hints are lower-cased. Each control is bound to the exercise setting
-// of its name and posts its change, on which the model rebuilds the window's preview.
+// of its name; the window's preview follows the setting's change.
 //
-// The distractor field posts its whole text on every edit and once more when editing ends, and
-// the model of the field's own document stores the posted text (one undo step per post); the
-// stored text comes back through the binding without moving the caret. Return ends the editing
-// with a single post.
+// The distractor field stores its whole text in the setting on every edit and once more when
+// editing ends (one undo step for each text that differs from the stored one); the stored text
+// comes back through the binding without moving the caret. Return ends the editing with a single
+// store.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
@@ -20,14 +20,20 @@ class LXHintSetupViewController : public LXKestroInspectorViewController {
 public:
     static inline const QString HINT_DISTRACTORS_LABEL = QStringLiteral("hint_distractors_label");
     static inline const QString HINT_TEXT_DISTRACTORS_NUMBER_LABEL = QStringLiteral("hint_text_distractors_number_label");
+    static inline const QString DISTRACTORS_EDITED = QStringLiteral("distractors_edited:");
 
     explicit LXHintSetupViewController(LXWindowControllerInterface *owner, QObject *parent = nullptr);
 
     QString ui_title() const override;
 
-    // Gives the distractor field its per-edit and end-of-editing posts and makes it its own
+    // Gives the distractor field its per-edit and end-of-editing stores and makes it its own
     // delegate; a second call finds the delegate and changes nothing.
     void add_distractors_changed_handler();
+    // The distractor field's action: its text becomes the setting's value, unless the setting
+    // holds that text already (leaving the field adds no undo step and draws no new distractors).
+    void distractors_edited(QObject *sender);
+
+    bool performAction(const QString &selector, QObject *sender) override;
 
 protected:
     QVariantList view_configs() override;

@@ -8,10 +8,8 @@
 #include "mosansview/model/lx_config_object.hpp"
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
-#include "platform/foundation/notification_center.hpp"
 #include "platform/layout/constraint_layout.hpp"
 #include "source_text/linguistics/lx_nth_test_controller.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
@@ -120,7 +118,7 @@ LXNthTestController *LXNthTestViewController::nth_test_controller()
     LXSourceTextviewController *editor = source_editor_for_command(window, QStringLiteral("Nth-Word-Test"));
     if (!editor)
         return nullptr;
-    nth_test_controller_ = new LXNthTestController(window, this, this);
+    nth_test_controller_ = new LXNthTestController(window, this);
     editor->set_nth_test_controller(nth_test_controller_);
     connect(nth_test_controller_, &LXNthTestController::preview_mode_changed, this, [this](bool previewing) {
         if (!previewing)
@@ -181,7 +179,7 @@ void LXNthTestViewController::update_preview(int n)
         return;
     }
     update_label();
-    post_notification({{"key", LXNthTestController::UPDATE_PREVIEW}, {"value", QString::number(n)}});
+    nth_test_controller_->nth_word_update_preview(n);
 }
 
 void LXNthTestViewController::turn_off_preview()
@@ -197,7 +195,6 @@ void LXNthTestViewController::turn_off_preview()
             setting->set_value(qint64(0));
     }
     update_label();
-    post_notification({{"key", LXNthTestController::CANCEL_PREVIEW}, {"value", true}});
 }
 
 void LXNthTestViewController::nth_word_submit(QObject *)
@@ -263,11 +260,4 @@ QString LXNthTestViewController::gap_nth_uistring()
     if (LXSliderView *interval = slider())
         n = interval->value();
     return loc_str(QStringLiteral("Gap every %@-nth word"), QString::asprintf("%02lld", static_cast<long long>(n)));
-}
-
-void LXNthTestViewController::post_notification(const QVariantMap &record)
-{
-    LXSourceTextConfig *settings = source_config();
-    const QString name = settings ? settings->notification_name() : LXSourceTextConfig::NOTIFICATION;
-    platform::NotificationCenter::defaultCenter().post(name, this, record);
 }

@@ -6,9 +6,7 @@
 // Apply keeps the previewed text as one undoable change; Cancel brings the text back.
 //
 // The inspector gaps nothing itself: it drives this window's LXNthTestController, made on first
-// use, which takes the interval commands only from this inspector (the commands are posted under
-// the source settings' notification name with this inspector as sender, and no other window's
-// controller listens to this sender). While the preview runs the editor is read-only, and saving
+// use, handing it each new interval as a number. While the preview runs the editor is read-only, and saving
 // the document or closing its window first ends the preview keeping the text the teacher sees, as
 // if Apply had been pressed.
 //
@@ -73,7 +71,6 @@ private:
     void update_preview(int n);
     void turn_off_preview();
     void update_label();
-    void post_notification(const QVariantMap &record);
     // Ends a running preview keeping the shown text (before a save or a close).
     void keep_preview();
     // The preview ended without this inspector's doing (kept for a save): show the idle state.

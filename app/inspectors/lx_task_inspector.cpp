@@ -18,7 +18,6 @@ constexpr int TEXT_FIELD_HEIGHT = 48;
 LXTaskSetupViewController::LXTaskSetupViewController(LXWindowControllerInterface *owner, QObject *parent)
     : LXKestroInspectorViewController(owner, parent)
 {
-    set_notification_name(LXTextProcessingConfig::NOTIFICATION);
 }
 
 QString LXTaskSetupViewController::ui_title() const
@@ -28,25 +27,19 @@ QString LXTaskSetupViewController::ui_title() const
 
 QVariantList LXTaskSetupViewController::view_configs()
 {
-    // The controls post through the content view from the moment they are made (a radio group
-    // posts while it is built), so the view carries the name first. The view is made here, in the
-    // second phase, so that it takes this inspector's title.
-    content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
     return {include_task(),      task_text_label(),     task_text(),
             task_show_credits(), include_key(),         number_paragraphs(),
             scramble_paragraphs(), scramble_task_text_label(), scramble_task_text()};
 }
 
-
-// No description names a target: the factory aims the actions at the content view, which posts.
+// No description names an action: each control writes its setting through its binding.
 QVariantMap LXTaskSetupViewController::check_box(const QString &key, const QString &title)
 {
     return {{"var_title", key},
             {"ui_title", title},
             {"viewtype", "checkbox"},
             {"value", processor_cval(key)},
-            {"datatype", "boolean"},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION}};
+            {"datatype", "boolean"}};
 }
 
 QVariantMap LXTaskSetupViewController::text_field(const QString &key, const QString &title, const QVariant &value)
@@ -55,7 +48,6 @@ QVariantMap LXTaskSetupViewController::text_field(const QString &key, const QStr
             {"ui_title", title},
             {"viewtype", "textfield"},
             {"datatype", "string"},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
             {"value", value},
             {"height", TEXT_FIELD_HEIGHT},
             {"wraps", true}};

@@ -1,8 +1,8 @@
 #pragma once
 // The Task inspector of the preview pane: the task line (whether it is shown, its text, whether it
 // shows the total credits), the key, and the paragraphs (numbered, scrambled, and the text added to
-// the task when they are scrambled). Each control is bound to the exercise setting of its name and
-// posts its change, on which the model rebuilds the window's preview. No control changes another.
+// the task when they are scrambled). Each control is bound to the exercise setting of its name; the
+// window's preview follows the setting's change. No control changes another.
 // The two task texts wrap within their fields, which show them from their beginning.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"

@@ -45,13 +45,6 @@ public:
     virtual int current_view_mode() = 0;
     // Regenerates the exercise from the document and shows it in the window's preview.
     virtual void show_preview() = 0;
-    // Whether `view` is part of this controller's window. A settings change posted by a view
-    // reaches only the settings of the document whose window holds that view.
-    virtual bool contains_view(const QObject *view) const
-    {
-        (void)view;
-        return false;
-    }
 };
 
 // The application delegate's record of the current window controller: the one made last or whose

@@ -29,8 +29,6 @@ const QString &STRING = LXConfigObject::STRING;
 LXTextProcessingConfig::LXTextProcessingConfig()
 {
     initialize();
-    for (const auto &[key, setting] : config_values())
-        connect(setting.get(), &LXConfigObject::valueChanged, this, [this, object = setting.get()] { setting_changed(object); });
 }
 
 LXConfigModel::ConfigTable LXTextProcessingConfig::default_config() const
@@ -97,79 +95,4 @@ Table LXTextProcessingConfig::nth_default_config()
     Table t;
     add(t, Key::NTH_WORD_GAP_EVERY, INTEGER, qint64(0));
     return t;
-}
-
-void LXTextProcessingConfig::process_config_changed(const platform::Notification &notification)
-{
-    const QVariant key = notification.record.value(QStringLiteral("key"));
-    if (!key.isValid())
-        return;
-    LXWindowControllerInterface *window = own_window_of(notification.sender);
-    if (!window)
-        return;
-    // The distractor field posts on every keystroke; each keystroke is one undo step. It posts
-    // again when its editing ends: a text the setting holds already changes nothing, so leaving
-    // the field adds no undo step and draws no new random distractors.
-    if (key.toString() == Key::HINT_DISTRACTORS_LIST) {
-        LXConfigObject *list = value_for_key(key.toString());
-        const QString posted = notification.record.value(QStringLiteral("value")).toString();
-        if (list->value().typeId() == QMetaType::QString && list->value().toString() == posted)
-            return;
-        list->set_value(posted);
-    }
-    // A control writes its setting before it posts: that change has refreshed the preview already.
-    LXConfigObject *setting = value_for_key(key.toString());
-    if (setting && setting == refreshed_setting_ && setting->value() == refreshed_value_) {
-        refreshed_setting_ = nullptr;
-        return;
-    }
-    window->show_preview();
-}
-
-void LXTextProcessingConfig::setting_changed(LXConfigObject *setting)
-{
-    // Undo, redo and the controls that send nothing on a programmatic change (check boxes,
-    // sliders, text fields) all end here, so the preview follows every value the model takes.
-    // A bulk restore (loading, Revert) pauses undo registration: its many changes make one
-    // refresh once it is done.
-    platform::UndoManager *undo = undo_manager();
-    if (undo && !undo->isUndoRegistrationEnabled()) {
-        if (!refresh_pending_) {
-            refresh_pending_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                refresh_pending_ = false;
-                refresh_own_preview();
-            }, Qt::QueuedConnection);
-        }
-        return;
-    }
-    if (!refresh_own_preview())
-        return;
-    // Remembered until the current event is handled, so the post that follows a control's write
-    // does not regenerate the same exercise again.
-    refreshed_setting_ = setting;
-    refreshed_value_ = setting->value();
-    QMetaObject::invokeMethod(this, [this] { refreshed_setting_ = nullptr; }, Qt::QueuedConnection);
-}
-
-bool LXTextProcessingConfig::refresh_own_preview()
-{
-    // The own window only, and only while it shows the preview: switching to the preview
-    // regenerates it anyway.
-    LXWindowControllerInterface *window = window_controller();
-    LXDocumentInterface *doc = document_of(window);
-    if (!doc || doc->text_processing_config() != this
-        || window->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
-        return false;
-    window->show_preview();
-    return true;
-}
-
-LXWindowControllerInterface *LXTextProcessingConfig::own_window_of(const QObject *sender) const
-{
-    LXWindowControllerInterface *window = sender ? window_controller() : current_window_controller();
-    if (sender && window && !window->contains_view(sender))
-        return nullptr;
-    LXDocumentInterface *doc = document_of(window);
-    return doc && doc->text_processing_config() == this ? window : nullptr;
 }

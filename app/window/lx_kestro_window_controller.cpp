@@ -11,6 +11,7 @@
 #include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_text_processor.hpp"
 #include "window/lx_editor_window.hpp"
+#include "window/lx_preview_updater.hpp"
 #include "window/lx_scroll_view.hpp"
 
 #include <QAction>
@@ -103,15 +104,6 @@ LXTextProcessingConfig *LXKestroWindowController::text_processing_config() const
     return doc ? doc->text_processing_config() : nullptr;
 }
 
-bool LXKestroWindowController::contains_view(const QObject *view) const
-{
-    for (const QObject *object = view; object; object = object->parent()) {
-        if (object == window_.data())
-            return true;
-    }
-    return false;
-}
-
 // ---- window ----
 
 LXEditorWindow *LXKestroWindowController::window()
@@ -168,6 +160,8 @@ bool LXKestroWindowController::configure()
     window()->installEventFilter(this);
     show_source_view();
     src_text_controller_->set_outline_view_outlet(sidebar_view()->get_view(LXSidebarView::COUNTER));
+    if (LXKestroDocument *doc = kestro_document())
+        preview_updater_ = std::make_unique<LXPreviewUpdater>(*doc, *this);
     window_->set_window_controller(this);
     configured_ = true;
     return true;

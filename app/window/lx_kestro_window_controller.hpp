@@ -37,6 +37,7 @@
 class LXEditorWindow;
 class LXKestroDocument;
 class LXPreviewTextviewController;
+class LXPreviewUpdater;
 class LXScrollView;
 class LXSidebarView;
 class LXSourceTextConfig;
@@ -79,7 +80,6 @@ public:
     LXDocumentInterface *document() const override;
     int current_view_mode() override;
     void show_preview() override;
-    bool contains_view(const QObject *view) const override;
 
     LXKestroDocument *kestro_document() const;
     platform::Document *platform_document() const;
@@ -161,6 +161,7 @@ private:
     std::unique_ptr<LXTextProcessor> text_processor_;
     std::unique_ptr<LXSourceTextviewController> src_text_controller_;
     std::unique_ptr<LXPreviewTextviewController> preview_text_controller_;
+    std::unique_ptr<LXPreviewUpdater> preview_updater_;
     std::optional<int> current_view_mode_;
     std::optional<int> change_to_view_mode_;
     bool configured_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// A document window without widgets, for tests of what reaches which window: its views are the
-// QObject children of `views`, and it counts the preview rebuilds it is asked for.
+// A document window without widgets, for tests of what reaches which window: it counts the
+// preview rebuilds it is asked for.
 
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/document_window_controller.hpp"
@@ -18,17 +18,7 @@ public:
     LXDocumentInterface *document() const override { return document_; }
     int current_view_mode() override { return mode; }
     void show_preview() override { ++previews; }
-    bool contains_view(const QObject *view) const override
-    {
-        for (const QObject *object = view; object; object = object->parent()) {
-            if (object == &views)
-                return true;
-        }
-        return false;
-    }
 
-
-    QObject views;
     int mode;
     int previews = 0;
 

@@ -2,54 +2,18 @@
 
 #include "lx_nth_test_processor.hpp"
 #include "lx_string_processor.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
 
-#include "platform/foundation/notification_center.hpp"
-#include "platform/foundation/value_conversion.hpp"
-
-#include <algorithm>
-#include <limits>
-
-LXNthTestController::LXNthTestController(LXWindowControllerInterface *owner, const QObject *pane, QObject *parent)
-    : QObject(parent)
+LXNthTestController::LXNthTestController(LXWindowControllerInterface *owner, QObject *parent) : QObject(parent)
 {
     set_owner(owner);
-    setup_nth_test_notification(pane);
 }
 
-LXNthTestController::LXNthTestController(LXDocumentInterface *owner, const QObject *pane, QObject *parent)
-    : QObject(parent)
+LXNthTestController::LXNthTestController(LXDocumentInterface *owner, QObject *parent) : QObject(parent)
 {
     set_owner(owner);
-    setup_nth_test_notification(pane);
 }
 
-LXNthTestController::~LXNthTestController()
-{
-    platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this));
-}
-
-void LXNthTestController::setup_nth_test_notification(const QObject *pane)
-{
-    // Subscribing for any sender would let every window's pane drive this window's text.
-    if (!pane)
-        return;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, LXSourceTextConfig::NOTIFICATION,
-        [this](const platform::Notification &note) { source_config_changed(note.record); }, pane);
-}
-
-bool LXNthTestController::source_config_changed(const QVariantMap &record)
-{
-    const QString key = record.value(QStringLiteral("key")).toString();
-    if (key == CANCEL_PREVIEW)
-        return true;
-    if (key == UPDATE_PREVIEW) {
-        nth_word_update_preview(record.value(QStringLiteral("value")));
-        return true;
-    }
-    return false;
-}
+LXNthTestController::~LXNthTestController() = default;
 
 bool LXNthTestController::nth_word_start_preview()
 {
@@ -67,10 +31,9 @@ bool LXNthTestController::nth_word_start_preview()
     return true;
 }
 
-void LXNthTestController::nth_word_update_preview(const QVariant &value)
+void LXNthTestController::nth_word_update_preview(int interval)
 {
-    const std::optional<int> interval = interval_for(value);
-    if (!interval)
+    if (interval < 1)
         return;
     if (preview_mode() && text_was_edited()) {
         end_preview();  // the edit stays; the next update starts from it
@@ -80,7 +43,7 @@ void LXNthTestController::nth_word_update_preview(const QVariant &value)
         return;
     LXNthTestProcessor &processor = nth_test_processor();
     processor.set_src_string(*backup_text_);
-    processor.set_gap_every(*interval - 1);
+    processor.set_gap_every(interval - 1);
     update_src_string(processor.process());
 }
 
@@ -114,30 +77,6 @@ LXNthTestProcessor &LXNthTestController::nth_test_processor()
     return *nth_test_processor_;
 }
 
-std::optional<int> LXNthTestController::interval_for(const QVariant &value) const
-{
-    std::optional<qint64> n;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        n = integer_of(value);
-        break;
-    case QMetaType::QString:
-        n = leading_integer(value.toString());
-        break;
-    default:
-        n = integer_of(source_cval(GAP_EVERY_KEY));
-        break;
-    }
-    if (!n || *n < 1)
-        return std::nullopt;
-    return int(std::min<qint64>(*n, std::numeric_limits<int>::max()));
-}
-
 void LXNthTestController::update_src_string(const QString &text)
 {
     LXDocumentInterface *doc = document();
@@ -161,14 +100,4 @@ void LXNthTestController::end_preview()
     shown_text_.clear();
     if (was_previewing)
         emit preview_mode_changed(false);
-}
-
-std::optional<qint64> LXNthTestController::leading_integer(const QString &text)
-{
-    // "3.7" reads 3, "7 words" reads 7; an interval beyond what a slider can show is clamped.
-    const std::optional<qint64> n = platform::leadingInteger(text);
-    if (!n)
-        return std::nullopt;
-    constexpr qint64 most = std::numeric_limits<qint32>::max();
-    return std::clamp<qint64>(*n, -most, most);
 }

@@ -4,17 +4,14 @@
 // as a gap; Cancel puts the text back as it was, Apply keeps the preview as one undoable change
 // of the document. Every update starts from a copy of the text taken when the preview began.
 //
-// The controller belongs to one window and listens to that window's pane only: commands posted
-// under "source_config_changed" by any other sender never reach it, and its subscription ends
-// with it. While a preview runs the text must not be edited (is_text_editable); should an edit
+// The controller belongs to one window, whose n-th word test pane calls it directly (and no other
+// pane can). While a preview runs the text must not be edited (is_text_editable); should an edit
 // get through anyway, the preview ends and keeps the edited text rather than overwriting it.
 
 #include "modules/lx_kestro_connectors_module.hpp"
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
-#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,14 +21,9 @@ class LXNthTestProcessor;
 class LXNthTestController : public QObject, public LXKestroConnectorsModule {
     Q_OBJECT
 public:
-    static inline const QString UPDATE_PREVIEW = QStringLiteral("nth_word_update_preview");
-    static inline const QString CANCEL_PREVIEW = QStringLiteral("nth_word_cancel_preview");
-    static inline const QString GAP_EVERY_KEY = QStringLiteral("nth_word_gap_every");
-
-    // The controller of `owner`'s window (or of the document `owner`, headless), taking the
-    // commands that `pane` posts. Without a pane it takes no posted command, only direct calls.
-    LXNthTestController(LXWindowControllerInterface *owner, const QObject *pane, QObject *parent = nullptr);
-    LXNthTestController(LXDocumentInterface *owner, const QObject *pane, QObject *parent = nullptr);
+    // The controller of `owner`'s window (or of the document `owner`, headless).
+    explicit LXNthTestController(LXWindowControllerInterface *owner, QObject *parent = nullptr);
+    explicit LXNthTestController(LXDocumentInterface *owner, QObject *parent = nullptr);
     ~LXNthTestController() override;
 
     bool preview_mode() const { return backup_text_.has_value(); }
@@ -39,18 +31,12 @@ public:
     // read-only until the preview is cancelled or submitted.
     bool is_text_editable() const { return !preview_mode(); }
 
-    // Runs the command of a record posted by the pane: "nth_word_update_preview" updates the
-    // preview with its value; "nth_word_cancel_preview" is accepted and changes nothing (Cancel
-    // arrives as nth_cancel). Any other key is ignored. True when the command was accepted.
-    bool source_config_changed(const QVariantMap &record);
-
     // Starts a preview unless the text is empty (less one trailing line break). True when a
     // preview runs afterwards; a running one goes on unchanged.
     bool nth_word_start_preview();
-    // Shows the test for the interval `value` (a number, a text beginning with an integer, or
-    // anything else for the exercise setting "nth_word_gap_every"), starting a preview if none
-    // runs. An interval below 1 is ignored.
-    void nth_word_update_preview(const QVariant &value);
+    // Shows the test with every `interval`-th word a gap, starting a preview if none runs. An
+    // interval below 1 is ignored.
+    void nth_word_update_preview(int interval);
     // Ends a preview and puts the text from before it back.
     void nth_cancel();
     // Ends a preview and leaves the text as it is: the text was replaced from elsewhere (a revert
@@ -68,18 +54,13 @@ public:
     using PreviewWriter = std::function<bool(const QString &)>;
     void set_preview_writer(PreviewWriter writer) { preview_writer_ = std::move(writer); }
 
-    // The interval that `value` asks for, when it is at least 1.
-    std::optional<int> interval_for(const QVariant &value) const;
-
 signals:
     void preview_mode_changed(bool previewing);
 
 private:
-    void setup_nth_test_notification(const QObject *pane);
     void update_src_string(const QString &text);
     bool text_was_edited() const;
     void end_preview();
-    static std::optional<qint64> leading_integer(const QString &text);
 
     std::optional<QString> backup_text_;
     QString shown_text_;  // the document's text as the last update left it

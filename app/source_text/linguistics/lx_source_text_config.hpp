@@ -1,6 +1,6 @@
 #pragma once
 // The source-text settings of a document: the settings of the n-th word test and the word-class
-// tools, and the name under which the n-th word test pane sends its commands.
+// tools.
 
 #include "mosansview/model/lx_config_model.hpp"
 

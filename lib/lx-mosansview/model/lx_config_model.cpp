@@ -1,5 +1,6 @@
 #include "lx_config_model.hpp"
 
+#include <QScopedValueRollback>
 #include <stdexcept>
 
 LXConfigModel::LXConfigModel() : LXDeallocObservedModule(this) {}
@@ -9,8 +10,13 @@ LXConfigModel::~LXConfigModel() = default;
 void LXConfigModel::initialize()
 {
     config_values_ = default_config();
-    for (const auto &[key, setting] : config_values_)
+    for (const auto &[key, setting] : config_values_) {
         index_.insert(key, setting.get());
+        connect(setting.get(), &LXConfigObject::valueChanged, this, [this, key = key, object = setting.get()] {
+            if (!applying_values_)
+                emit setting_changed({key, object->previous_value(), object->value()});
+        });
+    }
     setup_notification();
 }
 
@@ -142,6 +148,7 @@ QList<QVariant> LXConfigModel::read_archive(const platform::ArchiveValue &archiv
 
 void LXConfigModel::apply_values(const QList<QVariant> &values)
 {
+    const QScopedValueRollback applying(applying_values_, true);
     qsizetype i = 0;
     for (auto &entry : config_values_) {
         if (i >= values.size())

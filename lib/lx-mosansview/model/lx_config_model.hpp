@@ -2,8 +2,14 @@
 // The base of the settings models: an ordered table of settings built from the concrete class's
 // defaults, lookup by key, the hand-over of the document's undo manager, the subscription to the
 // model's own change notification, and archiving.
+//
+// Changes flow out of a model as typed signals: every assignment of a setting's value (by a bound
+// control, by undo or redo, by code) is announced as setting_changed with the setting's key and
+// its value before and after. Values applied all at once (apply_values: a package read, a revert)
+// are one replacement and announce no single change; whoever applies them announces that.
 
 #include "mosansview/model/lx_config_object.hpp"
+#include "mosansview/model/lx_setting_change.hpp"
 #include "mosansview/module/lx_dealloc_observed_module.hpp"
 #include "mosansview/module/lx_debug_module.hpp"
 #include "mosansview/module/lx_notification_name_module.hpp"
@@ -65,7 +71,8 @@ public:
     // Checks the whole structure first and throws platform::ArchiveError when the archive is not a
     // model of this class or holds an object of an unknown class.
     QList<QVariant> read_archive(const platform::ArchiveValue &archived) const;
-    // Gives every setting its value from `values` (as read_archive returns them) in one pass.
+    // Gives every setting its value from `values` (as read_archive returns them) in one pass,
+    // with no setting_changed for any of them.
     void apply_values(const QList<QVariant> &values);
 
     // A new model of class Model holding the values of the archive; no undo step is registered.
@@ -80,6 +87,9 @@ public:
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;
 
+signals:
+    void setting_changed(const LXSettingChange &change);
+
 protected:
     LXConfigModel();
     // Builds the table and subscribes; concrete constructors call it once their overrides exist.
@@ -89,4 +99,5 @@ private:
     ConfigTable config_values_;
     QHash<QString, LXConfigObject *> index_;  // the same settings by key; every request reads many
     QPointer<platform::UndoManager> undo_manager_;
+    bool applying_values_ = false;
 };

@@ -25,8 +25,6 @@ TEST(LXKestroDocument, NewDocumentHoldsDefaultModelsSharingOneUndoManager)
     LXTextProcessingConfig defaults;
     for (const auto &[key, setting] : defaults.config_values())
         EXPECT_EQ(document.text_processing_config()->value_for_key(key)->value(), setting->value()) << key.toStdString();
-    EXPECT_EQ(document.text_processing_config()->document(), static_cast<LXDocumentInterface *>(&document))
-        << "the exercise model answers its own document's window";
     EXPECT_EQ(document.source_string(), QString());
     EXPECT_FALSE(document.isDocumentEdited());
     EXPECT_FALSE(manager->canUndo());

@@ -95,26 +95,23 @@ TEST_F(GapsInspectorTest, SwitchingTheSizingModeRerangesAndRelabelsOnly)
     EXPECT_EQ(label(window)->text(), "Length: 2");
 }
 
-// Moving the slider posts the length first; the label and the slider's accessible name show it next.
-TEST_F(GapsInspectorTest, MovingTheSliderPostsBeforeTheLabelShowsTheLength)
+// Moving the slider stores the length, and the preview follows it at once; the label and the
+// slider's accessible name show it next.
+TEST_F(GapsInspectorTest, MovingTheSliderStoresTheLengthBeforeTheLabelShowsIt)
 {
     PreviewWindow window(&delegate_scope_.delegate);
-    QStringList label_at_post;
-    QVariantList setting_at_post;
-    const int observer = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, LXTextProcessingConfig::NOTIFICATION, [&](const platform::Notification &note) {
-            if (note.record.value("key") == Key::GAP_LENGTH) {
-                label_at_post << label(window)->text();
-                setting_at_post << window.setting(Key::GAP_LENGTH);
-            }
-        });
+    PreviewWatch preview(window.controller());
+    QStringList label_at_change;
+    ChangeRecorder changes(window.model(), [&](const LXSettingChange &change) {
+        if (change.key == Key::GAP_LENGTH)
+            label_at_change << label(window)->text();
+    });
     slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
 
-    ASSERT_EQ(label_at_post.size(), 1);
-    EXPECT_EQ(label_at_post[0], "Length: 2 * word-length");
-    EXPECT_EQ(settled(setting_at_post[0]), 3) << "the setting is written before the post";
+    ASSERT_EQ(label_at_change.size(), 1);
+    EXPECT_EQ(label_at_change[0], "Length: 2 * word-length");
+    EXPECT_EQ(settled(changes.records[0].value("value")), 3);
+    EXPECT_TRUE(preview.refreshed());
     EXPECT_EQ(label(window)->text(), "Length: 3 * word-length");
     EXPECT_EQ(slider(window)->accessibleName(), "Length: 3 * word-length");
 }
@@ -140,13 +137,13 @@ TEST_F(GapsInspectorTest, UndoAndRedoOfTheLengthRelabel)
     }
 }
 
-TEST_F(GapsInspectorTest, ASwitchPostsOnceAndLeavesRangeAndLabel)
+TEST_F(GapsInspectorTest, ASwitchChangesItsSettingOnceAndLeavesRangeAndLabel)
 {
     PreviewWindow window(&delegate_scope_.delegate);
     const QString before = label(window)->text();
-    PostRecorder posts;
+    ChangeRecorder changes(window.model());
     qobject_cast<QAbstractButton *>(window.control(GAP_SETUP, Key::GAP_NUMBER_GAPS))->click();
-    EXPECT_EQ(posts.keys(), QStringList{Key::GAP_NUMBER_GAPS});
+    EXPECT_EQ(changes.keys(), QStringList{Key::GAP_NUMBER_GAPS});
     EXPECT_EQ(window.setting(Key::GAP_NUMBER_GAPS).toBool(), true);
     EXPECT_EQ(label(window)->text(), before);
     EXPECT_EQ(slider(window)->maximum(), 20);

@@ -1,6 +1,6 @@
-// The Hints inspector's distractor field: its whole text is posted on every edit and once more at
-// the end of editing, and only the field's own document stores it; the random-distractor slider
-// stores whole counts.
+// The Hints inspector's distractor field: its whole text is stored on every edit and once more at
+// the end of editing, in the field's own document only; the random-distractor slider stores whole
+// counts.
 
 #include "preview_inspectors_support.hpp"
 
@@ -25,39 +25,27 @@ protected:
     }
 };
 
-// Three characters typed into the empty field, then leaving it: four posts, each carrying the
-// field's text at that moment, and after each the setting holds exactly that text. The last post
-// repeats the stored text: it writes nothing (no undo step that would undo nothing).
-TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
+// Three characters typed into the empty field, then leaving it: three changes, each the field's
+// text at that moment, shown in the field as it is stored. Leaving the field repeats the stored
+// text: it writes nothing (no undo step that would undo nothing).
+TEST_F(HintsInspectorTest, EveryEditStoresTheWholeListAndLeavingAddsNothing)
 {
     PreviewWindow window(&delegate_scope_.delegate);
     LXTextField *field = list_field(window);
-    struct Seen {
-        QString posted;
-        QString stored;
-        QString shown;
-    };
-    std::vector<Seen> seen;
-    const int observer = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, LXTextProcessingConfig::NOTIFICATION, [&](const platform::Notification &note) {
-            seen.push_back({note.record.value("value").toString(), window.setting(Key::HINT_DISTRACTORS_LIST).toString(),
-                            field->text()});
-        });
+    QStringList shown;
+    ChangeRecorder changes(window.model(), [&](const LXSettingChange &) { shown << field->text(); });
     PreviewWatch preview(window.controller());
     QSignalSpy steps(window.undo(), &platform::UndoManager::didRegister);
 
     QTest::keyClicks(field, "d,o");
     field->setCursorPosition(1);
     emit field->editingFinished();  // leaving the field
-    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
 
-    const std::vector<QString> expected{"d", "d,", "d,o", "d,o"};
-    ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].posted, expected[i]) << i;
-        EXPECT_EQ(seen[i].stored, expected[i]) << i;
-        EXPECT_EQ(seen[i].shown, expected[i]) << i;
+    const QStringList expected{"d", "d,", "d,o"};
+    ASSERT_EQ(changes.records.size(), std::size_t(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(changes.records[std::size_t(i)].value("value"), QVariant(expected[i])) << i;
+        EXPECT_EQ(shown[i], expected[i]) << i;
     }
     EXPECT_EQ(steps.count(), 3) << "one write per keystroke: neither the end of editing nor the field's own "
                                    "binding writes the same text again";
@@ -65,20 +53,21 @@ TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
     EXPECT_TRUE(preview.refreshed());
 }
 
-// Return ends the editing with one post of the final text, not two.
-TEST_F(HintsInspectorTest, ReturnPostsTheListOnce)
+// Return ends the editing without a second write of the text typed.
+TEST_F(HintsInspectorTest, ReturnStoresNothingTwice)
 {
     PreviewWindow window(&delegate_scope_.delegate);
     LXTextField *field = list_field(window);
     QTest::keyClicks(field, "ox");
-    PostRecorder posts;
+    ChangeRecorder changes(window.model());
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_EQ(posts.records.size(), 1u);
-    EXPECT_EQ(posts.records[0].value("value"), QVariant("ox"));
-    // Typing on and leaving afterwards posts again as usual.
+    EXPECT_TRUE(changes.records.empty());
+    EXPECT_EQ(window.setting(Key::HINT_DISTRACTORS_LIST), QVariant("ox"));
+    // Typing on stores again as usual; leaving afterwards adds nothing.
     QTest::keyClicks(field, "!");
     emit field->editingFinished();
-    EXPECT_EQ(posts.records.size(), 3u);
+    ASSERT_EQ(changes.records.size(), 1u);
+    EXPECT_EQ(changes.records[0].value("value"), QVariant("ox!"));
 }
 
 // Two documents in two windows: typing in one window's field stores the list in that document only
@@ -109,17 +98,18 @@ TEST_F(HintsInspectorTest, TypingInOneWindowStoresTheListInItsOwnDocumentOnly)
     }
 }
 
-// A second install finds the field its own delegate and adds no second post per edit.
+// A second install finds the field its own delegate and adds nothing: a keystroke is one step.
 TEST_F(HintsInspectorTest, TheFieldsHandlersAreInstalledOnce)
 {
-    std::unique_ptr<LXHintSetupViewController> inspector(
-        LXKestroInspectorViewController::make<LXHintSetupViewController>(nullptr));
-    auto *field = qobject_cast<LXTextField *>(inspector->control(Key::HINT_DISTRACTORS_LIST));
+    PreviewWindow window(&delegate_scope_.delegate);
+    auto *inspector = window.controller()->sidebar_view()->findChild<LXHintSetupViewController *>();
+    ASSERT_NE(inspector, nullptr);
+    LXTextField *field = list_field(window);
     EXPECT_EQ(field->delegate(), field);
     inspector->add_distractors_changed_handler();
-    PostRecorder posts;
+    QSignalSpy steps(window.undo(), &platform::UndoManager::didRegister);
     QTest::keyClicks(field, "a");
-    EXPECT_EQ(posts.keys(), QStringList{Key::HINT_DISTRACTORS_LIST});
+    EXPECT_EQ(steps.count(), 1);
 }
 
 // The slider's ticks (20 over 0 to 20) fall between whole numbers: it stops on every whole count,
@@ -139,8 +129,8 @@ TEST_F(HintsInspectorTest, TheRandomDistractorSliderSetsEveryWholeCount)
     }
 }
 
-// Undoing a choice selects the option before, and the pop-up posts again so the preview follows.
-TEST_F(HintsInspectorTest, UndoOfAChoiceSelectsTheOptionBeforeAndPostsAgain)
+// Undoing a choice selects the option before, and the preview follows.
+TEST_F(HintsInspectorTest, UndoOfAChoiceSelectsTheOptionBeforeAndThePreviewFollows)
 {
     PreviewWindow window(&delegate_scope_.delegate);
     auto *popup = qobject_cast<LXPopUpButton *>(window.control(HINT_SETUP, Key::HINT_OBFUSCATE_MODE));
@@ -148,11 +138,11 @@ TEST_F(HintsInspectorTest, UndoOfAChoiceSelectsTheOptionBeforeAndPostsAgain)
     emit popup->activated(1);
     window.settle();
     EXPECT_EQ(popup->currentText(), "anagrams");
-    PostRecorder posts;
+    PreviewWatch preview(window.controller());
     window.undo()->undo();
     EXPECT_EQ(popup->currentText(), "don't obfuscate");
     EXPECT_EQ(settled(window.setting(Key::HINT_OBFUSCATE_MODE)), 0);
-    EXPECT_TRUE(posts.keys().contains(Key::HINT_OBFUSCATE_MODE));
+    EXPECT_TRUE(preview.refreshed());
 }
 
 }  // namespace

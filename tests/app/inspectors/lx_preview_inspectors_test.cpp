@@ -255,13 +255,13 @@ TEST_F(PreviewInspectorsTest, EachChangeReachesTheOwnSettingAndPreviewWithUndoAn
         ASSERT_EQ(settled(shown_value(control)), before);
         PreviewWatch preview(mine.controller());
         PreviewWatch other_preview(other.controller());
-        PostRecorder posts;
+        ChangeRecorder changes(mine.model());
 
         c.operate(control);
         mine.settle();
         EXPECT_EQ(settled(mine.setting(c.name)), settled(c.after));
         EXPECT_EQ(settled(shown_value(control)), settled(c.after));
-        EXPECT_TRUE(posts.keys().contains(c.name));
+        EXPECT_TRUE(changes.keys().contains(c.name));
         EXPECT_TRUE(preview.refreshed());
         EXPECT_EQ(settled(other.setting(c.name)), before) << "the other document keeps its setting";
         EXPECT_EQ(settled(shown_value(other_control)), before);

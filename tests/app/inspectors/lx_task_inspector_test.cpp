@@ -18,7 +18,7 @@ namespace {
 class TaskInspectorTest : public EnglishWindowsTest {};
 
 // Typing without ending the editing changes neither setting nor preview; emptying the field and
-// pressing Return stores the empty text and posts once.
+// pressing Return stores the empty text, one change.
 TEST_F(TaskInspectorTest, TextFieldsStoreWhenEditingEnds)
 {
     for (const QString &name : {Key::TASK_TEXT, Key::SCRAMBLE_TASK_TEXT}) {
@@ -27,20 +27,20 @@ TEST_F(TaskInspectorTest, TextFieldsStoreWhenEditingEnds)
         auto *field = qobject_cast<LXWrappingTextField *>(window.control(TASK_SETUP, name));
         const QVariant stored = window.setting(name);
         PreviewWatch preview(window.controller());
-        PostRecorder posts;
+        ChangeRecorder changes(window.model());
 
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, "Lies");
         EXPECT_EQ(window.setting(name), stored);
-        EXPECT_TRUE(posts.records.empty());
+        EXPECT_TRUE(changes.records.empty());
         EXPECT_FALSE(preview.refreshed());
 
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(window.setting(name).toString(), "");
-        EXPECT_EQ(posts.keys(), QStringList{name});
+        EXPECT_EQ(changes.keys(), QStringList{name});
         EXPECT_TRUE(preview.refreshed());
     }
 }
@@ -60,10 +60,10 @@ TEST_F(TaskInspectorTest, TheTaskFieldShowsTheStoredTextNeverATranslation)
     EXPECT_EQ(field->textCursor().position(), 0) << "the field shows the beginning of the task";
 }
 
-// Each switch posts exactly once under its own name; none enables, disables or changes another
-// control, so "Number paragraphs" and "Scramble paragraphs" can both be on. The labels are neither
-// bound nor ever post.
-TEST_F(TaskInspectorTest, SwitchesPostOnceEachAndLeaveTheOtherControls)
+// Each switch changes exactly its own setting, once; none enables, disables or changes another
+// control, so "Number paragraphs" and "Scramble paragraphs" can both be on. The labels are not
+// bound.
+TEST_F(TaskInspectorTest, SwitchesChangeTheirOwnSettingOnceAndLeaveTheOtherControls)
 {
     PreviewWindow window(&delegate_scope_.delegate);
     const QStringList names{Key::INCLUDE_TASK,      Key::TASK_TEXT,           Key::TASK_SHOW_CREDITS,
@@ -76,10 +76,10 @@ TEST_F(TaskInspectorTest, SwitchesPostOnceEachAndLeaveTheOtherControls)
             if (other != name)
                 others.insert(other, shown_value(window.control(TASK_SETUP, other)));
         }
-        PostRecorder posts;
+        ChangeRecorder changes(window.model());
         qobject_cast<QAbstractButton *>(window.control(TASK_SETUP, name))->click();
         window.settle();
-        EXPECT_EQ(posts.keys(), QStringList{name});
+        EXPECT_EQ(changes.keys(), QStringList{name});
         for (auto it = others.cbegin(); it != others.cend(); ++it) {
             QWidget *control = window.control(TASK_SETUP, it.key());
             EXPECT_EQ(shown_value(control), it.value()) << name.toStdString() << " changed " << it.key().toStdString();

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the preview pane's inspectors share: a document in a real window (made as the
 // shell makes it, shown in the preview mode), the way to one of its inspectors through the
-// sidebar by entry name, a recorder of posted change records, a watch on the window's preview,
+// sidebar by entry name, a recorder of the settings' changes, a watch on the window's preview,
 // and the value a control shows.
 
 #include "../window/window_test_support.hpp"
@@ -20,7 +20,6 @@
 #include "mosansview/view/lx_slider_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
 #include "mosansview/view/lx_wrapping_text_field.hpp"
-#include "platform/foundation/notification_center.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
@@ -125,18 +124,21 @@ private:
     LXKestroWindowController *controller_ = nullptr;
 };
 
-// The records posted under the exercise model's notification name while it lives.
-class PostRecorder {
+// The changes a settings model announces while the recorder lives: each as {key, value}, the
+// value after the change; `seen`, when given, runs at each change (to look at the window then).
+class ChangeRecorder {
 public:
-    PostRecorder()
+    explicit ChangeRecorder(LXConfigModel *model, std::function<void(const LXSettingChange &)> seen = {})
     {
-        platform::NotificationCenter::defaultCenter().addObserver(
-            this, LXTextProcessingConfig::NOTIFICATION,
-            [this](const platform::Notification &note) { records.push_back(note.record); });
+        connection_ = QObject::connect(model, &LXConfigModel::setting_changed, [this, seen](const LXSettingChange &change) {
+            records.push_back({{QStringLiteral("key"), change.key}, {QStringLiteral("value"), change.new_value}});
+            if (seen)
+                seen(change);
+        });
     }
-    ~PostRecorder() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
-    PostRecorder(const PostRecorder &) = delete;
-    PostRecorder &operator=(const PostRecorder &) = delete;
+    ~ChangeRecorder() { QObject::disconnect(connection_); }
+    ChangeRecorder(const ChangeRecorder &) = delete;
+    ChangeRecorder &operator=(const ChangeRecorder &) = delete;
 
     QStringList keys() const
     {
@@ -147,6 +149,9 @@ public:
     }
 
     std::vector<QVariantMap> records;
+
+private:
+    QMetaObject::Connection connection_;
 };
 
 // Tells whether the window's preview was rebuilt since it was made or last reset: each rebuild

@@ -22,7 +22,6 @@ class FakeDocument : public LXDocumentInterface {
 public:
     explicit FakeDocument(const QString &text = QString("")) : text(text)
     {
-        config->set_owner(this);
         config->set_undo_manager(&undo);
         source->set_undo_manager(&undo);
     }
@@ -56,7 +55,7 @@ public:
     LXWindowControllerInterface *window = nullptr;
 };
 
-// A window whose views are the QObject children of `window_root`.
+// A window that counts the preview regenerations it is asked for.
 class FakeWindowController : public LXWindowControllerInterface {
 public:
     explicit FakeWindowController(FakeDocument *document) : doc(document)
@@ -68,17 +67,8 @@ public:
     LXDocumentInterface *document() const override { return doc; }
     int current_view_mode() override { return view_mode; }
     void show_preview() override { ++previews; }
-    bool contains_view(const QObject *view) const override
-    {
-        for (const QObject *object = view; object; object = object->parent()) {
-            if (object == &window_root)
-                return true;
-        }
-        return false;
-    }
 
     FakeDocument *doc;
-    QObject window_root;
     int view_mode = SOURCE_VIEW_TAG;
     int previews = 0;
 };

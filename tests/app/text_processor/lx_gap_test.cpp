@@ -79,7 +79,6 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
     };
     for (const Case &c : cases) {
         doc.config = std::make_unique<LXTextProcessingConfig>();
-        doc.config->set_owner(&doc);
         apply(c.settings);
         LXGap gap(c.gap, &owner);
         gap.set_numbering(4);

@@ -1,73 +1,62 @@
-// Changes posted by the controls of one window reach only that window's document and preview.
+// The exercise settings announce each change of a value as one typed record (which setting, the
+// value before, the value after), whoever made it: code, undo, redo. Values applied all at once
+// (a package's) announce no single change.
 
-#include "../modules/kestro_fakes.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
+
+#include "platform/foundation/undo_manager.hpp"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
+
+struct Seen {
+    QString key;
+    QVariant old_value;
+    QVariant new_value;
+    bool operator==(const Seen &) const = default;
+};
 
 class SettingsChange : public ::testing::Test {
 protected:
     SettingsChange()
     {
-        app.current = &window_b;  // the other window is the current one
+        model.set_undo_manager(&undo);
+        undo.setGroupsByEvent(false);
+        QObject::connect(&model, &LXConfigModel::setting_changed, [this](const LXSettingChange &change) {
+            seen.push_back({change.key, change.old_value, change.new_value});
+        });
     }
 
-    void post(const QObject *sender, const QVariantMap &record)
-    {
-        platform::NotificationCenter::defaultCenter().post("text_processing_config_changed", sender, record);
-        doc_a.undo.closeEventGroup();
-        doc_b.undo.closeEventGroup();
-    }
-
-    FakeDocument doc_a, doc_b;
-    FakeWindowController window_a{&doc_a}, window_b{&doc_b};
-    FakeAppDelegate app;
-    QObject field_a{&window_a.window_root};  // the distractor field of window A
-    QObject field_b{&window_b.window_root};
+    platform::UndoManager undo;
+    LXTextProcessingConfig model;
+    std::vector<Seen> seen;
 };
 
 }  // namespace
 
-TEST_F(SettingsChange, DistractorTextIsStoredOnlyInThePostingWindowsDocument)
+TEST_F(SettingsChange, EachWriteUndoAndRedoIsOneTypedChange)
 {
-    post(&field_a, {{"key", "hint_distractors_list"}, {"value", "dog, cat"}});
-    post(&field_a, {{"key", "hint_distractors_list"}, {"value", "dog, cats"}});
-
-    EXPECT_EQ(doc_a.get("hint_distractors_list"), "dog, cats");
-    EXPECT_EQ(doc_b.get("hint_distractors_list"), "");
-    EXPECT_EQ(window_a.previews, 2);
-    EXPECT_EQ(window_b.previews, 0);
-    EXPECT_FALSE(doc_b.undo.canUndo());
-
-    doc_a.undo.undo();  // one keystroke is one step
-    EXPECT_EQ(doc_a.get("hint_distractors_list"), "dog, cat");
+    model.value_for_key("gap_length")->set_value(qint64(5));
+    undo.undo();
+    undo.redo();
+    model.value_for_key("gap_number_gaps")->set_value(false);  // the value it held: still a write
+    const std::vector<Seen> expected{
+        {"gap_length", qint64(2), qint64(5)},
+        {"gap_length", qint64(5), qint64(2)},
+        {"gap_length", qint64(2), qint64(5)},
+        {"gap_number_gaps", false, false},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
-TEST_F(SettingsChange, OtherKeysOnlyRebuildTheOwnPreview)
+TEST_F(SettingsChange, ValuesAppliedAtOnceAnnounceNoSingleChange)
 {
-    post(&field_b, {{"key", "gap_number_gaps"}, {"value", true}});
-    EXPECT_EQ(window_b.previews, 1);
-    EXPECT_EQ(window_a.previews, 0);
-    EXPECT_EQ(doc_b.get("gap_number_gaps"), false);
-    EXPECT_FALSE(doc_b.undo.canUndo());
-}
-
-TEST_F(SettingsChange, RecordsWithoutKeyOrFromNoKnownWindowChangeNothing)
-{
-    QObject stray;
-    post(&field_a, {{"value", "dog"}});
-    post(&stray, {{"key", "hint_distractors_list"}, {"value", "dog"}});
-    EXPECT_EQ(window_a.previews + window_b.previews, 0);
-    EXPECT_EQ(doc_a.get("hint_distractors_list"), "");
-    EXPECT_EQ(doc_b.get("hint_distractors_list"), "");
-}
-
-TEST_F(SettingsChange, APostWithoutSenderIsTheCurrentWindows)
-{
-    post(nullptr, {{"key", "hint_distractors_list"}, {"value", "dog"}});
-    EXPECT_EQ(doc_b.get("hint_distractors_list"), "dog");
-    EXPECT_EQ(doc_a.get("hint_distractors_list"), "");
-    EXPECT_EQ(window_b.previews, 1);
-    EXPECT_EQ(window_a.previews, 0);
+    QList<QVariant> values;
+    for (const auto &[key, setting] : model.config_values())
+        values << (key == "gap_length" ? QVariant(qint64(9)) : setting->value());
+    model.apply_values(values);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(model.value_for_key("gap_length")->value(), QVariant(qint64(9)));
 }
