@@ -13,7 +13,7 @@
 
 class BenchDocument : public LXDocumentInterface {
 public:
-    explicit BenchDocument(const QString &text) : text_(text) { config_->set_owner(this); }
+    explicit BenchDocument(const QString &text) : text_(text) {}
 
     QString source_string() const override { return text_; }
     void set_source_string(const QString &text) override { text_ = text; }

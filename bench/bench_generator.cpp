@@ -22,11 +22,11 @@
 static void BM_Generate(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));
-    LXTextProcessor processor(&document);
+    LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
     qsizetype length = 0;
     for (auto _ : state) {
-        const LXTextProcessor::Exercise exercise = processor.process();
+        const LXTextProcessor::Exercise exercise = processor.process(document);
         length = 0;
         for (const auto &section : exercise)
             length += section.text.size();
@@ -47,12 +47,12 @@ static void BM_GenerateClipped(benchmark::State &state)
     LXConfigModel &config = *document.text_processing_config();
     config.value_for_key(LXExerciseKey::GAP_LENGTH)->set_value(qint64(2147483647));
     config.value_for_key(LXExerciseKey::GAP_SIZING_MODE)->set_value(qint64(LXTextProcessor::GAP_EQUAL_SIZING));
-    LXTextProcessor processor(&document);
+    LXTextProcessor processor;
     // The clipping is reported once per request; keep it off the benchmark's output.
     QLoggingCategory::setFilterRules(QStringLiteral("kestro.warning=false"));
     qsizetype length = 0;
     for (auto _ : state) {
-        const LXTextProcessor::Exercise exercise = processor.process();
+        const LXTextProcessor::Exercise exercise = processor.process(document);
         length = 0;
         for (const auto &section : exercise)
             length += section.text.size();

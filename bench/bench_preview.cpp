@@ -27,9 +27,9 @@
 static void BM_PreviewSetString(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));
-    LXTextProcessor processor(&document);
+    LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
-    const LXTextProcessor::Exercise exercise = processor.process();
+    const LXTextProcessor::Exercise exercise = processor.process(document);
 
     LXPreviewTextviewController controller;
     for (auto _ : state) {
@@ -50,9 +50,9 @@ BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(bench
 static void BM_PreviewSetStringFirstPage(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));
-    LXTextProcessor processor(&document);
+    LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
-    const LXTextProcessor::Exercise exercise = processor.process();
+    const LXTextProcessor::Exercise exercise = processor.process(document);
 
     LXPreviewTextviewController controller;
     const QRect page = controller.view()->paginated_frame();

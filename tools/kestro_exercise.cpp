@@ -230,12 +230,12 @@ int main(int argc, char **argv)
     }
     try {
         const Options options = parse_arguments(QCoreApplication::arguments());
+        platform::RandomSource random;
         if (options.seed)
-            platform::RandomSource::shared().seed(*options.seed);
+            random.seed(*options.seed);
         ToolDocument document;
         load_document(document, options);
-        LXTextProcessor processor(&document);
-        print_exercise(processor.process(options.mode));
+        print_exercise(LXTextProcessor().process(document, options.mode, random));
         std::cout.flush();
         return std::cout ? 0 : 1;
     } catch (const std::exception &error) {

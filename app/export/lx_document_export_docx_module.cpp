@@ -2,7 +2,6 @@
 
 #include "modules/lx_kestro_interfaces.hpp"
 #include "text_processor/lx_gap_hint.hpp"
-#include "window/lx_kestro_window_controller.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/bundle.hpp"
@@ -133,12 +132,5 @@ void LXDocumentExportDocxModule::write_exercise(const LXTextProcessor::Exercise 
 
 void LXDocumentExportDocxModule::export_docx(LXDocumentInterface &document, const QString &path)
 {
-    auto *window = dynamic_cast<LXKestroWindowController *>(document.own_window_controller());
-    std::unique_ptr<LXTextProcessor> own;
-    LXTextProcessor *processor = window ? window->text_processor() : nullptr;
-    if (!processor) {
-        own = std::make_unique<LXTextProcessor>(&document);
-        processor = own.get();
-    }
-    write_exercise(processor->process(LXTextProcessor::DOCX_MODE), path);
+    write_exercise(LXTextProcessor::exercise_of(document, LXTextProcessor::DOCX_MODE), path);
 }

@@ -35,8 +35,7 @@ public:
     static inline const std::string BOX = "\u2610";
     static inline const std::string BOX_STYLE = "checkbox";
 
-    // Generates the exercise of `document` (through its own window's text processor when it has a
-    // window) and writes it to `path`.
+    // Generates the exercise of `document` in DOCX_MODE and writes it to `path`.
     static void export_docx(LXDocumentInterface &document, const QString &path);
     // Writes the sections to `path`.
     static void write_exercise(const LXTextProcessor::Exercise &exercise, const QString &path);

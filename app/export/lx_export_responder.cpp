@@ -154,7 +154,7 @@ bool LXExportResponder::write_rtf(const QString &path, QString *error)
     // sections without filling and laying out a preview nobody sees.
     std::optional<platform::text::RtfText> text;
     if (controller->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
-        text = controller->preview_text_controller()->styled_text(controller->text_processor()->process());
+        text = controller->preview_text_controller()->styled_text(LXTextProcessor::exercise_of(*document_));
     const bool written = text ? platform::text::writeRtfFile(*text, path, &reason, options)
                               : platform::text::writeRtfFile(*regenerated_preview(), path, &reason, options);
     if (!written)

@@ -5,8 +5,6 @@
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <cmath>
-#include <limits>
 
 void LXKestroConnectorsModule::set_owner(LXWindowControllerInterface *window_controller)
 {
@@ -85,43 +83,12 @@ QVariant LXKestroConnectorsModule::source_cval(const QString &key) const
 
 bool LXKestroConnectorsModule::is_on(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong() != 0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble() != 0.0;
-    default:
-        return false;
-    }
+    return LXConfigObject::is_on(value);
 }
 
 qint64 LXKestroConnectorsModule::integer_of(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double real = std::trunc(value.toDouble());
-        if (std::isnan(real))
-            return 0;
-        constexpr double limit = double(std::numeric_limits<qint32>::max());
-        return qint64(std::clamp(real, -limit, limit));
-    }
-    default:
-        return 0;
-    }
+    return LXConfigObject::integer_of(value);
 }
 
 QString LXKestroConnectorsModule::gap_marker()

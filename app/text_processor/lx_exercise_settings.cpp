@@ -1,9 +1,9 @@
 #include "lx_exercise_settings.hpp"
 
-#include "modules/lx_kestro_connectors_module.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 
-LXExerciseSettings LXExerciseSettings::read(const LXKestroConnectorsModule &source)
+LXExerciseSettings LXExerciseSettings::read(const LXTextProcessingConfig &source)
 {
     using Key = LXExerciseKey;
     LXExerciseSettings settings;

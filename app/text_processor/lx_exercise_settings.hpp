@@ -8,13 +8,12 @@
 
 #include <QString>
 
-class LXKestroConnectorsModule;
+class LXTextProcessingConfig;
 
 class LXExerciseSettings {
 public:
-    // The current values of the settings of `source`'s document (the defaults' zero values when
-    // it has none).
-    static LXExerciseSettings read(const LXKestroConnectorsModule &source);
+    // The current values of `settings`. Default-made, every value is zero, false or empty.
+    static LXExerciseSettings read(const LXTextProcessingConfig &settings);
 
     // What makes a gap and its hint (hint mode, sizing, fill, obfuscation, …).
     LXGapSettings gap;

@@ -3,6 +3,9 @@
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include "platform/foundation/random_source.hpp"
+#include "platform/text/icu_text.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -59,31 +62,22 @@ qint64 read_credits(const QString &digits)
 
 }  // namespace
 
-LXGap::LXGap(const QString &text, const LXKestroConnectorsModule *owner)
-    : own_budget_(std::make_unique<LXOutputBudget>(text.size())), budget_(own_budget_.get())
+LXGap::LXGap(const QString &text, const LXGapSettings &settings)
+    : settings_(settings), own_budget_(std::make_unique<LXOutputBudget>(text.size())), budget_(own_budget_.get()),
+      random_(&platform::RandomSource::shared())
 {
-    if (owner)
-        share_owner(*owner);
     preprocess(text);
     gap_output_ = QString("");
 }
 
-LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget,
-             const LXKestroConnectorsModule *owner)
-    : request_settings_(settings), budget_(&budget)
+LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
+    : settings_(settings), budget_(&budget), random_(&random)
 {
-    if (owner)
-        share_owner(*owner);
     preprocess(text.toString());
     gap_output_ = QString("");
 }
 
 LXGap::~LXGap() = default;
-
-LXGapSettings LXGap::settings() const
-{
-    return request_settings_ ? *request_settings_ : LXGapSettings::read(*this);
-}
 
 QString LXGap::to_s()
 {
@@ -92,7 +86,7 @@ QString LXGap::to_s()
 
 QString LXGap::process()
 {
-    const LXGapSettings current = settings();
+    const LXGapSettings &current = settings();
     if (current.number_gaps && numbering_)
         append_number(gap_output_, *numbering_);
     if (!is_multiple_choice(current))
@@ -120,7 +114,7 @@ LXGapHint *LXGap::hint(const LXGapSettings &settings)
 {
     if (!hint_) {
         const QString source = settings.hints_behind_gaps() ? hint_src_text() : first_answer();
-        hint_ = std::make_unique<LXGapHint>(source, settings, *budget_, this);
+        hint_ = std::make_unique<LXGapHint>(source, settings, *budget_, *random_);
     }
     return hint_.get();
 }

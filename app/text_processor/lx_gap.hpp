@@ -3,7 +3,6 @@
 // answers, credits, hint, the fill in which the answer is written, the text behind the fill, and
 // its text in the answer key.
 
-#include "modules/lx_kestro_connectors_module.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_output_budget.hpp"
@@ -14,15 +13,19 @@
 #include <memory>
 #include <optional>
 
-class LXGap : public LXKestroConnectorsModule {
+namespace platform {
+class RandomSource;
+}
+
+class LXGap {
 public:
-    // Reads the markup at once; settings are read later, at each use, from `owner`'s window. The
-    // gap is bounded as an exercise of its own text (see LXOutputBudget).
-    explicit LXGap(const QString &text, const LXKestroConnectorsModule *owner = nullptr);
+    // Reads the markup at once and keeps `settings`. The gap is bounded as an exercise of its own
+    // text (see LXOutputBudget) and shuffles with the program's random source. What does not
+    // depend on settings (answers, credits, the gap text) is the same under any.
+    explicit LXGap(const QString &text, const LXGapSettings &settings = {});
     // Reads the markup at once and keeps the settings of the request that found the gap; its
-    // fills and hint draw from the request's budget.
-    LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget,
-          const LXKestroConnectorsModule *owner = nullptr);
+    // fills and hint draw from the request's budget and random source.
+    LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random);
     ~LXGap();
     LXGap(const LXGap &) = delete;
     LXGap &operator=(const LXGap &) = delete;
@@ -46,8 +49,7 @@ public:
     QString gap_text() const { return gap_text_; }
 
 private:
-    // The request's settings, or else the current ones of the owner's window.
-    LXGapSettings settings() const;
+    const LXGapSettings &settings() const { return settings_; }
     LXGapHint *hint(const LXGapSettings &settings);
     bool is_multiple_choice(const LXGapSettings &settings);
     std::optional<QString> key_string() const;
@@ -64,9 +66,10 @@ private:
     QString gap_text_;
     QString gap_org_text_;
     QString gap_output_;
-    std::optional<LXGapSettings> request_settings_;
+    LXGapSettings settings_;
     std::unique_ptr<LXOutputBudget> own_budget_;
     LXOutputBudget *budget_;
+    platform::RandomSource *random_;
     std::unique_ptr<LXGapHint> hint_;
     std::optional<qint64> numbering_;
     // Both follow from the gap text, which never changes.

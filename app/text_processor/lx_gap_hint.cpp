@@ -7,6 +7,7 @@
 #include "text_processor/lx_output_budget.hpp"
 
 #include "platform/foundation/random_source.hpp"
+#include "platform/text/icu_text.hpp"
 
 using platform::text::Regex;
 
@@ -19,25 +20,20 @@ QString joined(const QStringList &pieces, QChar separator)
 
 }  // namespace
 
-LXGapHint::LXGapHint(const QString &source, const LXKestroConnectorsModule *owner)
+LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings)
     : process_src_(source.isNull() ? QString("") : source)
 {
-    if (owner)
-        share_owner(*owner);
     is_alternatives_ = process_src_.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
-    const LXGapSettings settings = LXGapSettings::read(*this);
     LXOutputBudget own(process_src_.size() + settings.fill_character.size());
-    process(settings, own);
+    process(settings, own, platform::RandomSource::shared());
 }
 
 LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, LXOutputBudget &budget,
-                     const LXKestroConnectorsModule *owner)
+                     platform::RandomSource &random)
     : process_src_(source.isNull() ? QString("") : source)
 {
-    if (owner)
-        share_owner(*owner);
     is_alternatives_ = process_src_.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
-    process(settings, budget);
+    process(settings, budget, random);
 }
 
 QString LXGapHint::to_s() const
@@ -71,7 +67,7 @@ QStringList LXGapHint::key_s() const
 // The order matters: punctuation goes first, the key copy is taken after the shuffle and the
 // check boxes but before lower-casing and obfuscation, so the key lists the options in the order
 // the exercise shows them, as the source wrote them.
-void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget)
+void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
 {
     QStringList options = src_alternatives();
     if (settings.remove_punctuation) {
@@ -81,13 +77,13 @@ void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget)
     if (is_alternatives()) {
         if (!options.isEmpty())
             correct_field_ = create_choice_field(options.first());
-        platform::RandomSource::shared().shuffle(options);
+        random.shuffle(options);
         options = create_choice_fields(options);
     }
     unshuffled_alternatives_ = options;
     if (settings.lower_case)
         options = normalize(options);
-    alternatives_ = obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character, &budget));
+    alternatives_ = obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character, &budget, &random));
 }
 
 // The options: the source without credits marks, reduced to the text inside its last bracket

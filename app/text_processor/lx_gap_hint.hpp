@@ -4,37 +4,40 @@
 // multiple choice: its options are shown shuffled, each behind a check box, and the key shows the
 // same fields in the same order with a check mark at the correct (first) option.
 
-#include "modules/lx_kestro_connectors_module.hpp"
+#include "text_processor/lx_gap_settings.hpp"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-class LXGapSettings;
 class LXObfuscator;
 class LXOutputBudget;
 
-class LXGapHint : public LXKestroConnectorsModule {
+namespace platform {
+class RandomSource;
+}
+
+class LXGapHint {
 public:
     // A white large square in text presentation: two code points. The DOCX export puts a check
     // box symbol in place of exactly this sequence.
     static inline const QString CHECKBOX = QStringLiteral("\u2B1C\uFE0E");
     static inline const QString CORRECT_MARKER = QStringLiteral("\u2713");
 
-    // Processes the hint at once with the settings of `owner`'s window, bounded as an exercise
-    // of its own source; a null source counts as the empty text.
-    explicit LXGapHint(const QString &source, const LXKestroConnectorsModule *owner = nullptr);
-    // Processes the hint at once with the given settings, drawing the growth of obfuscation from
-    // `budget` (the request's).
+    // Processes the hint at once with `settings`, bounded as an exercise of its own source; a null
+    // source counts as the empty text. Shuffles with the program's random source.
+    explicit LXGapHint(const QString &source, const LXGapSettings &settings = {});
+    // Processes the hint at once with the request's settings, drawing the growth of obfuscation
+    // from its `budget` and every shuffle from its `random` source.
     LXGapHint(const QString &source, const LXGapSettings &settings, LXOutputBudget &budget,
-              const LXKestroConnectorsModule *owner = nullptr);
+              platform::RandomSource &random);
 
     QString to_s() const;
     bool is_alternatives() const;
     QStringList key_s() const;
 
 private:
-    void process(const LXGapSettings &settings, LXOutputBudget &budget);
+    void process(const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random);
     QStringList src_alternatives() const;
     static QString create_choice_field(const QString &option);
     static QStringList create_choice_fields(const QStringList &options);

@@ -1,10 +1,10 @@
 #include "lx_gap_settings.hpp"
 
-#include "modules/lx_kestro_connectors_module.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
-LXGapSettings LXGapSettings::read(const LXKestroConnectorsModule &source)
+LXGapSettings LXGapSettings::read(const LXTextProcessingConfig &source)
 {
     LXGapSettings settings;
     settings.number_gaps = source.cval_on(LXExerciseKey::GAP_NUMBER_GAPS);

@@ -1,16 +1,16 @@
 #pragma once
 // The exercise settings that shape a gap and its hint, read together. The generator reads them
 // once per request, as nothing can change them while it runs, and hands the same values to every
-// gap; a gap or hint made on its own reads them from its owner's window at each use.
+// gap. Default-made, every value is zero, false or empty.
 
 #include <QString>
 
-class LXKestroConnectorsModule;
+class LXTextProcessingConfig;
 
 class LXGapSettings {
 public:
-    // The current values of the settings of `source`'s document.
-    static LXGapSettings read(const LXKestroConnectorsModule &source);
+    // The current values of `settings`.
+    static LXGapSettings read(const LXTextProcessingConfig &settings);
 
     bool hints_behind_gaps() const;
     bool equal_sizing() const;

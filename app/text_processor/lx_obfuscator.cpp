@@ -7,6 +7,13 @@
 
 using platform::text::Regex;
 
+LXObfuscator::LXObfuscator(qint64 mode, const QString &fill_character, LXOutputBudget *budget,
+                           platform::RandomSource *random)
+    : mode_(mode), fill_character_(fill_character), budget_(budget),
+      random_(random ? random : &platform::RandomSource::shared())
+{
+}
+
 QString LXObfuscator::process(const QString &word) const
 {
     if (mode_ == HINT_OBFUSCATE_VOWELS)
@@ -47,7 +54,7 @@ QString LXObfuscator::affordable_fill(qsizetype replaced) const
 
 // Each part between two non-word characters is shuffled on its own; the separators become
 // single blanks between the parts and vanish at the ends.
-QString LXObfuscator::obfuscate_anagram(const QString &word)
+QString LXObfuscator::obfuscate_anagram(const QString &word) const
 {
     static const Regex non_word(QStringLiteral("\\W"));
     QString result;
@@ -55,7 +62,7 @@ QString LXObfuscator::obfuscate_anagram(const QString &word)
         if (!result.isEmpty())
             result += u' ';
         QList<char32_t> letters = platform::text::codePoints(piece);
-        platform::RandomSource::shared().shuffle(letters);
+        random_->shuffle(letters);
         result += platform::text::fromCodePoints(letters);
     }
     return result;

@@ -7,6 +7,10 @@
 
 class LXOutputBudget;
 
+namespace platform {
+class RandomSource;
+}
+
 class LXObfuscator {
 public:
     static constexpr int HINT_OBFUSCATE_NONE = 0;
@@ -17,11 +21,10 @@ public:
     // Any mode other than the three obfuscating ones leaves words unchanged. The fill text is
     // used whole, whatever its length, the empty text included. With a budget, what a fill text
     // longer than one unit adds to a word is drawn from it; when it is spent, each replaced
-    // letter becomes only the fill's first character.
-    LXObfuscator(qint64 mode, const QString &fill_character, LXOutputBudget *budget = nullptr)
-        : mode_(mode), fill_character_(fill_character), budget_(budget)
-    {
-    }
+    // letter becomes only the fill's first character. Anagrams are shuffled with `random`, the
+    // program's random source when none is given.
+    LXObfuscator(qint64 mode, const QString &fill_character, LXOutputBudget *budget = nullptr,
+                 platform::RandomSource *random = nullptr);
 
     QString process(const QString &word) const;
 
@@ -33,9 +36,10 @@ private:
     QString obfuscate_consonants(const QString &word) const;
     // The fill text for `replaced` letters of one word, within the budget.
     QString affordable_fill(qsizetype replaced) const;
-    static QString obfuscate_anagram(const QString &word);
+    QString obfuscate_anagram(const QString &word) const;
 
     qint64 mode_;
     QString fill_character_;
     LXOutputBudget *budget_;
+    platform::RandomSource *random_;
 };

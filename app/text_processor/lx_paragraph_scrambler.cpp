@@ -8,23 +8,9 @@ namespace {
 const QString PARAGRAPH_BREAK = QStringLiteral("\n\n");
 }
 
-LXParagraphScrambler::LXParagraphScrambler(int mode, const LXKestroConnectorsModule *owner) : mode_(mode)
+LXParagraphScrambler::LXParagraphScrambler(int mode, const LXExerciseSettings &settings, platform::RandomSource *random)
+    : mode_(mode), settings_(settings), random_(random ? random : &platform::RandomSource::shared())
 {
-    if (owner)
-        share_owner(*owner);
-}
-
-LXParagraphScrambler::LXParagraphScrambler(int mode, const LXExerciseSettings &settings,
-                                           const LXKestroConnectorsModule *owner)
-    : mode_(mode), request_settings_(settings)
-{
-    if (owner)
-        share_owner(*owner);
-}
-
-LXExerciseSettings LXParagraphScrambler::settings() const
-{
-    return request_settings_ ? *request_settings_ : LXExerciseSettings::read(*this);
 }
 
 void LXParagraphScrambler::set_src_string(const QString &text)
@@ -94,7 +80,7 @@ const QList<qsizetype> &LXParagraphScrambler::mixed_paragraphs()
     positions.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
         positions << i;
-    platform::RandomSource::shared().shuffle(positions);
+    random_->shuffle(positions);
     mixed_paragraphs_ = std::move(positions);
     return *mixed_paragraphs_;
 }

@@ -4,7 +4,6 @@
 // base text with the numbers filled in; and the words the task line gains. Numbered paragraphs
 // carry their number in the new order, so the exercise never prints the answer of a field.
 
-#include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -14,13 +13,16 @@
 #include <QStringList>
 #include <optional>
 
-class LXParagraphScrambler : public LXKestroConnectorsModule, public LXLocalizationModule {
+namespace platform {
+class RandomSource;
+}
+
+class LXParagraphScrambler : public LXLocalizationModule {
 public:
-    // Reads the settings at each use from `owner`'s window.
-    explicit LXParagraphScrambler(int mode = LXTextProcessor::PLAIN_TEXT_MODE,
-                                  const LXKestroConnectorsModule *owner = nullptr);
-    // Works with the settings of the request that made it.
-    LXParagraphScrambler(int mode, const LXExerciseSettings &settings, const LXKestroConnectorsModule *owner = nullptr);
+    // Works with the settings of the request that made it and shuffles with its random source (the
+    // program's when none is given).
+    explicit LXParagraphScrambler(int mode = LXTextProcessor::PLAIN_TEXT_MODE, const LXExerciseSettings &settings = {},
+                                  platform::RandomSource *random = nullptr);
 
     QString scramble(const QString &text);
     QString task_text() const;
@@ -32,8 +34,7 @@ public:
     void set_src_string(const QString &text);
 
 private:
-    // The request's settings, or else the current ones of the owner's window.
-    LXExerciseSettings settings() const;
+    const LXExerciseSettings &settings() const { return settings_; }
     const QStringList &paragraphs();
     // Positions in paragraphs(), in the shuffled order. Shuffling positions rather than texts lets
     // equal paragraphs (repeated lines, runs of blank lines) keep their own numbers.
@@ -45,7 +46,8 @@ private:
     QString key_field(qsizetype number) const;
 
     int mode_;
-    std::optional<LXExerciseSettings> request_settings_;
+    LXExerciseSettings settings_;
+    platform::RandomSource *random_;
     QString src_string_;
     std::optional<QStringList> paragraphs_;
     std::optional<QList<qsizetype>> mixed_paragraphs_;

@@ -31,6 +31,12 @@ LXTextProcessingConfig::LXTextProcessingConfig()
     initialize();
 }
 
+QVariant LXTextProcessingConfig::cval(const QString &key) const
+{
+    const LXConfigObject *setting = value_for_key(key);
+    return setting ? setting->value() : QVariant();
+}
+
 LXConfigModel::ConfigTable LXTextProcessingConfig::default_config() const
 {
     Table table = preview_default_config();

@@ -17,6 +17,13 @@ public:
     QString class_name() const override { return CLASS_NAME; }
     QString notification_name() const override { return NOTIFICATION; }
 
+    // The current value of the setting `key`; invalid for a key that names no setting.
+    QVariant cval(const QString &key) const;
+    // The value read as a switch, a whole number or a text (LXConfigObject::is_on, integer_of).
+    bool cval_on(const QString &key) const { return LXConfigObject::is_on(cval(key)); }
+    qint64 cval_int(const QString &key) const { return LXConfigObject::integer_of(cval(key)); }
+    QString cval_str(const QString &key) const { return cval(key).toString(); }
+
 private:
     static ConfigTable preview_default_config();
     static ConfigTable hint_default_config();

@@ -4,8 +4,10 @@
 #include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_paragraph_scrambler.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 
 #include "modules/kestro_logging.hpp"
+#include "modules/lx_kestro_interfaces.hpp"
 #include "platform/foundation/random_source.hpp"
 
 #include <algorithm>
@@ -64,32 +66,42 @@ QString LXTextProcessor::splice_gaps(const QString &text, const QList<GapSpan> &
     return result;
 }
 
-LXTextProcessor::LXTextProcessor(LXWindowControllerInterface *owner)
-{
-    if (owner)
-        set_owner(owner);
-}
-
-LXTextProcessor::LXTextProcessor(LXDocumentInterface *owner)
-{
-    if (owner)
-        set_owner(owner);
-}
+LXTextProcessor::LXTextProcessor() = default;
 
 LXTextProcessor::~LXTextProcessor() = default;
 
-LXTextProcessor::Request::Request(const LXExerciseSettings &settings, const QString &source)
-    : settings(settings), source(source), budget(source.size() + settings.text_units())
+LXTextProcessor::Request::Request(const LXExerciseSettings &settings, const QString &source,
+                                  platform::RandomSource &random)
+    : settings(settings), source(source), budget(source.size() + settings.text_units()), random(random)
 {
+}
+
+LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, int mode)
+{
+    return process(document, mode, platform::RandomSource::shared());
+}
+
+LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, int mode,
+                                                   platform::RandomSource &random)
+{
+    const LXTextProcessingConfig *config = document.text_processing_config();
+    const LXExerciseSettings settings = config ? LXExerciseSettings::read(*config) : LXExerciseSettings();
+    return process(document.source_string(), settings, mode, random);
+}
+
+LXTextProcessor::Exercise LXTextProcessor::exercise_of(LXDocumentInterface &document, int mode)
+{
+    return LXTextProcessor().process(document, mode);
 }
 
 // The gaps are found once: without scrambling, the key is made from the very text the exercise
 // is made from, so the places of the gaps in it are known.
-LXTextProcessor::Exercise LXTextProcessor::process(int mode)
+LXTextProcessor::Exercise LXTextProcessor::process(const QString &source, const LXExerciseSettings &settings, int mode,
+                                                   platform::RandomSource &random)
 {
     mode_ = mode;
-    Request request(LXExerciseSettings::read(*this), source_text());
-    paragraph_scrambler_ = std::make_unique<LXParagraphScrambler>(mode_, request.settings, this);
+    Request request(settings, source, random);
+    paragraph_scrambler_ = std::make_unique<LXParagraphScrambler>(mode_, request.settings, &random);
     gaps_.clear();
 
     const QString text = exercise_source(request);
@@ -140,7 +152,7 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
     qint64 credits_total = 0;
     const QString exercise_text = splice_gaps(text, spans, [&](qsizetype i, QString &result) {
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
-        auto gap = std::make_unique<LXGap>(markup, settings, request.budget, this);
+        auto gap = std::make_unique<LXGap>(markup, settings, request.budget, request.random);
         gap->set_numbering(qint64(gaps_.size()) + 1);
         credits_total += gap->credits();
         result += gap->to_s();
@@ -207,12 +219,6 @@ QString LXTextProcessor::key_text(const QString &base, const QList<GapSpan> &spa
     });
 }
 
-QString LXTextProcessor::source_text() const
-{
-    const LXDocumentInterface *doc = document();
-    return doc ? doc->source_string() : QString("");
-}
-
 QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) const
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
@@ -221,7 +227,7 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
     words += user_distractors(request);
     if (request.settings.text_distractors_number > 0)
         words += random_text_distractors(request);
-    platform::RandomSource::shared().shuffle(words);
+    request.random.shuffle(words);
 
     qsizetype length = 0;
     for (const QString &word : words)
@@ -268,7 +274,7 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList drawn;
     for (qint64 i = 0; i < draws; ++i) {
-        const QString word = random_word_sample(word_count, words);
+        const QString word = random_word_sample(word_count, words, request.random);
         if (!request.budget.take(word.size() + HINT_ENTRY_FRAME))
             break;
         drawn << word_obfuscator.process(word);
@@ -281,12 +287,13 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
 // is a word. Drawing among the first min(word_count, words) directly gives the distribution of
 // drawing below `word_count` and drawing again while the draw lies past the last word, without
 // the repeated draws.
-QString LXTextProcessor::random_word_sample(qint64 word_count, const QStringList &words)
+QString LXTextProcessor::random_word_sample(qint64 word_count, const QStringList &words,
+                                            platform::RandomSource &random)
 {
     const auto candidates = std::uint64_t(std::min<qint64>(word_count, words.size()));
     if (candidates == 0)
         return QString("");
-    return words[qsizetype(platform::RandomSource::shared().below(candidates))];
+    return words[qsizetype(random.below(candidates))];
 }
 
 QString LXTextProcessor::folding_mark() const
@@ -312,5 +319,6 @@ QString LXTextProcessor::number_paragraphs(const QString &text, const LXExercise
 
 LXObfuscator LXTextProcessor::obfuscator(Request &request)
 {
-    return LXObfuscator(request.settings.gap.obfuscate_mode, request.settings.gap.fill_character, &request.budget);
+    return LXObfuscator(request.settings.gap.obfuscate_mode, request.settings.gap.fill_character, &request.budget,
+                        &request.random);
 }

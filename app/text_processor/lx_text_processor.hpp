@@ -1,12 +1,12 @@
 #pragma once
-// The exercise generator: turns the marked-up source text of its window's document and the
-// exercise settings into the ordered sections of the exercise. Every request reads the text and
-// every setting afresh, once, into one snapshot that all its parts share, and bounds what the
-// settings can add to the output (LXOutputBudget). Its class members are shared by the whole
-// program: the gap markup, the values of the enumerated settings, the whole-gap pattern and the
-// numbering function.
+// The exercise generator: a function of a marked-up source text, a snapshot of the exercise
+// settings, the output mode and a random source, which gives the ordered sections of the
+// exercise. It needs no document and no window: the preview, printing and every export are
+// readers of the same sections. A request of a document reads its text and every setting afresh,
+// once, into the snapshot that all parts of the request share, and bounds what the settings can
+// add to the output (LXOutputBudget). Its class members are shared by the whole program: the gap
+// markup, the values of the enumerated settings, the whole-gap pattern and the numbering function.
 
-#include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/text/icu_text.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
@@ -21,11 +21,16 @@
 #include <optional>
 #include <vector>
 
+class LXDocumentInterface;
 class LXGap;
 class LXObfuscator;
 class LXParagraphScrambler;
 
-class LXTextProcessor : public LXKestroConnectorsModule, public LXLocalizationModule {
+namespace platform {
+class RandomSource;
+}
+
+class LXTextProcessor : public LXLocalizationModule {
 public:
     static inline const QString &GAP_MARKER = LXGapSyntax::GAP_MARKER;
     static inline const QString &GAP_MARKER_ALTERNATIVE = LXGapSyntax::GAP_MARKER_ALTERNATIVE;
@@ -55,15 +60,21 @@ public:
     };
     using Exercise = QList<Section>;
 
-    // A processor that reads the document of `owner` (its own window); without an owner, the
-    // document of the application's current window.
-    explicit LXTextProcessor(LXWindowControllerInterface *owner = nullptr);
-    explicit LXTextProcessor(LXDocumentInterface *owner);
+    LXTextProcessor();
     ~LXTextProcessor();
     LXTextProcessor(const LXTextProcessor &) = delete;
     LXTextProcessor &operator=(const LXTextProcessor &) = delete;
 
-    Exercise process(int mode = PLAIN_TEXT_MODE);
+    // The exercise of `source` under `settings` in the output `mode`, every random choice (hint
+    // order, choices, scrambled paragraphs, anagrams, drawn distractors) drawn from `random`.
+    Exercise process(const QString &source, const LXExerciseSettings &settings, int mode,
+                     platform::RandomSource &random);
+    // The exercise of `document`: its source text and a snapshot of its exercise settings, drawn
+    // from the program's random source unless another is given.
+    Exercise process(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
+    Exercise process(LXDocumentInterface &document, int mode, platform::RandomSource &random);
+    // The same, for one request, with a processor of its own.
+    static Exercise exercise_of(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
 
     // The gaps of the last request, in the order of the exercise text.
     const std::vector<std::unique_ptr<LXGap>> &gaps() const { return gaps_; }
@@ -72,10 +83,11 @@ private:
     // What one request works from: the settings and the source text, read once at its start,
     // and the allowance for what the settings add.
     struct Request {
-        Request(const LXExerciseSettings &settings, const QString &source);
-        LXExerciseSettings settings;
-        QString source;
+        Request(const LXExerciseSettings &settings, const QString &source, platform::RandomSource &random);
+        const LXExerciseSettings &settings;
+        const QString &source;
         LXOutputBudget budget;
+        platform::RandomSource &random;
     };
 
     // Where one gap match stands in the text it was found in.
@@ -97,11 +109,10 @@ private:
     static void report_clipping(const LXOutputBudget &budget);
 
     // Hint words, distractors, fold line and line numbers.
-    QString source_text() const;
     QString hint_words(const QStringList &hints, Request &request) const;
     QStringList user_distractors(Request &request) const;
     QStringList random_text_distractors(Request &request) const;
-    static QString random_word_sample(qint64 word_count, const QStringList &words);
+    static QString random_word_sample(qint64 word_count, const QStringList &words, platform::RandomSource &random);
     QString folding_mark() const;
     static QString number_paragraphs(const QString &text, const LXExerciseSettings &settings);
     static LXObfuscator obfuscator(Request &request);

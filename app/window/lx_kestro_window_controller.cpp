@@ -152,7 +152,7 @@ void LXKestroWindowController::close()
 
 bool LXKestroWindowController::configure()
 {
-    text_processor_ = std::make_unique<LXTextProcessor>(static_cast<LXWindowControllerInterface *>(this));
+    text_processor_ = std::make_unique<LXTextProcessor>();
     init_views();
     configure_views();
     place_views();
@@ -367,11 +367,12 @@ void LXKestroWindowController::show_source_view()
 
 void LXKestroWindowController::show_preview()
 {
-    if (!preview_text_controller_)
+    LXDocumentInterface *doc = document();
+    if (!preview_text_controller_ || !doc)
         return;
     if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
         setup_preview_views();
-    preview_text_controller_->setString(text_processor_->process());
+    preview_text_controller_->setString(text_processor_->process(*doc));
     set_views_key_equivalents();
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/value_conversion.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 LXConfigObject::LXConfigObject(const QString &datatype, const QVariant &initial_value)
 {
@@ -150,4 +152,45 @@ QMetaObject::Connection LXConfigObject::observeValueForKey(const QString &key, Q
     if (key != QLatin1String("value"))
         return {};
     return connect(this, &LXConfigObject::valueChanged, context, std::move(callback));
+}
+
+bool LXConfigObject::is_on(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong() != 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() != 0.0;
+    default:
+        return false;
+    }
+}
+
+qint64 LXConfigObject::integer_of(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double real = std::trunc(value.toDouble());
+        if (std::isnan(real))
+            return 0;
+        constexpr double limit = double(std::numeric_limits<qint32>::max());
+        return qint64(std::clamp(real, -limit, limit));
+    }
+    default:
+        return 0;
+    }
 }

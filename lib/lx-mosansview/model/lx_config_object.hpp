@@ -53,6 +53,13 @@ public:
     // boolean setting becomes "non-zero", anything else of the wrong type does not fit.
     static QVariant coerce(const QVariant &value, const QString &datatype);
 
+    // A value read as a switch: true for true and for a non-zero number; false for everything
+    // else, an absent value included.
+    static bool is_on(const QVariant &value);
+    // A value read as a whole number: reals are truncated toward zero (and clamped to 32 bits),
+    // booleans are 0 or 1, anything else is 0.
+    static qint64 integer_of(const QVariant &value);
+
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;
     QMetaObject::Connection observeValueForKey(const QString &key, QObject *context,

@@ -1,5 +1,6 @@
 #pragma once
-// The one source of every random choice: unseeded in the program, seeded in tests.
+// A source of random choices: the program's shared one, unseeded, or one of its own that a caller
+// hands to the code that draws (seeded in tests and by the tools, so that a run repeats).
 
 #include <QList>
 #include <cstdint>
@@ -10,6 +11,10 @@ namespace platform {
 class RandomSource {
 public:
     static RandomSource &shared();
+
+    // Seeded unpredictably.
+    RandomSource();
+    explicit RandomSource(std::uint64_t value) { seed(value); }
 
     void seed(std::uint64_t value);  // makes every later draw repeatable
     void reseedUnpredictably();
@@ -28,7 +33,6 @@ public:
     }
 
 private:
-    RandomSource();
     std::mt19937_64 engine_;
 };
 

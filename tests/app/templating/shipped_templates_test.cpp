@@ -97,7 +97,7 @@ TEST_F(ShippedTemplates, OpenAsUntitledCopiesThatGenerateAndSaveElsewhere)
                   QJsonDocument(packed_from(SOURCES + name)).toJson().toStdString());
 
         for (int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
-            const LXTextProcessor::Exercise exercise = LXTextProcessor(copy).process(mode);
+            const LXTextProcessor::Exercise exercise = LXTextProcessor::exercise_of(*copy, mode);
             const auto gap_text = std::find_if(exercise.begin(), exercise.end(),
                                                [](const auto &section) { return section.tag == "gap_text"; });
             ASSERT_NE(gap_text, exercise.end()) << mode;

@@ -55,7 +55,7 @@ protected:
     }
 
     FakeDocument doc;
-    LXTextProcessor processor{&doc};
+    LXTextProcessor processor;
 };
 
 }  // namespace
@@ -99,7 +99,7 @@ TEST_F(ExerciseBound, HostileSettingsAreClippedOnceAndRealOnesNever)
             doc.set(key, value);
 
         MessageCapture capture;
-        const LXTextProcessor::Exercise exercise = processor.process();
+        const LXTextProcessor::Exercise exercise = processor.process(doc);
         const qint64 input = input_units();
         const LXOutputBudget budget(input);
         EXPECT_LE(output_units(exercise), budget.limit() + 8 * input);
@@ -118,12 +118,12 @@ TEST_F(ExerciseBound, AClippedFillTakesWhatIsLeft)
     doc.set("gap_show_credits", false);
     doc.set("include_key", false);
     MessageCapture capture;
-    const QString gaps = processor.process().at(2).text;
+    const QString gaps = processor.process(doc).at(2).text;
     const LXOutputBudget budget(input_units());
     EXPECT_EQ(gaps.count(u'_'), budget.limit());
     EXPECT_TRUE(gaps.startsWith(repeated("_", budget.limit())));
 
     doc.set("gap_length", qint64(300));
-    EXPECT_EQ(processor.process().at(2).text, repeated(repeated("_", 300) + " ", 1000));
+    EXPECT_EQ(processor.process(doc).at(2).text, repeated(repeated("_", 300) + " ", 1000));
     EXPECT_EQ(capture.messages().size(), 1);
 }

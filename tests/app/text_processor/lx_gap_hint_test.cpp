@@ -15,10 +15,9 @@ const QString MARK = LXGapHint::CORRECT_MARKER;
 class GapHint : public ::testing::Test {
 protected:
     GapHint() { platform::RandomSource::shared().seed(11); }
-    LXGapHint hint(const QString &source) { return LXGapHint(source, &owner); }
+    LXGapHint hint(const QString &source) { return LXGapHint(source, LXGapSettings::read(*doc.config)); }
 
     FakeDocument doc;
-    OwnedObject owner{&doc};
 };
 
 // The options of a multiple choice, as a set: their order is random.

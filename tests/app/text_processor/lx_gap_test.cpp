@@ -23,8 +23,10 @@ protected:
             doc.set(key, value);
     }
 
+    // The settings as they are now, for a gap made now.
+    LXGapSettings settings() const { return LXGapSettings::read(*doc.config); }
+
     FakeDocument doc;
-    OwnedObject owner{&doc};
 };
 
 const QVariant BEHIND_GAPS = qint64(LXTextProcessor::HINT_BEHIND_GAPS);
@@ -80,7 +82,7 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
     for (const Case &c : cases) {
         doc.config = std::make_unique<LXTextProcessingConfig>();
         apply(c.settings);
-        LXGap gap(c.gap, &owner);
+        LXGap gap(c.gap, settings());
         gap.set_numbering(4);
         EXPECT_EQ(gap.credits(), c.credits) << c.gap.toStdString();
         EXPECT_EQ(gap.to_s(), c.text) << c.gap.toStdString();
@@ -88,28 +90,27 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
     }
 }
 
-// A gap found by a request keeps the settings read at the request's start; a gap made on its own
-// reads its window's at each use.
-TEST_F(Gap, RequestSettingsStayWithTheGap)
+// A gap keeps the settings it was made with, a gap of a request and one made on its own alike:
+// later changes of the settings do not reach it.
+TEST_F(Gap, SettingsStayWithTheGap)
 {
     apply({{"gap_number_gaps", true}, {"gap_fill_character", "*"}, {"hint_show_mode", BEHIND_GAPS}});
     LXOutputBudget budget(0);
-    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), LXGapSettings::read(owner), budget, &owner);
-    LXGap own_gap("_went [go] (2cr)_", &owner);
-    request_gap.set_numbering(2);
-    own_gap.set_numbering(2);
+    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), settings(), budget, platform::RandomSource::shared());
+    LXGap own_gap("_went [go] (2cr)_", settings());
     apply({{"gap_number_gaps", false}, {"gap_fill_character", "_"}, {"hint_show_mode", qint64(0)}});
-    EXPECT_EQ(request_gap.to_s(), "2" + fill(8, "*") + " " + fill(4, "*") + "(go 2cr)");
-    EXPECT_EQ(request_gap.key_s(), "_go_");
-    EXPECT_EQ(own_gap.to_s(), fill(8) + " " + fill(4) + "(2cr)");
-    EXPECT_EQ(own_gap.key_s(), "_go_");
+    for (LXGap *gap : {&request_gap, &own_gap}) {
+        gap->set_numbering(2);
+        EXPECT_EQ(gap->to_s(), "2" + fill(8, "*") + " " + fill(4, "*") + "(go 2cr)");
+        EXPECT_EQ(gap->key_s(), "_go_");
+    }
 }
 
 TEST_F(Gap, MultipleChoiceBehindTheGapIsTheHintAlone)
 {
     apply({{"hint_show_mode", BEHIND_GAPS}, {"gap_number_gaps", true}});
     platform::RandomSource::shared().seed(3);
-    LXGap gap("_went [go/went/gone]_", &owner);
+    LXGap gap("_went [go/went/gone]_", settings());
     gap.set_numbering(3);
     const QString text = gap.to_s();
     EXPECT_EQ(text, "3" + gap.hint()->to_s());
@@ -117,7 +118,7 @@ TEST_F(Gap, MultipleChoiceBehindTheGapIsTheHintAlone)
     EXPECT_TRUE(gap.key_s().contains(LXGapHint::CORRECT_MARKER + " go"));
 
     apply({{"hint_show_mode", qint64(LXTextProcessor::HINT_BEFORE_TEXT)}, {"gap_number_gaps", false}});
-    LXGap plain("_went [go/went/gone]_", &owner);
+    LXGap plain("_went [go/went/gone]_", settings());
     EXPECT_EQ(plain.alternatives(), (QStringList{"went [go", "went", "gone]"}));
     EXPECT_EQ(plain.to_s(), fill(8) + " " + fill(4) + "(1cr)");
     EXPECT_EQ(plain.key_s(), "_went _");
@@ -130,14 +131,14 @@ TEST_F(Gap, GapsWithoutAnswerHaveTheEmptyAnswer)
     for (const auto &[markup, credits] : cases) {
         for (const QVariant &mode : {QVariant(qint64(0)), BEHIND_GAPS}) {
             apply({{"hint_show_mode", mode}});
-            LXGap gap(markup, &owner);
+            LXGap gap(markup, settings());
             EXPECT_EQ(gap.credits(), credits) << markup.toStdString();
             const QString text = gap.to_s();
             EXPECT_TRUE(text.endsWith(QString("(%1cr)").arg(credits)) || text.endsWith("__")) << text.toStdString();
             EXPECT_FALSE(gap.key_s().isEmpty());
         }
     }
-    LXGap gap("___", &owner);
+    LXGap gap("___", settings());
     EXPECT_TRUE(gap.alternatives().isEmpty());
 }
 
@@ -145,10 +146,10 @@ TEST_F(Gap, HintSourceFollowsTheHintModeAtTheFirstRequest)
 {
     // Before the text, the hint is made from the first answer and reads its last bracket; behind
     // the gaps, from the gap's first bracket.
-    LXGap gap("_a [b] c [d]_", &owner);
+    LXGap gap("_a [b] c [d]_", settings());
     EXPECT_EQ(gap.hint()->to_s(), "d");
     apply({{"hint_show_mode", BEHIND_GAPS}, {"hint_remove_punctuation", false}});
     EXPECT_EQ(gap.hint()->to_s(), "d");
-    EXPECT_EQ(LXGap("_a [b] c [d]_", &owner).hint()->to_s(), "b");
-    EXPECT_EQ(LXGap("_went. [Go!] (2cr)_", &owner).hint()->to_s(), "go!");
+    EXPECT_EQ(LXGap("_a [b] c [d]_", settings()).hint()->to_s(), "b");
+    EXPECT_EQ(LXGap("_went. [Go!] (2cr)_", settings()).hint()->to_s(), "go!");
 }

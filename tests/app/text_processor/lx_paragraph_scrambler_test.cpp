@@ -46,8 +46,10 @@ class Scrambler : public ::testing::Test {
 protected:
     Scrambler() { platform::RandomSource::shared().seed(5); }
 
+    // The settings as they are now, for a scrambler made now.
+    LXExerciseSettings settings() const { return LXExerciseSettings::read(*doc.config); }
+
     FakeDocument doc;
-    OwnedObject owner{&doc};
 };
 
 }  // namespace
@@ -73,7 +75,7 @@ TEST_F(Scrambler, ParagraphsKeepTheirOwnFormerNumbers)
     };
     for (const Case &c : cases) {
         for (int run = 0; run < 5; ++run) {
-            LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+            LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings());
             const QString scrambled = scrambler.scramble(c.text);
             const Shown shown = read_back(scrambled, scrambler.key_text());
             QList<int> numbers = shown.numbers;
@@ -88,7 +90,7 @@ TEST_F(Scrambler, ParagraphsKeepTheirOwnFormerNumbers)
 
 TEST_F(Scrambler, EmptyTextGivesTheFieldAloneAndAnEmptyKey)
 {
-    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings());
     EXPECT_EQ(scrambler.scramble(""), FIELD);
     EXPECT_EQ(scrambler.key_text(), "");
 }
@@ -97,13 +99,13 @@ TEST_F(Scrambler, EveryOrderComesUp)
 {
     QSet<QString> orders;
     for (int i = 0; i < 60; ++i)
-        orders << LXParagraphScrambler(0, &owner).scramble("A\n\nB\n\nC");
+        orders << LXParagraphScrambler(0, settings()).scramble("A\n\nB\n\nC");
     EXPECT_EQ(orders.size(), 6);
 }
 
 TEST_F(Scrambler, DocxFieldsStandBetweenBlankLines)
 {
-    LXParagraphScrambler scrambler(LXTextProcessor::DOCX_MODE, &owner);
+    LXParagraphScrambler scrambler(LXTextProcessor::DOCX_MODE, settings());
     const QString scrambled = scrambler.scramble("A\n\nB");
     const QString field = "\n\n" + FIELD + "\n";
     EXPECT_TRUE(scrambled == field + "A\n\n" + field + "B" || scrambled == field + "B\n\n" + field + "A")
@@ -121,7 +123,7 @@ TEST_F(Scrambler, NumberedParagraphsAreNumberedInTheOrderShown)
     doc.set("number_paragraphs", true);
     bool moved = false;
     for (int run = 0; run < 6; ++run) {
-        LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+        LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings());
         const QString scrambled = scrambler.scramble("A\n\nB\n\nC\n\nD");
         const Shown shown = read_back(scrambled, scrambler.key_text());
         for (qsizetype i = 0; i < shown.paragraphs.size(); ++i) {
@@ -135,10 +137,10 @@ TEST_F(Scrambler, NumberedParagraphsAreNumberedInTheOrderShown)
 
 TEST_F(Scrambler, TaskAdditionOnlyWhileScrambling)
 {
-    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
-    EXPECT_EQ(scrambler.task_text(), "");
+    EXPECT_EQ(LXParagraphScrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings()).task_text(), "");
     doc.set("scramble_paragraphs", true);
-    EXPECT_EQ(scrambler.task_text(), " and bring the paragraphs into the correct order");
+    EXPECT_EQ(LXParagraphScrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings()).task_text(),
+              " and bring the paragraphs into the correct order");
     doc.set("scramble_task_text", "in 100% order %@");
-    EXPECT_EQ(scrambler.task_text(), " in 100% order %@");
+    EXPECT_EQ(LXParagraphScrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings()).task_text(), " in 100% order %@");
 }

@@ -53,22 +53,16 @@ QStringList sorted(QStringList list)
 
 class Generator : public ::testing::Test {
 protected:
-    Generator()
-    {
-        platform::RandomSource::shared().seed(42);
-        app.current = &window;
-    }
+    Generator() { platform::RandomSource::shared().seed(42); }
 
     Exercise run(const QString &text, int mode = LXTextProcessor::PLAIN_TEXT_MODE)
     {
         doc.text = text;
-        return processor.process(mode);
+        return processor.process(doc, mode);
     }
 
     FakeDocument doc;
-    FakeWindowController window{&doc};
-    FakeAppDelegate app;
-    LXTextProcessor processor{&window};
+    LXTextProcessor processor;
 };
 
 const QString TASK = QStringLiteral("Fill the gaps with the following words");
@@ -165,10 +159,6 @@ TEST_F(Generator, AnEmptyOrMissingDocumentGivesAnEmptyExercise)
                                {"gap_text", ""},
                                {"key_headline", "key"},
                                {"key", ""}}));
-    LXTextProcessor loose;
-    app.current = nullptr;
-    const Exercise nothing = loose.process();
-    EXPECT_EQ(section(nothing, "gap_text"), "");
 }
 
 TEST_F(Generator, LinesAreNumberedAfreshUnlessScrambled)
@@ -316,10 +306,26 @@ TEST_F(Generator, RandomDistractorsFromATextWithoutFreeWordsAddNone)
         EXPECT_EQ(hint_entries(section(run(text), "hint_words")).size(), text.count(u'_') / 2) << text.toStdString();
 }
 
-TEST_F(Generator, OwnWindowsDocumentIsReadWhateverWindowIsCurrent)
+// The exercise is a function of the text, the settings, the mode and the random source: two
+// sources seeded alike give the same exercise, whatever the program's own source does meanwhile,
+// so every random choice (hint order, choices, scrambling, anagrams, drawn words) is drawn from
+// the source handed in.
+TEST_F(Generator, EveryRandomChoiceComesFromTheSourceHandedIn)
 {
-    FakeDocument other("_other_");
-    FakeWindowController other_window(&other);
-    app.current = &other_window;
-    EXPECT_EQ(section(run("_mine_"), "key"), "_mine_");
+    const QString text = "The _cat_ sat on the _mat [rug/mat/bed]_.\n\nA _dog_ ran.\n\nThe _end_ came.";
+    doc.text = text;
+    for (const auto &[key, value] : QList<QPair<QString, QVariant>>{{"scramble_paragraphs", true},
+                                                                   {"hint_obfuscate_mode", qint64(1)},
+                                                                   {"hint_text_distractors_number", qint64(3)},
+                                                                   {"hint_distractors_list", "owl, bee, ant"}})
+        doc.set(key, value);
+    const LXExerciseSettings settings = LXExerciseSettings::read(*doc.config);
+    for (int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
+        platform::RandomSource first(7);
+        platform::RandomSource second(7);
+        const Exercise one = LXTextProcessor().process(text, settings, mode, first);
+        platform::RandomSource::shared().seed(99);
+        const Exercise other = LXTextProcessor().process(text, settings, mode, second);
+        EXPECT_EQ(one, other) << mode;
+    }
 }

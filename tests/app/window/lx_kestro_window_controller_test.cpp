@@ -300,7 +300,7 @@ TEST_F(WindowControllerTest, RemoveAllGapsInThePreviewRefreshesIt)
     controller.remove_all_gaps();
 
     EXPECT_FALSE(made.document->source_string().contains(QLatin1Char('_')));
-    EXPECT_EQ(controller.preview_text_controller()->string(), joined(controller.text_processor()->process()));
+    EXPECT_EQ(controller.preview_text_controller()->string(), joined(LXTextProcessor::exercise_of(*made.document)));
     EXPECT_EQ(controller.current_view_mode(), kPreview);
     made.document->undoManager()->undo();
     EXPECT_EQ(made.document->source_string(), kText);
