@@ -2,8 +2,8 @@
 // A document without a window or a package: a source text and the two settings models, for
 // benchmarks of the generator and of what consumes its sections.
 
-#include "modules/lx_kestro_interfaces.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "base/lx_document_interface.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include "platform/foundation/undo_manager.hpp"

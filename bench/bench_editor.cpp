@@ -18,7 +18,7 @@
 #include "platform/text/linguistic_tagger.hpp"
 #include "shell/app_delegate.hpp"
 #include "sidebar/lx_counter_view.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "source_text/lx_text_statistics.hpp"

@@ -3,8 +3,8 @@
 
 #include "bench_texts.hpp"
 
-#include "source_text/linguistics/ctest_processor.hpp"
-#include "source_text/linguistics/lx_nth_test_processor.hpp"
+#include "linguistics/ctest_processor.hpp"
+#include "linguistics/lx_nth_test_processor.hpp"
 
 #include <benchmark/benchmark.h>
 

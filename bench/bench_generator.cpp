@@ -4,8 +4,8 @@
 #include "bench_document_stub.hpp"
 #include "bench_texts.hpp"
 
-#include "modules/lx_kestro_interfaces.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "base/lx_document_interface.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"

@@ -1,7 +1,7 @@
 // Writing and reading the settings archive of a document: both models into keyed-archive bytes
 // and back into new models.
 
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <benchmark/benchmark.h>

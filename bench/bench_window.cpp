@@ -14,7 +14,7 @@
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "shell/app_delegate.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 

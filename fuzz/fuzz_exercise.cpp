@@ -9,8 +9,8 @@
 
 #include "fuzz_support.hpp"
 
-#include "modules/lx_kestro_interfaces.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "base/lx_document_interface.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -29,7 +29,6 @@ namespace {
 
 class FuzzDocument : public LXDocumentInterface {
 public:
-    FuzzDocument() { config_->set_owner(this); }
     QString source_string() const override { return text_; }
     void set_source_string(const QString &text) override { text_ = text; }
     void replace_source_string(const QString &text) override { text_ = text; }
@@ -123,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     static FuzzDocument document;
     FuzzedDataProvider data(bytes, size);
     draw_settings(data, *document.text_processing_config());
-    platform::RandomSource::shared().seed(data.ConsumeIntegral<std::uint64_t>());
+    platform::RandomSource random(data.ConsumeIntegral<std::uint64_t>());
     const int mode = data.ConsumeBool() ? LXTextProcessor::DOCX_MODE : LXTextProcessor::PLAIN_TEXT_MODE;
     const std::string rest = data.ConsumeRemainingBytesAsString();
     const QString text = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
@@ -131,8 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     check_markup(text.left(256));
 
     document.set_source_string(text);
-    LXTextProcessor processor(&document);
-    const LXTextProcessor::Exercise exercise = processor.process(mode);
+    const LXTextProcessor::Exercise exercise = LXTextProcessor().process(document, mode, random);
     qsizetype total = 0;
     for (const LXTextProcessor::Section &section : exercise)
         total += section.text.size();

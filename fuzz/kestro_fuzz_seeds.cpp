@@ -6,7 +6,7 @@
 #include "fuzz_support.hpp"
 
 #include "document/lx_kestro_document.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QDir>

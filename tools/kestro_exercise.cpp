@@ -7,8 +7,8 @@
 // does not name keep their defaults. Bad input is reported on standard error with exit status 1.
 
 #include "document/lx_document_file_wrapper_module.hpp"
-#include "modules/lx_kestro_interfaces.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "base/lx_document_interface.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 

@@ -3,7 +3,7 @@
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/keyed_archive.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_text_undo_bridge.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <algorithm>
@@ -123,12 +123,6 @@ void LXKestroDocument::makeWindowControllers()
 {
     if (const LXDocumentWindowHooks *hooks = LXDocumentWindowHooks::installed())
         hooks->make_window_controller(*this);
-}
-
-LXWindowControllerInterface *LXKestroDocument::own_window_controller() const
-{
-    const auto controllers = windowControllers();
-    return controllers.empty() ? nullptr : dynamic_cast<LXWindowControllerInterface *>(controllers.front());
 }
 
 platform::DocumentWindowController *LXKestroDocument::window_controller()

@@ -19,7 +19,7 @@
 
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_document_undo_manager.hpp"
-#include "modules/lx_kestro_interfaces.hpp"
+#include "base/lx_document_interface.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/text_storage.hpp"
@@ -53,7 +53,6 @@ public:
     platform::UndoManager *undoManager() override;
     LXDocumentUndoManager *document_undo_manager();
 
-    LXWindowControllerInterface *own_window_controller() const override;
     void set_source_string(const QString &text) override;
     void replace_source_string(const QString &text) override;
 

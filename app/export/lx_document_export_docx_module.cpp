@@ -1,6 +1,6 @@
 #include "export/lx_document_export_docx_module.hpp"
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "base/lx_document_interface.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"

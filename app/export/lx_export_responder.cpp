@@ -3,7 +3,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "export/lx_document_export_docx_module.hpp"
 #include "export/lx_print_panels.hpp"
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"

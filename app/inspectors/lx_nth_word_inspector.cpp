@@ -9,7 +9,7 @@
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "platform/layout/constraint_layout.hpp"
-#include "source_text/linguistics/lx_nth_test_controller.hpp"
+#include "linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
@@ -116,17 +116,22 @@ LXNthTestController *LXNthTestViewController::nth_test_controller()
         return nth_test_controller_;
     LXWindowControllerInterface *window = window_controller();
     LXSourceTextviewController *editor = source_editor_for_command(window, QStringLiteral("Nth-Word-Test"));
-    if (!editor)
+    LXDocumentInterface *text_owner = document_of(window);
+    if (!editor || !text_owner)
         return nullptr;
-    nth_test_controller_ = new LXNthTestController(window, this);
+    nth_test_controller_ = new LXNthTestController(text_owner, this);
     editor->set_nth_test_controller(nth_test_controller_);
     connect(nth_test_controller_, &LXNthTestController::preview_mode_changed, this, [this](bool previewing) {
         if (!previewing)
             preview_ended();
         emit preview_running_changed(previewing);
     });
-    if (auto *document = dynamic_cast<LXKestroDocument *>(document_of(window)))
+    if (auto *document = dynamic_cast<LXKestroDocument *>(text_owner)) {
         connect(document, &LXKestroDocument::will_write, this, &LXNthTestViewController::keep_preview);
+        // The controller works on the document's text: it goes with the document.
+        connect(document, &QObject::destroyed, nth_test_controller_,
+                [controller = nth_test_controller_.data()] { delete controller; });
+    }
     return nth_test_controller_;
 }
 

@@ -1,6 +1,6 @@
 #include "inspectors/lx_source_command_target.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
 LXSourceTextviewController *source_editor_for_command(LXWindowControllerInterface *window, const QString &command)

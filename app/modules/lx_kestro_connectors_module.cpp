@@ -1,5 +1,7 @@
 #include "lx_kestro_connectors_module.hpp"
 
+#include "modules/lx_app_delegate_interface.hpp"
+
 // The exercise settings model is needed whole only to read a setting (as the config model it
 // is); the gap syntax depends on nothing of the program.
 #include "text_processor/lx_gap_syntax.hpp"
@@ -29,7 +31,7 @@ LXWindowControllerInterface *LXKestroConnectorsModule::window_controller() const
     if (owner_window_controller_)
         return owner_window_controller_;
     if (owner_document_)
-        return owner_document_->own_window_controller();
+        return nullptr;
     return current_window_controller();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
-// One-call access to the objects of a document window: its controller, its document, the two
-// settings models and the current value of a setting. An object that belongs to a window or to
-// a document is bound to that owner and always resolves its own window, so a change made in one
-// window never reaches another document. An object without an owner falls back to the
-// application's current window controller (application-wide commands).
+// One-call access, for the views of a document window, to the objects of that window: its
+// controller, its document, the two settings models and the current value of a setting. An object
+// that belongs to a window or to a document is bound to that owner and always resolves its own
+// window (one bound to a document has none), so a change made in one window never reaches another
+// document. An object without an owner falls back to the application's current window controller
+// (application-wide commands). Nothing below the views uses it: the document and the generator
+// know no window.
 //
 // Every accessor walks its chain at each call and keeps nothing; a broken link (no window, a
 // closed document, an unknown key) gives null or an invalid QVariant instead of failing.
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "base/lx_document_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "platform/text/icu_text.hpp"
 
 #include <QString>
@@ -16,8 +19,8 @@
 
 class LXKestroConnectorsModule {
 public:
-    // Binds the object to the window it belongs to, or to the document it belongs to (such as a
-    // settings model, which lives before and beside its window). Null unbinds.
+    // Binds the object to the window it belongs to, or to the document it belongs to (a view
+    // made for a document without a window, as in tests). Null unbinds.
     void set_owner(LXWindowControllerInterface *window_controller);
     void set_owner(LXDocumentInterface *document);
     // Takes the owner of another object, as a part made for a request shares its maker's window.

@@ -1,6 +1,6 @@
 #include "preview/lx_preview_textview.hpp"
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,6 @@
 #include "preview/lx_preview_textview_controller.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "modules/lx_color.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_text_attribute_table.hpp"

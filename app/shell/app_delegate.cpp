@@ -1,6 +1,6 @@
 #include "shell/app_delegate.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"

@@ -12,7 +12,9 @@
 // The delegate is the last object of every responder chain: its commands are public slots named
 // after their selectors (a selector with ":" takes the sending object).
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "base/lx_document_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/responder_chain.hpp"

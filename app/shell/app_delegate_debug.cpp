@@ -6,7 +6,7 @@
 
 #include "shell/app_delegate.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "mosansview/view/lx_mosa_nsview.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"

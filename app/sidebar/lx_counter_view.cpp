@@ -1,6 +1,6 @@
 #include "sidebar/lx_counter_view.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "mosansview/view/lx_view_config.hpp"
 
 #include <QEvent>

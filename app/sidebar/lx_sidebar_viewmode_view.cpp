@@ -1,6 +1,6 @@
 #include "sidebar/lx_sidebar_viewmode_view.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "source_text/lx_source_text_view.hpp"
 
 #include "modules/lx_color.hpp"
-#include "modules/lx_kestro_interfaces.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "platform/app/font_provider.hpp"
 #include "platform/app/responder_chain.hpp"
 

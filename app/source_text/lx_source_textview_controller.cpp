@@ -10,8 +10,8 @@
 #include "source_text/lx_text_statistics.hpp"
 #include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
-#include "source_text/linguistics/lx_gapping_commands.hpp"
-#include "source_text/linguistics/lx_nth_test_controller.hpp"
+#include "linguistics/lx_gapping_commands.hpp"
+#include "linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
@@ -433,8 +433,8 @@ bool LXSourceTextviewController::create_ctest()
 LXGappingCommands &LXSourceTextviewController::gapping_commands()
 {
     if (!gapping_commands_) {
-        gapping_commands_ = std::make_unique<LXGappingCommands>(static_cast<LXWindowControllerInterface *>(nullptr));
-        gapping_commands_->share_owner(*this);
+        // Only the rules: the editor makes each rewritten text one edit of its own.
+        gapping_commands_ = std::make_unique<LXGappingCommands>(nullptr);
     }
     return *gapping_commands_;
 }

@@ -1,6 +1,6 @@
 #include "templating/lx_template_chooser.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "templating/lx_template_window.hpp"

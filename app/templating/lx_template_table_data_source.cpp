@@ -1,6 +1,6 @@
 #include "templating/lx_template_table_data_source.hpp"
 
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 #include "platform/foundation/bundle.hpp"
 
 #include <QDir>

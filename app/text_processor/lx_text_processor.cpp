@@ -6,8 +6,8 @@
 #include "text_processor/lx_paragraph_scrambler.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include "modules/kestro_logging.hpp"
-#include "modules/lx_kestro_interfaces.hpp"
+#include "base/kestro_logging.hpp"
+#include "base/lx_document_interface.hpp"
 #include "platform/foundation/random_source.hpp"
 
 #include <algorithm>

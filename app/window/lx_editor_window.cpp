@@ -1,7 +1,7 @@
 #include "window/lx_editor_window.hpp"
 
 #include "document/lx_kestro_document.hpp"
-#include "modules/lx_kestro_interfaces.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"

@@ -1,6 +1,7 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include "document/lx_kestro_document.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 #include "export/lx_export_responder.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"

@@ -23,7 +23,8 @@
 // window, the text processor and both view controllers. The sidebar and the scroll view belong to
 // the window's view tree and are found through the registry ("sidebar_view", "scroll_view").
 
-#include "modules/lx_kestro_interfaces.hpp"
+#include "base/lx_document_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "mosansview/view/lx_view_container_module.hpp"
 #include "platform/app/action_dispatch.hpp"

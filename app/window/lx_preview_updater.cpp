@@ -1,7 +1,7 @@
 #include "window/lx_preview_updater.hpp"
 
 #include "document/lx_kestro_document.hpp"
-#include "modules/lx_kestro_interfaces.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 LXPreviewUpdater::LXPreviewUpdater(LXKestroDocument &document, LXWindowControllerInterface &window, QObject *parent)

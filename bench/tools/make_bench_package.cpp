@@ -4,7 +4,7 @@
 
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QGuiApplication>

@@ -3,6 +3,7 @@
 // preview rebuilds it is asked for.
 
 #include "document/lx_kestro_document.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/keyed_archive.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QDir>

@@ -13,23 +13,6 @@ using namespace document_test;
 
 namespace {
 
-// The application's record of the current window, pointing at whichever document a test says.
-class CurrentWindow : public LXWindowControllerInterface, public LXAppDelegateInterface {
-public:
-    explicit CurrentWindow(LXDocumentInterface *document) : document_(document) { set_shared(this); }
-    ~CurrentWindow() override { set_shared(nullptr); }
-    LXDocumentInterface *document() const override { return document_; }
-    int current_view_mode() override { return SOURCE_VIEW_TAG; }
-    void show_preview() override {}
-    LXWindowControllerInterface *current_window_controller() const override
-    {
-        return const_cast<CurrentWindow *>(this);
-    }
-
-private:
-    LXDocumentInterface *document_;
-};
-
 LXConfigObject &setting(LXKestroDocument &document, const char *key)
 {
     return *document.text_processing_config()->value_for_key(QString::fromLatin1(key));
@@ -51,13 +34,11 @@ void type(LXKestroDocument &document, const QString &text)
 
 }  // namespace
 
-// Each manager moves the change count of its own document, even while another document's
-// window is the current one.
+// Each manager moves the change count of its own document only.
 TEST(LXDocumentUndoManager, MovesTheChangeCountOfItsOwnDocumentOnly)
 {
     LXKestroDocument first;
     LXKestroDocument second;
-    CurrentWindow current(&second);
 
     setting(first, "gap_length").set_value(qint64(7));
     end_event(first);

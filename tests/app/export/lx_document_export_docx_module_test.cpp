@@ -1,6 +1,6 @@
 // The Word export: the style map, the check boxes, and the written file as real readers see it.
 
-#include "../modules/kestro_fakes.hpp"
+#include "../base/fake_document.hpp"
 #include "export/lx_document_export_docx_module.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processor.hpp"

@@ -4,7 +4,7 @@
 // so that a package holding the text of one and the settings of the other shows.
 
 #include "document/lx_kestro_document.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QString>

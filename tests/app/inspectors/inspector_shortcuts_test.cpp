@@ -49,7 +49,7 @@ protected:
         document_ = std::make_unique<LXKestroDocument>();
         document_->setString(QStringLiteral("One two three. Four five six."));
         document_->makeWindowControllers();
-        controller_ = dynamic_cast<LXKestroWindowController *>(document_->own_window_controller());
+        controller_ = dynamic_cast<LXKestroWindowController *>(document_->window_controller());
         ASSERT_NE(controller_, nullptr);
     }
     void TearDown() override

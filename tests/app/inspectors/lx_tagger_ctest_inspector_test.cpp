@@ -7,7 +7,7 @@
 #include "message_capture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/notification_center.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 
 #include <QComboBox>
 #include <QLabel>

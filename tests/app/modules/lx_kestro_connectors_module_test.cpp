@@ -31,7 +31,7 @@ TEST(LXKestroConnectorsModule, BrokenChainsGiveNothingWhileConstantsStay)
 
 // Objects of a window read their own document whichever window is current; objects of no window
 // follow the current one.
-TEST(LXKestroConnectorsModule, OwnedObjectsReadTheirOwnWindowLooseOnesTheCurrent)
+TEST(LXKestroConnectorsModule, OwnedObjectsReadTheirOwnDocumentLooseOnesTheCurrent)
 {
     FakeDocument doc_a, doc_b;
     doc_a.set("gap_length", qint64(3));
@@ -42,8 +42,9 @@ TEST(LXKestroConnectorsModule, OwnedObjectsReadTheirOwnWindowLooseOnesTheCurrent
     app.current = &window_b;
 
     OwnedObject of_window_a(&window_a), of_document_a(&doc_a), loose;
+    EXPECT_EQ(of_window_a.window_controller(), &window_a);
+    EXPECT_EQ(of_document_a.window_controller(), nullptr) << "a document knows no window";
     for (const OwnedObject *object : {&of_window_a, &of_document_a}) {
-        EXPECT_EQ(object->window_controller(), &window_a);
         EXPECT_EQ(object->document(), &doc_a);
         EXPECT_EQ(object->processor_config(), doc_a.config.get());
         EXPECT_EQ(object->source_config(), doc_a.source.get());

@@ -52,7 +52,7 @@ protected:
         document = std::make_unique<LXKestroDocument>();
         document->setString(QStringLiteral("one two three"));
         document->makeWindowControllers();
-        controller = dynamic_cast<LXKestroWindowController *>(document->own_window_controller());
+        controller = dynamic_cast<LXKestroWindowController *>(document->window_controller());
         ASSERT_NE(controller, nullptr);
         ASSERT_EQ(delegate.current_window_controller(), controller);
     }

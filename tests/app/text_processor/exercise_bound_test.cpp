@@ -2,7 +2,7 @@
 // letters and drawn words, and the request bounds their sum (LXOutputBudget) instead of taking
 // minutes and gigabytes; a teacher's real settings are never clipped.
 
-#include "../modules/kestro_fakes.hpp"
+#include "../base/fake_document.hpp"
 #include "message_capture.hpp"
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_output_budget.hpp"

@@ -1,6 +1,6 @@
 // The command-line generator, run as a process the way developers run it.
 
-#include "../modules/kestro_fakes.hpp"
+#include "../base/fake_document.hpp"
 #include "document/lx_document_file_wrapper_module.hpp"
 
 #include "platform/foundation/file_wrapper.hpp"

@@ -1,8 +1,9 @@
-#include "../modules/kestro_fakes.hpp"
+#include "../base/fake_document.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_obfuscator.hpp"
 
 #include "platform/foundation/random_source.hpp"
+#include "platform/text/icu_text.hpp"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "../modules/kestro_fakes.hpp"
+#include "../base/fake_document.hpp"
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_text_processor.hpp"
 

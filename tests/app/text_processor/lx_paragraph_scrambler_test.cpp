@@ -1,4 +1,4 @@
-#include "../modules/kestro_fakes.hpp"
+#include "../base/fake_document.hpp"
 #include "text_processor/lx_paragraph_scrambler.hpp"
 
 #include "platform/foundation/random_source.hpp"

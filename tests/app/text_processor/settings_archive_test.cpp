@@ -1,7 +1,7 @@
 // The settings archive inside a document package: written by us and read back, checked with an
 // independent property-list reader, and read from an archive in the form the desktop platform writes.
 
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "platform_archive_builder.hpp"
 

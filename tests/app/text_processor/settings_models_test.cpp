@@ -1,4 +1,4 @@
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <gtest/gtest.h>

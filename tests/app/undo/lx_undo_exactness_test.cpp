@@ -15,7 +15,7 @@
 #include "../inspectors/source_inspectors_support.hpp"
 
 #include "platform/foundation/bundle.hpp"
-#include "source_text/linguistics/lx_source_text_config.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "source_text/linguistics/lx_string_processor.hpp"
+#include "linguistics/lx_string_processor.hpp"
 
 #include <gtest/gtest.h>
 

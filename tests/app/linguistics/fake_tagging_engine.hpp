@@ -2,7 +2,7 @@
 // A tagging engine for tests: a word is a run of letters, tagged by a fixed table (anything else
 // is "Other"); a sentence ends behind ".", "!" or "?" and the blanks after it.
 
-#include "source_text/linguistics/lx_tagging_engine.hpp"
+#include "linguistics/lx_tagging_engine.hpp"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "fake_tagging_engine.hpp"
 
-#include "source_text/linguistics/ctest_processor.hpp"
+#include "linguistics/ctest_processor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // document that marks it changed, and a command that would change nothing leaves no undo step.
 // The editor calls these same operations; headless, they work on the document's text alone.
 
-#include "modules/lx_kestro_connectors_module.hpp"
+#include "base/lx_document_interface.hpp"
 #include "lx_tagging_engine.hpp"
 
 #include <QList>
@@ -15,14 +15,13 @@
 class CtestProcessor;
 class LXTagger;
 
-class LXGappingCommands : public LXKestroConnectorsModule {
+class LXGappingCommands {
 public:
     using EngineFactory = std::function<std::unique_ptr<LXTaggingEngine>()>;
 
-    // Commands on the document of `owner`'s window (or on the document `owner`). The taggers
-    // come from `engines`, or from the program's tagging engine when none is given.
-    explicit LXGappingCommands(LXWindowControllerInterface *owner, EngineFactory engines = {});
-    explicit LXGappingCommands(LXDocumentInterface *owner, EngineFactory engines = {});
+    // Commands on `document` (none: only the text functions work). The taggers come from
+    // `engines`, or from the program's tagging engine when none is given.
+    explicit LXGappingCommands(LXDocumentInterface *document, EngineFactory engines = {});
     ~LXGappingCommands();
     LXGappingCommands(const LXGappingCommands &) = delete;
     LXGappingCommands &operator=(const LXGappingCommands &) = delete;
@@ -45,6 +44,7 @@ private:
     bool apply(const QString &new_text);
     std::unique_ptr<LXTaggingEngine> make_engine() const;
 
+    LXDocumentInterface *document_;
     EngineFactory engines_;
     std::unique_ptr<CtestProcessor> ctest_processor_;
     std::unique_ptr<LXTagger> tagger_;

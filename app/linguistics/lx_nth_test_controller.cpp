@@ -3,14 +3,9 @@
 #include "lx_nth_test_processor.hpp"
 #include "lx_string_processor.hpp"
 
-LXNthTestController::LXNthTestController(LXWindowControllerInterface *owner, QObject *parent) : QObject(parent)
+LXNthTestController::LXNthTestController(LXDocumentInterface *document, QObject *parent)
+    : QObject(parent), document_(document)
 {
-    set_owner(owner);
-}
-
-LXNthTestController::LXNthTestController(LXDocumentInterface *owner, QObject *parent) : QObject(parent)
-{
-    set_owner(owner);
 }
 
 LXNthTestController::~LXNthTestController() = default;

@@ -1,3 +1,3 @@
-#include "modules/kestro_logging.hpp"
+#include "base/kestro_logging.hpp"
 
 Q_LOGGING_CATEGORY(kestroLog, "kestro")

@@ -1,6 +1,6 @@
 #include "test_document.hpp"
 
-#include "source_text/linguistics/lx_nth_test_controller.hpp"
+#include "linguistics/lx_nth_test_controller.hpp"
 
 #include <gtest/gtest.h>
 

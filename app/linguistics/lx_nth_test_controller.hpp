@@ -8,7 +8,7 @@
 // pane can). While a preview runs the text must not be edited (is_text_editable); should an edit
 // get through anyway, the preview ends and keeps the edited text rather than overwriting it.
 
-#include "modules/lx_kestro_connectors_module.hpp"
+#include "base/lx_document_interface.hpp"
 
 #include <QObject>
 #include <QString>
@@ -18,12 +18,11 @@
 
 class LXNthTestProcessor;
 
-class LXNthTestController : public QObject, public LXKestroConnectorsModule {
+class LXNthTestController : public QObject {
     Q_OBJECT
 public:
-    // The controller of `owner`'s window (or of the document `owner`, headless).
-    explicit LXNthTestController(LXWindowControllerInterface *owner, QObject *parent = nullptr);
-    explicit LXNthTestController(LXDocumentInterface *owner, QObject *parent = nullptr);
+    // The controller of the n-th word test on `document`'s text.
+    explicit LXNthTestController(LXDocumentInterface *document, QObject *parent = nullptr);
     ~LXNthTestController() override;
 
     bool preview_mode() const { return backup_text_.has_value(); }
@@ -62,6 +61,9 @@ private:
     bool text_was_edited() const;
     void end_preview();
 
+    LXDocumentInterface *document() const { return document_; }
+
+    LXDocumentInterface *document_;
     std::optional<QString> backup_text_;
     QString shown_text_;  // the document's text as the last update left it
     std::unique_ptr<LXNthTestProcessor> nth_test_processor_;

@@ -1,6 +1,6 @@
 #include "fake_tagging_engine.hpp"
 
-#include "source_text/linguistics/lx_tagger.hpp"
+#include "linguistics/lx_tagger.hpp"
 
 #include <gtest/gtest.h>
 

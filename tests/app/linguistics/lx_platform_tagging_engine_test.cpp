@@ -1,7 +1,7 @@
-#include "source_text/linguistics/ctest_processor.hpp"
-#include "source_text/linguistics/lx_gapping_commands.hpp"
-#include "source_text/linguistics/lx_platform_tagging_engine.hpp"
-#include "source_text/linguistics/lx_tagger.hpp"
+#include "linguistics/ctest_processor.hpp"
+#include "linguistics/lx_gapping_commands.hpp"
+#include "linguistics/lx_platform_tagging_engine.hpp"
+#include "linguistics/lx_tagger.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // point as ICU's "\s" does. The n-th word test on top of it gives what the pattern's replacement
 // gives.
 
-#include "source_text/linguistics/lx_nth_test_processor.hpp"
-#include "source_text/linguistics/lx_nth_word_scanner.hpp"
+#include "linguistics/lx_nth_test_processor.hpp"
+#include "linguistics/lx_nth_word_scanner.hpp"
 
 #include "platform/text/icu_text.hpp"
 

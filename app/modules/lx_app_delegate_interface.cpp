@@ -1,4 +1,4 @@
-#include "lx_kestro_interfaces.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 
 namespace {
 LXAppDelegateInterface *shared_delegate = nullptr;

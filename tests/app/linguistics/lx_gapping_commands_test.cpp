@@ -1,7 +1,7 @@
 #include "fake_tagging_engine.hpp"
 #include "test_document.hpp"
 
-#include "source_text/linguistics/lx_gapping_commands.hpp"
+#include "linguistics/lx_gapping_commands.hpp"
 
 #include <gtest/gtest.h>
 

@@ -32,35 +32,28 @@ bool lies_in_gap(const QList<Span> &gaps, qsizetype position)
 
 }  // namespace
 
-LXGappingCommands::LXGappingCommands(LXWindowControllerInterface *owner, EngineFactory engines)
-    : engines_(std::move(engines))
+LXGappingCommands::LXGappingCommands(LXDocumentInterface *document, EngineFactory engines)
+    : document_(document), engines_(std::move(engines))
 {
-    set_owner(owner);
-}
-
-LXGappingCommands::LXGappingCommands(LXDocumentInterface *owner, EngineFactory engines)
-    : engines_(std::move(engines))
-{
-    set_owner(owner);
 }
 
 LXGappingCommands::~LXGappingCommands() = default;
 
 bool LXGappingCommands::create_ctest()
 {
-    const LXDocumentInterface *doc = document();
+    const LXDocumentInterface *doc = document_;
     return doc && apply(ctest_of(doc->source_string()));
 }
 
 bool LXGappingCommands::gap_all_for_tag(const QString &tag)
 {
-    const LXDocumentInterface *doc = document();
+    const LXDocumentInterface *doc = document_;
     return doc && apply(gapped_words_of_class(doc->source_string(), tag));
 }
 
 bool LXGappingCommands::remove_all_gaps()
 {
-    const LXDocumentInterface *doc = document();
+    const LXDocumentInterface *doc = document_;
     return doc && apply(without_gaps(doc->source_string()));
 }
 
@@ -124,7 +117,7 @@ LXTagger &LXGappingCommands::tagger()
 
 bool LXGappingCommands::apply(const QString &new_text)
 {
-    LXDocumentInterface *doc = document();
+    LXDocumentInterface *doc = document_;
     if (!doc || new_text == doc->source_string())
         return false;
     doc->replace_source_string(new_text);
