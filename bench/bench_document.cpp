@@ -8,6 +8,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,7 +128,7 @@ void BM_BuildTextDocument(benchmark::State &state)
     for (auto _ : state) {
         platform::TextStorage storage;
         storage.setString(text);
-        benchmark::DoNotOptimize(storage.textDocument());
+        benchmark::DoNotOptimize(platform::textDocumentOf(storage));
     }
 }
 BENCHMARK(BM_BuildTextDocument)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);

@@ -10,7 +10,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "export/lx_export_responder.hpp"
 #include "platform/foundation/random_source.hpp"
-#include "platform/text/rtf_writer.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "shell/app_delegate.hpp"
 #include "window/lx_kestro_window_controller.hpp"

@@ -6,6 +6,7 @@
 
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,7 +22,7 @@ QString crlfText(int pages)
 void keystroke(platform::TextStorage &storage)
 {
     storage.endTypingRun();
-    QTextCursor cursor(storage.textDocument());
+    QTextCursor cursor(platform::textDocumentOf(storage));
     cursor.setPosition(storage.length() / 2);
     cursor.insertText(QStringLiteral("x"));
 }
@@ -30,7 +31,7 @@ void BM_KeystrokeWithoutHistory(benchmark::State &state)
 {
     platform::TextStorage storage;
     storage.setString(crlfText(int(state.range(0))));
-    storage.textDocument();
+    platform::textDocumentOf(storage);
     for (auto _ : state)
         keystroke(storage);
 }
@@ -40,7 +41,7 @@ void BM_KeystrokeWithDocumentHistory(benchmark::State &state)
 {
     LXKestroDocument document;
     document.setString(crlfText(int(state.range(0))));
-    document.text_storage()->textDocument();
+    platform::textDocumentOf(*document.text_storage());
     for (auto _ : state) {
         keystroke(*document.text_storage());
         document.undoManager()->closeEventGroup();
@@ -54,7 +55,7 @@ void BM_UndoRedoTypedWord(benchmark::State &state)
 {
     LXKestroDocument document;
     document.setString(crlfText(int(state.range(0))));
-    QTextCursor cursor(document.text_storage()->textDocument());
+    QTextCursor cursor(platform::textDocumentOf(*document.text_storage()));
     cursor.setPosition(document.text_storage()->length() / 2);
     cursor.insertText(QStringLiteral("Wort\nneu"));
     document.undoManager()->closeEventGroup();

@@ -8,7 +8,7 @@
 
 #include "fuzz_support.hpp"
 
-#include "platform/text/rtf_writer.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -19,7 +19,7 @@
 #include "platform/foundation/logging.hpp"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -101,9 +101,7 @@ int pack(const QString &json_path, const QString &package, const QString &text_p
 int main(int argc, char **argv)
 {
     platform::installPlainMessageHandler(stderr);  // standard output carries only the data
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // the text document needs fonts, not a screen
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     // Not app.arguments(): it decodes the bytes of a name that is not UTF-8 into U+FFFD.
     QStringList args;

@@ -133,24 +133,6 @@ platform::DocumentWindowController *LXKestroDocument::window_controller()
     return controllers.empty() ? nullptr : controllers.front();
 }
 
-QPageLayout LXKestroDocument::default_page_layout()
-{
-    constexpr qreal top_margin = 50.0;
-    constexpr qreal left_margin = 30.0;
-    constexpr qreal right_margin = 30.0;
-    constexpr qreal bottom_margin = 50.0;
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(left_margin, top_margin, right_margin, bottom_margin), QPageLayout::Point);
-}
-
-void LXKestroDocument::set_page_layout(const QPageLayout &layout)
-{
-    if (layout.isEquivalentTo(page_layout_))
-        return;
-    page_layout_ = layout;
-    emit page_layout_changed();
-}
-
 void LXKestroDocument::close()
 {
     // Each registration is removed under the key path it was made for.

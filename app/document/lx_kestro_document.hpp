@@ -24,7 +24,6 @@
 #include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/text_storage.hpp"
 
-#include <QPageLayout>
 #include <memory>
 #include <vector>
 
@@ -72,21 +71,12 @@ public:
 
     void close() override;
 
-    // The paper and margins of this document's printouts, which the preview's width follows too.
-    // Each document starts with A4 portrait and margins of 50 points at the top and bottom and 30 at
-    // the sides; Page Setup… changes it. It is not saved in the package.
-    static QPageLayout default_page_layout();
-    QPageLayout page_layout() const { return page_layout_; }
-    // Emits page_layout_changed when the layout differs from the one held.
-    void set_page_layout(const QPageLayout &layout);
-
     platform::FileWrapper fileWrapperFromURL(const QString &path, const QString &type) override;
     void readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type) override;
     platform::FileWrapper fileWrapperOfType(const QString &type) override;
     void updateChangeCount(ChangeType change) override;
 
 signals:
-    void page_layout_changed();
     // The contents are about to be gathered for writing (a save): whatever the window shows only
     // for a moment, such as a live preview in the editor, is settled first, so the file holds
     // the text the teacher sees.
@@ -108,7 +98,6 @@ private:
     std::unique_ptr<platform::TextStorage> text_storage_;
     std::unique_ptr<LXTextUndoBridge> text_undo_bridge_;
     std::vector<Observer> observers_;
-    QPageLayout page_layout_ = default_page_layout();
     // Declared last, so it goes first: no step it holds outlives what the step refers to.
     std::unique_ptr<LXDocumentUndoManager> undo_manager_;
 };

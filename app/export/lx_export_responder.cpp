@@ -2,12 +2,13 @@
 
 #include "document/lx_kestro_document.hpp"
 #include "export/lx_document_export_docx_module.hpp"
+#include "export/lx_print_info.hpp"
 #include "export/lx_print_panels.hpp"
 #include "base/kestro_logging.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
-#include "platform/text/rtf_writer.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
@@ -125,7 +126,7 @@ void LXExportResponder::printDocument()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(document_->page_layout());
+    printer.setPageLayout(LXPrintInfo::of(*document_).page_layout());
     printer.setDocName(document_->displayName());
     if (!LXPrintPanels::current().run_print_dialog(dialog_parent(), printer))
         return;
@@ -134,9 +135,9 @@ void LXExportResponder::printDocument()
 
 void LXExportResponder::runPageLayout()
 {
-    QPageLayout layout = document_->page_layout();
+    QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
     if (LXPrintPanels::current().run_page_setup(dialog_parent(), layout))
-        document_->set_page_layout(layout);
+        LXPrintInfo::of(*document_).set_page_layout(layout);
 }
 
 // ---- after the dialogs ----
@@ -147,7 +148,7 @@ bool LXExportResponder::write_rtf(const QString &path, QString *error)
     if (!controller || !controller->preview_text_controller())
         return fail(error, loc_str(QStringLiteral("The document has no window to build the exercise in.")));
     platform::text::RtfOptions options;
-    options.page_layout = document_->page_layout();
+    options.page_layout = LXPrintInfo::of(*document_).page_layout();
     QString reason;
     // Shown, the preview takes the new exercise, and the file is what it shows. Hidden, it is
     // generated anew whenever it is shown or printed, so the exercise is written from its styled
@@ -182,7 +183,7 @@ bool LXExportResponder::print_pdf(const QString &path, QString *error)
         return fail(error, cannot_write(path, file.errorString()));
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(document_->page_layout());
+        writer.setPageLayout(LXPrintInfo::of(*document_).page_layout());
         writer.setTitle(document_->displayName());
         print_onto(copy, writer);
     }

@@ -1,6 +1,6 @@
 #include "preview/lx_preview_font_style_module.hpp"
 
-#include "platform/app/font_provider.hpp"
+#include "platform/rich_text/font_provider.hpp"
 #include "source_text/lx_source_text_view.hpp"
 
 #include <QFontMetricsF>

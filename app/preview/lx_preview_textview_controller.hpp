@@ -18,7 +18,7 @@
 // A tag without a style is an error that leaves the preview as it was.
 
 #include "preview/lx_preview_font_style_module.hpp"
-#include "platform/text/rtf_writer.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 #include "preview/lx_preview_textview.hpp"
 #include "text_processor/lx_text_processor.hpp"
 

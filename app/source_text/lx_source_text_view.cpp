@@ -2,7 +2,7 @@
 
 #include "modules/lx_color.hpp"
 #include "modules/lx_window_controller_interface.hpp"
-#include "platform/app/font_provider.hpp"
+#include "platform/rich_text/font_provider.hpp"
 #include "platform/app/responder_chain.hpp"
 
 #include <QAction>

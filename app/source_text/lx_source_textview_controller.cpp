@@ -15,6 +15,7 @@
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QLabel>
 #include <QTextCursor>
@@ -83,7 +84,7 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
     if (storage) {
         attribute_table_ = std::make_unique<LXTextAttributeTable>();
         attribute_table_->reset(storage->plainString());
-        QTextDocument *document = storage->textDocument();
+        QTextDocument *document = platform::textDocumentOf(*storage);
         // Before the view lays the text out, and before the highlighters and the edit hook follow
         // the document: the paragraph style is no change of the text.
         LXSourceTextView::apply_paragraph_style(document);
@@ -123,7 +124,7 @@ void LXSourceTextviewController::make_highlighters()
 {
     // The syntax highlighter connects to contentsChange before the controller does, so the side
     // table knows an edit before any block is rehighlighted and before the hook below runs.
-    QTextDocument *document = text_storage_->textDocument();
+    QTextDocument *document = platform::textDocumentOf(*text_storage_);
     auto text = [this] { return string(); };
     gap_highlighter_ = std::make_unique<LXGapHighlighter>(view(), attribute_table_.get());
     syntax_highlighter_ = new LXSourceSyntaxHighlighter(document, *attribute_table_, *gap_highlighter_);
@@ -457,7 +458,7 @@ bool LXSourceTextviewController::replace_text(const QString &text)
 // the rest in steps from the event loop, as on loading.
 void LXSourceTextviewController::with_lazy_layout(const QString &text, const std::function<void()> &apply)
 {
-    QTextDocument *shown = text_storage_ ? text_storage_->textDocument() : nullptr;
+    QTextDocument *shown = text_storage_ ? platform::textDocumentOf(*text_storage_) : nullptr;
     const platform::TextStorage::Difference same = platform::TextStorage::difference(string(), text);
     const qsizetype changed = std::max(text.size(), string().size()) - same.prefix - same.suffix;
     const bool defer_layout = shown && changed > kLazyLayoutChange && !shown->pageSize().isNull();

@@ -3,6 +3,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
 #include "export/lx_export_responder.hpp"
+#include "export/lx_print_info.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
@@ -189,11 +190,11 @@ void LXKestroWindowController::init_views()
     preview_text_controller_ = std::make_unique<LXPreviewTextviewController>();
     // The preview is one sheet of the document's page layout wide and follows Page Setup….
     preview_text_controller_->set_page_size_source([this] {
-        const LXKestroDocument *doc = kestro_document();
-        return doc ? doc->page_layout().fullRectPoints().size() : QSizeF();
+        LXKestroDocument *doc = kestro_document();
+        return doc ? LXPrintInfo::of(*doc).page_layout().fullRectPoints().size() : QSizeF();
     });
     if (LXKestroDocument *doc = kestro_document())
-        connect(doc, &LXKestroDocument::page_layout_changed, preview_text_controller_.get(),
+        connect(&LXPrintInfo::of(*doc), &LXPrintInfo::page_layout_changed, preview_text_controller_.get(),
                 &LXPreviewTextviewController::page_layout_changed);
 }
 

@@ -1,10 +1,5 @@
 #include "text_storage.hpp"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <cstring>
 
@@ -163,33 +158,23 @@ TextStorage::LineEnd TextStorage::lineEndOf(QChar breakCharacter)
     }
 }
 
-QTextDocument *TextStorage::textDocument()
+void TextStorage::attachEditor(Editor *editor)
 {
-    if (!document_)
-        buildTextDocument();
-    return document_;
-}
-
-void TextStorage::buildTextDocument()
-{
-    document_ = new QTextDocument(this);
-    document_->setPlainText(plain_);
-    // QTextDocument reports its edits (contentsChange) only once it has a layout.
-    document_->documentLayout();
+    if (editor_ || !editor)
+        return;
+    editor_ = editor;
     adoptDocumentParagraphs();
-    connect(document_, &QTextDocument::contentsChange, this, &TextStorage::contentsChanged);
-    connect(document_, &QTextDocument::undoCommandAdded, this, &TextStorage::undoCommandAdded);
 }
 
-// Should QTextDocument ever split a text differently, the storage follows its paragraphs.
+// Should the editor ever split a text differently, the storage follows its paragraphs.
 void TextStorage::adoptDocumentParagraphs()
 {
-    const std::size_t breaks = std::size_t(document_->blockCount() - 1);
+    const std::size_t breaks = std::size_t(editor_->paragraphBreaks());
     if (plain_.size() == length() && lineEnds_.size() == breaks)
         return;
     forgetExactString();
     if (plain_.size() != length())
-        plain_ = plainTextOfDocument();
+        plain_ = editor_->plainText();
     lineEnds_.resize(breaks, LineEnd::Lf);
 }
 
@@ -249,16 +234,9 @@ QString TextStorage::plainString() const
     return plain_;
 }
 
-QString TextStorage::plainTextOfDocument() const
-{
-    QString raw = document_->toRawText();
-    raw.replace(QChar(kParagraphSeparator), QLatin1Char('\n'));
-    return raw;
-}
-
 int TextStorage::length() const
 {
-    return document_ ? document_->characterCount() - 1 : int(plain_.size());
+    return editor_ ? editor_->length() : int(plain_.size());
 }
 
 void TextStorage::setString(const QString &text)
@@ -266,9 +244,9 @@ void TextStorage::setString(const QString &text)
     recordLineEnds(text);
     exact_ = text;
     exactIsCurrent_ = true;
-    if (document_) {
+    if (editor_) {
         replacingAll_ = true;
-        document_->setPlainText(text);
+        editor_->setPlainText(text);
         replacingAll_ = false;
         adoptDocumentParagraphs();
     }
@@ -277,14 +255,13 @@ void TextStorage::setString(const QString &text)
 
 void TextStorage::replaceCharacters(int position, int length, const QString &text)
 {
-    QTextDocument *document = textDocument();
     const int total = this->length();
     const int from = std::clamp(position, 0, total);
     const int to = std::clamp(from + std::max(length, 0), from, total);
-    QTextCursor cursor(document);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    if (editor_)
+        editor_->replace(from, to, text);
+    else
+        replaceInText(from, to - from, text);
 }
 
 void TextStorage::replacePlainString(const QString &text)
@@ -292,7 +269,7 @@ void TextStorage::replacePlainString(const QString &text)
     const Difference same = difference(plain_, text);
     const qsizetype removed = plain_.size() - same.suffix - same.prefix;
     const QStringView inserted = QStringView(text).sliced(same.prefix, text.size() - same.suffix - same.prefix);
-    if (!document_) {
+    if (!editor_) {
         replaceInText(same.prefix, removed, inserted);
         return;
     }
@@ -322,19 +299,10 @@ void TextStorage::replacePlainString(const QString &text)
             return;
         }
     }
-    QTextCursor cursor(document_);
-    const QTextCharFormat format = cursor.charFormat();
     // The plain text after the edit is `text` itself: it is taken as it is, not read back from the
-    // document (it holds no break that QTextDocument would turn into a "\n").
+    // editor (it holds no break that the editor would turn into a "\n").
     editedPlain_ = &text;
-    cursor.beginEditBlock();
-    // From the back, so that the positions of the stretches before each edit stay valid.
-    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
-        cursor.setPosition(int(stretch->position));
-        cursor.setPosition(int(stretch->position + stretch->removed), QTextCursor::KeepAnchor);
-        cursor.insertText(text.sliced(stretch->insertedFrom, stretch->insertedLength), format);
-    }
-    cursor.endEditBlock();
+    editor_->replaceStretches(stretches, text);
     editedPlain_ = nullptr;
 }
 
@@ -529,10 +497,7 @@ void TextStorage::replaceWithExcerpt(int position, int length, const Excerpt &ex
     const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
     const qsizetype removed = std::clamp<qsizetype>(length, 0, plain_.size() - from);
     const auto before = std::size_t(QStringView(plain_).first(from).count(u'\n'));
-    if (document_)
-        replaceCharacters(int(from), int(removed), excerpt.plain);
-    else
-        replaceInText(from, removed, excerpt.plain);
+    replaceCharacters(int(from), int(removed), excerpt.plain);
     const std::size_t inside =
         std::min(excerpt.lineEnds.size(), std::size_t(QStringView(excerpt.plain).count(u'\n')));
     if (before + inside > lineEnds_.size())  // cannot happen while the record is in step
@@ -570,9 +535,8 @@ TextStorage::Difference TextStorage::difference(const Excerpt &from, const Excer
 
 void TextStorage::endTypingRun()
 {
-    // QTextDocument merges an edit into its last undo entry only while it counts as modified.
-    if (document_)
-        document_->setModified(false);
+    if (editor_)
+        editor_->endTypingRun();
 }
 
 // Records the line end of every paragraph break and makes the plain text in the same pass.
@@ -604,26 +568,6 @@ void TextStorage::recordLineEnds(const QString &text)
     plain_.append(QStringView(text).sliced(start));
 }
 
-int TextStorage::breaksBefore(int position) const
-{
-    const QTextBlock block = document_->findBlock(position);
-    return block.isValid() ? block.blockNumber() : document_->blockCount() - 1;
-}
-
-int TextStorage::breaksWithin(int from, int to) const
-{
-    int count = 0;
-    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.next().isValid();
-         block = block.next()) {
-        const int separator = block.position() + block.length() - 1;
-        if (separator >= to)
-            break;
-        if (separator >= from)
-            ++count;
-    }
-    return count;
-}
-
 // Only real line ends are handed on to breaks made by editing; a U+2029 or a frame marker that a
 // text happened to contain is not a line-end convention.
 TextStorage::LineEnd TextStorage::lineEndForNewBreak(std::size_t at) const
@@ -636,7 +580,7 @@ TextStorage::LineEnd TextStorage::lineEndForNewBreak(std::size_t at) const
     return LineEnd::Lf;
 }
 
-void TextStorage::contentsChanged(int position, int removed, int added)
+void TextStorage::editorContentsChanged(int position, int removed, int added)
 {
     if (replacingAll_)
         return;
@@ -657,17 +601,10 @@ void TextStorage::updatePlainText(int position, int removed, int added)
     const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
     const qsizetype removedCount = std::clamp<qsizetype>(removed, 0, plain_.size() - from);
     const qsizetype addedCount = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(newLength - from, 0));
-    QString inserted;
-    if (addedCount > 0) {
-        QTextCursor cursor(document_);
-        cursor.setPosition(int(from));
-        cursor.setPosition(int(from + addedCount), QTextCursor::KeepAnchor);
-        inserted = cursor.selectedText();
-        inserted.replace(QChar(kParagraphSeparator), QLatin1Char('\n'));
-    }
+    const QString inserted = addedCount > 0 ? editor_->plainText(int(from), int(from + addedCount)) : QString();
     plain_.replace(from, removedCount, inserted);
     if (plain_.size() != newLength)
-        plain_ = plainTextOfDocument();
+        plain_ = editor_->plainText();
 }
 
 // QTextDocument reports an edit as a range that may be wider than what changed (an edit block
@@ -679,10 +616,10 @@ void TextStorage::updateLineEnds(int position, int added)
 {
     const int total = length();
     const int from = std::clamp(position, 0, total);
-    const std::size_t before = std::size_t(breaksBefore(from));
-    const std::size_t inside = std::size_t(breaksWithin(from, from + std::max(added, 0)));
+    const std::size_t before = std::size_t(editor_->breaksBefore(from));
+    const std::size_t inside = std::size_t(editor_->breaksWithin(from, from + std::max(added, 0)));
     const std::size_t oldCount = lineEnds_.size();
-    const std::size_t newCount = std::size_t(document_->blockCount() - 1);
+    const std::size_t newCount = std::size_t(editor_->paragraphBreaks());
     if (before > oldCount || before + inside > newCount || newCount - before - inside > oldCount - before) {
         lineEnds_.resize(newCount, LineEnd::Lf);  // cannot happen for a consistent report; stay in step
         return;

@@ -1,11 +1,12 @@
 #pragma once
-// The text of a document, and the QTextDocument that the editor edits in place.
+// The text of a document, and the link to the editor that edits it in place.
 //
 // The storage holds the text itself: the plain text below and, for each paragraph break, the
-// characters it stands for. The QTextDocument is built from them only when something asks for it
-// (textDocument(), or an edit of the editor's kind, replaceCharacters); opening, saving and the
-// text tools of a headless document never pay for its paragraphs and layout. Once built, it stays
-// for the storage's whole life and every edit of it is followed here.
+// characters it stands for. It needs nothing of a screen: opening, saving and the text tools of a
+// headless document never pay for paragraphs and layout. An editor attaches itself when it first
+// shows the text (the QTextDocument of platform/rich_text's TextDocumentBinding, attachEditor) and
+// stays for the storage's whole life; from then on edits go through the editor, which reports
+// every change back here (editorContentsChanged), so that whoever edits, the record follows.
 //
 // QTextDocument keeps paragraphs, not line-end characters: "\r\n", a lone "\r", "\n", U+2029 and
 // the frame markers U+FDD0/U+FDD1 all become the same paragraph break. To give back, on saving,
@@ -38,8 +39,6 @@
 #include <cstdint>
 #include <vector>
 
-class QTextDocument;
-
 namespace platform {
 
 class TextStorage : public QObject {
@@ -58,27 +57,63 @@ public:
         Excerpt sliced(qsizetype from, qsizetype to) const;
     };
 
+    // A part of one text to replace to make another: `removed` characters at `position` of the
+    // first give way to `insertedLength` characters at `insertedFrom` of the second.
+    struct Stretch {
+        qsizetype position = 0;
+        qsizetype removed = 0;
+        qsizetype insertedFrom = 0;
+        qsizetype insertedLength = 0;
+        bool operator==(const Stretch &) const = default;
+    };
+
+    // What edits the text in place once it is shown (a QTextDocument): it holds the text as
+    // paragraphs, makes the edits the storage hands it, each as one step of its own undo history,
+    // and reports every change of its text through editorContentsChanged, whoever made it.
+    class Editor {
+    public:
+        virtual ~Editor() = default;
+        // The editor's text as plain text (each break one "\n"), its length and its breaks.
+        virtual QString plainText() const = 0;
+        virtual QString plainText(int from, int to) const = 0;
+        virtual int length() const = 0;
+        virtual int paragraphBreaks() const = 0;
+        virtual int breaksBefore(int position) const = 0;
+        virtual int breaksWithin(int from, int to) const = 0;
+        // Replaces the whole text, clearing its own undo history.
+        virtual void setPlainText(const QString &text) = 0;
+        // Replaces the characters from `from` to `to` by `text`: one edit.
+        virtual void replace(int from, int to, const QString &text) = 0;
+        // Replaces each stretch by its part of `text`, from the back, in one edit block.
+        virtual void replaceStretches(const std::vector<Stretch> &stretches, const QString &text) = 0;
+        // The next edit starts an undo entry of its own.
+        virtual void endTypingRun() = 0;
+    };
+
     explicit TextStorage(QObject *parent = nullptr);
     ~TextStorage() override;
 
-    // The document the editor shares, built from the text on first use; from then on the same
-    // object for the storage's whole life. Its own undo history starts empty when it is built.
-    QTextDocument *textDocument();
-    bool hasTextDocument() const { return document_ != nullptr; }
+    // Hands the text to `editor`, which shows `plainString()` at this moment; once, for the
+    // storage's whole life. Should the editor read the text into other paragraphs, the storage
+    // follows them.
+    void attachEditor(Editor *editor);
+    bool hasEditor() const { return editor_ != nullptr; }
+    Editor *editor() const { return editor_; }
+    // The editor's report of a change: `removed` characters at `position` gave way to `added`.
+    void editorContentsChanged(int position, int removed, int added);
 
     QString string() const;
     QString plainString() const;
     int length() const;  // of plainString()
 
-    // Replaces the whole text. The QTextDocument's own undo history is reset; nothing is recorded.
+    // Replaces the whole text. The editor's own undo history is reset; nothing is recorded.
     void setString(const QString &text);
 
     // Replaces `length` characters at `position` (plainString offsets, clamped to the text) as one
-    // edit of the editor's kind: the QTextDocument (built for it if need be) records it in its
-    // undo history.
+    // edit: through the editor, which records it in its undo history, when there is one.
     void replaceCharacters(int position, int length, const QString &text);
     // Makes the text `text` (in plainString's form) by replacing only the stretches that differ, as
-    // one edit; the rest keeps its line ends and its paragraphs. With a QTextDocument the edit goes
+    // one edit; the rest keeps its line ends and its paragraphs. With an editor the edit goes
     // through it (one edit block of its undo history); without one, only the text changes.
     void replacePlainString(const QString &text);
 
@@ -86,8 +121,8 @@ public:
     Excerpt excerpt(int from, int to) const;
     // The whole text; cheap, as both parts share their data until the next edit.
     Excerpt snapshot() const;
-    // Replaces `length` characters at `position` like replaceCharacters (through the QTextDocument
-    // and its history when there is one), and the breaks of the excerpt keep their own line ends.
+    // Replaces `length` characters at `position` like replaceCharacters (through the editor and its
+    // history when there is one), and the breaks of the excerpt keep their own line ends.
     void replaceWithExcerpt(int position, int length, const Excerpt &excerpt);
 
     // The lengths of the longest common start and end of two texts that do not overlap, never
@@ -101,27 +136,16 @@ public:
     // ends are: a CRLF and an LF break differ as much as two letters do.
     static Difference difference(const Excerpt &from, const Excerpt &to);
 
-    // Makes the next edit start an entry of its own in the QTextDocument's undo history instead of
-    // merging into the last one, as consecutive typing otherwise does. (It clears the
-    // QTextDocument's modified flag to do so; the document's modified state is kept elsewhere.)
+    // Makes the next edit start an entry of its own in the editor's undo history instead of
+    // merging into the last one, as consecutive typing otherwise does.
     void endTypingRun();
-
-    // A part of one text to replace to make another: `removed` characters at `position` of the
-    // first give way to `insertedLength` characters at `insertedFrom` of the second.
-    struct Stretch {
-        qsizetype position = 0;
-        qsizetype removed = 0;
-        qsizetype insertedFrom = 0;
-        qsizetype insertedLength = 0;
-        bool operator==(const Stretch &) const = default;
-    };
     // The stretches in which `to` differs from `from`, in order, none splitting a surrogate pair;
     // the characters between them are equal in both. Positions are offset by `base`.
     static std::vector<Stretch> differingStretches(QStringView from, QStringView to, qsizetype base = 0);
 
 signals:
-    // The QTextDocument's undoCommandAdded, passed on: a new entry of its undo history, announced
-    // before the edit is reported. Never sent before the QTextDocument is built.
+    // The editor's new entry of its undo history, announced before the edit is reported (the
+    // editor sends it). Never sent before an editor is attached.
     void undoCommandAdded();
     // The whole text was replaced by setString (a load, a revert): no edit of the text before it.
     void stringReset();
@@ -130,13 +154,10 @@ private:
     static QStringView textOf(LineEnd lineEnd);
     static LineEnd lineEndOf(QChar breakCharacter);
 
-    void buildTextDocument();
-    void contentsChanged(int position, int removed, int added);
     void updatePlainText(int position, int removed, int added);
     void updateLineEnds(int position, int added);
     void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
     void spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside);
-    QString plainTextOfDocument() const;
     static std::vector<Stretch> paragraphwiseStretches(QStringView from, QStringView to, qsizetype base);
     static std::vector<Stretch> joinedByParagraph(const std::vector<Stretch> &stretches, QStringView from,
                                                   qsizetype base);
@@ -145,12 +166,10 @@ private:
     void adoptDocumentParagraphs();
     void forgetExactString();
     QString composedString() const;
-    int breaksBefore(int position) const;
-    int breaksWithin(int from, int to) const;
     LineEnd lineEndForNewBreak(std::size_t at) const;
     LineEnd lineEndAt(std::size_t index) const;
 
-    QTextDocument *document_ = nullptr;  // built on first use
+    Editor *editor_ = nullptr;  // attached on first showing
     QString plain_;                      // plainString(), kept in step with every edit
     std::vector<LineEnd> lineEnds_;      // one entry per paragraph break, in text order
     // string(), kept until the next edit: as given to setString, or as last composed.

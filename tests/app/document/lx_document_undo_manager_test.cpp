@@ -3,6 +3,7 @@
 // and the Edit menu hears what can be undone.
 
 #include "document_test_support.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -26,7 +27,7 @@ void end_event(LXKestroDocument &document)
 
 void type(LXKestroDocument &document, const QString &text)
 {
-    QTextCursor cursor(document.text_storage()->textDocument());
+    QTextCursor cursor(platform::textDocumentOf(*document.text_storage()));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     end_event(document);
@@ -197,11 +198,11 @@ TEST(LXDocumentUndoManager, RewritesBeforeTheEditorShowsTheTextStayUndoableAfter
     LXKestroDocument reopened;
     reopened.readFromURL(dir.filePath(QStringLiteral("Ohne Editor.kestro")), LXKestroDocument::DOCUMENT_TYPE);
     EXPECT_EQ(reopened.text_storage()->string(), QStringLiteral("_eins_\r\nzwei"));
-    EXPECT_FALSE(document.text_storage()->hasTextDocument());
-    EXPECT_FALSE(reopened.text_storage()->hasTextDocument());
+    EXPECT_FALSE(document.text_storage()->hasEditor());
+    EXPECT_FALSE(reopened.text_storage()->hasEditor());
 
     type(document, QStringLiteral("\ndrei"));
-    ASSERT_TRUE(document.text_storage()->hasTextDocument());
+    ASSERT_TRUE(document.text_storage()->hasEditor());
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("_eins_\r\nzwei\r\ndrei"));
     document.undoManager()->undo();
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("_eins_\r\nzwei"));
@@ -210,7 +211,7 @@ TEST(LXDocumentUndoManager, RewritesBeforeTheEditorShowsTheTextStayUndoableAfter
     document.undoManager()->redo();
     document.undoManager()->redo();
     EXPECT_EQ(document.source_string(), QStringLiteral("_eins_\nzwei\ndrei"));
-    EXPECT_EQ(document.text_storage()->textDocument()->toPlainText(), document.source_string());
+    EXPECT_EQ(platform::textDocumentOf(*document.text_storage())->toPlainText(), document.source_string());
 }
 
 // A line break brought back by undo is the one that went, byte for byte, so the document that
@@ -235,7 +236,7 @@ TEST(LXDocumentUndoManager, UndoBringsBackTheSavedLineEnds)
         LXKestroDocument document;
         document.readFromURL(path, LXKestroDocument::DOCUMENT_TYPE);
         document.updateChangeCount(platform::Document::ChangeCleared);
-        QTextCursor cursor(document.text_storage()->textDocument());
+        QTextCursor cursor(platform::textDocumentOf(*document.text_storage()));
         cursor.setPosition(c.removed_at);
         cursor.deleteChar();
         end_event(document);

@@ -4,6 +4,7 @@
 #include "document_test_support.hpp"
 
 #include "document/lx_document_window_hooks.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -54,7 +55,7 @@ TEST(LXKestroDocument, RevertLoadsIntoTheSameModelsAndTextStorage)
     LXTextProcessingConfig *processing = document.text_processing_config();
     LXSourceTextConfig *source = document.source_text_config();
     platform::TextStorage *storage = document.text_storage();
-    QTextDocument *shared_text = storage->textDocument();
+    QTextDocument *shared_text = platform::textDocumentOf(*storage);
     int seen_by_binding = 0;
     QObject::connect(gap_length, &LXConfigObject::valueChanged, [&] { ++seen_by_binding; });
 
@@ -67,7 +68,7 @@ TEST(LXKestroDocument, RevertLoadsIntoTheSameModelsAndTextStorage)
     EXPECT_EQ(document.text_processing_config(), processing);
     EXPECT_EQ(document.source_text_config(), source);
     EXPECT_EQ(document.text_storage(), storage);
-    EXPECT_EQ(storage->textDocument(), shared_text);
+    EXPECT_EQ(platform::textDocumentOf(*storage), shared_text);
     EXPECT_EQ(document.text_processing_config()->value_for_key("gap_length"), gap_length);
     EXPECT_EQ(gap_length->value(), QVariant(qint64(5)));
     EXPECT_EQ(source->value_for_key("lang_tag")->value(), QVariant(qint64(1)));

@@ -4,6 +4,7 @@
 // all.
 
 #include "document/lx_text_undo_bridge.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,7 +23,7 @@ protected:
 
     QTextCursor cursor_at(int position)
     {
-        QTextCursor cursor(storage.textDocument());
+        QTextCursor cursor(platform::textDocumentOf(storage));
         cursor.setPosition(position);
         return cursor;
     }
@@ -86,7 +87,7 @@ TEST_F(LXTextUndoBridgeTest, AWholeTextReplacementIsOneStepAndAPreviewNone)
     end_event();
     EXPECT_EQ(manager.undoCount(), 1);
     EXPECT_EQ(storage.string(), QStringLiteral("_eins_ zwei\r\ndrei _vier_"));
-    EXPECT_FALSE(storage.hasTextDocument()) << "a replacement needs no editor";
+    EXPECT_FALSE(storage.hasEditor()) << "a replacement needs no editor";
     manager.undo();
     EXPECT_EQ(storage.string(), QStringLiteral("eins zwei\r\ndrei"));
     manager.redo();

@@ -7,6 +7,7 @@
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "unprivileged_scope.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -355,7 +356,7 @@ TEST_P(BrokenPackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
     const QVariantMap settings_before = settings_of(document);
     const int undo_steps = document.undoManager()->undoCount();
     const int change_count = document.changeCount();
-    QTextDocument *text_before = document.text_storage()->textDocument();
+    QTextDocument *text_before = platform::textDocumentOf(*document.text_storage());
 
     std::optional<UnprivilegedScope> nobody;
     if (GetParam().needsPermissions && !nobody.emplace().active())
@@ -364,7 +365,7 @@ TEST_P(BrokenPackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
                 ::testing::ThrowsMessage<std::runtime_error>(HasSubstr(GetParam().message)));
     EXPECT_EQ(settings_of(document), settings_before);
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("Mein Text\r\n"));
-    EXPECT_EQ(document.text_storage()->textDocument(), text_before);
+    EXPECT_EQ(platform::textDocumentOf(*document.text_storage()), text_before);
     EXPECT_EQ(document.undoManager()->undoCount(), undo_steps);
     EXPECT_EQ(document.changeCount(), change_count);
     EXPECT_FALSE(document.document_file_wrapper().has_value());
@@ -736,6 +737,7 @@ TEST_F(PackageTest, EverySaveWritesTheChangesSinceTheLastOne)
 
     document.text_processing_config()->value_for_key("gap_length")->set_value(qint64(9));
     document.undoManager()->closeEventGroup();
+    platform::textDocumentOf(*document.text_storage());  // an editor shows the text
     document.text_storage()->replaceCharacters(0, 6, QStringLiteral("Zweiter"));
     document.save();
     LXKestroDocument read;

@@ -5,6 +5,7 @@
 // save in between, the document counts as unmodified exactly where its text is the saved one.
 
 #include "document_test_support.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -55,7 +56,7 @@ protected:
 
     void edit_in_editor()
     {
-        QTextCursor cursor(document.text_storage()->textDocument());
+        QTextCursor cursor(platform::textDocumentOf(*document.text_storage()));
         const int from = random_position();
         const int to = chance(60) ? from : position(from + 1 + below(3));
         cursor.setPosition(from);
@@ -119,9 +120,9 @@ TEST_P(RandomTextEdits, UndoAllAndRedoAllGiveBackTheExactTexts)
     }
     end_event();
     const QString end = document.text_storage()->string();
-    ASSERT_EQ(document.text_storage()->hasTextDocument(), run.in_editor);
+    ASSERT_EQ(document.text_storage()->hasEditor(), run.in_editor);
     if (run.in_editor) {
-        QString shown = document.text_storage()->textDocument()->toRawText();
+        QString shown = platform::textDocumentOf(*document.text_storage())->toRawText();
         ASSERT_EQ(shown.replace(QChar(0x2029), QLatin1Char('\n')), document.source_string());
     }
 

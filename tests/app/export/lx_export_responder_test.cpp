@@ -2,12 +2,13 @@
 
 #include "../window/window_test_support.hpp"
 #include "export_readers.hpp"
+#include "export/lx_print_info.hpp"
 #include "export/lx_print_panels.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/random_source.hpp"
-#include "platform/text/rtf_writer.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
@@ -215,7 +216,7 @@ TEST_F(ExportResponderTest, RtfIsWhatThePreviewShowsInEitherViewMode)
 {
     made->document->setString(kExerciseText + QStringLiteral("\r\nZweite _Zeile_\r\n\r\nund [ohne] Lücke\u2028_x__y_"));
     platform::text::RtfOptions options;
-    options.page_layout = made->document->page_layout();
+    options.page_layout = LXPrintInfo::of(*made->document).page_layout();
     for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
         made->controller->change_view_mode(mode);
         ASSERT_EQ(made->controller->current_view_mode(), mode);
@@ -296,15 +297,15 @@ TEST_F(ExportResponderTest, PrintsACopyOnThePageLayoutChosenInPageSetup)
     const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(72, 40, 60, 36),
                              QPageLayout::Point);
     int layout_changes = 0;
-    QObject::connect(made->document.get(), &LXKestroDocument::page_layout_changed, [&] { ++layout_changes; });
+    QObject::connect(&LXPrintInfo::of(*made->document), &LXPrintInfo::page_layout_changed, [&] { ++layout_changes; });
     print_panels.page_setup_answer = letter;
     ASSERT_TRUE(platform::sendActionAlongChain(QStringLiteral("runPageLayout:"), nullptr, made->controller->window()));
-    EXPECT_TRUE(made->document->page_layout().isEquivalentTo(letter));
+    EXPECT_TRUE(LXPrintInfo::of(*made->document).page_layout().isEquivalentTo(letter));
     EXPECT_EQ(layout_changes, 1);
     EXPECT_EQ(preview()->view()->page_size(), QSizeF(792, 612));  // the preview follows the sheet
     print_panels.page_setup_answer.reset();  // cancelled: the layout stays
     responder()->runPageLayout();
-    EXPECT_TRUE(made->document->page_layout().isEquivalentTo(letter));
+    EXPECT_TRUE(LXPrintInfo::of(*made->document).page_layout().isEquivalentTo(letter));
 
     // While the print dialog is open, a refresh replaces the preview: what is printed is the
     // exercise the command generated, complete when the command returns.
@@ -403,13 +404,15 @@ TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
 TEST(DocumentPageLayout, StartsOnA4WithTheDocumentsMargins)
 {
     LXKestroDocument document;
-    const QPageLayout layout = document.page_layout();
+    LXPrintInfo &info = LXPrintInfo::of(document);
+    EXPECT_EQ(&LXPrintInfo::of(document), &info) << "one print info per document";
+    const QPageLayout layout = info.page_layout();
     EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(layout.margins(QPageLayout::Point), QMarginsF(30, 50, 30, 50));  // left, top, right, bottom
     int changes = 0;
-    QObject::connect(&document, &LXKestroDocument::page_layout_changed, [&] { ++changes; });
-    document.set_page_layout(layout);
+    QObject::connect(&info, &LXPrintInfo::page_layout_changed, [&] { ++changes; });
+    info.set_page_layout(layout);
     EXPECT_EQ(changes, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "source_text/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -217,7 +218,7 @@ TEST(EditHook, FormatOnlyChangeIsIgnored)
     editor.settle();
     QSignalSpy recolour(&editor.controller, &LXSourceTextviewController::recolour_requested);
     const int counted = editor.controller.counter_updates();
-    QTextCursor cursor(editor.document.text_storage()->textDocument());
+    QTextCursor cursor(platform::textDocumentOf(*editor.document.text_storage()));
     cursor.setPosition(0);
     cursor.setPosition(5, QTextCursor::KeepAnchor);
     QTextCharFormat bold;
@@ -240,7 +241,7 @@ TEST(EditHook, RandomEditsKeepTheGapIndexInStep)
         QString typed;
         for (int i = int(random.bounded(3)); i > 0; --i)
             typed += alphabet[int(random.bounded(alphabet.size()))];
-        QTextCursor cursor(editor.document.text_storage()->textDocument());
+        QTextCursor cursor(platform::textDocumentOf(*editor.document.text_storage()));
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.insertText(typed);
@@ -257,7 +258,7 @@ TEST(EditHook, RandomEditsKeepTheGapIndexInStep)
 TEST(EditHook, LetterBetweenTwoLoneMarkersMakesAGap)
 {
     Editor editor(QStringLiteral("ab _cd_ ef __"));
-    QTextCursor cursor(editor.document.text_storage()->textDocument());
+    QTextCursor cursor(platform::textDocumentOf(*editor.document.text_storage()));
     cursor.setPosition(12);
     cursor.insertText(QStringLiteral("x"));
     EXPECT_EQ(editor.controller.gaps(), regex_gaps(QStringLiteral("ab _cd_ ef _x_")));
@@ -268,7 +269,7 @@ TEST(EditHook, CoalescesRecountsToOncePerTurn)
     Editor editor(QStringLiteral("one two"));
     editor.settle();
     const int counted = editor.controller.counter_updates();
-    QTextCursor cursor(editor.document.text_storage()->textDocument());
+    QTextCursor cursor(platform::textDocumentOf(*editor.document.text_storage()));
     for (int i = 0; i < 5; ++i)
         cursor.insertText(QStringLiteral("x "));
     editor.settle();
@@ -322,7 +323,7 @@ TEST(SourceTextviewController, NthPreviewStepsEditOnlyWhatChanges)
     LXNthTestController nth(static_cast<LXDocumentInterface *>(&editor.document), nullptr);
     editor.controller.set_nth_test_controller(&nth);
     const int undo_steps = editor.document.undoManager()->undoCount();
-    QTextDocument *document = editor.document.text_storage()->textDocument();
+    QTextDocument *document = platform::textDocumentOf(*editor.document.text_storage());
     for (const int n : {3, 2, 5, 4, 7}) {
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
             block.setUserState(7);
@@ -524,7 +525,7 @@ TEST_F(RealDocument, GappingALongTextKeepsTheViewAndUndoesExactly)
     LXSourceTextviewController &editor = *made.controller->src_text_controller();
     LXSourceTextView *view = editor.view();
     view->window()->resize(600, 400);
-    QTextDocument *text = document.text_storage()->textDocument();
+    QTextDocument *text = platform::textDocumentOf(*document.text_storage());
     text->documentLayout()->blockBoundingRect(text->lastBlock());  // the whole text laid out
     QCoreApplication::processEvents();
     QScrollBar *scroll = view->verticalScrollBar();

@@ -11,6 +11,7 @@
 #include "window/lx_editor_window.hpp"
 #include "window/lx_scroll_view.hpp"
 #include "window_test_support.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -65,7 +66,7 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     EXPECT_EQ(window->window_controller(), &controller);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Untitled")));
     // The editor shows the document's own text storage, not a copy.
-    EXPECT_EQ(controller.src_text_controller()->view()->document(), made.document->text_storage()->textDocument());
+    EXPECT_EQ(controller.src_text_controller()->view()->document(), platform::textDocumentOf(*made.document->text_storage()));
     auto *counter = qobject_cast<LXCounterView *>(controller.sidebar_view()->get_view(LXSidebarView::COUNTER));
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(controller.src_text_controller()->outline_view_outlet(), counter);

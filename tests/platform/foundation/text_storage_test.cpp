@@ -2,6 +2,7 @@
 // of the editor, and the record of line ends stays in step with every kind of edit.
 
 #include "platform/foundation/text_storage.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -44,7 +45,7 @@ TEST_P(TextStorageRoundTrip, GivesBackTheExactTextAndEditorPositions)
     EXPECT_EQ(storage.string(), GetParam().text);
     EXPECT_EQ(storage.plainString(), asPlain(GetParam().text));
     EXPECT_EQ(storage.length(), storage.plainString().size());
-    EXPECT_EQ(storage.textDocument()->toRawText().size(), storage.length());
+    EXPECT_EQ(platform::textDocumentOf(storage)->toRawText().size(), storage.length());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +67,7 @@ TEST(TextStorage, EditsKeepTheLineEndsOfTheTextAroundThem)
 {
     TextStorage storage;
     storage.setString(QStringLiteral("one\r\ntwo\rthree\r\nfour"));
-    QTextDocument *document = storage.textDocument();
+    QTextDocument *document = platform::textDocumentOf(storage);
 
     storage.replaceCharacters(4, 3, QStringLiteral("TWO"));  // inside a line
     EXPECT_EQ(storage.string(), QStringLiteral("one\r\nTWO\rthree\r\nfour"));
@@ -116,7 +117,7 @@ TEST(TextStorage, StaysInStepWithRandomEdits)
                                 QStringLiteral("\U0001F600"), QString()};
     TextStorage storage;
     storage.setString(QStringLiteral("start\r\nmiddle\rend\n"));
-    QTextDocument *document = storage.textDocument();
+    QTextDocument *document = platform::textDocumentOf(storage);
     for (int step = 0; step < 400; ++step) {
         const int length = storage.length();
         const int action = int(random() % 10);
@@ -148,18 +149,18 @@ TEST(TextStorage, StaysInStepWithRandomEdits)
 TEST(TextStorage, SetStringResetsTheDocumentsOwnHistory)
 {
     TextStorage storage;
-    QTextDocument *document = storage.textDocument();
+    QTextDocument *document = platform::textDocumentOf(storage);
     storage.replaceCharacters(0, 0, QStringLiteral("typed"));
     ASSERT_TRUE(document->isUndoAvailable());
     storage.setString(QStringLiteral("loaded"));
     EXPECT_FALSE(document->isUndoAvailable());
-    EXPECT_EQ(storage.textDocument(), document);
+    EXPECT_EQ(platform::textDocumentOf(storage), document);
 }
 
 TEST(TextStorage, EndTypingRunStartsANewUndoEntry)
 {
     TextStorage storage;
-    QTextDocument *document = storage.textDocument();
+    QTextDocument *document = platform::textDocumentOf(storage);
     int entries = 0;
     QObject::connect(document, &QTextDocument::undoCommandAdded, [&entries] { ++entries; });
     QTextCursor cursor(document);
@@ -243,7 +244,7 @@ TEST(TextStorage, ScatteredReplacementKeepsTheParagraphsAndIsOneEntry)
 {
     TextStorage storage;
     storage.setString(QStringLiteral("one two\r\nthree four\r\nfive six\r\nseven"));
-    QTextDocument *document = storage.textDocument();
+    QTextDocument *document = platform::textDocumentOf(storage);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         block.setUserState(7);
     int entries = 0;
@@ -269,7 +270,7 @@ TEST(TextStorage, ScatteredReplacementKeepsTheParagraphsAndIsOneEntry)
     TextStorage edited;
     headless.setString(lines.join(u'\n'));
     edited.setString(lines.join(u'\n'));
-    edited.textDocument();
+    platform::textDocumentOf(edited);
     for (int step = 0; step < 300; ++step) {
         QString whole = edited.plainString();
         for (int edit = int(random() % 8); edit >= 0; --edit) {
@@ -284,7 +285,7 @@ TEST(TextStorage, ScatteredReplacementKeepsTheParagraphsAndIsOneEntry)
         headless.replacePlainString(whole);
         edited.replacePlainString(whole);
         ASSERT_EQ(edited.plainString(), whole) << "step " << step;
-        ASSERT_EQ(edited.textDocument()->toPlainText(), whole) << "step " << step;
+        ASSERT_EQ(platform::textDocumentOf(edited)->toPlainText(), whole) << "step " << step;
         ASSERT_EQ(headless.string(), edited.string()) << "step " << step;
     }
 }
@@ -297,19 +298,19 @@ TEST(TextStorage, BuildsTheTextDocumentOnlyWhenAskedAndKeepsItInStepFromThen)
     const QString text = QStringLiteral("eins\r\nzwei\rdrei\u2029vier");
     storage.setString(text);
     storage.endTypingRun();
-    EXPECT_FALSE(storage.hasTextDocument());
+    EXPECT_FALSE(storage.hasEditor());
     EXPECT_EQ(storage.string(), text);
     EXPECT_EQ(storage.plainString(), asPlain(text));
     EXPECT_EQ(storage.length(), asPlain(text).size());
 
     storage.replacePlainString(QStringLiteral("eins\nzwei\nneu\ndrei\nvier"));
-    EXPECT_FALSE(storage.hasTextDocument());
+    EXPECT_FALSE(storage.hasEditor());
     EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nzwei\rneu\rdrei\u2029vier"));
 
     int entries = 0;
     QObject::connect(&storage, &TextStorage::undoCommandAdded, [&entries] { ++entries; });
-    QTextDocument *document = storage.textDocument();
-    EXPECT_EQ(storage.textDocument(), document);
+    QTextDocument *document = platform::textDocumentOf(storage);
+    EXPECT_EQ(platform::textDocumentOf(storage), document);
     EXPECT_EQ(document->toRawText().replace(QChar(0x2029), QLatin1Char('\n')), storage.plainString());
     EXPECT_FALSE(document->isUndoAvailable()) << "nothing before the build can be undone in it";
     EXPECT_EQ(storage.string(), QStringLiteral("eins\r\nzwei\rneu\rdrei\u2029vier"));
@@ -329,14 +330,23 @@ TEST(TextStorage, BuildsTheTextDocumentOnlyWhenAskedAndKeepsItInStepFromThen)
     EXPECT_EQ(storage.string(), QStringLiteral("neu\r\n"));
 }
 
-TEST(TextStorage, AnEditOfTheEditorsKindBuildsTheTextDocument)
+// Without an editor an edit changes the text alone; once one is attached, the edit goes through
+// it and joins its undo history. Either way the new break takes its neighbour's line end.
+TEST(TextStorage, AnEditGoesThroughTheEditorOnceOneIsAttached)
 {
     TextStorage storage;
     storage.setString(QStringLiteral("a\r\nb"));
     storage.replaceCharacters(1, 0, QStringLiteral("\n"));
-    ASSERT_TRUE(storage.hasTextDocument());
-    EXPECT_TRUE(storage.textDocument()->isUndoAvailable());
+    EXPECT_FALSE(storage.hasEditor());
     EXPECT_EQ(storage.string(), QStringLiteral("a\r\n\r\nb"));
+
+    QTextDocument *document = platform::textDocumentOf(storage);
+    ASSERT_TRUE(storage.hasEditor());
+    EXPECT_FALSE(document->isUndoAvailable());
+    storage.replaceCharacters(0, 0, QStringLiteral("\n"));
+    EXPECT_TRUE(document->isUndoAvailable());
+    EXPECT_EQ(document->toPlainText(), storage.plainString());
+    EXPECT_EQ(storage.string(), QStringLiteral("\r\na\r\n\r\nb"));
 }
 
 // The same whole-text edits, once through a QTextDocument and once without one, give the same
@@ -352,7 +362,7 @@ TEST(TextStorage, EditsWithoutATextDocumentGiveWhatEditsThroughItGive)
     TextStorage edited;
     headless.setString(start);
     edited.setString(start);
-    edited.textDocument();
+    platform::textDocumentOf(edited);
     for (int step = 0; step < 600; ++step) {
         QString whole = edited.plainString();
         const qsizetype from = qsizetype(random() % unsigned(whole.size() + 1));
@@ -364,8 +374,8 @@ TEST(TextStorage, EditsWithoutATextDocumentGiveWhatEditsThroughItGive)
         ASSERT_EQ(headless.string(), edited.string()) << "step " << step;
         ASSERT_EQ(headless.length(), edited.length()) << "step " << step;
     }
-    EXPECT_FALSE(headless.hasTextDocument());
-    EXPECT_EQ(headless.textDocument()->toRawText().size(), edited.length());
+    EXPECT_FALSE(headless.hasEditor());
+    EXPECT_EQ(platform::textDocumentOf(headless)->toRawText().size(), edited.length());
 }
 
 // What undo relies on: an excerpt taken out and put back gives the very text from before, each
@@ -381,7 +391,7 @@ TEST(TextStorage, AnExcerptPutBackKeepsItsOwnLineEnds)
                 TextStorage storage;
                 storage.setString(text);
                 if (withEditor)
-                    storage.textDocument();
+                    platform::textDocumentOf(storage);
                 const TextStorage::Excerpt cut = storage.excerpt(from, to);
                 ASSERT_EQ(cut.plain, storage.plainString().sliced(from, to - from));
                 storage.replaceCharacters(from, to - from, QString());

@@ -1,4 +1,4 @@
-#include "platform/text/rtf_writer.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 
 #include "unprivileged_scope.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/app/font_provider.hpp"
+#include "platform/rich_text/font_provider.hpp"
 
 #include <QGuiApplication>
 

@@ -1,0 +1,119 @@
+#include "text_document_binding.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+QString withLineFeeds(QString text)
+{
+    text.replace(QChar(kParagraphSeparator), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+QTextDocument *TextDocumentBinding::textDocument(TextStorage &storage)
+{
+    if (auto *binding = dynamic_cast<TextDocumentBinding *>(storage.editor()))
+        return binding->document_;
+    auto *binding = new TextDocumentBinding(storage);
+    storage.attachEditor(binding);
+    return binding->document_;
+}
+
+TextDocumentBinding::TextDocumentBinding(TextStorage &storage)
+    : QObject(&storage), document_(new QTextDocument(this))
+{
+    document_->setPlainText(storage.plainString());
+    // QTextDocument reports its edits (contentsChange) only once it has a layout.
+    document_->documentLayout();
+    connect(document_, &QTextDocument::contentsChange, this,
+            [&storage](int position, int removed, int added) { storage.editorContentsChanged(position, removed, added); });
+    connect(document_, &QTextDocument::undoCommandAdded, &storage, &TextStorage::undoCommandAdded);
+}
+
+QString TextDocumentBinding::plainText() const
+{
+    return withLineFeeds(document_->toRawText());
+}
+
+QString TextDocumentBinding::plainText(int from, int to) const
+{
+    QTextCursor cursor(document_);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return withLineFeeds(cursor.selectedText());
+}
+
+int TextDocumentBinding::length() const
+{
+    return document_->characterCount() - 1;
+}
+
+int TextDocumentBinding::paragraphBreaks() const
+{
+    return document_->blockCount() - 1;
+}
+
+int TextDocumentBinding::breaksBefore(int position) const
+{
+    const QTextBlock block = document_->findBlock(position);
+    return block.isValid() ? block.blockNumber() : document_->blockCount() - 1;
+}
+
+int TextDocumentBinding::breaksWithin(int from, int to) const
+{
+    int count = 0;
+    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.next().isValid();
+         block = block.next()) {
+        const int separator = block.position() + block.length() - 1;
+        if (separator >= to)
+            break;
+        if (separator >= from)
+            ++count;
+    }
+    return count;
+}
+
+void TextDocumentBinding::setPlainText(const QString &text)
+{
+    document_->setPlainText(text);
+}
+
+void TextDocumentBinding::replace(int from, int to, const QString &text)
+{
+    QTextCursor cursor(document_);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+}
+
+void TextDocumentBinding::replaceStretches(const std::vector<TextStorage::Stretch> &stretches, const QString &text)
+{
+    QTextCursor cursor(document_);
+    const QTextCharFormat format = cursor.charFormat();
+    cursor.beginEditBlock();
+    // From the back, so that the positions of the stretches before each edit stay valid.
+    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
+        cursor.setPosition(int(stretch->position));
+        cursor.setPosition(int(stretch->position + stretch->removed), QTextCursor::KeepAnchor);
+        cursor.insertText(text.sliced(stretch->insertedFrom, stretch->insertedLength), format);
+    }
+    cursor.endEditBlock();
+}
+
+void TextDocumentBinding::endTypingRun()
+{
+    // QTextDocument merges an edit into its last undo entry only while it counts as modified.
+    document_->setModified(false);
+}
+
+}  // namespace platform
