@@ -544,7 +544,7 @@ TEST_F(PackageTest, AMemberMayBeALinkToAnotherEntryOfThePackage)
     EXPECT_EQ(read.source_string(), QStringLiteral("Verlinkt"));
 }
 
-TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
+TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndEveryMode)
 {
     const QString package = path("Kept.kestro");
     LXKestroDocument first;
@@ -560,6 +560,8 @@ TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
     picture.close();
     ASSERT_EQ(::symlink("notes.txt", native(package + "/see-notes").constData()), 0);
     ASSERT_EQ(::chmod(native(package).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(native(package + "/content.md").constData(), 0600), 0);
+    ASSERT_EQ(::chmod(native(package + "/index.plist").constData(), 0640), 0);
 
     platform::DocumentController controller(LXKestroDocument::DOCUMENT_TYPE,
                                             [] { return std::make_unique<LXKestroDocument>(); });
@@ -573,8 +575,10 @@ TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
     EXPECT_EQ(read_member(package, "media/old/pic.png"), QByteArray("\x89PNG\0\xFF", 7));
     EXPECT_EQ(QFile::symLinkTarget(package + "/see-notes"), package + "/notes.txt");
     struct stat info {};
-    ASSERT_EQ(::stat(native(package).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    for (const auto &[member, mode] : {std::pair{"", 0700u}, {"/content.md", 0600u}, {"/index.plist", 0640u}}) {
+        ASSERT_EQ(::stat(native(package + member).constData(), &info), 0) << member;
+        EXPECT_EQ(info.st_mode & 07777, mode) << member;
+    }
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Kept.kestro"});
 }
