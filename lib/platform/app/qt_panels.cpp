@@ -1,6 +1,7 @@
 #include "qt_panels.hpp"
 
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/file_path.hpp"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -24,10 +26,17 @@ QString &packageExtension()
     return extension;
 }
 
+// By the bytes of its name, which QFileInfo would not find when they are not UTF-8.
+bool isFolder(const QString &path)
+{
+    struct stat info {};
+    return ::stat(encodeFileName(pathFromDialog(path)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool isPackage(const QString &path)
 {
     const QString &extension = packageExtension();
-    return !extension.isEmpty() && path.endsWith(QLatin1Char('.') + extension) && QFileInfo(path).isDir();
+    return !extension.isEmpty() && path.endsWith(QLatin1Char('.') + extension) && isFolder(path);
 }
 
 // A file dialog in which a package folder counts as a file: Open with one selected takes it
@@ -76,7 +85,7 @@ public:
     {
         const QStringList chosen = selectedFiles();
         const QString path = chosen.isEmpty() ? QString() : chosen.first();
-        if (!path.endsWith(QLatin1Char('.') + extension_) || !QFileInfo(path).isDir()) {
+        if (!path.endsWith(QLatin1Char('.') + extension_) || !isFolder(path)) {
             QFileDialog::accept();
             return;
         }
@@ -118,7 +127,10 @@ QStringList QtPanels::chooseDocumentsToOpen(QWidget *parent)
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    QStringList paths = dialog.selectedFiles();
+    for (QString &path : paths)
+        path = pathFromDialog(path);
+    return paths;
 }
 
 QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension)
@@ -132,7 +144,7 @@ QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedNa
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    QString path = dialog.selectedFiles().first();
+    QString path = pathFromDialog(dialog.selectedFiles().first());
     if (!path.endsWith(QLatin1Char('.') + extension))
         path += QLatin1Char('.') + extension;
     return path;

@@ -1,7 +1,9 @@
-// The real Save dialog, driven offscreen: a package folder that exists is a target to replace
-// (after asking), not a folder to step into; a name without the extension gets it.
+// The real Open and Save dialogs, driven offscreen: a package folder that exists is a document to
+// open, or a target to replace (after asking), not a folder to step into; a name without the
+// extension gets it; a name whose bytes are not UTF-8 comes back with its bytes.
 
 #include "platform/app/qt_panels.hpp"
+#include "platform/foundation/file_path.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <ftw.h>
 #include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +104,24 @@ TEST_F(SaveDialogTest, ANewNameGetsTheExtension)
     });
     EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
               path(QStringLiteral("homework.kestro")));
+}
+
+// Qt's dialog shows the name with U+FFFD for the byte 0xFF; the package chosen is still the one
+// with that byte, and opens as a document instead of being stepped into.
+TEST_F(SaveDialogTest, APackageWhoseNameIsNotUtf8OpensWithItsBytes)
+{
+    platform::QtPanels::setPackageExtension(QStringLiteral("kestro"));
+    const QByteArray package = QFile::encodeName(dir_.path()) + "/ok\xFF.kestro";
+    ASSERT_EQ(::mkdir(package.constData(), 0755), 0);
+    whenShown<QFileDialog>([this](QFileDialog *dialog) {
+        dialog->setDirectory(dir_.path());
+        dialog->selectFile(QStringLiteral("ok\uFFFD.kestro"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QStringList chosen = panels_.chooseDocumentsToOpen(nullptr);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(platform::encodeFileName(chosen.first()), package);
+    ::rmdir(package.constData());
 }
 
 // The filter names what is written: an export's format, not the program's documents.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -391,6 +392,33 @@ TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
         }
     }
     EXPECT_EQ(platform::encodeFileName(QStringLiteral("Gr\u00FC\U0001F600")), QByteArray("Gr\xC3\xBC\xF0\x9F\x98\x80"));
+}
+
+// A path as Qt's dialogs give it back, U+FFFD for each byte that is not UTF-8, leads back to the
+// very name, in a folder and in a file name alike; where two names look the same, or none is
+// there yet, the name stays as given.
+TEST_F(FileWrapperOnDisk, APathFromADialogFindsTheNamesWhoseBytesAreNotUtf8)
+{
+    const QByteArray root = QFile::encodeName(dir_.path());
+    for (const QByteArray &folder : {root + "/Kurs\xFE", root + "/twin\xFD", root + "/twin\xFC"})
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/Kurs\xFE/ok\xFF.kestro").constData(), 0755), 0);
+    const QString shownFolder = dir_.path() + QStringLiteral("/Kurs\uFFFD");
+    const struct {
+        QString shown;
+        QByteArray path;
+    } cases[] = {
+        {shownFolder + QStringLiteral("/ok\uFFFD.kestro"), root + "/Kurs\xFE/ok\xFF.kestro"},
+        {shownFolder + QStringLiteral("/new.kestro"), root + "/Kurs\xFE/new.kestro"},
+        {shownFolder + QStringLiteral("/new\uFFFD.kestro"), root + "/Kurs\xFE/new\xEF\xBF\xBD.kestro"},
+        {dir_.path() + QStringLiteral("/twin\uFFFD"), root + "/twin\xEF\xBF\xBD"},
+        {target_, QFile::encodeName(target_)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::encodeFileName(platform::pathFromDialog(c.shown)), c.path) << c.shown.toStdString();
+    // QTemporaryDir could not reach these names to remove them.
+    ::nftw(root.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); },
+           16, FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(FileWrapper, RefusesMemberNamesThatLeaveTheFolder)
