@@ -120,8 +120,12 @@
         <translation>im Einstellungsarchiv fehlt %@</translation>
     </message>
     <message>
-        <source>the setting “%@” of %@ does not hold a value of the type “%@”</source>
-        <translation>die Einstellung „%@“ von %@ hat keinen Wert vom Typ „%@“</translation>
+        <source>the setting “%@” of %@ holds %@, which is not of the type “%@”</source>
+        <translation>die Einstellung „%@“ von %@ hat den Wert %@, der nicht vom Typ „%@“ ist</translation>
+    </message>
+    <message>
+        <source>the setting “%@” of %@ holds %@, which is outside its range %@ to %@</source>
+        <translation>die Einstellung „%@“ von %@ hat den Wert %@, der außerhalb ihres Bereichs von %@ bis %@ liegt</translation>
     </message>
     <message>
         <source>%@ is not UTF-8 text</source>
