@@ -584,8 +584,8 @@
         <translation>Die Word-Datei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>“%@” could not be written: %@</source>
-        <translation>„%@“ konnte nicht geschrieben werden: %@</translation>
+        <source>“%@” could not be written: %@. A file already there under this name is unchanged.</source>
+        <translation>„%@“ konnte nicht geschrieben werden: %@. Eine Datei, die schon unter diesem Namen dort war, ist unverändert.</translation>
     </message>
     <message>
         <source>The document could not be printed.</source>
@@ -620,8 +620,8 @@
         <translation>Lesezeit</translation>
     </message>
     <message>
-        <source>The Word file “%@” could not be written: %@</source>
-        <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: %@</translation>
+        <source>The Word file “%@” could not be written: %@. A file already there under this name is unchanged.</source>
+        <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: %@. Eine Datei, die schon unter diesem Namen dort war, ist unverändert.</translation>
     </message>
     <message>
         <source>no file was chosen</source>

@@ -11,6 +11,7 @@
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
+#include "full_disk.hpp"
 #include "unprivileged_scope.hpp"
 #include "window/lx_editor_window.hpp"
 
@@ -236,6 +237,56 @@ TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
     QFile::setPermissions(read_only, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(QDir(read_only).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+// Onto a full disk every export and a print into a PDF file fail with the system's reason, the
+// path and the word that the file already there is unchanged; that file keeps its bytes, and no
+// other file is left. (A buffered write fails only when it is committed, which QSaveFile missed:
+// RTF and PDF then said "Unknown error" or "Nothing was printed.", or put an empty file in place.)
+TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
+{
+    FullDisk disk;
+    REQUIRE_FULL_DISK(disk);
+    const QByteArray old_bytes = "the export of last week";
+    struct Case {
+        QString name;
+        std::function<void(const QString &)> run;  // exports to the path, its warning into panels.errors
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("exercise.rtf"), [&](const QString &target) { panels.save_path = target; responder()->exportRTF(); }},
+        {QStringLiteral("exercise.docx"), [&](const QString &target) { panels.save_path = target; responder()->export_docx(); }},
+        {QStringLiteral("printed.pdf"), [&](const QString &target) { print_panels.pdf_path = target; responder()->printDocument(); }},
+        {QStringLiteral("tool.pdf"),
+         [&](const QString &target) {
+             QString error;
+             if (!responder()->print_pdf(target, &error))
+                 panels.errors << error;
+         }},
+    };
+    for (const Case &c : cases) {
+        QFile old_file(disk.filePath(c.name));
+        ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old_file.write(old_bytes), old_bytes.size());
+        old_file.close();
+    }
+    disk.fill();
+    for (const Case &c : cases) {
+        const QString target = disk.filePath(c.name);
+        panels.errors.clear();
+        MessageCapture capture;
+        c.run(target);
+        ASSERT_EQ(panels.errors.size(), 1) << c.name.toStdString();
+        const QString warning = panels.errors.first();
+        EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("No space left on device"))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("A file already there under this name is unchanged."))) << warning.toStdString();
+        QFile old_file(target);
+        ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old_file.readAll(), old_bytes) << c.name.toStdString();
+    }
+    QStringList expected = {QStringLiteral("exercise.docx"), QStringLiteral("exercise.rtf"), QStringLiteral("printed.pdf"),
+                            QStringLiteral("tool.pdf")};
+    EXPECT_EQ(disk.entries(), expected);
 }
 
 // In source mode the RTF is written from the styled sections, in preview mode from the preview
