@@ -6,6 +6,7 @@
 #include "modules/kestro_logging.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/app/long_word_wrap.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
@@ -232,6 +233,8 @@ LXExportResponder::PreviewCopy LXExportResponder::preview_copy()
     }
     if (const QPaintDevice *device = preview->documentLayout()->paintDevice())
         copy.layout_dpi = device->logicalDpiX();
+    // Printed, a paragraph is drawn on every page it reaches.
+    platform::LongWordWrap::keepGlyphsOfLongParagraphs(*copy.document);
     return copy;
 }
 

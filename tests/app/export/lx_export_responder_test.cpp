@@ -4,10 +4,13 @@
 #include "export/lx_print_panels.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/app/long_word_wrap.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -460,6 +463,34 @@ TEST_F(ExportResponderTest, PrintedLinesBreakWhereThePreviewsDo)
     ASSERT_EQ(printed_lines.size(), preview_lines.size()) << printed_lines.join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < preview_lines.size(); ++i)
         EXPECT_EQ(printed_lines[i].right(8), preview_lines[i].right(8)) << i;
+}
+
+// A word longer than any word of a language (a pasted blob) is laid out in lines, in linear time,
+// wherever the text is shown: the editor, the preview and the copy that is printed break it
+// anywhere; the printed pages hold the blob from its start to its end.
+TEST_F(ExportResponderTest, ABlobWithoutSpacesIsBrokenIntoLinesInEveryView)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    QString blob;
+    for (qsizetype i = 0; i < platform::LongWordWrap::LONGEST_WORD + 500; ++i)
+        blob += QChar(u'a' + char16_t(i % 26));
+    made->document->setString(QStringLiteral("Die _Fähre_ legt ab.\n") + blob);
+    QTextDocument *source = made->controller->src_text_controller()->view()->document();
+    EXPECT_EQ(source->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    made->controller->show_preview();
+    EXPECT_EQ(preview()->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    const LXExportResponder::PreviewCopy copy = responder()->preview_copy();
+    EXPECT_EQ(copy.document->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+
+    QString error;
+    ASSERT_TRUE(responder()->print_pdf(path("blob.pdf"), &error)) << error.toStdString();
+    // (pdftotext also gives the text a page clips away: each page's last line once more.)
+    const QString printed = run(*pdftotext, {path("blob.pdf"), QStringLiteral("-")});
+    QString joined = printed;
+    joined.remove(u'\n').remove(u'\f');
+    EXPECT_TRUE(joined.contains(blob.left(2000))) << printed.left(3000).toStdString();
+    EXPECT_TRUE(joined.contains(blob.right(2000)));
+    EXPECT_GT(printed.count(u'\n'), 20) << "the blob fills many lines";
 }
 
 TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
