@@ -23,13 +23,7 @@ void BM_ExportRtf(benchmark::State &state)
     WindowedBenchDocument document(benchSourceText(int(state.range(0))));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("exercise.rtf"));
-    for (auto _ : state) {
-        QString error;
-        if (!document.responder()->write_rtf(path, &error)) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-    }
+    bench_windows::timeExport(state, document, path, &LXExportResponder::write_rtf);
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_ExportRtf)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
@@ -40,13 +34,7 @@ void BM_ExportRtfInPreviewMode(benchmark::State &state)
     document.controller()->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("exercise.rtf"));
-    for (auto _ : state) {
-        QString error;
-        if (!document.responder()->write_rtf(path, &error)) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-    }
+    bench_windows::timeExport(state, document, path, &LXExportResponder::write_rtf);
 }
 BENCHMARK(BM_ExportRtfInPreviewMode)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 

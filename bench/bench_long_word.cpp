@@ -58,7 +58,6 @@ void BM_LongWordOpen(benchmark::State &state)
     }
     QuietRaise quiet;
     Program program;
-    LXDocumentWindowHooks::Installation installation(program.hooks);
     for (auto _ : state) {
         platform::Document *document = openToFirstPaint(program, path, 60);
         if (!document) {
@@ -100,20 +99,12 @@ void BM_LongWordPreview(benchmark::State &state)
 }
 BENCHMARK(BM_LongWordPreview)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each export as its menu command writes it once the dialog has answered.
 void longWordExport(benchmark::State &state, const QString &name,
                     bool (LXExportResponder::*write)(const QString &, QString *))
 {
     WindowedBenchDocument document(longWordText(int(state.range(0))));
     QTemporaryDir folder;
-    const QString path = folder.filePath(name);
-    for (auto _ : state) {
-        QString error;
-        if (!(document.responder()->*write)(path, &error)) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-    }
+    timeExport(state, document, folder.filePath(name), write);
 }
 
 void BM_LongWordExportRtf(benchmark::State &state)

@@ -35,7 +35,6 @@ void BM_OpenDocumentWindow(benchmark::State &state)
     writePackage(path, int(state.range(0)));
     QuietRaise quiet;
     Program program;
-    LXDocumentWindowHooks::Installation installation(program.hooks);
 
     for (auto _ : state) {
         platform::Document *document = openToFirstPaint(program, path);

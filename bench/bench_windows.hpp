@@ -12,6 +12,7 @@
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "shell/app_delegate.hpp"
+#include "shell/kestro_program.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QSet>
 #include <QWidget>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace bench_windows {
@@ -51,28 +53,14 @@ inline QSet<QWidget *> topLevelWidgets()
     return QSet<QWidget *>(list.begin(), list.end());
 }
 
-// The pieces of main.cpp that a document window needs: the delegate (its menu description and
-// its registry of the current window controller), the document controller and the window hooks.
-struct Program {
-    AppDelegate delegate;
-    platform::DocumentController documents{QStringLiteral("Kestro text"),
-                                           [] { return std::make_unique<LXKestroDocument>(); }};
-    LXDocumentWindowHooks hooks;
-
+// The program's pieces, with what the application's launch would add: the delegate's menu
+// description (every window's menu bar is made of it) and its document controller.
+struct Program : KestroProgram {
     Program()
     {
-        LXAppDelegateInterface::set_shared(&delegate);
-        delegate.applicationWillFinishLaunching();  // the menu description every window's menu bar is made of
+        delegate.applicationWillFinishLaunching();
         delegate.set_document_controller(&documents);
-        documents.setPackageIndexName(QStringLiteral("index.plist"));
-        hooks.create_window_controller = []() -> std::unique_ptr<platform::DocumentWindowController> {
-            return LXKestroWindowController::create_window_controller();
-        };
-        hooks.make_current = [this](platform::DocumentWindowController *controller) {
-            delegate.set_current_window_controller(dynamic_cast<LXWindowControllerInterface *>(controller));
-        };
     }
-    ~Program() { LXAppDelegateInterface::set_shared(nullptr); }
 };
 
 inline void closeAndDelete(platform::Document *document)
@@ -106,32 +94,13 @@ class WindowedBenchDocument {
 public:
     explicit WindowedBenchDocument(const QString &text)
     {
-        LXAppDelegateInterface::set_shared(&delegate_);
-        delegate_.applicationWillFinishLaunching();
-        hooks_.create_window_controller = []() -> std::unique_ptr<platform::DocumentWindowController> {
-            return LXKestroWindowController::create_window_controller();
-        };
-        hooks_.make_current = [this](platform::DocumentWindowController *controller) {
-            delegate_.set_current_window_controller(dynamic_cast<LXWindowControllerInterface *>(controller));
-        };
-        installation_ = std::make_unique<LXDocumentWindowHooks::Installation>(hooks_);
         document_ = std::make_unique<LXKestroDocument>();
         document_->setString(text);
         controller_ = dynamic_cast<LXKestroWindowController *>(document_->window_controller());
         responder_ = LXExportResponder::install(document_.get());
         platform::RandomSource::shared().seed(1);
     }
-    ~WindowedBenchDocument()
-    {
-        document_->close();
-        document_.reset();
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-        installation_.reset();
-        LXAppDelegateInterface::set_shared(nullptr);
-    }
+    ~WindowedBenchDocument() { closeAndDelete(document_.get()); }
 
     LXExportResponder *responder() const { return responder_; }
     LXKestroWindowController *controller() const { return controller_; }
@@ -139,12 +108,24 @@ public:
 
 private:
     QuietRaise quiet_;
-    AppDelegate delegate_;
-    LXDocumentWindowHooks hooks_;
-    std::unique_ptr<LXDocumentWindowHooks::Installation> installation_;
+    Program program_;
     std::unique_ptr<LXKestroDocument> document_;
     LXKestroWindowController *controller_ = nullptr;
     LXExportResponder *responder_ = nullptr;
 };
+
+// Times one export, as its menu command writes it once the save dialog has answered, into `path`
+// again and again.
+inline void timeExport(benchmark::State &state, const WindowedBenchDocument &document, const QString &path,
+                       bool (LXExportResponder::*write)(const QString &, QString *))
+{
+    for (auto _ : state) {
+        QString error;
+        if (!(document.responder()->*write)(path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+}
 
 }  // namespace bench_windows

@@ -10,15 +10,11 @@
 
 #include "../save_versions.hpp"
 
-#include "document/lx_document_window_hooks.hpp"
 #include "platform/app/application.hpp"
-#include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/atomic_package_writer.hpp"
-#include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/file_path.hpp"
-#include "shell/app_delegate.hpp"
-#include "window/lx_kestro_window_controller.hpp"
+#include "shell/kestro_program.hpp"
 
 #include <csignal>
 #include <cstdio>
@@ -67,26 +63,14 @@ int main(int argc, char **argv)
     const QString package = platform::decodeFileName(QByteArray(argv[1]));
     const long stop = std::strtol(argv[2], nullptr, 10);
 
-    AppDelegate delegate;
-    LXAppDelegateInterface::set_shared(&delegate);
-    app.setDelegate(&delegate);
-    delegate.applicationWillFinishLaunching();
-    platform::DocumentController documents(QStringLiteral("Kestro text"),
-                                           [] { return std::make_unique<LXKestroDocument>(); });
-    documents.setPackageIndexName(QStringLiteral("index.plist"));
-    platform::DocumentInteraction interaction(documents, QStringLiteral("kestro"));
+    KestroProgram program;
+    app.setDelegate(&program.delegate);
+    app.setDocumentInteraction(&program.interaction);
+    program.delegate.applicationWillFinishLaunching();  // the menus
     FailingPanels panels;
     platform::Panels::install(&panels);
-    LXDocumentWindowHooks hooks;
-    hooks.create_window_controller = []() -> std::unique_ptr<platform::DocumentWindowController> {
-        return LXKestroWindowController::create_window_controller();
-    };
-    hooks.make_current = [&delegate](platform::DocumentWindowController *controller) {
-        delegate.set_current_window_controller(dynamic_cast<LXWindowControllerInterface *>(controller));
-    };
-    LXDocumentWindowHooks::Installation installation(hooks);
 
-    const QList<platform::Document *> opened = interaction.openDocuments({package});
+    const QList<platform::Document *> opened = program.interaction.openDocuments({package});
     auto *document = opened.isEmpty() ? nullptr : dynamic_cast<LXKestroDocument *>(opened.first());
     const QList<QWidget *> windows = platform::DocumentInteraction::windowsOf(document);
     if (!document || windows.isEmpty()) {
@@ -110,6 +94,5 @@ int main(int argc, char **argv)
     }
     platform::AtomicPackageWriter::setStepHook({});
     say("steps " + std::to_string(passed));
-    LXAppDelegateInterface::set_shared(nullptr);
     return 0;
 }
