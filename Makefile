@@ -20,10 +20,12 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # libstdc++ 12's <source_location> needs clang 15 or later.
 FUZZ_CXX ?= clang++-16
-UD_DIR ?= data/ud
+# The hand-tagged sentences that `make bench` cross-validates the word-class models on: by default
+# the treebanks the build unpacks from data/ud.
+UD_DIR ?= $(BENCH_DIR)/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl1-mesa-dev \
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
@@ -69,9 +71,10 @@ bench: | $(DEPS_STAMP)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench kestro-tag-eval kestro kestro-bench-package
 	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
 	bench/measure_memory.sh $(BENCH_DIR)
-	@if ls $(UD_DIR)/*.conllu >/dev/null 2>&1; then \
-	  $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 $(UD_DIR)/*.conllu | tee $(BENCH_DIR)/tagger-eval.txt; \
-	else echo "No tagged sentences in $(UD_DIR): word-class evaluation skipped."; fi
+	@rm -f $(BENCH_DIR)/tagger-eval.txt; for lang in de en; do \
+	  if ls $(UD_DIR)/$$lang*.conllu >/dev/null 2>&1; then \
+	    $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 --pool $(UD_DIR)/$$lang*.conllu | tee -a $(BENCH_DIR)/tagger-eval.txt; \
+	  else echo "No $$lang tagged sentences in $(UD_DIR): its word-class evaluation skipped."; fi; done
 
 # The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.
 package: | $(DEPS_STAMP)

@@ -73,7 +73,7 @@ std::array<double, 3> TaggerEvaluation::scores(const Counts &counts, Class c)
 {
     int gold = 0;
     int tagged = 0;
-    for (int o = 0; o < ClassCount; ++o) {
+    for (int o = 0; o <= kNoToken; ++o) {
         gold += counts.confusion[c][o];
         tagged += counts.confusion[o][c];
     }
@@ -85,9 +85,13 @@ std::array<double, 3> TaggerEvaluation::scores(const Counts &counts, Class c)
 
 void TaggerEvaluation::add(const Counts &counts)
 {
-    for (int g = 0; g < ClassCount; ++g)
-        for (int c = 0; c < ClassCount; ++c)
+    for (int g = 0; g <= kNoToken; ++g)
+        for (int c = 0; c <= kNoToken; ++c)
             counts_.confusion[g][c] += counts.confusion[g][c];
+    for (int m = 0; m < MismatchCount; ++m) {
+        counts_.mismatched[m] += counts.mismatched[m];
+        counts_.mismatchedOfFive[m] += counts.mismatchedOfFive[m];
+    }
     counts_.sentences += counts.sentences;
     counts_.unaligned += counts.unaligned;
     counts_.languageMatches += counts.languageMatches;
@@ -97,7 +101,7 @@ void TaggerEvaluation::add(const Counts &counts)
 
 QString TaggerEvaluation::className(Class c)
 {
-    static const char *const names[] = {"Noun", "Verb", "Adjective", "Adverb", "Pronoun", "other"};
+    static const char *const names[] = {"Noun", "Verb", "Adjective", "Adverb", "Pronoun", "other", "no token"};
     return QString::fromLatin1(names[c]);
 }
 
@@ -135,9 +139,9 @@ void TaggerEvaluation::evaluateUnits(const QList<GoldUnit> &units, const QString
 void TaggerEvaluation::evaluateUnit(const GoldUnit &unit, const QString &expectedLanguage)
 {
     const QString &text = unit.text;
-    LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")),
-                            LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |
-                                LinguisticTagger::JoinNames);
+    const LinguisticTagger::Options tagOptions = LinguisticTagger::OmitWhitespace | LinguisticTagger::OmitPunctuation |
+                                                 (options_.joinNames ? LinguisticTagger::JoinNames : 0u);
+    LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")), tagOptions);
     tagger.setUnderscoreIsPunctuation(true);  // as the program's tagging engine has it
     if (!options_.language.isEmpty())
         tagger.setLanguage(options_.language);
@@ -157,7 +161,10 @@ void TaggerEvaluation::evaluateUnit(const GoldUnit &unit, const QString &expecte
         ++counts_.sentences;
         counts_.characters += range.length;
         counts_.languageMatches += languageRight ? 1 : 0;
-        scoreSentence(*unit.sentences[i], spans);
+        if (options_.treebankTokens)
+            scoreTreebankTokens(*unit.sentences[i], spans);
+        else
+            scoreSentence(*unit.sentences[i], spans);
     }
 }
 
@@ -216,6 +223,74 @@ void TaggerEvaluation::scoreSentence(const GoldSentence &sentence, QList<Span> s
     }
 }
 
+// Each of the file's tokens against the tagger's token of exactly its span, if there is one.
+void TaggerEvaluation::scoreTreebankTokens(const GoldSentence &sentence, const QList<Span> &predicted)
+{
+    QList<bool> matched(predicted.size(), false);
+    for (const GoldToken &token : sentence.tokens) {
+        if (token.punctuation)
+            continue;
+        QList<Class> classes;
+        for (const QString &upos : token.upos)
+            classes.append(classOfUpos(upos));
+        const Class gold = firstOfFive(classes);
+        int tagged = kNoToken;
+        for (qsizetype k = 0; k < predicted.size() && tagged == kNoToken; ++k) {
+            if (predicted[k].range == token.span) {
+                tagged = predicted[k].predicted;
+                matched[k] = true;
+            }
+        }
+        ++counts_.confusion[gold][tagged];
+        if (tagged == kNoToken) {
+            const Mismatch kind = mismatchOf(sentence.text, token.span, predicted);
+            ++counts_.mismatched[kind];
+            counts_.mismatchedOfFive[kind] += gold != Other ? 1 : 0;
+        }
+        if (tagged != gold)
+            noteError(token.form, gold, Class(tagged), sentence.text);
+    }
+    // The tagger's tokens that match none of the file's but cover some of its words.
+    for (qsizetype k = 0; k < predicted.size(); ++k) {
+        if (matched[k])
+            continue;
+        const bool coversWords = std::any_of(sentence.tokens.begin(), sentence.tokens.end(), [&](const GoldToken &t) {
+            return !t.punctuation && t.span.intersects(predicted[k].range);
+        });
+        if (coversWords)
+            ++counts_.confusion[kNoToken][predicted[k].predicted];
+    }
+}
+
+// What makes the tagger's tokens over a file's token differ from it: a name joined across words,
+// an apostrophe, a hyphen, digits, an address ("@", "/", a dot between letters), a period.
+TaggerEvaluation::Mismatch TaggerEvaluation::mismatchOf(const QString &text, TextRange gold, const QList<Span> &predicted)
+{
+    QString seen = text.mid(gold.location, gold.length);
+    bool overlapped = false;
+    for (const Span &span : predicted) {
+        if (!span.range.intersects(gold))
+            continue;
+        const QString covered = text.mid(span.range.location, span.range.length);
+        if (covered.contains(u' '))
+            return JoinedName;
+        seen += u' ' + covered;
+        overlapped = true;
+    }
+    if (!overlapped)
+        return OtherMismatch;
+    if (seen.contains(u'\'') || seen.contains(QChar(0x2019)))
+        return Apostrophe;
+    if (seen.contains(u'-'))
+        return Hyphen;
+    if (std::any_of(seen.begin(), seen.end(), [](QChar c) { return c.isDigit(); }))
+        return Digits;
+    for (qsizetype i = 1; i + 1 < seen.size(); ++i)
+        if (seen[i] == u'@' || seen[i] == u'/' || (seen[i] == u'.' && seen[i - 1].isLetter() && seen[i + 1].isLetter()))
+            return Address;
+    return seen.contains(u'.') ? Period : OtherMismatch;
+}
+
 void TaggerEvaluation::noteError(const QString &word, Class gold, Class predicted, const QString &text)
 {
     if (options_.errorsToShow <= 0)
@@ -239,7 +314,7 @@ void TaggerEvaluation::printReport(const QString &title) const
     for (int c = 0; c < ClassCount; ++c) {
         int gold = 0;
         int tagged = 0;
-        for (int o = 0; o < ClassCount; ++o) {
+        for (int o = 0; o <= kNoToken; ++o) {
             gold += counts_.confusion[c][o];
             tagged += counts_.confusion[o][c];
         }
@@ -250,17 +325,27 @@ void TaggerEvaluation::printReport(const QString &title) const
         std::printf("  %-10s %6d %6d %6d %7.3f %7.3f %7.3f\n", qPrintable(className(Class(c))), gold, tagged, tp, p,
                     r, f);
     }
-    std::printf("  accuracy over the six classes: %.3f (%d units); %.1f ms for %lld characters\n",
-                total ? double(right) / total : 0.0, total, counts_.seconds * 1000, counts_.characters);
+    std::printf("  accuracy over the six classes: %.3f (%d %s); %.1f ms for %lld characters\n",
+                total ? double(right) / total : 0.0, total, options_.treebankTokens ? "tokens" : "units",
+                counts_.seconds * 1000, counts_.characters);
+    // The column and row of tokens without a counterpart only where tokens are matched by span.
+    const int columns = options_.treebankTokens ? kNoToken + 1 : ClassCount;
     std::printf("  confusion (rows gold, columns tagged):");
-    for (int c = 0; c < ClassCount; ++c)
+    for (int c = 0; c < columns; ++c)
         std::printf(" %9s", qPrintable(className(Class(c))));
     std::printf("\n");
-    for (int g = 0; g < ClassCount; ++g) {
+    for (int g = 0; g < columns; ++g) {
         std::printf("  %36s", qPrintable(className(Class(g))));
-        for (int c = 0; c < ClassCount; ++c)
+        for (int c = 0; c < columns; ++c)
             std::printf(" %9d", counts_.confusion[g][c]);
         std::printf("\n");
+    }
+    if (options_.treebankTokens) {
+        static const char *const kinds[] = {"joined name", "apostrophe", "hyphen", "digits", "address", "period", "other"};
+        std::printf("  the file's tokens the tagger splits or joins otherwise (all / of the five classes):");
+        for (int m = 0; m < MismatchCount; ++m)
+            std::printf(" %s %d/%d%s", kinds[m], counts_.mismatched[m], counts_.mismatchedOfFive[m],
+                        m + 1 < MismatchCount ? "," : "\n");
     }
     if (options_.errorsToShow > 0) {
         QList<QPair<int, QString>> frequent;

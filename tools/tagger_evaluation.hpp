@@ -11,6 +11,13 @@
 // "well-known" against "well" "-" "known"). A unit's gold class is that of its syntactic head
 // among the file's tokens (for a multi-word token, its first part with one of the five classes);
 // its predicted class is that of the tagger's first token in it with one of the five classes.
+//
+// With treebankTokens every token of the file's own tokenisation is scored instead (a multi-word
+// token as its surface, with the class of its first part that has one of the five classes): it is
+// right only where the tagger has a token of exactly the same span and class. A file's token that
+// the tagger splits or joins otherwise is missed, and each such token of the tagger's (a joined
+// name, a hyphenated word the file splits) counts against its class; the report counts those
+// tokens by what makes them differ (a name, an apostrophe, a hyphen, digits, an address, a period).
 
 #include "ud_corpus.hpp"
 
@@ -24,6 +31,10 @@ namespace kestro::tools {
 class TaggerEvaluation {
 public:
     enum Class { Noun, Verb, Adjective, Adverb, Pronoun, Other, ClassCount };
+    // In the confusion table: no token of that span on that side (treebank tokens only).
+    static constexpr int kNoToken = ClassCount;
+    // Why a file's token has no tagger token of the same span.
+    enum Mismatch { JoinedName, Apostrophe, Hyphen, Digits, Address, Period, OtherMismatch, MismatchCount };
     enum class Part { All, FirstHalf, SecondHalf };
 
     struct Options {
@@ -31,10 +42,16 @@ public:
         QString language;      // empty: the tagger chooses per sentence
         int errorsToShow = 0;  // print this many mistakes, and the most frequent wrong words
         bool sentenceAtATime = false;  // tag every sentence on its own, even within a document
+        bool treebankTokens = false;   // score the file's tokens, each matched by its exact span
+        bool joinNames = true;         // names of several words are one token, as the program has them
     };
 
     struct Counts {
-        std::array<std::array<int, ClassCount>, ClassCount> confusion{};  // [gold][predicted]
+        std::array<std::array<int, ClassCount + 1>, ClassCount + 1> confusion{};  // [gold][predicted]
+        // The file's tokens the tagger splits or joins otherwise, by kind: all, and those of the
+        // five classes.
+        std::array<int, MismatchCount> mismatched{};
+        std::array<int, MismatchCount> mismatchedOfFive{};
         int sentences = 0;
         int unaligned = 0;         // sentences whose tokens could not be found in their text
         int languageMatches = 0;   // sentences tagged in the file's language
@@ -63,6 +80,8 @@ public:
 private:
     void evaluateUnit(const GoldUnit &unit, const QString &expectedLanguage);
     void scoreSentence(const GoldSentence &sentence, QList<Span> spans);
+    void scoreTreebankTokens(const GoldSentence &sentence, const QList<Span> &predicted);
+    static Mismatch mismatchOf(const QString &text, platform::TextRange gold, const QList<Span> &predicted);
     void noteError(const QString &word, Class gold, Class predicted, const QString &text);
 
     Options options_;

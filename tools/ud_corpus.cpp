@@ -102,6 +102,14 @@ bool UdCorpus::read(const QString &path, QString *error)
         sentence.located = locateTokens(sentence);
         marksDocuments_ = marksDocuments_ || sentence.newDocument;
     }
+    qsizetype document = 0;
+    for (qsizetype i = 0; i < sentences_.size(); ++i) {
+        if (marksDocuments_)
+            document += sentences_[i].newDocument && i > 0 ? 1 : 0;
+        else
+            document = i / kSentencesPerRun;
+        sentences_[i].document = document;
+    }
     language_ = QFileInfo(path).fileName().startsWith(u"en") ? QStringLiteral("en") : QStringLiteral("de");
     return true;
 }
@@ -121,6 +129,7 @@ QList<GoldUnit> UdCorpus::units(qsizetype from, qsizetype to, bool sentenceAtATi
             continue;
         if (!marksDocuments_ || sentenceAtATime || sentence.newDocument)
             finish();
+        unit.document = sentence.document;
         if (!unit.text.isEmpty())
             unit.text += sentence.newParagraph ? u'\n' : u' ';
         unit.offsets.append(unit.text.size());

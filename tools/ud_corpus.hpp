@@ -3,10 +3,13 @@
 // tagger. A sentence keeps its text ("# text =") and its tokens with their universal class (UPOS)
 // and syntactic head; a multi-word token (German "im" = "in" + "dem") is one token with the parts'
 // classes. Documents are the runs of sentences after a "# newdoc" line; a file without such lines
-// counts each sentence as a document of its own.
+// is tagged a sentence at a time.
 //
 // A unit is what the tagger is given at once: a document (its sentences joined by blanks, its
-// paragraphs by line breaks), or a single sentence.
+// paragraphs by line breaks), or a single sentence. Each unit knows the document it belongs to, so
+// that cross-validation can keep a document's sentences together; in a file without documents a
+// run of kSentencesPerRun sentences counts as one, since neighbouring sentences there often come
+// from the same text.
 
 #include "platform/text/text_range.hpp"
 
@@ -30,16 +33,20 @@ struct GoldSentence {
     bool newDocument = false;
     bool newParagraph = false;
     bool located = false;  // every token was found in the text, in order
+    qsizetype document = 0;  // the ordinal of its document (or run of sentences) in the file
 };
 
 struct GoldUnit {
     QString text;
     QList<const GoldSentence *> sentences;
     QList<qsizetype> offsets;  // of each sentence in the text
+    qsizetype document = 0;    // the ordinal of its document (or run of sentences) in the file
 };
 
 class UdCorpus {
 public:
+    static constexpr qsizetype kSentencesPerRun = 20;
+
     // Reads a file; false (and `error` set) when it cannot be read.
     bool read(const QString &path, QString *error);
 

@@ -158,6 +158,13 @@ QByteArray WordClassTraining::train(int epochs, uint32_t seed) const
                     scores[size_t(c)] += it->second.weight[size_t(c)];
     };
 
+    // A feature seen only once says little beyond its word's other features and would make the
+    // model half as large again: only features seen at least twice are learnt.
+    std::unordered_map<uint64_t, int> seen;
+    for (const Sentence &sentence : sentences_)
+        for (const Word &word : sentence)
+            for (uint64_t key : word.keys)
+                ++seen[key];
     std::vector<size_t> order(sentences_.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -178,6 +185,8 @@ QByteArray WordClassTraining::train(int epochs, uint32_t seed) const
                 const int guess = int(std::max_element(scores.begin(), scores.end()) - scores.begin());
                 if (word.gold >= 0 && guess != word.gold) {
                     for (uint64_t key : word.keys) {
+                        if (seen.at(key) < 2)
+                            continue;
                         update(key, word.gold, 1.0f);
                         update(key, guess, -1.0f);
                     }

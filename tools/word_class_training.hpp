@@ -10,7 +10,8 @@
 //
 // Training walks the sentences a fixed number of times in an order drawn from a fixed seed,
 // decides each word left to right with the weights so far and, where it errs, moves the weights of
-// the word's features towards the gold class and away from the chosen one. The model keeps the
+// the word's features towards the gold class and away from the chosen one; a feature of the word
+// and its neighbours that occurs only once in all the text is not learnt. The model keeps the
 // average of each weight over all steps; weights that average to almost nothing are left out.
 // The same input gives the same model, byte for byte.
 

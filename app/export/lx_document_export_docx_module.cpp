@@ -6,8 +6,12 @@
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/text/language_chooser.hpp"
+#include "platform/text/lexicon_library.hpp"
+#include "platform/text/text_tokenizer.hpp"
 
 #include <QFile>
+#include <QLocale>
 
 #include <memory>
 #include <stdexcept>
@@ -15,8 +19,15 @@
 namespace {
 
 const std::string CHECKBOX_UTF8 = LXGapHint::CHECKBOX.toStdString();
-const std::string CHECKBOX_MARKUP =
-    "</w:t><w:sym w:font=\"Symbol\" w:char=\"F07F\"/><w:t xml:space=\"preserve\">";
+// The box ends the text's run and stands in a run of its own, as U+2610 in the template's
+// character style for check boxes (a font that Word's own check boxes use, with a fallback in the
+// font table), so that no reader draws the text around it in a symbol font; the text goes on in a
+// new run in the paragraph's font.
+const std::string CHECKBOX_MARKUP = "</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"" + LXDocumentExportDocxModule::BOX_STYLE
+                                    + "\"/></w:rPr><w:t>" + LXDocumentExportDocxModule::BOX
+                                    + "</w:t></w:r><w:r><w:t xml:space=\"preserve\">";
+// So many characters of the gap text decide its language (over a hundred words).
+constexpr qsizetype LANGUAGE_SAMPLE = 800;
 
 Paperloom::Replacement styled(const char *pstyle, bool split = false, bool checkboxes = false, bool pagebreak = false)
 {
@@ -48,6 +59,8 @@ QString LXDocumentExportDocxModule::bundle_template_zip()
 Paperloom::Replacement::Block LXDocumentExportDocxModule::replace_select_fields_block()
 {
     return [](const std::string &text) {
+        if (text.find(CHECKBOX_UTF8) == std::string::npos)
+            return text;
         std::string out;
         out.reserve(text.size());
         std::size_t start = 0;
@@ -76,6 +89,25 @@ Paperloom::Replacement LXDocumentExportDocxModule::style_for_processor_output(co
     return record;
 }
 
+std::string LXDocumentExportDocxModule::word_language(const LXTextProcessor::Exercise &exercise)
+{
+    QString text;
+    for (const LXTextProcessor::Section &section : exercise)
+        if (section.tag == QLatin1String("gap_text"))
+            text += section.text.left(LANGUAGE_SAMPLE - text.size());
+    platform::LexiconLibrary &library = platform::LexiconLibrary::shared();
+    const auto german = library.lexicon(QStringLiteral("de"));
+    const auto english = library.lexicon(QStringLiteral("en"));
+    const QString language = platform::LanguageChooser(german.get(), english.get())
+                                 .choose(text, platform::TextTokenizer::tokenize(text, QString()));
+    // The user's own variety of the language where the user's locale is one of it.
+    const QLocale user;
+    const bool users = user.language() == (language == QLatin1String("en") ? QLocale::English : QLocale::German);
+    if (users && user.territory() != QLocale::AnyTerritory)
+        return user.name().replace(u'_', u'-').toStdString();
+    return language == QLatin1String("en") ? "en-GB" : "de-DE";
+}
+
 std::vector<Paperloom::Replacement> LXDocumentExportDocxModule::replacements(const LXTextProcessor::Exercise &exercise)
 {
     std::vector<Paperloom::Replacement> records;
@@ -93,6 +125,7 @@ void LXDocumentExportDocxModule::write_exercise(const LXTextProcessor::Exercise 
     config.template_path = QFile::encodeName(bundle_template_zip()).toStdString();
     config.target_file = QFile::encodeName(path).toStdString();
     config.replacements = replacements(exercise);
+    config.language = word_language(exercise);
     try {
         Paperloom::Converter(std::move(config)).write_to_output_file();
     } catch (const Paperloom::ConversionError &error) {

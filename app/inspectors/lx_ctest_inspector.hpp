@@ -17,6 +17,9 @@ public:
 
     QString ui_title() const override;
 
+    // Turns the command's button on or off (off while an n-th word preview runs).
+    void set_command_enabled(bool on) { set_button_pane_enabled(BUTTON_PANE, on); }
+
     // The button's action. False when nothing changed; without a window or source editor it does
     // nothing and logs one line.
     Q_INVOKABLE bool create_ctest();

@@ -2,7 +2,9 @@
 
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/model/lx_config_object.hpp"
+#include "mosansview/view/lx_non_empty_validator.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
+#include "mosansview/view/lx_text_field.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -43,6 +45,10 @@ QVariantList LXGapSetupViewController::view_configs()
 
 void LXGapSetupViewController::did_initialize()
 {
+    // Without a fill character the blanks would vanish from the exercise: an emptied field gets
+    // the character it had back.
+    if (auto *fill = qobject_cast<LXTextField *>(control(Key::GAP_FILL_CHARACTER)))
+        fill->setValidator(new LXNonEmptyValidator(fill));
     LXTextProcessingConfig *model = processor_config();
     if (!model)
         return;

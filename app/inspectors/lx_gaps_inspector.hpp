@@ -10,6 +10,7 @@
 // the sender (a radio click runs its handler before and after the setting changes). A range
 // change never writes the length and keeps the tick count the slider was made with. An undo or
 // redo of either setting runs no handler of the slider, so range and label follow it as well.
+// The fill character field refuses an empty text: emptied, it gets its last character back.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 

@@ -1,5 +1,6 @@
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
+#include "mosansview/view/lx_button_pane.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 LXKestroInspectorViewController::LXKestroInspectorViewController(LXWindowControllerInterface *owner, QObject *parent)
@@ -26,4 +27,10 @@ QVariantMap LXKestroInspectorViewController::one_button_pane_conf(const QString 
             {"viewtype", "button_pane"},
             {"enabled", true},
             {"views", QVariantList{button}}};
+}
+
+void LXKestroInspectorViewController::set_button_pane_enabled(const QString &pane_name, bool on)
+{
+    if (auto *pane = qobject_cast<LXButtonPane *>(control(pane_name)))
+        pane->set_enabled(on);
 }

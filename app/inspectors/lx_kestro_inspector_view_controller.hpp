@@ -30,4 +30,6 @@ protected:
     // titled `title`, whose click calls the slot `action` of this inspector.
     QVariantMap one_button_pane_conf(const QString &pane_name, const QString &button_name, const QString &title,
                                      const char *action);
+    // Turns the buttons of the pane named `pane_name` on or off.
+    void set_button_pane_enabled(const QString &pane_name, bool on);
 };

@@ -125,6 +125,7 @@ LXNthTestController *LXNthTestViewController::nth_test_controller()
     connect(nth_test_controller_, &LXNthTestController::preview_mode_changed, this, [this](bool previewing) {
         if (!previewing)
             preview_ended();
+        emit preview_running_changed(previewing);
     });
     if (auto *document = dynamic_cast<LXKestroDocument *>(document_of(window)))
         connect(document, &LXKestroDocument::will_write, this, &LXNthTestViewController::keep_preview);

@@ -59,6 +59,11 @@ public:
     QLabel *label();
     LXButtonPane *confirm_pane();
 
+signals:
+    // A preview began (true) or ended (false): while one runs the text is not the user's, and
+    // the commands that rewrite it are off.
+    void preview_running_changed(bool running);
+
 protected:
     QVariantList view_configs() override;
     void did_initialize() override;

@@ -10,19 +10,22 @@ LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner,
     : LXInspectorPane(parent), owner_(owner) {}
 
 LXInspectorPane::Entries LXSourceInspectorPane::make_entries() {
+  auto *nth = LXKestroInspectorViewController::make<LXNthTestViewController>(owner_);
+  auto *tagger = LXKestroInspectorViewController::make<LanguageViewController>(owner_);
+  auto *ctest = LXKestroInspectorViewController::make<CtestViewController>(owner_);
+  // While an n-th word preview runs the editor shows the test, not the user's text: "Mark" and
+  // "Create CTest" could not change it, so they are off until the preview ends.
+  connect(nth, &LXNthTestViewController::preview_running_changed, tagger,
+          [tagger](bool running) { tagger->set_command_enabled(!running); });
+  connect(nth, &LXNthTestViewController::preview_running_changed, ctest,
+          [ctest](bool running) { ctest->set_command_enabled(!running); });
   Entries entries;
   entries.append({TOP_SEPARATOR, new LXOutlineSeparatorView});
-  entries.append(
-      {NTH_WORD_TEST,
-       LXKestroInspectorViewController::make<LXNthTestViewController>(owner_)});
+  entries.append({NTH_WORD_TEST, nth});
   entries.append({TAGGER_SEPARATOR, new LXOutlineSeparatorView});
-  entries.append(
-      {TAGGER,
-       LXKestroInspectorViewController::make<LanguageViewController>(owner_)});
+  entries.append({TAGGER, tagger});
   entries.append({CTEST_SEPARATOR, new LXOutlineSeparatorView});
-  entries.append(
-      {CTEST,
-       LXKestroInspectorViewController::make<CtestViewController>(owner_)});
+  entries.append({CTEST, ctest});
   return entries;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sidebar pane of source mode: the n-th word test, the word-class tagger and the C-test
 // inspectors of one window, each under a separator rule. The entry names are what the inspector
-// shortcuts look up.
+// shortcuts look up. While an n-th word preview runs, "Mark" and "Create CTest" are off.
 
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 

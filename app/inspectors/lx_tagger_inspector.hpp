@@ -33,6 +33,9 @@ public:
 
     QString ui_title() const override;
 
+    // Turns the command's button on or off (off while an n-th word preview runs).
+    void set_command_enabled(bool on) { set_button_pane_enabled(BUTTON_PANE, on); }
+
     // The pop-up's action: remembers the chosen class and returns its tag.
     Q_INVOKABLE qint64 tag_changed(QObject *sender);
     // "Mark": gaps every word of the remembered class in this window's editor. False when nothing

@@ -5,13 +5,12 @@
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <QLineEdit>
-
 namespace {
 
 using Key = LXExerciseKey;
 
-// The text fields are as high as three lines of the label font, room for a task sentence.
+// The text fields are as high as three lines of the label font, room for a task sentence; their
+// text wraps within them and scrolls when it is longer.
 constexpr int TEXT_FIELD_HEIGHT = 48;
 
 }  // namespace
@@ -38,13 +37,6 @@ QVariantList LXTaskSetupViewController::view_configs()
             scramble_paragraphs(), scramble_task_text_label(), scramble_task_text()};
 }
 
-void LXTaskSetupViewController::did_initialize()
-{
-    for (const QString &name : {Key::TASK_TEXT, Key::SCRAMBLE_TASK_TEXT}) {
-        if (auto *field = qobject_cast<QLineEdit *>(control(name)))
-            field->setCursorPosition(0);
-    }
-}
 
 // No description names a target: the factory aims the actions at the content view, which posts.
 QVariantMap LXTaskSetupViewController::check_box(const QString &key, const QString &title)
@@ -65,7 +57,8 @@ QVariantMap LXTaskSetupViewController::text_field(const QString &key, const QStr
             {"datatype", "string"},
             {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION},
             {"value", value},
-            {"height", TEXT_FIELD_HEIGHT}};
+            {"height", TEXT_FIELD_HEIGHT},
+            {"wraps", true}};
 }
 
 QVariantMap LXTaskSetupViewController::include_task()

@@ -3,6 +3,7 @@
 // shows the total credits), the key, and the paragraphs (numbered, scrambled, and the text added to
 // the task when they are scrambled). Each control is bound to the exercise setting of its name and
 // posts its change, on which the model rebuilds the window's preview. No control changes another.
+// The two task texts wrap within their fields, which show them from their beginning.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
@@ -20,9 +21,6 @@ public:
 
 protected:
     QVariantList view_configs() override;
-    // The two task texts are longer than their fields: each field starts by showing the text's
-    // beginning (a text set in code leaves the caret, and with it the view, at its end).
-    void did_initialize() override;
 
 private:
     QVariantMap check_box(const QString &key, const QString &title);

@@ -6,21 +6,43 @@
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/notification_center.hpp"
+#include "shell/lx_help_window.hpp"
 #include "templating/lx_template_chooser.hpp"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
 const QString kPreviewNeedsUpdate = QStringLiteral("preview_needs_update");
 const QString kSourceConfigChanged = QStringLiteral("source_config_changed");
 
-QUrl url_from_info(const QString &key)
+// The reserved names for examples and tests (RFC 2606, RFC 6761): an address there is a
+// placeholder, never a page someone answers at.
+bool is_placeholder_host(const QString &host)
 {
-    const QUrl url(platform::Bundle::main().infoValue(key).toString(), QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty())
+    static const QStringList domains = {QStringLiteral("example"), QStringLiteral("example.com"),
+                                        QStringLiteral("example.net"), QStringLiteral("example.org"),
+                                        QStringLiteral("invalid"), QStringLiteral("test")};
+    const QString name = host.toLower();
+    return std::any_of(domains.begin(), domains.end(),
+                       [&name](const QString &domain) { return name == domain || name.endsWith(u'.' + domain); });
+}
+
+// The domain an address leads to: its host, or for a mail address the part after the "@".
+QString domain_of(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("mailto"))
+        return url.path().section(u'@', -1);
+    return url.host();
+}
+
+QUrl url_from_info(const platform::Bundle &bundle, const QString &key)
+{
+    const QUrl url(bundle.infoValue(key).toString(), QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty() && !domain_of(url).isEmpty() && !is_placeholder_host(domain_of(url)))
         return url;
     return {};
 }
@@ -120,6 +142,8 @@ bool AppDelegate::validateAction(const QString &selector) const
     };
     if (needs_window.contains(selector))
         return current_window_controller() != nullptr;
+    if (selector == QLatin1String("open_contact_url:"))
+        return !contact_url().isEmpty();
     return true;
 }
 
@@ -153,12 +177,17 @@ void AppDelegate::set_url_opener(UrlOpener opener)
 
 QUrl AppDelegate::help_url()
 {
-    return url_from_info(QStringLiteral("LXHelpURL"));
+    return LXHelpWindow::manual_url();
+}
+
+QUrl AppDelegate::contact_url(const platform::Bundle &bundle)
+{
+    return url_from_info(bundle, QStringLiteral("LXContactURL"));
 }
 
 QUrl AppDelegate::contact_url()
 {
-    return url_from_info(QStringLiteral("LXContactURL"));
+    return contact_url(platform::Bundle::main());
 }
 
 bool AppDelegate::open_url(const QUrl &url)
@@ -168,9 +197,16 @@ bool AppDelegate::open_url(const QUrl &url)
     return url_opener_(url);
 }
 
+LXHelpWindow *AppDelegate::help_window()
+{
+    if (!help_window_)
+        help_window_ = std::make_unique<LXHelpWindow>();
+    return help_window_.get();
+}
+
 bool AppDelegate::open_help_url(QObject *)
 {
-    return open_url(help_url());
+    return help_window()->show_manual();
 }
 
 bool AppDelegate::open_contact_url(QObject *)

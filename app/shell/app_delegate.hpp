@@ -2,7 +2,7 @@
 // The application delegate: the one object that lives for the whole run. It builds the menu
 // description at launch, keeps the document controller, holds the record of the current window
 // controller, and answers the application-wide commands: the template chooser, the inspector
-// shortcuts of the View menu, the help and contact pages and the Debug commands.
+// shortcuts of the View menu, the manual and the contact page, and the Debug commands.
 //
 // The record of the current window controller is held weakly and is cleared when the recorded
 // controller's document closes (or the controller goes), so a command given after the last window
@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class LXHelpWindow;
 class LXKestroWindowController;
 class LXTemplateChooser;
 class QWidget;
@@ -70,9 +71,15 @@ public:
     void did_receive_notification(const platform::Notification &notification);
 
     void set_url_opener(UrlOpener opener);
-    // The addresses of the help and the contact pages (Info.ini: LXHelpURL, LXContactURL).
+    // The manual shipped in the bundle, in the language in force (empty without one).
     static QUrl help_url();
+    // The contact page (Info.ini: LXContactURL); empty, and Contact support disabled, while none
+    // is set or the address is a placeholder of the reserved example domains.
     static QUrl contact_url();
+    static QUrl contact_url(const platform::Bundle &bundle);
+    // The help window, made on the first call and kept.
+    LXHelpWindow *help_window();
+    bool has_help_window() const { return help_window_ != nullptr; }
 
     // The template chooser, made on the first call and kept.
     LXTemplateChooser *template_window();
@@ -97,7 +104,8 @@ public:
     static QString numbered_debug_text();
     static QString mc_debug_text();
 
-    // ActionValidator: the commands that act on the current window need one.
+    // ActionValidator: the commands that act on the current window need one; Contact support
+    // needs an address.
     bool validateAction(const QString &selector) const override;
 
 public slots:
@@ -139,6 +147,7 @@ private:
     QMetaObject::Connection document_closed_;
     QMetaObject::Connection document_destroyed_;
     std::unique_ptr<LXTemplateChooser> template_chooser_;
+    std::unique_ptr<LXHelpWindow> help_window_;
     std::shared_ptr<platform::MenuDescription> main_menu_;
     UrlOpener url_opener_;
     bool notifications_set_up_ = false;

@@ -51,7 +51,9 @@ QStringList LXSidebarView::horizontal_formats()
 
 QString LXSidebarView::vertical_format()
 {
-    return QStringLiteral("V:|-(0)-[counter(120)]-(0)-[viewmode_control(32)]-(2)-[side_scroll(>=400)]-(0)-|");
+    // The inspectors' 400 give way in a low window: the sidebar then stays within the window and
+    // its inspectors scroll, so that every control can be reached at the window's minimum size.
+    return QStringLiteral("V:|-(0)-[counter(120)]-(0)-[viewmode_control(32)]-(2)-[side_scroll(>=400@500)]-(0)-|");
 }
 
 void LXSidebarView::setup_constraints()

@@ -2,7 +2,8 @@
 // The sidebar at the left of a document window (the window gives it 280 of width and the full
 // height): the statistics panel "counter" on top, 120 high, the Source/Preview switch
 // "viewmode_control" under it, 32 high and centred at its natural width, and the inspector scroll
-// view "side_scroll" 2 below that down to the bottom, at least 400 high and inset 1 at each side.
+// view "side_scroll" 2 below that down to the bottom, at least 400 high where the window allows
+// (in a lower window it is shorter and scrolls) and inset 1 at each side.
 // It makes its three children once, registers them by name, lays them out with visual-format
 // constraints each time it is put into a parent (after dropping its previous ones) and paints
 // its background; it holds no document data.

@@ -32,22 +32,14 @@ void LXParagraphScrambler::set_src_string(const QString &text)
     src_string_ = text;
     paragraphs_.reset();
     mixed_paragraphs_.reset();
+    shown_paragraphs_.reset();
 }
 
 QString LXParagraphScrambler::scramble(const QString &text)
 {
     set_src_string(text);
-    const QStringList &source = paragraphs();
     const QString field = fill_in_field();
-    QString result = field;
-    bool first = true;
-    for (const qsizetype position : mixed_paragraphs()) {
-        if (!first)
-            result += PARAGRAPH_BREAK + field;
-        result += source[position];
-        first = false;
-    }
-    return result;
+    return field + shown_paragraphs().join(PARAGRAPH_BREAK + field);
 }
 
 QString LXParagraphScrambler::task_text() const
@@ -60,10 +52,11 @@ QString LXParagraphScrambler::task_text() const
 
 QString LXParagraphScrambler::key_text()
 {
-    const QStringList &source = paragraphs();
+    const QStringList &shown = shown_paragraphs();
+    const QList<qsizetype> &positions = mixed_paragraphs();
     QString result("");
-    for (const qsizetype position : mixed_paragraphs())
-        result += key_field(position + 1) + source[position] + PARAGRAPH_BREAK;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        result += key_field(positions[i] + 1) + shown[i] + PARAGRAPH_BREAK;
     return result;
 }
 
@@ -71,14 +64,25 @@ const QStringList &LXParagraphScrambler::paragraphs()
 {
     if (paragraphs_)
         return *paragraphs_;
-    QStringList pieces = platform::text::split(src_string_, PARAGRAPH_BREAK);
-    if (settings().number_paragraphs) {
-        auto number = LXTextProcessor::number_block();
-        for (QString &piece : pieces)
-            piece = number(piece);
-    }
-    paragraphs_ = std::move(pieces);
+    paragraphs_ = platform::text::split(src_string_, PARAGRAPH_BREAK);
     return *paragraphs_;
+}
+
+// Numbered paragraphs are numbered in the order the learner sees them: a number that followed
+// the paragraph from its former place would be the very answer the field asks for.
+const QStringList &LXParagraphScrambler::shown_paragraphs()
+{
+    if (shown_paragraphs_)
+        return *shown_paragraphs_;
+    const QStringList &source = paragraphs();
+    const bool numbered = settings().number_paragraphs;
+    auto number = LXTextProcessor::number_block();
+    QStringList shown;
+    shown.reserve(source.size());
+    for (const qsizetype position : mixed_paragraphs())
+        shown << (numbered ? number(source[position]) : source[position]);
+    shown_paragraphs_ = std::move(shown);
+    return *shown_paragraphs_;
 }
 
 const QList<qsizetype> &LXParagraphScrambler::mixed_paragraphs()

@@ -1,7 +1,8 @@
 #pragma once
 // The paragraph-ordering variant of the exercise: the paragraphs (parted by a blank line) in a
 // random order, each behind a field in which the learner writes its former number; the key's
-// base text with the numbers filled in; and the words the task line gains.
+// base text with the numbers filled in; and the words the task line gains. Numbered paragraphs
+// carry their number in the new order, so the exercise never prints the answer of a field.
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
@@ -37,6 +38,8 @@ private:
     // Positions in paragraphs(), in the shuffled order. Shuffling positions rather than texts lets
     // equal paragraphs (repeated lines, runs of blank lines) keep their own numbers.
     const QList<qsizetype> &mixed_paragraphs();
+    // The paragraphs in the shuffled order as the exercise shows them, numbered where asked.
+    const QStringList &shown_paragraphs();
     static QString filler() { return QStringLiteral("."); }
     QString fill_in_field() const;
     QString key_field(qsizetype number) const;
@@ -46,4 +49,5 @@ private:
     QString src_string_;
     std::optional<QStringList> paragraphs_;
     std::optional<QList<qsizetype>> mixed_paragraphs_;
+    std::optional<QStringList> shown_paragraphs_;
 };

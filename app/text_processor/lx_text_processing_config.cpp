@@ -120,9 +120,16 @@ void LXTextProcessingConfig::process_config_changed(const platform::Notification
     LXWindowControllerInterface *window = own_window_of(notification.sender);
     if (!window)
         return;
-    // The distractor field posts on every keystroke; each keystroke is one undo step.
-    if (key.toString() == Key::HINT_DISTRACTORS_LIST)
-        value_for_key(key.toString())->set_value(notification.record.value(QStringLiteral("value")).toString());
+    // The distractor field posts on every keystroke; each keystroke is one undo step. It posts
+    // again when its editing ends: a text the setting holds already changes nothing, so leaving
+    // the field adds no undo step and draws no new random distractors.
+    if (key.toString() == Key::HINT_DISTRACTORS_LIST) {
+        LXConfigObject *list = value_for_key(key.toString());
+        const QString posted = notification.record.value(QStringLiteral("value")).toString();
+        if (list->value().typeId() == QMetaType::QString && list->value().toString() == posted)
+            return;
+        list->set_value(posted);
+    }
     // A control writes its setting before it posts: that change has refreshed the preview already.
     LXConfigObject *setting = value_for_key(key.toString());
     if (setting && setting == refreshed_setting_ && setting->value() == refreshed_value_) {

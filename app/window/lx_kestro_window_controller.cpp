@@ -125,7 +125,8 @@ LXEditorWindow *LXKestroWindowController::window()
 
 void LXKestroWindowController::showWindow()
 {
-    if (!configured_) {
+    const bool first_show = !configured_;
+    if (first_show) {
         configure();
         hand_over_text();
         src_text_controller_->update_text_coloring();
@@ -138,6 +139,16 @@ void LXKestroWindowController::showWindow()
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window_->raise();
     window_->activateWindow();
+    // A new, opened or template window takes typing in its text at once, not in the first
+    // control of the sidebar.
+    if (first_show)
+        focus_document_view();
+}
+
+void LXKestroWindowController::focus_document_view()
+{
+    if (QWidget *shown = scroll_view() ? scroll_view()->documentView() : nullptr)
+        shown->setFocus(Qt::OtherFocusReason);
 }
 
 void LXKestroWindowController::close()
@@ -326,6 +337,10 @@ void LXKestroWindowController::change_view_mode(int tag)
     if (tag == SOURCE_VIEW_TAG)
         show_source_view();
     change_to_view_mode_ = 0;
+    // The user switched (mode switch or Ctrl+R): the keys go to the view now shown, so arrows
+    // and page keys scroll the preview and typing goes on in the editor.
+    if (tag == SOURCE_VIEW_TAG || tag == PREVIEW_VIEW_TAG)
+        focus_document_view();
 }
 
 void LXKestroWindowController::show_source_from_menu()

@@ -69,8 +69,8 @@ public:
 
     // platform::DocumentWindowController
     void setDocument(platform::Document *document) override;
-    // The first call builds the window and hands it the document's text; every call shows the
-    // window and makes it active.
+    // The first call builds the window, hands it the document's text and puts the caret in the
+    // editor; every call shows the window and makes it active.
     void showWindow() override;
     // Hides the window and lets go of the document; the document releases the controller next.
     void close() override;
@@ -130,6 +130,9 @@ public:
     // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
     // change the text while the preview is shown (Remove all gaps, the Debug inserts).
     void refresh_preview_if_shown();
+
+    // Gives the keyboard focus to the view the scroll view shows (the editor or the preview).
+    void focus_document_view();
 
     // This window's Edit menu and its items by English title; null without a menu bar.
     QMenu *edit_menu() const;

@@ -21,12 +21,24 @@ bool LXScrollView::setDocumentView(QWidget *view)
     // Registered first, while the former view still sits in the viewport: the registry would
     // dispose of a view without a parent that it lets go of.
     add_contained_subview(view, DOCUMENT_VIEW);
-    if (QWidget *former = widget(); former && former != view)
+    QWidget *former = widget();
+    // The keyboard goes along with the view shown: typing into a view that left the window
+    // would reach nothing, or whatever control Qt's focus chain happens to pick next.
+    const bool focus_follows = former && former != view && holds_focus(former);
+    if (former && former != view)
         takeWidget();  // QScrollArea::setWidget would delete it; its controller keeps it
     view->resize(size());
     setWidget(view);
     view->show();
+    if (focus_follows)
+        view->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool LXScrollView::holds_focus(const QWidget *view)
+{
+    const QWidget *focus = view->window() ? view->window()->focusWidget() : nullptr;
+    return focus && (focus == view || view->isAncestorOf(focus));
 }
 
 QWidget *LXScrollView::documentView() const

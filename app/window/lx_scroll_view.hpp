@@ -3,7 +3,7 @@
 // or the preview, whichever the window's view mode shows; the view shown is its one named child
 // "document_view". Installing the view already shown does nothing; installing another takes the
 // former one out (it stays with the controller that made it) and sizes the new one to the
-// scroll view.
+// scroll view. When the former view had the keyboard focus, the new one takes it.
 
 #include "mosansview/view/lx_mosa_nsview.hpp"
 
@@ -29,4 +29,8 @@ public:
 
     // A document view lives in the scroll view's viewport, not among its own children.
     QWidget *add_subview(QWidget *view) override { return view; }
+
+private:
+    // Whether the focus widget of the view's window is the view or lies inside it.
+    static bool holds_focus(const QWidget *view);
 };

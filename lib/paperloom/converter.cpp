@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -16,8 +17,12 @@ namespace Paperloom {
 namespace {
 
 const std::string DOCUMENT_PART = "word/document.xml";
-// A template's document part is a few kilobytes; this only bounds a hostile one.
-constexpr zip_uint64_t MAX_DOCUMENT_PART = 256u * 1024u * 1024u;
+const std::string STYLES_PART = "word/styles.xml";
+// A template's parts are a few kilobytes; this only bounds a hostile one.
+constexpr zip_uint64_t MAX_PART = 256u * 1024u * 1024u;
+
+// Parts written in place of the template's, by name.
+using PartTexts = std::map<std::string, std::string>;
 
 [[noreturn]] void fail(const std::string &reason)
 {
@@ -67,50 +72,53 @@ public:
         }
     }
 
-    std::string read_document() const { return archive_ ? read_archive_document() : read_folder_document(); }
+    std::string read_part(const std::string &name) const
+    {
+        return archive_ ? read_archive_part(name) : read_folder_part(name);
+    }
 
-    // Adds every part to `out`, the document part's content replaced by `document`, which must
+    // Adds every part to `out`, those named in `replaced` with the text given there, which must
     // stay alive until `out` is closed.
-    void copy_into(zip_t *out, const std::string &document) const
+    void copy_into(zip_t *out, const PartTexts &replaced) const
     {
         if (archive_)
-            copy_archive_into(out, document);
+            copy_archive_into(out, replaced);
         else
-            copy_folder_into(out, document);
+            copy_folder_into(out, replaced);
     }
 
 private:
-    std::string read_archive_document() const
+    std::string read_archive_part(const std::string &name) const
     {
-        const zip_int64_t index = zip_name_locate(archive_.get(), DOCUMENT_PART.c_str(), 0);
+        const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), 0);
         if (index < 0)
-            fail("the template " + path_ + " has no " + DOCUMENT_PART);
+            fail("the template " + path_ + " has no " + name);
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive_.get(), zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            fail("cannot read " + DOCUMENT_PART + " of the template " + path_ + ": " + zip_strerror(archive_.get()));
-        if (stat.size > MAX_DOCUMENT_PART)
-            fail(DOCUMENT_PART + " of the template " + path_ + " is too large");
+            fail("cannot read " + name + " of the template " + path_ + ": " + zip_strerror(archive_.get()));
+        if (stat.size > MAX_PART)
+            fail(name + " of the template " + path_ + " is too large");
         zip_file_t *file = zip_fopen_index(archive_.get(), zip_uint64_t(index), 0);
         if (!file)
-            fail("cannot read " + DOCUMENT_PART + " of the template " + path_ + ": " + zip_strerror(archive_.get()));
+            fail("cannot read " + name + " of the template " + path_ + ": " + zip_strerror(archive_.get()));
         std::string text(std::size_t(stat.size), '\0');
         const zip_int64_t read = zip_fread(file, text.data(), stat.size);
         const std::string reason = read < 0 ? zip_file_strerror(file) : "the part is shorter than its entry says";
         zip_fclose(file);
         if (read != zip_int64_t(stat.size))
-            fail("cannot read " + DOCUMENT_PART + " of the template " + path_ + ": " + reason);
+            fail("cannot read " + name + " of the template " + path_ + ": " + reason);
         return text;
     }
 
-    std::string read_folder_document() const
+    std::string read_folder_part(const std::string &name) const
     {
-        const fs::path part = fs::path(path_) / DOCUMENT_PART;
+        const fs::path part = fs::path(path_) / name;
         std::error_code error;
         const auto size = fs::file_size(part, error);
         if (error)
             fail("cannot read " + part.string() + ": " + error.message());
-        if (size > MAX_DOCUMENT_PART)
+        if (size > MAX_PART)
             fail(part.string() + " is too large");
         std::ifstream in(part, std::ios::binary);
         std::string text(std::size_t(size), '\0');
@@ -129,9 +137,11 @@ private:
         }
     }
 
-    static void add_document(zip_t *out, const std::string &document)
+    static void add_text(zip_t *out, const std::string &name, const std::string &text)
     {
-        add(out, DOCUMENT_PART, zip_source_buffer(out, document.data(), document.size(), 0));
+        add(out, name, zip_source_buffer(out, text.data(), text.size(), 0));
+        if (name != DOCUMENT_PART)
+            return;
         // The generated part is the bulk of the file and repetitive markup: the fastest deflate
         // level packs it nearly as small as the default one in a fraction of the time.
         const zip_int64_t index = zip_name_locate(out, DOCUMENT_PART.c_str(), 0);
@@ -139,7 +149,7 @@ private:
             fail("cannot pack " + DOCUMENT_PART + ": " + zip_strerror(out));
     }
 
-    void copy_archive_into(zip_t *out, const std::string &document) const
+    void copy_archive_into(zip_t *out, const PartTexts &replaced) const
     {
         const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
         for (zip_int64_t i = 0; i < count; ++i) {
@@ -149,8 +159,8 @@ private:
             const std::string name = raw;
             if (is_ds_store(name))
                 continue;
-            if (name == DOCUMENT_PART) {
-                add_document(out, document);
+            if (const auto text = replaced.find(name); text != replaced.end()) {
+                add_text(out, name, text->second);
             } else if (ends_with(name, "/")) {
                 if (zip_dir_add(out, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
                     fail("cannot copy " + name + ": " + zip_strerror(out));
@@ -160,7 +170,7 @@ private:
         }
     }
 
-    void copy_folder_into(zip_t *out, const std::string &document) const
+    void copy_folder_into(zip_t *out, const PartTexts &replaced) const
     {
         std::vector<std::string> names;
         std::error_code error;
@@ -175,8 +185,8 @@ private:
         for (const std::string &name : names) {
             if (is_ds_store(name))
                 continue;
-            if (name == DOCUMENT_PART)
-                add_document(out, document);
+            if (const auto text = replaced.find(name); text != replaced.end())
+                add_text(out, name, text->second);
             else
                 add(out, name, zip_source_file(out, (fs::path(path_) / name).c_str(), 0, -1));
         }
@@ -263,7 +273,55 @@ std::string_view final_section_properties(std::string_view body)
     return {};
 }
 
+// The attribute `name`="…" of the start tag [start, end): the offsets of its value; npos when the
+// tag has no such attribute.
+std::size_t attribute_value(std::string_view text, std::size_t start, std::size_t end, std::string_view name,
+                            std::size_t &value_end)
+{
+    for (std::size_t at = text.find(name, start); at != std::string_view::npos && at < end;
+         at = text.find(name, at + 1)) {
+        const std::size_t quote = at + name.size() + 1;
+        if (quote >= end || !is_xml_space(text[at - 1]) || text[at + name.size()] != '='
+            || (text[quote] != '"' && text[quote] != '\''))
+            continue;
+        value_end = text.find(text[quote], quote + 1);
+        if (value_end == std::string_view::npos || value_end > end)
+            return std::string_view::npos;
+        return quote + 1;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
+
+std::string Converter::set_default_language(std::string_view styles, std::string_view language)
+{
+    const std::string lang = "<w:lang w:val=\"" + std::string(language) + "\"/>";
+    const std::size_t defaults = find_tag(styles, "<w:rPrDefault", 0);
+    std::size_t defaults_end = 0;
+    const std::size_t close = defaults == std::string_view::npos
+                                  ? std::string_view::npos
+                                  : find_end_tag(styles, "</w:rPrDefault", defaults, defaults_end);
+    if (close == std::string_view::npos)
+        fail(STYLES_PART + " has no default run properties (w:rPrDefault) to give the language in");
+    std::string out(styles);
+    const std::size_t element = find_tag(styles, "<w:lang", defaults);
+    if (element != std::string_view::npos && element < close) {
+        const std::size_t element_end = tag_end(styles, element);
+        if (element_end == std::string_view::npos || element_end > close)
+            fail(STYLES_PART + " has an unfinished w:lang element");
+        std::size_t value_end = 0;
+        const std::size_t value = attribute_value(styles, element, element_end, "w:val", value_end);
+        if (value != std::string_view::npos)
+            return out.replace(value, value_end - value, language);
+        return out.insert(element + 7, " w:val=\"" + std::string(language) + "\"");
+    }
+    std::size_t properties_end = 0;
+    const std::size_t properties = find_end_tag(styles, "</w:rPr", defaults, properties_end);
+    if (properties != std::string_view::npos && properties < close)
+        return out.insert(properties, lang);
+    return out.insert(close, "<w:rPr>" + lang + "</w:rPr>");
+}
 
 std::string Converter::body_content(const std::vector<Replacement> &replacements)
 {
@@ -318,14 +376,23 @@ std::string Converter::replace_body(std::string_view document, std::string_view 
     return out;
 }
 
+namespace {
+
+// The template's document part with its body replaced by the records' paragraphs.
+std::string document_text(const Template &source, const Configuration &config)
+{
+    try {
+        return Converter::replace_body(source.read_part(DOCUMENT_PART), Converter::body_content(config.replacements));
+    } catch (const ConversionError &error) {
+        fail("the template " + config.template_path + " is unusable: " + error.what());
+    }
+}
+
+}  // namespace
+
 std::string Converter::to_s() const
 {
-    const Template source(config_.template_path);
-    try {
-        return replace_body(source.read_document(), body_content(config_.replacements));
-    } catch (const ConversionError &error) {
-        fail("the template " + config_.template_path + " is unusable: " + error.what());
-    }
+    return document_text(Template(config_.template_path), config_);
 }
 
 void Converter::write_to_output_file()
@@ -339,7 +406,16 @@ void Converter::write_to_output_file()
 
     const Template source(config_.template_path);
     // Built whole before anything is written: a failure here leaves the target untouched.
-    const std::string document = to_s();
+    PartTexts parts;
+    parts.emplace(DOCUMENT_PART, document_text(source, config_));
+    if (config_.language) {
+        const std::string styles = source.read_part(STYLES_PART);
+        try {
+            parts[STYLES_PART] = set_default_language(styles, *config_.language);
+        } catch (const ConversionError &error) {
+            fail("the template " + config_.template_path + " is unusable: " + error.what());
+        }
+    }
 
     // libzip writes the archive to a temporary file beside the target and renames it over the
     // target on close; discarding leaves the target as it was.
@@ -347,7 +423,7 @@ void Converter::write_to_output_file()
     ZipPtr out(zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!out)
         fail("cannot write " + target + ": " + zip_error_text(code));
-    source.copy_into(out.get(), document);
+    source.copy_into(out.get(), parts);
     if (zip_close(out.get()) != 0)
         fail("cannot write " + target + ": " + zip_strerror(out.get()));
     (void)out.release();  // closed

@@ -14,12 +14,15 @@
 // it is a "w:sectPr" (the template's page size and margins), stays after them. A template without
 // a body is an error.
 //
+// With a language, the template's styles part names it as the default language of the text.
+//
 // A record's text is cleaned of what XML forbids and escapes "&", "<", ">" once, before the
 // record's blocks run, so a block may put element markup into it.
 
 #include "paperloom/paragraph.hpp"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +47,9 @@ struct Configuration {
     std::string template_path;  // ".zip"/".docx" archive, else a folder
     std::string target_file;
     std::vector<Replacement> replacements;
+    // The language of the text (a BCP 47 tag such as "en-GB"), which Word checks its spelling in:
+    // written into the template's default run properties. None: the template's stays.
+    std::optional<std::string> language;
 };
 
 class Converter {
@@ -62,6 +68,9 @@ public:
     static std::string body_content(const std::vector<Replacement> &replacements);
     // `document` with its body's content replaced by `content`, the final w:sectPr kept.
     static std::string replace_body(std::string_view document, std::string_view content);
+    // The styles part `styles` with the language of its default run properties set to `language`
+    // (added where they name none); a template without default run properties is an error.
+    static std::string set_default_language(std::string_view styles, std::string_view language);
 
 private:
     Configuration config_;

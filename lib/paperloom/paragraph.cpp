@@ -1,7 +1,7 @@
 #include "paperloom/paragraph.hpp"
 
+#include "paperloom/pattern.hpp"
 #include "paperloom/run.hpp"
-#include "paperloom/text.hpp"
 
 namespace Paperloom {
 
@@ -41,9 +41,7 @@ std::vector<std::shared_ptr<Paragraph>> Paragraph::paragraphs_for_string(std::st
 
 bool Paragraph::add_run_with_text(std::string text)
 {
-    auto run = std::make_shared<Run>();
-    run->add_child(Text::create_with_string(std::move(text)));
-    return add_child(std::move(run));
+    return add_child(Run::create_with_string(std::move(text)));
 }
 
 bool Paragraph::add_pagebreak_before()
@@ -51,6 +49,28 @@ bool Paragraph::add_pagebreak_before()
     auto pagebreak = std::make_shared<XMLTag>("w:pageBreakBefore");
     pagebreak->set_self_closing(true);
     return properties_tag().add_child(std::move(pagebreak), 1);
+}
+
+const std::vector<NodePtr> &Paragraph::split_into_runs(const Pattern &pattern, const Run &template_run)
+{
+    std::vector<NodePtr> split;
+    for (const NodePtr &child : children()) {
+        const auto *run = dynamic_cast<const Run *>(child.get());
+        if (!run || !run->text_matches(pattern)) {
+            split.push_back(child);
+            continue;
+        }
+        const std::vector<std::string> pieces = run->split_by(pattern);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            // Stretches and matches take turns, a stretch first.
+            const bool match = i % 2 == 1;
+            auto piece = std::static_pointer_cast<Run>(match ? template_run.clone() : run->clone());
+            piece->set_text(pieces[i]);
+            split.push_back(std::move(piece));
+        }
+    }
+    set_children(std::move(split));
+    return children();
 }
 
 const XMLTag::Names *Paragraph::accepted_children() const

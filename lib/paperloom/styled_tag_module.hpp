@@ -24,6 +24,10 @@ public:
 
     void write_content(std::string &out) const override;
 
+protected:
+    // The children, the properties element and the style element, each a copy of its own.
+    void own_parts() override;
+
 private:
     std::shared_ptr<XMLTag> properties_tag_;
     std::shared_ptr<XMLTag> style_tag_;

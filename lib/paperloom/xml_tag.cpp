@@ -1,5 +1,7 @@
 #include "paperloom/xml_tag.hpp"
 
+#include "paperloom/pattern.hpp"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -93,6 +95,11 @@ const std::string &TextNode::tag_name() const
     return name;
 }
 
+bool TextNode::text_matches(const Pattern &pattern) const
+{
+    return pattern.found_in(string_value_);
+}
+
 XMLTag::XMLTag(std::string_view tag_text)
 {
     set_tag_name(tag_text);
@@ -100,6 +107,8 @@ XMLTag::XMLTag(std::string_view tag_text)
 
 void XMLTag::set_tag_name(std::string_view tag_text)
 {
+    if (set_bare_name(tag_text))
+        return;
     std::string stripped = strip_brackets(tag_text);
     std::optional<std::string> name;
     if (is_bare_ascii_name(stripped)) {
@@ -121,6 +130,23 @@ void XMLTag::set_tag_name(std::string_view tag_text)
     tag_name_ = validate_tag_name(name);
 }
 
+bool XMLTag::set_bare_name(std::string_view text)
+{
+    // Plain ASCII without whitespace and brackets, as every name the library makes itself: no
+    // pattern can split it, and a ":" can start a line only at its start.
+    bool invalid = !text.empty() && text.front() == ':';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7F || c == '<' || c == '/' || c == '>')
+            return false;
+        invalid = invalid || c == '@' || c == ',' || c == '#' || c == '$' || c == '%';
+    }
+    if (invalid)
+        throw std::runtime_error("Invalid tagname: " + std::string(text));
+    tag_name_.assign(text.data(), text.size());
+    return true;
+}
+
 const std::string &XMLTag::validate_tag_name(const std::optional<std::string> &name)
 {
     if (!name)
@@ -128,7 +154,15 @@ const std::string &XMLTag::validate_tag_name(const std::optional<std::string> &n
     const bool suspicious = std::any_of(name->begin(), name->end(), [](char c) {
         return c == '@' || c == ',' || c == '#' || c == '$' || c == '%' || c == ':';
     });
-    if (suspicious) {
+    // Without line breaks a ":" can start a line only at the start: the names Word's elements
+    // have ("w:p", "w:t") need no pattern.
+    if (suspicious && is_bare_ascii_name(*name)) {
+        const bool invalid = name->front() == ':' || std::any_of(name->begin(), name->end(), [](char c) {
+            return c == '@' || c == ',' || c == '#' || c == '$' || c == '%';
+        });
+        if (invalid)
+            throw std::runtime_error("Invalid tagname: " + *name);
+    } else if (suspicious) {
         // A ":" is refused only at the start of a line.
         auto m = matcher(invalid_pattern(), icu::UnicodeString::fromUTF8(*name));
         UErrorCode status = U_ZERO_ERROR;
@@ -245,6 +279,19 @@ std::vector<NodePtr> XMLTag::children_with_tag(std::string_view name) const
         if (children_[i] && children_[i]->tag_name() == name)
             out[i] = children_[i];
     return out;
+}
+
+bool XMLTag::text_matches(const Pattern &pattern) const
+{
+    return std::any_of(children_.begin(), children_.end(),
+                       [&pattern](const NodePtr &child) { return child && child->text_matches(pattern); });
+}
+
+void XMLTag::own_parts()
+{
+    for (NodePtr &child : children_)
+        if (child)
+            child = child->clone();
 }
 
 void XMLTag::write(std::string &out) const

@@ -27,6 +27,8 @@
 
 namespace Paperloom {
 
+class Pattern;
+
 // A value of the wrong kind where the tree needs a name.
 class TypeError : public std::invalid_argument {
 public:
@@ -40,6 +42,10 @@ public:
     // Appends the node's XML to `out`.
     virtual void write(std::string &out) const = 0;
     std::string to_s() const;
+    // Whether the node's text holds a match of the pattern anywhere.
+    virtual bool text_matches(const Pattern &pattern) const = 0;
+    // A deep copy of the same kind: nothing of it is shared with the original.
+    virtual std::shared_ptr<Node> clone() const = 0;
 };
 using NodePtr = std::shared_ptr<Node>;
 
@@ -50,6 +56,8 @@ public:
     void write(std::string &out) const override { out += string_value_; }
     const std::string &string_value() const { return string_value_; }
     void set_string_value(std::string value) { string_value_ = std::move(value); }
+    bool text_matches(const Pattern &pattern) const override;
+    std::shared_ptr<Node> clone() const override { return std::make_shared<TextNode>(*this); }
 
 private:
     std::string string_value_;
@@ -96,6 +104,10 @@ public:
     // As long as children(): the children named `name` in their places, null elsewhere.
     std::vector<NodePtr> children_with_tag(std::string_view name) const;
 
+    // True at the first child that answers true.
+    bool text_matches(const Pattern &pattern) const override;
+    NodePtr clone() const override { return cloned(*this); }
+
     bool is_self_closing() const { return self_closing_; }
     void set_self_closing(bool value) { self_closing_ = value; }
 
@@ -112,11 +124,23 @@ public:
 protected:
     // The qualified class name in refusal messages.
     virtual const char *class_name() const { return "Paperloom::XMLTag"; }
+    // A copy of `element` that owns copies of all its parts.
+    template <typename T>
+    static std::shared_ptr<T> cloned(const T &element)
+    {
+        auto copy = std::make_shared<T>(element);
+        static_cast<XMLTag &>(*copy).own_parts();
+        return copy;
+    }
+    // Replaces every part shared with the original after a copy by a clone of it.
+    virtual void own_parts();
     void write_attributes(std::string &out) const;
     void write_children(std::string &out) const;
 
 private:
     void check_accepted(const Node &child) const;
+    // Takes a plain name at once; false, changing nothing, for a text that needs parsing.
+    bool set_bare_name(std::string_view text);
 
     std::string tag_name_;
     bool self_closing_ = false;
@@ -128,6 +152,7 @@ class Body : public XMLTag {
 public:
     Body() : XMLTag("w:body") {}
     const Names *accepted_children() const override;
+    NodePtr clone() const override { return cloned(*this); }
 
 protected:
     const char *class_name() const override { return "Paperloom::Body"; }

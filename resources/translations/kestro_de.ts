@@ -524,6 +524,10 @@
         <translation>%1-Dokumente (*.%2)</translation>
     </message>
     <message>
+        <source>%1 document</source>
+        <translation>%1-Dokument</translation>
+    </message>
+    <message>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
@@ -669,11 +673,11 @@
     </message>
     <message>
         <source>Hint multiple words</source>
-        <translation>Mehrere Wörter als Hinweise</translation>
+        <translation>Lücke je Wort teilen</translation>
     </message>
     <message>
         <source>Hint multiple words in gap with whitespace</source>
-        <translation>Für eine Lücke aus mehreren durch Leerzeichen getrennten Wörtern jedes Wort als Hinweis geben</translation>
+        <translation>Eine Lösung aus mehreren Wörtern bekommt eine Lücke je Wort, so sieht man, wie viele Wörter fehlen</translation>
     </message>
     <message>
         <source>credits</source>
@@ -697,11 +701,11 @@
     </message>
     <message>
         <source>behind text (with folding mark)</source>
-        <translation>hinter dem Text (mit Faltmarke)</translation>
+        <translation>nach dem Text (mit Faltmarke)</translation>
     </message>
     <message>
         <source>behind text (no folding mark)</source>
-        <translation>hinter dem Text (ohne Faltmarke)</translation>
+        <translation>nach dem Text (ohne Faltmarke)</translation>
     </message>
     <message>
         <source>no hints</source>

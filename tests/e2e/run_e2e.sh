@@ -13,7 +13,9 @@
 #      the template's text and settings, and the template must stay as it was;
 #   7. Ctrl+Q quits: the program must end by itself, with exit status 0;
 #   8. the saved package must read back with the fixture's text and settings (kestro-package dump);
-#   9. the program starts once more in German, shows its File and Edit menus and the preview, and quits.
+#   9. the program starts once more in German, shows its File and Edit menus and the preview, and quits;
+#  10. started again, keys typed without a click reach the text (saved with Ctrl+S), also after
+#      Ctrl+R twice, and in a new window (Ctrl+N, saved through the dialog).
 # Screenshots of each step, and the program's output, go to SHOTS_DIR when one is given.
 #
 # usage: run_e2e.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR]
@@ -219,4 +221,40 @@ await_screen de-preview de-source more 2000
 key ctrl+q
 await_exit de
 
-echo "PASSED: opened, previewed, saved as, made a document from a template and quit; the saved packages read back the same"
+# ---- 10. Typing without a click: the keys reach the text of an opened window, again after
+# Ctrl+R twice, and the text of a new window; each save holds what was typed.
+# Waits (up to 10 s) until the package PATH's text holds TEXT.
+await_saved_text() {
+  local path=$1 text=$2
+  for _ in $(seq 100); do
+    grep -qF "$text" "$path/content.md" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  shot "typing-not-saved"
+  fail "the text saved in $path does not hold \"$text\": $(head -c 300 "$path/content.md")"
+}
+start_kestro C.UTF-8 en
+settled_shot typing-opened
+xdotool type --delay 20 "Typed at once. "
+key ctrl+s
+await_saved_text "$work/$title.kestro" "Typed at once. "
+key ctrl+r
+await_screen typing-preview typing-opened more 2000
+key ctrl+r
+await_screen typing-source-again typing-preview more 2000
+xdotool type --delay 20 "Typed after the preview. "
+key ctrl+s
+await_saved_text "$work/$title.kestro" "Typed after the preview. "
+key ctrl+n
+new_window=$(timeout 15 xdotool search --sync --onlyvisible --name "Untitled" | head -n1)
+[[ -n $new_window ]] || { shot typing-no-new-window; fail "Ctrl+N showed no new window"; }
+timeout 10 xdotool windowfocus --sync "$new_window" || fail "the new window did not take the focus"
+sleep 0.3
+xdotool type --delay 20 "Typed into a new window."
+save_through_dialog typing-new ctrl+s "$work/out/Typed.kestro" "$new_window"
+await_saved_text "$work/out/Typed.kestro" "Typed into a new window."
+timeout 10 xdotool windowfocus --sync "$new_window" || fail "the new window did not take the focus back after saving"
+key ctrl+q
+await_exit typing
+
+echo "PASSED: opened, previewed, saved as, made a document from a template, typed without a click and quit; the saved packages read back the same"

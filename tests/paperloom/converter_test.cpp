@@ -127,6 +127,50 @@ TEST(Converter, NoBodyIsAnError)
     }
 }
 
+struct LanguageCase {
+    std::string label;
+    std::string defaults;  // the styles' default run properties
+    std::string expected;
+};
+
+class DefaultLanguageTest : public testing::TestWithParam<LanguageCase> {};
+
+// Word checks the spelling of text without a language of its own in the default language: a
+// German one underlines nearly every word of an English exercise.
+TEST_P(DefaultLanguageTest, TheDefaultRunPropertiesNameTheTextsLanguage)
+{
+    const LanguageCase &c = GetParam();
+    const std::string style = "<w:style><w:rPr><w:lang w:val=\"fr-FR\"/></w:rPr></w:style>";  // its own stays
+    EXPECT_EQ(Converter::set_default_language("<w:styles><w:docDefaults>" + c.defaults + "</w:docDefaults>" + style
+                                                  + "</w:styles>",
+                                              "en-GB"),
+              "<w:styles><w:docDefaults>" + c.expected + "</w:docDefaults>" + style + "</w:styles>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DefaultLanguageTest,
+    testing::Values(
+        LanguageCase{"Replaced",
+                     "<w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:lang w:val=\"de-DE\" w:eastAsia=\"en-US\" "
+                     "w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>",
+                     "<w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:lang w:val=\"en-GB\" w:eastAsia=\"en-US\" "
+                     "w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>"},
+        LanguageCase{"SingleQuotes", "<w:rPrDefault><w:rPr><w:lang w:val='de-DE'/></w:rPr></w:rPrDefault>",
+                     "<w:rPrDefault><w:rPr><w:lang w:val='en-GB'/></w:rPr></w:rPrDefault>"},
+        LanguageCase{"OnlyOtherScripts", "<w:rPrDefault><w:rPr><w:lang w:eastAsia=\"ja-JP\"/></w:rPr></w:rPrDefault>",
+                     "<w:rPrDefault><w:rPr><w:lang w:val=\"en-GB\" w:eastAsia=\"ja-JP\"/></w:rPr></w:rPrDefault>"},
+        LanguageCase{"NoLanguage", "<w:rPrDefault><w:rPr><w:b/></w:rPr></w:rPrDefault>",
+                     "<w:rPrDefault><w:rPr><w:b/><w:lang w:val=\"en-GB\"/></w:rPr></w:rPrDefault>"},
+        LanguageCase{"NoProperties", "<w:rPrDefault></w:rPrDefault>",
+                     "<w:rPrDefault><w:rPr><w:lang w:val=\"en-GB\"/></w:rPr></w:rPrDefault>"}),
+    [](const testing::TestParamInfo<LanguageCase> &info) { return info.param.label; });
+
+TEST(Converter, StylesWithoutDefaultRunPropertiesAreAnError)
+{
+    for (const std::string styles : {"<w:styles/>", "<w:styles><w:docDefaults/></w:styles>", "<w:rPrDefault>",
+                                     "<w:rPrDefault><w:rPr><w:lang w:val=\"de</w:rPrDefault>", "<w:rPrDefault><w:lang w:val"})
+        EXPECT_THROW(Converter::set_default_language(styles, "de-DE"), ConversionError) << styles;
+}
+
 // ---- Archives
 
 using Parts = std::map<std::string, std::string>;
@@ -195,7 +239,7 @@ protected:
         Replacement record;
         record.input_string = "Tom & Jerry <3";
         record.pstyle = "kestrotext";
-        return {template_path.string(), target.string(), {record}};
+        return {template_path.string(), target.string(), {record}, std::nullopt};
     }
 
     std::vector<std::string> folder_names() const
@@ -320,6 +364,32 @@ TEST_F(ConverterArchiveTest, RefusesAFolderOrNoTargetAndAReadOnlyFolder)
     }
     EXPECT_TRUE(fs::is_empty(locked));
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(ConverterArchiveTest, TheLanguageGoesIntoTheStylesPart)
+{
+    const std::string styles = "<w:styles><w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"de-DE\"/></w:rPr>"
+                               "</w:rPrDefault></w:docDefaults></w:styles>";
+    template_parts_["word/styles.xml"] = styles;
+    const fs::path source = dir_ / "template.zip";
+    write_archive(source, template_parts_);
+    const fs::path target = dir_ / "out.docx";
+    Configuration english = config(source, target);
+    english.language = "en-US";
+    Converter(english).write_to_output_file();
+    EXPECT_EQ(read_archive(target)["word/styles.xml"], Converter::set_default_language(styles, "en-US"));
+    Converter(config(source, target)).write_to_output_file();
+    EXPECT_EQ(read_archive(target)["word/styles.xml"], styles);  // no language: the template's
+
+    template_parts_["word/styles.xml"] = "<w:styles/>";
+    write_archive(source, template_parts_);
+    try {
+        Converter(english).write_to_output_file();
+        ADD_FAILURE() << "no error for a template without default run properties";
+    } catch (const ConversionError &error) {
+        EXPECT_NE(std::string(error.what()).find(source.string() + " is unusable"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(read_archive(target)["word/styles.xml"], styles);  // the file as it was
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The element tree: tag texts, attributes, accepted children and writing.
 
 #include "paperloom/paragraph.hpp"
+#include "paperloom/pattern.hpp"
 #include "paperloom/run.hpp"
 #include "paperloom/text.hpp"
 #include "paperloom/xml_tag.hpp"
@@ -214,6 +215,42 @@ TEST(XMLTag, WritesTheWorkedExampleVerbatim)
     p->set_self_closing(true);
     EXPECT_EQ(p->to_s(), "<w:p/>");
     EXPECT_EQ(TextNode("<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>").to_s(), "<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>");
+}
+
+TEST(XMLTag, TextMatchesWhenOneChildDoes)
+{
+    const Pattern pattern("b+");
+    XMLTag tag("w:p");
+    EXPECT_FALSE(tag.text_matches(pattern));
+    tag.add_child(Run::create_with_string("a"), 2);  // holes before it answer nothing
+    EXPECT_FALSE(tag.text_matches(pattern));
+    tag.add_child(Run::create_with_string("abb"));
+    EXPECT_TRUE(tag.text_matches(pattern));
+    EXPECT_TRUE(TextNode("xbx").text_matches(pattern));
+    // A text element asks what its children write; a plain element only its children.
+    auto text = std::make_shared<Text>();
+    text->set_children({std::make_shared<XMLTag>("bb")});
+    EXPECT_TRUE(text->text_matches(pattern));
+    XMLTag named("bb");
+    EXPECT_FALSE(named.text_matches(pattern));
+}
+
+TEST(XMLTag, CloneIsDeepAndOfTheSameKind)
+{
+    Paragraph paragraph;
+    paragraph.add_run_with_text("a");
+    paragraph.add_style("kestrotext");
+    const auto copy = std::dynamic_pointer_cast<Paragraph>(paragraph.clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->to_s(), paragraph.to_s());
+    copy->add_style("hints");
+    copy->add_run_with_text("b");
+    std::static_pointer_cast<Paperloom::Run>(copy->children()[0])->set_text("c");
+    EXPECT_EQ(paragraph.to_s(), Paragraph::create_with_string("a", {"kestrotext"})->to_s());
+    EXPECT_EQ(copy->to_s(), "<w:p><w:pPr><w:pStyle w:val=\"hints\"/></w:pPr><w:r><w:t xml:space=\"preserve\">c</w:t></w:r>"
+                            "<w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>");
+    EXPECT_NE(std::dynamic_pointer_cast<Body>(Body().clone()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Text>(Text().clone()), nullptr);
 }
 
 }  // namespace

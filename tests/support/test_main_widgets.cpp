@@ -1,3 +1,5 @@
+#include "platform/foundation/bundle.hpp"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 
@@ -7,6 +9,8 @@ int main(int argc, char **argv)
     // The bundle takes its resource folder and string tables from the application name.
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QApplication app(argc, argv);
+    // As the program does: Qt's own texts follow the language a test sets.
+    platform::Bundle::main().translateQt();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only text label built from a description: its text is the description's `ui_title`;
-// font, background, bezel, border and text colour come from the description too.
+// font, background, bezel, border and text colour come from the description too. Unless the
+// description gives an `accessibility_label`, a screen reader reads the text the label shows,
+// also after the text changed (a statistics value, the length of the gaps).
 
 #include "lx_mosa_nsview.hpp"
 #include "platform/app/control.hpp"
@@ -21,4 +23,5 @@ public:
 
 protected:
     void configure() override;
+    bool named_by_shown_text() const override { return true; }
 };

@@ -223,8 +223,10 @@ void LXMosaNSView::configure_mosa_nsview()
     if (QWidget *widget = mosa_widget()) {
         const LXViewConfig &config = view_config();
         const QString title = LXViewConfig::is_nil(config["ui_title"]) ? QString() : LXViewConfig::text_form(config["ui_title"]);
-        widget->setAccessibleName(config.is_set("accessibility_label") ? LXViewConfig::text_form(config["accessibility_label"])
-                                                                        : title);
+        if (config.is_set("accessibility_label"))
+            widget->setAccessibleName(LXViewConfig::text_form(config["accessibility_label"]));
+        else
+            widget->setAccessibleName(named_by_shown_text() ? QString() : title);
         widget->setToolTip(config.is_set("toolTip") ? LXViewConfig::text_form(config["toolTip"]) : title);
     }
     configure_action();

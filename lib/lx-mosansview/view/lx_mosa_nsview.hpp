@@ -101,6 +101,9 @@ protected:
     virtual std::optional<QVariant> own_value() const { return std::nullopt; }
     // A class that names itself without the mixin (the radio group) answers true.
     virtual bool has_own_var_title() const { return false; }
+    // A view that shows its title as its text (a label) answers true: a screen reader then reads
+    // the text it shows now, not the title it was built with.
+    virtual bool named_by_shown_text() const { return false; }
 
     QString inspection_text() const override;
     QWidget *constraints_view() const override { return mosa_widget(); }

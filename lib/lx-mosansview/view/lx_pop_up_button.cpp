@@ -1,9 +1,14 @@
 #include "lx_pop_up_button.hpp"
 
 #include "lx_choice_tag.hpp"
+#include "platform/app/scroll_wheel.hpp"
+
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 LXPopUpButton::LXPopUpButton(QWidget *parent) : QComboBox(parent)
 {
+    platform::keepWheelFocusAway(this);
     connect(this, &QComboBox::activated, this, [this] { atEventBoundary([this] { user_chose(); }); });
 }
 
@@ -60,4 +65,33 @@ bool LXPopUpButton::performAction(const QString &selector, QObject *sender)
         return true;
     }
     return LXMosaNSView::performAction(selector, sender);
+}
+
+// As QComboBox paints itself, with the chosen entry's text shortened by "…" where it does not
+// fit, instead of cut off in the middle of a glyph.
+void LXPopUpButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shown_text(option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+QString LXPopUpButton::shown_text(const QStyleOptionComboBox &option) const
+{
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The label is drawn one pixel in from each side of the field, beside the entry's icon.
+    int width = field.width() - 2;
+    if (!option.currentIcon.isNull())
+        width -= option.iconSize.width() + 4;
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(width, 0));
+}
+
+void LXPopUpButton::wheelEvent(QWheelEvent *event)
+{
+    if (platform::controlTakesWheel(this, event))
+        QComboBox::wheelEvent(event);
 }

@@ -3,13 +3,19 @@
 // setting it (from the description, the binding or code) selects the option with that tag and
 // always sends the control's action, so a change of the bound setting, undo included, is
 // announced to the control's target. A user's choice writes the chosen tag into the bound setting
-// and then sets the value; an unbound pop-up only moves its selection.
+// and then sets the value; an unbound pop-up only moves its selection. An entry's text too wide
+// for the button is shown shortened by "…".
+//
+// The wheel changes the choice only while the pop-up has the keyboard focus; over an unfocused
+// pop-up it scrolls the view around it.
 
 #include "lx_choice_value.hpp"
 #include "lx_mosa_nsview.hpp"
 #include "platform/app/control.hpp"
 
 #include <QComboBox>
+
+class QStyleOptionComboBox;
 #include <functional>
 
 class LXPopUpButton : public QComboBox, public LXMosaNSView, public platform::Control, public LXChoiceValue {
@@ -42,8 +48,13 @@ public:
 
 protected:
     void configure() override;
+    void paintEvent(QPaintEvent *event) override;
     std::optional<QVariant> own_value() const override { return value(); }
     bool has_selection() const override { return currentIndex() >= 0; }
     void select_tag(qint64 tag) override;
     void send_choice_action() override { sendAction(); }
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QString shown_text(const QStyleOptionComboBox &option) const;
 };

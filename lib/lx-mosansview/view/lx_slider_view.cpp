@@ -1,5 +1,7 @@
 #include "lx_slider_view.hpp"
 
+#include "platform/app/scroll_wheel.hpp"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -21,6 +23,7 @@ int clamped_int(double value)
 
 LXSliderView::LXSliderView(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
+    platform::keepWheelFocusAway(this);
     // A move by the user (mouse, wheel, keys) goes through triggerAction: the action is announced
     // with the new position, then the value is set. Programmatic values announce nothing.
     connect(this, &QAbstractSlider::actionTriggered, this, [this] {
@@ -33,6 +36,8 @@ LXSliderView::LXSliderView(QWidget *parent) : QSlider(Qt::Horizontal, parent)
         user_move_pending_ = false;
         atEventBoundary([this] { userDidChangeValue(); });
     });
+    connect(this, &QAbstractSlider::sliderPressed, this, [this] { beginUserGesture(); });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] { endUserGesture(); });
 }
 
 void LXSliderView::configure()
@@ -86,6 +91,12 @@ void LXSliderView::snap_to_stop()
         return;
     const double steps = std::round(double(sliderPosition() - minimum()) / interval);
     setSliderPosition(std::clamp(minimum() + int(steps) * interval, minimum(), maximum()));
+}
+
+void LXSliderView::wheelEvent(QWheelEvent *event)
+{
+    if (platform::controlTakesWheel(this, event))
+        QSlider::wheelEvent(event);
 }
 
 void LXSliderView::paintEvent(QPaintEvent *)

@@ -8,6 +8,10 @@
 // ticks when tick values only are allowed; one whose ticks fall between integers stops on every
 // integer, so that each value of the range can be reached and no fraction reaches an integer
 // setting.
+//
+// The wheel moves the slider only while it has the keyboard focus; over an unfocused slider it
+// scrolls the view around it. A drag, from press to release, is one user action: it moves the
+// slider live but makes one undoable step.
 
 #include "lx_mosa_nsview.hpp"
 #include "platform/app/control.hpp"
@@ -39,6 +43,7 @@ public:
 protected:
     void configure() override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void snap_to_stop();

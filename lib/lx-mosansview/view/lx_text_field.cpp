@@ -13,16 +13,21 @@ void LXTextField::configure()
     // The platform's autoresizing mask has no part here: registered children are placed by
     // constraints, and a field keeps its natural height.
     const LXViewConfig &config = view_config();
-    setReadOnly(!LXViewConfig::truthy(config["editable"]));
-    if (!LXViewConfig::is_nil(config["text_color"])) {
-        QPalette colours = palette();
-        colours.setColor(QPalette::Text, config["text_color"].value<QColor>());
-        setPalette(colours);
-    }
+    configure_editing(this, config);
     setText(LXViewConfig::text_form(config["value"]));
     committed_text_ = text();
     if (!LXViewConfig::is_nil(config["delegate"]))
         set_delegate(config["delegate"].value<QObject *>());
+}
+
+void LXTextField::configure_editing(QWidget *field, const LXViewConfig &config)
+{
+    field->setProperty("readOnly", !LXViewConfig::truthy(config["editable"]));
+    if (!LXViewConfig::is_nil(config["text_color"])) {
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::Text, config["text_color"].value<QColor>());
+        field->setPalette(colours);
+    }
 }
 
 void LXTextField::setObjectValue(const QVariant &value)

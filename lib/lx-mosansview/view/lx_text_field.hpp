@@ -17,8 +17,15 @@ public:
     QObject *mosa_object() const override { return const_cast<LXTextField *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXTextField *>(this); }
 
+    // The text written last, or shown from the description or the binding.
+    QString committed_text() const { return committed_text_; }
+
     QObject *delegate() const { return delegate_; }
     void set_delegate(QObject *delegate) { delegate_ = delegate; }
+
+    // What every text field takes from its description: whether its text can be edited
+    // (`editable`) and the text's colour (`text_color`, none: the platform's).
+    static void configure_editing(QWidget *field, const LXViewConfig &config);
 
     QVariant objectValue() const override { return text(); }
     // Leaves the text, the caret and the selection alone when the value is the text shown.

@@ -10,6 +10,7 @@
 #include "lx_radio_button.hpp"
 #include "lx_slider_view.hpp"
 #include "lx_text_field.hpp"
+#include "lx_wrapping_text_field.hpp"
 #include "mosansview/module/mosansview_logging.hpp"
 
 #include <QApplication>
@@ -197,8 +198,14 @@ QWidget *LXViewFactoryModule::create_slider(const LXViewConfig &config)
 
 QWidget *LXViewFactoryModule::create_textfield(const LXViewConfig &config)
 {
+    const LXViewConfig described(with_defaults(text_field_defaults(QStringLiteral("Enter text here")), config));
+    if (LXViewConfig::truthy(config["wraps"])) {
+        auto *view = new LXWrappingTextField;
+        view->init_with_config(described);
+        return view;
+    }
     auto *view = new LXTextField;
-    view->init_with_config(with_defaults(text_field_defaults(QStringLiteral("Enter text here")), config));
+    view->init_with_config(described);
     return view;
 }
 

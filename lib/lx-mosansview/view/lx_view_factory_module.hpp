@@ -33,6 +33,7 @@ public:
     QWidget *create_checkbox(const LXViewConfig &config);
     QWidget *create_label(const LXViewConfig &config);
     QWidget *create_slider(const LXViewConfig &config);
+    // A one-line LXTextField, or an LXWrappingTextField when the description's `wraps` is true.
     QWidget *create_textfield(const LXViewConfig &config);
     QWidget *create_pathfield(const LXViewConfig &config);
     QWidget *create_popupbutton(const LXViewConfig &config);

@@ -4,6 +4,7 @@
 #include "event_boundary.hpp"
 #include "value_binding.hpp"
 #include "widget_control.hpp"
+#include "platform/foundation/user_gesture.hpp"
 
 #include <QWidget>
 
@@ -90,6 +91,17 @@ void Control::atEventBoundary(const std::function<void()> &handle)
     const QString what = QString::fromLatin1(self->metaObject()->className())
                          + (action_.isEmpty() ? QString() : QStringLiteral(" ") + action_);
     EventBoundary::run(what, handle);
+}
+
+void Control::beginUserGesture()
+{
+    if (!gesture_)
+        gesture_ = std::make_unique<UserGesture>();
+}
+
+void Control::endUserGesture()
+{
+    gesture_.reset();
 }
 
 Control *controlFor(QObject *object)

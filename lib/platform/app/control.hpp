@@ -20,6 +20,7 @@ class QWidget;
 
 namespace platform {
 
+class UserGesture;
 class ValueBinding;
 
 class Control {
@@ -74,11 +75,16 @@ protected:
     // Runs the handling of a user's input where the event entered: an exception is reported
     // (EventBoundary) instead of unwinding into Qt's event loop.
     void atEventBoundary(const std::function<void()> &handle);
+    // A user action of many events (a drag, from press to release): the changes it makes form
+    // one undoable step. Ending a gesture that did not begin does nothing.
+    void beginUserGesture();
+    void endUserGesture();
 
 private:
     QString action_;
     QPointer<QObject> target_;
     std::map<QString, std::unique_ptr<ValueBinding>> bindings_;
+    std::unique_ptr<UserGesture> gesture_;
 };
 
 // The control face of an object: the object itself when its class is a Control, an adapter for

@@ -3,11 +3,18 @@
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/file_path.hpp"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -26,7 +33,8 @@ QString &packageExtension()
     return extension;
 }
 
-// By the bytes of its name, which QFileInfo would not find when they are not UTF-8.
+// Through the name's own bytes: QFileInfo loses a byte that is no UTF-8 (a document's path that
+// Save As suggests may hold one, and Qt's dialog shows one as U+FFFD) and would not find the folder.
 bool isFolder(const QString &path)
 {
     struct stat info {};
@@ -39,11 +47,75 @@ bool isPackage(const QString &path)
     return !extension.isEmpty() && path.endsWith(QLatin1Char('.') + extension) && isFolder(path);
 }
 
-// A file dialog in which a package folder counts as a file: Open with one selected takes it
-// instead of stepping into it.
-class OpenDialog : public QFileDialog {
+QString applicationName()
+{
+    return QCoreApplication::applicationName();
+}
+
+// Package folders look like documents in the file list: a document's icon and type.
+class PackageIconProvider : public QFileIconProvider {
 public:
-    using QFileDialog::QFileDialog;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        return isPackage(info.filePath()) ? QFileIconProvider::icon(QAbstractFileIconProvider::File)
+                                          : QFileIconProvider::icon(info);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        return isPackage(info.filePath()) ? localized("%1 document").arg(applicationName())
+                                          : QFileIconProvider::type(info);
+    }
+};
+
+// A file dialog in which a package folder is a document, not a folder to step into: a double
+// click on it, or Return on it, chooses it as a double click chooses a file.
+class PackageFileDialog : public QFileDialog {
+public:
+    PackageFileDialog(QWidget *parent, const QString &caption) : QFileDialog(parent, caption)
+    {
+        // Our own dialog: the platform's would step into the package.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setIconProvider(&icons_);
+        for (auto *view : findChildren<QAbstractItemView *>()) {
+            if (view->objectName() != QLatin1String("listView") && view->objectName() != QLatin1String("treeView"))
+                continue;
+            view->installEventFilter(this);
+            view->viewport()->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+            view && event->type() == QEvent::MouseButtonDblClick) {
+            return choosePackage(view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        }
+        if (auto *view = qobject_cast<QAbstractItemView *>(watched); view && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return choosePackage(view->currentIndex());
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    // Accepts the dialog with the package at the index; false (the view goes on) for anything else.
+    bool choosePackage(const QModelIndex &index)
+    {
+        if (!index.isValid() || !isPackage(index.data(QFileSystemModel::FilePathRole).toString()))
+            return false;
+        accept();
+        return true;
+    }
+
+    PackageIconProvider icons_;
+};
+
+// Open with package folders selected takes them instead of stepping into them.
+class OpenDialog : public PackageFileDialog {
+public:
+    using PackageFileDialog::PackageFileDialog;
 
     void accept() override
     {
@@ -55,11 +127,6 @@ public:
         QFileDialog::accept();
     }
 };
-
-QString applicationName()
-{
-    return QCoreApplication::applicationName();
-}
 
 // The Save dialog's filter names the kind of file written: an export's format, or else the
 // program's own documents.
@@ -74,10 +141,10 @@ QString saveFilter(const QString &extension)
 
 // A file dialog that saves onto an existing package folder after asking, where Qt's own would
 // step into the folder (the name suggested for Save As is the document's own package).
-class SaveDialog : public QFileDialog {
+class SaveDialog : public PackageFileDialog {
 public:
     SaveDialog(QWidget *parent, const QString &caption, const QString &extension)
-        : QFileDialog(parent, caption), extension_(extension)
+        : PackageFileDialog(parent, caption), extension_(extension)
     {
     }
 
@@ -116,8 +183,6 @@ void QtPanels::setPackageExtension(const QString &extension)
 QStringList QtPanels::chooseDocumentsToOpen(QWidget *parent)
 {
     OpenDialog dialog(parent, localized("Open"));
-    // Our own dialog, so that a package folder can be accepted as it is.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     QStringList filters;
@@ -136,7 +201,6 @@ QStringList QtPanels::chooseDocumentsToOpen(QWidget *parent)
 QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension)
 {
     SaveDialog dialog(parent, localized("Save"), extension);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(extension);
@@ -199,8 +263,18 @@ void QtPanels::showError(QWidget *parent, const QString &what, const QString &de
 void QtPanels::showAbout(QWidget *parent)
 {
     const QString name = applicationName();
-    QMessageBox::about(parent, localized("About %1").arg(name),
-                       name + QLatin1Char('\n') + localized("Version %1").arg(QCoreApplication::applicationVersion()));
+    QMessageBox box(parent);
+    box.setWindowTitle(localized("About %1").arg(name));
+    box.setText(name + QLatin1Char('\n') + localized("Version %1").arg(QCoreApplication::applicationVersion()));
+    box.setStandardButtons(QMessageBox::Ok);
+    if (const QIcon icon = box.windowIcon(); !icon.isNull())
+        box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    // Qt sizes a message box to its text and leaves little room for the title, which a title bar
+    // shows beside its buttons: a row of the box's width keeps the title whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(ABOUT_WIDTH, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    box.exec();
 }
 
 }  // namespace platform

@@ -3,10 +3,11 @@
 // prompts, the failures and the About panel. Every text the user reads goes through the bundle's
 // string tables.
 //
-// The Open dialog lets a package folder be chosen as a whole (selecting it and pressing Open does
-// not step into it), or the index file inside it; the document controller maps the latter to its
-// package. The Save dialog appends the package extension to a name that lacks it and asks before
-// replacing an existing package.
+// Both file dialogs show a package folder as a document (a document's icon and type) and choose
+// it as a file is chosen: selecting it and pressing Open or Save, a double click or Return on it
+// do not step into it. The Open dialog also takes the index file inside a package; the document
+// controller maps it to its package. The Save dialog appends the package extension to a name that
+// lacks it and asks before replacing an existing package.
 
 #include "platform/app/document_interaction.hpp"
 
@@ -14,6 +15,9 @@ namespace platform {
 
 class QtPanels : public Panels {
 public:
+    // The About box's least width: its title fits a title bar beside the bar's buttons.
+    static constexpr int ABOUT_WIDTH = 300;
+
     // The package extension (without the dot) the Open dialog accepts as a document folder.
     static void setPackageExtension(const QString &extension);
 

@@ -67,6 +67,9 @@ void WidgetControl::connectSlider(QAbstractSlider *slider)
         sliderActionPending_ = false;
         atEventBoundary([this] { userDidChangeValue(); });
     });
+    // A drag is one user action, one undoable step, however many values it passes.
+    connect(slider, &QAbstractSlider::sliderPressed, this, [this] { beginUserGesture(); });
+    connect(slider, &QAbstractSlider::sliderReleased, this, [this] { endUserGesture(); });
 }
 
 QVariant WidgetControl::objectValue() const

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -77,7 +78,11 @@ Bundle::Bundle(const QString &resourcePath)
     loadStringTable();
 }
 
-Bundle::~Bundle() = default;
+Bundle::~Bundle()
+{
+    if (qtTranslator_ && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(qtTranslator_.get());
+}
 
 QString Bundle::findResourceFolder()
 {
@@ -128,10 +133,12 @@ void Bundle::loadStringTable()
         auto translator = std::make_unique<QTranslator>();
         if (!table.isEmpty() && translator->load(table)) {
             translator_ = std::move(translator);
+            tableLanguage_ = language;
             return;
         }
     }
     translator_.reset();
+    tableLanguage_ = kEnglish;
 }
 
 QString Bundle::resourcePath() const
@@ -164,6 +171,42 @@ void Bundle::setLanguage(const QString &language)
 {
     language_ = language.isEmpty() ? systemLanguage() : language;
     loadStringTable();
+    loadQtTable();
+}
+
+QString Bundle::qtTablePath(const QString &language)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString path = folder + QStringLiteral("/qtbase_%1.qm").arg(language);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+void Bundle::translateQt()
+{
+    translatesQt_ = true;
+    loadQtTable();
+}
+
+// Qt speaks the language of the string table in use, so a language the program has no table for
+// does not mix two languages in one window. English is Qt's source language and needs no table.
+void Bundle::loadQtTable()
+{
+    if (!translatesQt_ || !QCoreApplication::instance())
+        return;
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_.get());
+        qtTranslator_.reset();
+    }
+    const QString table = qtTablePath(tableLanguage_);
+    if (tableLanguage_ == kEnglish || table.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(table)) {
+        qCWarning(platformLog).noquote() << QStringLiteral("Cannot read Qt's translations %1.").arg(table);
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 QString Bundle::language() const

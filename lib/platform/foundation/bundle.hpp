@@ -7,6 +7,12 @@
 // "resources" beside the executable (the build tree), "../share/editor" from the executable's
 // folder (an installed program); the string tables are translations/editor_<language>.qm, their
 // context the application name.
+//
+// Qt's own texts (the buttons and labels of its dialogs, the editors' context menus, the names of
+// keys in shortcuts) come from the system's Qt translations (qtbase_<language>.qm in Qt's
+// translations folder). The main bundle installs them in the application once asked to
+// (translateQt) and follows every later change of language, so Qt speaks the language of the
+// string table in use; a language without Qt's table leaves Qt in English.
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +55,12 @@ public:
     void setLanguage(const QString &language);
     QString language() const;
 
+    // Installs Qt's own table of the current language in the application and keeps it in step
+    // with setLanguage from then on. Needs the application object; the main bundle's business.
+    void translateQt();
+    // The file of Qt's own table of the language, or empty when the system has none.
+    static QString qtTablePath(const QString &language);
+
     // Information values ("CFBundleName", "CFBundleIdentifier", "LXBuildMode", ...); invalid when absent.
     QVariant infoValue(const QString &key) const;
     QString bundleIdentifier() const;
@@ -60,9 +72,13 @@ private:
     void locateResources();
     void loadInfo();
     void loadStringTable();
+    void loadQtTable();
     QString resourcePath_;
     QString language_;
+    QString tableLanguage_;  // the language of the string table in use
     std::unique_ptr<QTranslator> translator_;
+    std::unique_ptr<QTranslator> qtTranslator_;
+    bool translatesQt_ = false;
     QByteArray context_;
     QVariantMap info_;
 };

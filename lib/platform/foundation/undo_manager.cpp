@@ -1,5 +1,7 @@
 #include "undo_manager.hpp"
 
+#include "user_gesture.hpp"
+
 #include <QDebug>
 #include <QMetaObject>
 #include <algorithm>
@@ -74,7 +76,22 @@ void UndoManager::scheduleEventGroupClose()
 void UndoManager::eventLoopRan()
 {
     closeScheduled_ = false;
+    if (eventGroupOpen_ && UserGesture::isRunning()) {
+        closeAfterGesture();
+        return;
+    }
     closeEventGroup();
+}
+
+void UndoManager::closeAfterGesture()
+{
+    if (gestureWait_)
+        return;
+    gestureWait_ = connect(&UserGesture::announcer(), &UserGestureEnd::ended, this, [this] {
+        disconnect(gestureWait_);
+        gestureWait_ = {};
+        scheduleEventGroupClose();
+    });
 }
 
 void UndoManager::closeEventGroup()

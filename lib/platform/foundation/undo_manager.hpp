@@ -4,7 +4,8 @@
 //  - a step registered while undoing goes to the redo stack, one registered while redoing goes to
 //    the undo stack, and any other registration clears the redo stack;
 //  - steps are gathered in groups: by default every user event forms one group, opened by the
-//    first registration and closed when control returns to the event loop; explicit
+//    first registration and closed when control returns to the event loop (or, while a user
+//    gesture such as a slider drag runs, once it has ended: see UserGesture); explicit
 //    beginUndoGrouping/endUndoGrouping pairs nest;
 //  - undo and redo close an open event group first, then perform one whole group, its steps in
 //    reverse registration order.
@@ -89,6 +90,7 @@ private:
     void openEventGroup();
     void scheduleEventGroupClose();
     void eventLoopRan();
+    void closeAfterGesture();
     bool prepareToPerform(const char *what);
     void performGroup(std::vector<Group> &from, bool asUndo);
     void finishPerforming(bool asUndo);
@@ -108,6 +110,7 @@ private:
     bool redoing_ = false;
     int disabled_ = 0;
     quint64 nextGroupId_ = 1;
+    QMetaObject::Connection gestureWait_;  // the event group closes when the running gesture ends
 };
 
 }  // namespace platform

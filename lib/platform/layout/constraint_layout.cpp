@@ -4,6 +4,7 @@
 #include "platform/layout/axis_problem.hpp"
 #include "platform/layout/layout_priority.hpp"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -466,6 +467,17 @@ void ConstraintLayout::nameVariables(const QWidget *widget, const QString &name)
     it->second.height.setName(name + QStringLiteral(".height"));
 }
 
+// A scroll area shows as much of its content as it is given and scrolls the rest: like the
+// platform's scroll views it has no natural size, so its constraints alone size it (Qt's
+// size hint of a scroll area would otherwise resist its shrinking, and a column of inspectors
+// would push the window's bottom edge off the screen instead of scrolling).
+QSize ConstraintLayout::intrinsicSize(const QWidget *widget)
+{
+    if (qobject_cast<const QAbstractScrollArea *>(widget))
+        return {-1, -1};
+    return widget->sizeHint();
+}
+
 std::vector<ConstraintLayout::ChildInputs> ConstraintLayout::childInputs() const
 {
     std::vector<ChildInputs> inputs;
@@ -476,7 +488,7 @@ std::vector<ConstraintLayout::ChildInputs> ConstraintLayout::childInputs() const
             continue;
         ChildInputs child{widget,
                           widget->isHidden(),
-                          widget->sizeHint(),
+                          intrinsicSize(widget),
                           widget->minimumSize(),
                           widget->maximumSize(),
                           widget->sizePolicy(),

@@ -8,6 +8,7 @@
 //     visual-format strings) that relates the container and its children;
 //   - each child's natural size (sizeHint) per axis, with content hugging (default 250: resists
 //     growing) and compression resistance (default 750: resists shrinking), settable per widget;
+//     a scroll area has none, as it scrolls whatever does not fit;
 //   - each child's explicit minimum and maximum size and the bounds of its own layout, just
 //     below required;
 //   - the container's size, pulled towards the size asked for.
@@ -163,6 +164,8 @@ private:
     void nameVariables(const QWidget *widget, const QString &name) const;
 
     std::vector<ChildInputs> childInputs() const;
+    // The natural size a child brings into the problem; none (-1, -1) for a scroll area.
+    static QSize intrinsicSize(const QWidget *widget);
     Solved &solved() const;
     void build(AxisProblem &problem) const;
     void addChildren(AxisProblem &problem) const;

@@ -83,7 +83,9 @@ void appendEscaped(QByteArray &out, QStringView text)
 {
     constexpr qsizetype kMostPerUnit = 9;  // "\u-10179?"
     const qsizetype start = out.size();
-    out.resize(start + text.size() * kMostPerUnit);
+    // Room for the worst case, taken by appending (QByteArray::resize costs as much as the whole
+    // array for every call that grows it), and given back below.
+    out.append(text.size() * kMostPerUnit, '\0');
     char *write = out.data() + start;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -125,7 +127,7 @@ void appendEscaped(QByteArray &out, QStringView text)
             continue;
         write = writeUnicodeEscape(write, unit);
     }
-    out.resize(write - out.constData());
+    out.truncate(write - out.constData());
 }
 
 // Writes the body while collecting the fonts and colours it uses; the header is made last.
@@ -191,7 +193,7 @@ private:
     // as they are one fragment in a QTextDocument.
     void appendParagraph(QByteArray &out, const RtfParagraph &paragraph)
     {
-        out += cachedParagraphHeader(paragraph.format, paragraph.marks);
+        out += cachedParagraphHeader(paragraph.format, marksOf(paragraph));
         for (std::size_t i = 0; i < paragraph.runs.size();) {
             const QTextCharFormat &format = paragraph.runs[i].format;
             std::size_t end = i + 1;
@@ -210,6 +212,16 @@ private:
         }
         if (paragraph.format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
             out += "\\page ";
+    }
+
+    // The format of a paragraph's mark: its last run's, as in an editor typing on at its end; an
+    // empty paragraph's own (which makes the height of its line).
+    static const QTextCharFormat &marksOf(const RtfParagraph &paragraph)
+    {
+        for (auto run = paragraph.runs.rbegin(); run != paragraph.runs.rend(); ++run)
+            if (!run->view().isEmpty())
+                return run->format;
+        return paragraph.marks;
     }
 
     // Formats that differ mostly differ in how many properties they have, which is quick to see;
@@ -329,14 +341,22 @@ private:
         return out;
     }
 
-    // \pard and the paragraph's properties, then the characters of its mark (an empty paragraph
-    // is as high as its own format says), then the runs.
+    // \pard and the paragraph's properties, then the characters of its mark, then the runs. The
+    // mark has the format of the block's last fragment; an empty block's is the block's own, which
+    // makes the height of its line. (A block's own format is the one text took where the block
+    // began, typically the format of the paragraph before it: never a reason for its runs.)
     void appendBlock(QByteArray &out, const QTextBlock &block)
     {
-        const qint64 key = (qint64(block.blockFormatIndex()) << 32) | quint32(block.charFormatIndex());
+        QTextBlock::iterator last = block.end();
+        const bool empty = last == block.begin();
+        if (!empty)
+            --last;
+        const int marks_index = empty ? block.charFormatIndex() : last.fragment().charFormatIndex();
+        const qint64 key = (qint64(block.blockFormatIndex()) << 32) | quint32(marks_index);
         auto header = paragraph_headers_.find(key);
         if (header == paragraph_headers_.end())
-            header = paragraph_headers_.insert(key, paragraphHeader(block.blockFormat(), block.charFormat()));
+            header = paragraph_headers_.insert(
+                key, paragraphHeader(block.blockFormat(), empty ? block.charFormat() : last.fragment().charFormat()));
         out += header.value();
 
         const QList<QTextLayout::FormatRange> overlays =
@@ -360,7 +380,7 @@ private:
 
     QByteArray paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
     {
-        QByteArray out = "\\pard\\plain";
+        QByteArray out = "\\pard";
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
         const Qt::Alignment alignment = format.alignment();
@@ -465,12 +485,14 @@ private:
         return found.value();
     }
 
-    // The character properties of a run: "\f1\fs24\b\cf2".
+    // The character properties of a run, each stated from the reader's defaults on, so that
+    // nothing in effect before (the paragraph's mark, the run before) carries over:
+    // "\plain\f1\fs24\b\cf2".
     QByteArray runPrefix(const QTextCharFormat &format)
     {
         const QFont font = format.font().resolve(default_font_);
         const qreal size = fontPoints(font);
-        QByteArray out;
+        QByteArray out = "\\plain";
         appendControl(out, "\\f", fontIndex(font.family().isEmpty() ? default_font_.family() : font.family()));
         appendControl(out, "\\fs", int(std::lround(size * 2)));
         if (font.bold())

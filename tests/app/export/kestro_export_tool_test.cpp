@@ -61,7 +61,8 @@ TEST_F(ExportTool, WritesTheWordFile)
     zip_fread(file, document.data(), stat.size);
     zip_fclose(file);
     zip_discard(archive);
-    EXPECT_TRUE(document.contains("<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>"));
+    EXPECT_TRUE(document.contains("<w:t>\u2610</w:t>"));  // a check box
+    EXPECT_FALSE(document.contains("<w:sym"));
     EXPECT_TRUE(document.contains("_Straße_"));
     EXPECT_TRUE(document.contains("<w:pageBreakBefore/>"));
 }

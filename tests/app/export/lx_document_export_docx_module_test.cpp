@@ -7,6 +7,7 @@
 
 #include "paperloom/paragraph.hpp"
 
+#include "export_readers.hpp"
 #include "unprivileged_scope.hpp"
 
 #include <QDir>
@@ -14,8 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QLocale>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -25,7 +26,7 @@ namespace {
 using Exercise = LXTextProcessor::Exercise;
 const QString BOX = LXGapHint::CHECKBOX;
 
-QByteArray document_part(const QString &path)
+QByteArray part(const QString &path, const char *name)
 {
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -33,14 +34,19 @@ QByteArray document_part(const QString &path)
         return {};
     zip_stat_t stat;
     QByteArray bytes;
-    if (zip_stat(archive, "word/document.xml", 0, &stat) == 0) {
+    if (zip_stat(archive, name, 0, &stat) == 0) {
         bytes.resize(qsizetype(stat.size));
-        zip_file_t *file = zip_fopen(archive, "word/document.xml", 0);
+        zip_file_t *file = zip_fopen(archive, name, 0);
         zip_fread(file, bytes.data(), stat.size);
         zip_fclose(file);
     }
     zip_discard(archive);
     return bytes;
+}
+
+QByteArray document_part(const QString &path)
+{
+    return part(path, "word/document.xml");
 }
 
 // The content of the written body, between its start tag and the template's section properties.
@@ -50,10 +56,20 @@ QByteArray body_paragraphs(const QByteArray &document)
     return document.mid(start, document.indexOf("<w:sectPr") - start);
 }
 
-QByteArray paragraph(const QByteArray &properties, const QByteArray &text)
+QByteArray t(const QByteArray &text)
 {
-    return "<w:p>" + properties + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+    return "<w:t xml:space=\"preserve\">" + text + "</w:t>";
 }
+
+// A paragraph of one run with the run's content.
+QByteArray paragraph(const QByteArray &properties, const QByteArray &content)
+{
+    return "<w:p>" + properties + "<w:r>" + content + "</w:r></w:p>";
+}
+
+// What ends a run before a check box, the box's own run, and what opens the run after it.
+const QByteArray BOX_RUNS = "</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"checkbox\"/></w:rPr><w:t>\u2610</w:t></w:r><w:r>"
+                            "<w:t xml:space=\"preserve\">";
 
 QByteArray style(const QByteArray &id, bool pagebreak = false)
 {
@@ -79,20 +95,19 @@ TEST_F(DocxExport, EverySectionGetsItsStyleInTheGeneratorsOrder)
                             {"key", LXGapHint::CORRECT_MARKER + " go " + BOX + " went"}};
     const QString target = path("Exercise 1.docx");  // a blank in the name
     LXDocumentExportDocxModule::write_exercise(exercise, target);
-    const QByteArray sym = "</w:t><w:sym w:font=\"Symbol\" w:char=\"F07F\"/><w:t xml:space=\"preserve\">";
     EXPECT_EQ(body_paragraphs(document_part(target)).toStdString(),
-              (paragraph(style("tasktext"), "Fill in: Tom &amp; Jerry\n\nagain")  // not cut
-               + paragraph(style("hints"), "go, went")
-               + paragraph(style("kestrotext"), "a" + sym + "b")  // the example of a check box
-               + paragraph(style("kestrotext"), "\u2B1C c")       // a lone U+2B1C is no check box
-               + paragraph("", "- - -")                           // the template's default style
-               + paragraph(style("hints"), "x")
-               + paragraph(style("berschrift21", true), "Key")
-               + paragraph(style("kestrotext"), "\u2713 go " + sym + " went"))
+              (paragraph(style("tasktext"), t("Fill in: Tom &amp; Jerry") + "<w:br/>" + t("") + "<w:br/>" + t("again"))  // not cut
+               + paragraph(style("hints"), t("go, went"))
+               + paragraph(style("kestrotext"), t("a" + BOX_RUNS + "b"))  // a check box
+               + paragraph(style("kestrotext"), t("\u2B1C c"))            // a lone U+2B1C is no check box
+               + paragraph("", t("- - -"))                                // the template's default style
+               + paragraph(style("hints"), t("x"))
+               + paragraph(style("berschrift21", true), t("Key"))
+               + paragraph(style("kestrotext"), t("\u2713 go " + BOX_RUNS + " went")))
                   .toStdString());
 }
 
-TEST_F(DocxExport, OnlyGapTextAndKeyTurnCheckBoxesIntoSymbols)
+TEST_F(DocxExport, OnlyGapTextAndKeyTurnCheckBoxesIntoRunsOfTheirOwn)
 {
     for (const QString tag : {"task_text", "hint_words", "gap_text", "folding_mark", "key_headline", "key"}) {
         const Paperloom::Replacement record = LXDocumentExportDocxModule::style_for_processor_output({tag, BOX});
@@ -101,8 +116,91 @@ TEST_F(DocxExport, OnlyGapTextAndKeyTurnCheckBoxesIntoSymbols)
         EXPECT_EQ(record.split_paragraphs, converts) << tag.toStdString();
     }
     EXPECT_EQ(LXDocumentExportDocxModule::replace_select_fields_block()("x" + BOX.toStdString() + BOX.toStdString()),
-              "x</w:t><w:sym w:font=\"Symbol\" w:char=\"F07F\"/><w:t xml:space=\"preserve\">"
-              "</w:t><w:sym w:font=\"Symbol\" w:char=\"F07F\"/><w:t xml:space=\"preserve\">");
+              ("x" + BOX_RUNS + BOX_RUNS).toStdString());
+}
+
+// The runs of a document part: the text of each (its w:t, a "\n" per break) and how many symbol
+// elements it holds.
+struct WordRun {
+    QString text;
+    int symbols = 0;
+};
+
+QList<WordRun> runs_of(const QByteArray &document)
+{
+    QList<WordRun> runs;
+    QXmlStreamReader xml(document);
+    bool in_text = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QStringView name = xml.qualifiedName();
+        if (token == QXmlStreamReader::StartElement && name == QLatin1String("w:r"))
+            runs.append(WordRun());
+        else if (token == QXmlStreamReader::StartElement && name == QLatin1String("w:sym"))
+            ++runs.back().symbols;
+        else if (token == QXmlStreamReader::StartElement && name == QLatin1String("w:br"))
+            runs.back().text += u'\n';
+        else if (name == QLatin1String("w:t"))
+            in_text = token == QXmlStreamReader::StartElement;
+        else if (token == QXmlStreamReader::Characters && in_text)
+            runs.back().text += xml.text();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return runs;
+}
+
+bool holds_a_box(const WordRun &run)
+{
+    return run.symbols > 0 || run.text.contains(QChar(0x2610)) || run.text.contains(QChar(0x2B1C));
+}
+
+// A reader draws the text of a run in the run's font: a box's symbol font must not reach a letter,
+// and the box must be drawn by a font every reader has the glyph in.
+TEST_F(DocxExport, EveryCheckBoxStandsInARunOfItsOwn)
+{
+    const Exercise exercise{{"gap_text", "Er _" + BOX + " geht " + BOX + BOX + " ging_.\nGut."},
+                            {"key", BOX + "x " + LXGapHint::CORRECT_MARKER + " y"}};
+    LXDocumentExportDocxModule::write_exercise(exercise, path("boxes.docx"));
+    int boxes = 0;
+    for (const WordRun &run : runs_of(document_part(path("boxes.docx")))) {
+        if (!holds_a_box(run))
+            continue;
+        ++boxes;
+        EXPECT_EQ(run.symbols, 0) << run.text.toStdString();
+        EXPECT_EQ(run.text, QString(QChar(0x2610))) << run.text.toStdString();
+    }
+    EXPECT_EQ(boxes, 4);
+    // The box's style sets a font that holds it, which the font table names with a fallback.
+    const QByteArray styles = part(path("boxes.docx"), "word/styles.xml");
+    const qsizetype style = styles.indexOf("w:styleId=\"checkbox\"");
+    ASSERT_GT(style, 0);
+    EXPECT_TRUE(styles.mid(style, styles.indexOf("</w:style>", style) - style).contains("<w:rFonts w:ascii=\"MS Gothic\""));
+    EXPECT_TRUE(part(path("boxes.docx"), "word/fontTable.xml").contains("<w:font w:name=\"MS Gothic\"><w:altName"));
+}
+
+// Word checks the spelling in the text's language: in German, nearly every word of an English
+// exercise is underlined.
+TEST_F(DocxExport, DeclaresTheLanguageOfTheText)
+{
+    const QString english = "The teacher writes a short _story_ about the river and the gardens in spring.";
+    const QString german = "Der Lehrer schreibt einen kurzen _Text_ über die Straße und das Wetter im Frühling.";
+    struct Case {
+        QLocale user;
+        QString text;
+        QByteArray language;
+    };
+    const QLocale before;
+    for (const Case &c : {Case{QLocale::c(), english, "en-GB"}, Case{QLocale::c(), german, "de-DE"},
+                          Case{QLocale(QLocale::English, QLocale::UnitedStates), english, "en-US"},
+                          Case{QLocale(QLocale::German, QLocale::Austria), german, "de-AT"},
+                          Case{QLocale(QLocale::German, QLocale::Germany), english, "en-GB"}}) {
+        QLocale::setDefault(c.user);
+        LXDocumentExportDocxModule::write_exercise({{"task_text", "Task"}, {"gap_text", c.text}}, path("lang.docx"));
+        const QByteArray styles = part(path("lang.docx"), "word/styles.xml");
+        EXPECT_TRUE(styles.contains("<w:lang w:val=\"" + c.language + "\""))
+            << c.user.name().toStdString() << ": " << styles.toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(DocxExport, CharactersXmlForbidsNeverReachTheFile)
@@ -153,23 +251,6 @@ TEST_F(DocxExport, RunsTheGeneratorOfTheDocumentInDocxMode)
 
 // ---- Real readers
 
-// A tool the test needs: missing, the test is skipped, except in CI, where it fails.
-bool tool_available(const QString &program, const QStringList &probe)
-{
-    QProcess process;
-    process.start(program, probe);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-#define REQUIRE_TOOL(program, probe)                                                        \
-    do {                                                                                    \
-        if (!tool_available(program, probe)) {                                              \
-            if (qgetenv("CI") == "true")                                                    \
-                FAIL() << program.toStdString() << " is missing (run make deps)";           \
-            GTEST_SKIP() << program.toStdString() << " is missing: run make deps to check the Word file"; \
-        }                                                                                   \
-    } while (0)
-
 // The fixture exercise: a task, hints before the text, gaps with check boxes (a multiple-choice
 // field), the key on a new page; umlauts, "ß", a character beyond the BMP and markup characters.
 Exercise fixture_exercise()
@@ -184,8 +265,8 @@ Exercise fixture_exercise()
                     "Die _Straße_ war lang.\n\nNoten: \U0001D11E & <Ärger> _Spaß_."}};
 }
 
-// What a reader should find: the paragraphs of the exercise with their style ids, check boxes
-// removed (they are symbols, not text).
+// What a reader should find: the paragraphs of the exercise with their style ids, each check box
+// the box U+2610 (in a run of its own), each line break a line feed.
 struct Expected {
     QString style;
     bool pagebreak;
@@ -199,7 +280,7 @@ QList<Expected> expected_paragraphs(const Exercise &exercise)
         const Paperloom::Replacement record = LXDocumentExportDocxModule::style_for_processor_output(section);
         const QString style = record.pstyle ? QString::fromStdString(*record.pstyle) : QString();
         QString text = section.text;
-        text.remove(BOX);
+        text.replace(BOX, QChar(0x2610));
         if (!record.split_paragraphs) {
             out.append({style, record.pagebreak, text});
             continue;
@@ -213,13 +294,14 @@ QList<Expected> expected_paragraphs(const Exercise &exercise)
 
 TEST_F(DocxExport, OpensInPythonDocxWithTheTemplatesStyles)
 {
-    const QString python = "/usr/bin/python3";
-    REQUIRE_TOOL(python, (QStringList{"-c", "import docx"}));
+    REQUIRE_PYTHON_MODULE(python, "docx");
     const Exercise exercise = fixture_exercise();
     ASSERT_TRUE(exercise.size() >= 5);
     const QString target = path("Übung 1.docx");
     LXDocumentExportDocxModule::write_exercise(exercise, target);
 
+    // Per paragraph: its style, and how many of its runs hold a box and nothing else, and how many
+    // hold a box (or a symbol element) and text too.
     const char *script = R"PY(
 import json, sys, docx
 from docx.oxml.ns import qn
@@ -230,15 +312,17 @@ for p in d.paragraphs:
     pPr = p._p.pPr
     style = pPr.pStyle.val if pPr is not None and pPr.pStyle is not None else ""
     brk = pPr is not None and pPr.find(qn("w:pageBreakBefore")) is not None
-    syms = len(p._p.findall(".//" + qn("w:sym")))
-    out.append({"style": style, "resolved": p.style.style_id, "break": brk, "text": p.text, "syms": syms})
+    boxes = mixed = 0
+    for r in p.runs:
+        symbol = r._r.find(qn("w:sym")) is not None or "☐" in r.text
+        rest = r.text.replace("☐", "")
+        boxes += symbol and not rest
+        mixed += symbol and bool(rest)
+    out.append({"style": style, "resolved": p.style.style_id, "break": brk, "text": p.text, "boxes": boxes,
+                "mixed": mixed})
 print(json.dumps({"ids": ids, "paragraphs": out}))
 )PY";
-    QProcess process;
-    process.start(python, {"-c", script, target});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonObject result = export_readers::python_json(*python, script, {target}).object();
     QStringList ids;
     for (const auto &id : result["ids"].toArray())
         ids << id.toString();
@@ -248,7 +332,7 @@ print(json.dumps({"ids": ids, "paragraphs": out}))
     const QList<Expected> expected = expected_paragraphs(exercise);
     const QJsonArray paragraphs = result["paragraphs"].toArray();
     ASSERT_EQ(paragraphs.size(), expected.size());
-    int symbols = 0;
+    int box_runs = 0;
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const QJsonObject p = paragraphs[i].toObject();
         EXPECT_EQ(p["style"].toString().toStdString(), expected[i].style.toStdString()) << i;
@@ -256,14 +340,15 @@ print(json.dumps({"ids": ids, "paragraphs": out}))
         EXPECT_TRUE(ids.contains(p["resolved"].toString())) << p["resolved"].toString().toStdString();
         EXPECT_EQ(p["break"].toBool(), expected[i].pagebreak) << i;
         EXPECT_EQ(p["text"].toString().toStdString(), expected[i].text.toStdString()) << i;
-        symbols += p["syms"].toInt();
+        box_runs += p["boxes"].toInt();
+        EXPECT_EQ(p["mixed"].toInt(), 0) << "a run with a box and text in paragraph " << i;
     }
     qsizetype boxes = 0;
     for (const auto &section : exercise)
         if (section.tag == "gap_text" || section.tag == "key")
             boxes += section.text.count(BOX);
     EXPECT_GT(boxes, 0);
-    EXPECT_EQ(symbols, boxes);
+    EXPECT_EQ(box_runs, boxes);
 }
 
 QStringList words(const QString &text)
@@ -282,19 +367,13 @@ QStringList words(const QString &text)
 
 TEST_F(DocxExport, LibreOfficeReadsTheExercisesText)
 {
-    const QString soffice = "soffice";
-    REQUIRE_TOOL(soffice, (QStringList{"--version"}));
+    REQUIRE_READER(soffice, "soffice");
     const Exercise exercise = fixture_exercise();
     const QString target = path("exercise.docx");
     LXDocumentExportDocxModule::write_exercise(exercise, target);
 
-    QTemporaryDir profile;
-    QProcess process;
-    process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
-                            "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir.path(), target});
-    ASSERT_TRUE(process.waitForFinished(180000));
-    QFile text(path("exercise.txt"));
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
+    QFile text(export_readers::LibreOffice(*soffice).convert(target, "txt:Text (encoded):UTF8", dir.path()));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     QString converted = QString::fromUtf8(text.readAll());
     if (converted.startsWith(QChar(0xFEFF)))
         converted.remove(0, 1);

@@ -1,6 +1,7 @@
 #include "export/lx_export_responder.hpp"
 
 #include "../window/window_test_support.hpp"
+#include "export_readers.hpp"
 #include "export/lx_print_panels.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
@@ -22,20 +23,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QUrl>
 #include <QXmlStreamReader>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
 using namespace window_test;
+using export_readers::run;
 
 namespace {
 
@@ -107,34 +106,6 @@ public:
 private:
     Base *previous_;
 };
-
-// A tool that checks our output; missing, the test is skipped, in CI it fails.
-std::optional<QString> reader(const QString &program)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (!path.isEmpty())
-        return path;
-    return std::nullopt;
-}
-
-#define REQUIRE_READER(var, program)                                                                     \
-    const std::optional<QString> var = reader(QStringLiteral(program));                                \
-    if (!var) {                                                                                         \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                        \
-            FAIL() << program << " is missing (make deps installs it)";                                 \
-        GTEST_SKIP() << program << " is missing: install it (make deps) to check the output";           \
-    }
-
-QString run(const QString &program, const QStringList &arguments, int timeout_ms = 120000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeout_ms) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QStringList files_in(const QString &folder)
 {
@@ -331,11 +302,8 @@ TEST_F(ExportResponderTest, RtfConvertsInLibreOfficeToTheExercisesText)
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Straße")));
     ASSERT_TRUE(expected.contains(QString::fromUtf8("\xF0\x9F\x8C\xB3")));
 
-    const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
-    run(*soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                   QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
-                   path("out"), panels.save_path});
-    QFile converted(path("out/exercise.txt"));
+    QFile converted(export_readers::LibreOffice(*soffice).convert(panels.save_path, QStringLiteral("txt:Text (encoded):UTF8"),
+                                                                  path("out")));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(converted.readAll());
     text.remove(QChar(0xFEFF));

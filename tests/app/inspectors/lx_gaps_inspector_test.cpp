@@ -134,6 +134,7 @@ TEST_F(GapsInspectorTest, UndoAndRedoOfTheLengthRelabel)
         (window.undo()->*step)();
         window.settle();
         EXPECT_EQ(label(window)->text(), shown);
+        EXPECT_EQ(spoken_name(label(window)), shown) << "a screen reader hears the label's new text";
         EXPECT_EQ(slider(window)->accessibleName(), shown);
         EXPECT_EQ(QStringLiteral("Length: %1 * word-length").arg(slider(window)->value()), shown);
     }
@@ -165,6 +166,21 @@ TEST_F(GapsInspectorTest, EveryLengthTheSliderSetsIsWhole)
         ASSERT_NE(stored.typeId(), QMetaType::Double);
         ASSERT_EQ(stored.toLongLong(), length);
         ASSERT_EQ(label(window)->text(), QStringLiteral("Length: %1").arg(length));
+    }
+}
+
+// The setting gives an answer of several words one gap per word; its German title must say so,
+// not read as if it were about hints (the German "Hinweis").
+TEST_F(GapsInspectorTest, GermanPerWordTitleSpeaksOfGapsNotHints)
+{
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    PreviewWindow window(&delegate_scope_.delegate);
+    auto *checkbox = qobject_cast<QAbstractButton *>(window.control(GAP_SETUP, Key::HINT_MULTIPLE_WORDS));
+    platform::Bundle::main().setLanguage(QStringLiteral("en"));
+    ASSERT_NE(checkbox, nullptr);
+    for (const QString &text : {checkbox->text(), checkbox->toolTip()}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Lücke"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Hinweis"))) << text.toStdString();
     }
 }
 

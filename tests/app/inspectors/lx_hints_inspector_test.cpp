@@ -26,7 +26,8 @@ protected:
 };
 
 // Three characters typed into the empty field, then leaving it: four posts, each carrying the
-// field's text at that moment, and after each the setting holds exactly that text.
+// field's text at that moment, and after each the setting holds exactly that text. The last post
+// repeats the stored text: it writes nothing (no undo step that would undo nothing).
 TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
 {
     PreviewWindow window(&delegate_scope_.delegate);
@@ -58,7 +59,8 @@ TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
         EXPECT_EQ(seen[i].stored, expected[i]) << i;
         EXPECT_EQ(seen[i].shown, expected[i]) << i;
     }
-    EXPECT_EQ(steps.count(), 4) << "one write per post: the field's own binding writes nothing more";
+    EXPECT_EQ(steps.count(), 3) << "one write per keystroke: neither the end of editing nor the field's own "
+                                   "binding writes the same text again";
     EXPECT_EQ(field->cursorPosition(), 1) << "the stored text coming back leaves the caret alone";
     EXPECT_TRUE(preview.refreshed());
 }

@@ -65,13 +65,13 @@ std::vector<ControlCase> control_cases()
         {HINT_SETUP, Key::HINT_LOWER_CASE, "LXCheckboxView", "Convert hints to lowercase", {}, 1},
         {TASK_SETUP, Key::INCLUDE_TASK, "LXCheckboxView", "Include task", {}, 1},
         {TASK_SETUP, "task_text_label", "LXLabelView", "Task text", {}, "Task text"},
-        {TASK_SETUP, Key::TASK_TEXT, "LXTextField", "Task text", {}, "Fill the gaps with the following words"},
+        {TASK_SETUP, Key::TASK_TEXT, "LXWrappingTextField", "Task text", {}, "Fill the gaps with the following words"},
         {TASK_SETUP, Key::TASK_SHOW_CREDITS, "LXCheckboxView", "Show total credits in task", {}, 1},
         {TASK_SETUP, Key::INCLUDE_KEY, "LXCheckboxView", "Include key", {}, 1},
         {TASK_SETUP, Key::NUMBER_PARAGRAPHS, "LXCheckboxView", "Number paragraphs", {}, 0},
         {TASK_SETUP, Key::SCRAMBLE_PARAGRAPHS, "LXCheckboxView", "Scramble paragraphs", {}, 0},
         {TASK_SETUP, "scramble_task_text_label", "LXLabelView", "Scramble task text", {}, "Scramble task text"},
-        {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT, "LXTextField", "Scramble task",
+        {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT, "LXWrappingTextField", "Scramble task",
          "Text to add to the task for scramble instructions", "and bring the paragraphs into the correct order"},
     };
 }
@@ -101,7 +101,9 @@ TEST_F(PreviewInspectorsTest, ControlsOfANewDocumentInOrderWithKindTitleAndValue
         EXPECT_STREQ(control->metaObject()->className(), c.kind);
         const QString title = defaulted(c.title);
         const QString tooltip = c.tooltip.isEmpty() ? title : defaulted(c.tooltip);
-        EXPECT_EQ(control->accessibleName(), c.accessible.isEmpty() ? title : defaulted(c.accessible));
+        // A label is read by the text it shows; every other control by its accessible name.
+        const QString name = qobject_cast<QLabel *>(control) ? spoken_name(control) : control->accessibleName();
+        EXPECT_EQ(name, c.accessible.isEmpty() ? title : defaulted(c.accessible));
         EXPECT_EQ(control->toolTip(), tooltip);
         if (auto *box = qobject_cast<QAbstractButton *>(control))
             EXPECT_EQ(box->text(), title);
@@ -206,10 +208,9 @@ void step_slider(QWidget *control, int steps)
 }
 
 // Replaces the text as the teacher does, then ends the editing with Return.
-void enter_text(QWidget *control, const QString &text)
+void enter_text(QWidget *field, const QString &text)
 {
-    auto *field = qobject_cast<LXTextField *>(control);
-    field->selectAll();
+    QMetaObject::invokeMethod(field, "selectAll");
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
@@ -306,11 +307,14 @@ TEST_F(PreviewInspectorsTest, EveryTextOfTheInspectorsHasItsGermanTranslation)
             LXInspectorView *view = inspector(window.controller(), entry);
             result << view->ui_title();
             for (QWidget *control : view->content_view()->contained_views().views()) {
-                result << control->toolTip() << control->accessibleName();
+                result << control->toolTip();
                 if (auto *button = qobject_cast<QAbstractButton *>(control))
                     result << button->text();
+                // A label is read by its text; every other control by its accessible name.
                 if (auto *label = qobject_cast<LXLabelView *>(control))
                     result << label->text();
+                else
+                    result << control->accessibleName();
                 if (auto *radio = qobject_cast<LXRadioButton *>(control)) {
                     for (QRadioButton *cell : radio->cells())
                         result << cell->text();

@@ -201,16 +201,36 @@ TEST_F(SourceCommandInspectorTest, CtestTwiceInARowThenUndoBringsBackTheText)
     EXPECT_EQ(w.text(), first);
 }
 
-// While an n-th preview runs the editor is read-only: the other commands leave the text alone.
-TEST_F(SourceCommandInspectorTest, CommandsWaitWhileAnNthPreviewRuns)
+// While an n-th preview runs the editor is read-only: "Mark" and "Create CTest" are off, so a
+// click cannot silently do nothing, and the commands leave the text alone. Cancel or Apply turns
+// them on again.
+TEST_F(SourceCommandInspectorTest, CommandsAreOffWhileAnNthPreviewRuns)
 {
     SourceWindow w(&delegate_scope_.delegate, ENGLISH);
-    w.nth()->slider()->setSliderPosition(2);
-    const QString previewed = w.text();
-    ASSERT_NE(previewed, ENGLISH);
-    EXPECT_FALSE(w.tagger()->gap_words());
-    EXPECT_FALSE(w.ctest()->create_ctest());
-    EXPECT_EQ(w.text(), previewed);
+    QAbstractButton *mark = mark_button(w.tagger());
+    QAbstractButton *ctest = pane_button(w.ctest()->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON);
+    ASSERT_TRUE(mark && ctest);
+    EXPECT_TRUE(mark->isEnabled() && ctest->isEnabled());
+
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "Apply" : "Cancel");
+        const QString before = w.text();
+        w.nth()->slider()->setSliderPosition(2);
+        const QString previewed = w.text();
+        ASSERT_NE(previewed, before);
+        EXPECT_FALSE(mark->isEnabled());
+        EXPECT_FALSE(ctest->isEnabled());
+        EXPECT_FALSE(w.tagger()->gap_words());
+        EXPECT_FALSE(w.ctest()->create_ctest());
+        EXPECT_EQ(w.text(), previewed);
+
+        if (apply)
+            w.nth()->nth_word_submit(nullptr);
+        else
+            w.nth()->nth_word_cancel_preview();
+        EXPECT_TRUE(mark->isEnabled());
+        EXPECT_TRUE(ctest->isEnabled());
+    }
 }
 
 TEST_F(SourceCommandInspectorTest, WithoutAWindowOrEditorEachCommandDoesNothingAndSaysSoOnce)

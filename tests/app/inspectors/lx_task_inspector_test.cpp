@@ -24,7 +24,7 @@ TEST_F(TaskInspectorTest, TextFieldsStoreWhenEditingEnds)
     for (const QString &name : {Key::TASK_TEXT, Key::SCRAMBLE_TASK_TEXT}) {
         SCOPED_TRACE(name.toStdString());
         PreviewWindow window(&delegate_scope_.delegate);
-        auto *field = qobject_cast<LXTextField *>(window.control(TASK_SETUP, name));
+        auto *field = qobject_cast<LXWrappingTextField *>(window.control(TASK_SETUP, name));
         const QVariant stored = window.setting(name);
         PreviewWatch preview(window.controller());
         PostRecorder posts;
@@ -55,9 +55,9 @@ TEST_F(TaskInspectorTest, TheTaskFieldShowsTheStoredTextNeverATranslation)
     PreviewWindow window(&delegate_scope_.delegate, QStringLiteral("A _cat_."), [&](LXTextProcessingConfig *model) {
         model->value_for_key(Key::TASK_TEXT)->set_value(english_task);
     });
-    auto *field = qobject_cast<LXTextField *>(window.control(TASK_SETUP, Key::TASK_TEXT));
+    auto *field = qobject_cast<LXWrappingTextField *>(window.control(TASK_SETUP, Key::TASK_TEXT));
     EXPECT_EQ(field->text(), english_task);
-    EXPECT_EQ(field->cursorPosition(), 0) << "the field shows the beginning of the task";
+    EXPECT_EQ(field->textCursor().position(), 0) << "the field shows the beginning of the task";
 }
 
 // Each switch posts exactly once under its own name; none enables, disables or changes another

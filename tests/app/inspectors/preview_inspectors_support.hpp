@@ -6,6 +6,7 @@
 
 #include "../window/window_test_support.hpp"
 #include "screenshot_folder.hpp"
+#include "spoken_name.hpp"
 
 #include "inspectors/lx_gaps_inspector.hpp"
 #include "inspectors/lx_hints_inspector.hpp"
@@ -18,6 +19,7 @@
 #include "mosansview/view/lx_radio_button.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
+#include "mosansview/view/lx_wrapping_text_field.hpp"
 #include "platform/foundation/notification_center.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
@@ -174,6 +176,8 @@ inline QVariant shown_value(QWidget *control)
     if (auto *slider = qobject_cast<LXSliderView *>(control))
         return slider->value();
     if (auto *field = qobject_cast<LXTextField *>(control))
+        return field->text();
+    if (auto *field = qobject_cast<LXWrappingTextField *>(control))
         return field->text();
     if (auto *label = qobject_cast<LXLabelView *>(control))
         return label->text();

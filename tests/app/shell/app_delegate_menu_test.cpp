@@ -1,3 +1,4 @@
+#include "info_bundle.hpp"
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "shell/app_delegate.hpp"
@@ -63,24 +64,6 @@ std::vector<std::string> std_strings(const QStringList &list)
         result.push_back(text.toStdString());
     return result;
 }
-
-// A bundle whose information values are the given lines of Info.ini.
-class InfoBundle {
-public:
-    explicit InfoBundle(const QString &general)
-    {
-        QFile info(dir_.filePath(QStringLiteral("Info.ini")));
-        info.open(QIODevice::WriteOnly);
-        info.write(QByteArrayLiteral("[General]\n") + general.toUtf8());
-        info.close();
-        bundle_ = std::make_unique<platform::Bundle>(dir_.path());
-    }
-    const platform::Bundle &bundle() const { return *bundle_; }
-
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<platform::Bundle> bundle_;
-};
 
 class AppDelegateMenuTest : public testing::Test {
 protected:

@@ -3,7 +3,10 @@
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/notification_center.hpp"
+#include "info_bundle.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "shell/app_delegate.hpp"
+#include "shell/lx_help_window.hpp"
 #include "templating/lx_template_chooser.hpp"
 
 #include <QDir>
@@ -109,7 +112,7 @@ TEST_F(AppDelegateTest, WindowCommandsAreEnabledOnlyWithACurrentWindow)
     EXPECT_FALSE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
     EXPECT_FALSE(platform::canPerformAction(QStringLiteral("add_numbered_debug_text")));
     EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_template_window")));
-    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_contact_url:")));
+    EXPECT_TRUE(platform::canPerformAction(QStringLiteral("open_help_url:")));
     delegate.set_current_window_controller(&controller);
     EXPECT_TRUE(platform::canPerformAction(QStringLiteral("show_gap_setup")));
     EXPECT_TRUE(platform::canPerformAction(QStringLiteral("add_numbered_debug_text")));
@@ -157,21 +160,68 @@ TEST_F(AppDelegateTest, OnlyPreviewNeedsUpdateRefreshesThePreview)
 
 // --- Help and contact pages --------------------------------------------------------------------
 
-TEST_F(AppDelegateTest, HelpAndContactOpenTheAddressesOfTheBundle)
+// Help shows the manual shipped with the program in a window of its own, in the language of the
+// program's texts; nothing goes to the browser. The window is made once.
+TEST_F(AppDelegateTest, HelpShowsTheShippedManualInTheProgramsLanguage)
 {
     QList<QUrl> opened;
-    bool accept = true;
     delegate.set_url_opener([&](const QUrl &url) {
         opened << url;
-        return accept;
+        return true;
     });
-    EXPECT_TRUE(delegate.open_help_url(nullptr));
-    EXPECT_TRUE(delegate.open_contact_url(nullptr));
-    accept = false;
-    EXPECT_FALSE(delegate.open_help_url(nullptr));
-    EXPECT_THAT(opened, testing::ElementsAre(QUrl("https://kestro.example.org/help"),
-                                             QUrl("https://kestro.example.org/contact"),
-                                             QUrl("https://kestro.example.org/help")));
+    const struct {
+        const char *language;
+        const char *file;
+        const char *title;
+        const char *heading;
+    } cases[] = {{"en", "manual_en.html", "Kestro Help", "Writing gaps"},
+                 {"de", "manual_de.html", "Kestro-Hilfe", "Lücken schreiben"},
+                 {"fr", "manual_en.html", "Kestro Help", "Writing gaps"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::Bundle::main().setLanguage(QString::fromLatin1(c.language));
+        EXPECT_TRUE(delegate.validateAction(QStringLiteral("open_help_url:")));
+        EXPECT_TRUE(delegate.open_help_url(nullptr));
+        LXHelpWindow *window = delegate.help_window();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->source().fileName(), QString::fromLatin1(c.file));
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(window->toPlainText().contains(QString::fromUtf8(c.heading)));
+    }
+    platform::Bundle::main().setLanguage({});
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// Contact support is there, disabled, until a real address is set: none is shipped, and one of the
+// reserved example domains is a placeholder.
+TEST_F(AppDelegateTest, ContactSupportNeedsARealAddress)
+{
+    QList<QUrl> opened;
+    delegate.set_url_opener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_FALSE(delegate.validateAction(QStringLiteral("open_contact_url:")));
+    EXPECT_FALSE(delegate.open_contact_url(nullptr));
+    EXPECT_TRUE(opened.isEmpty());
+
+    const struct {
+        const char *info;
+        const char *address;  // empty: none
+    } cases[] = {
+        {"", ""},
+        {"LXContactURL=\n", ""},
+        {"LXContactURL=https://kestro.example.org/contact\n", ""},
+        {"LXContactURL=https://www.EXAMPLE.com/\n", ""},
+        {"LXContactURL=mailto:help@school.test\n", ""},
+        {"LXContactURL=no address\n", ""},
+        {"LXContactURL=https://kestro.org/contact\n", "https://kestro.org/contact"},
+        {"LXContactURL=mailto:help@kestro.org\n", "mailto:help@kestro.org"},
+    };
+    for (const auto &c : cases) {
+        const InfoBundle bundle(QString::fromLatin1(c.info));
+        EXPECT_EQ(AppDelegate::contact_url(bundle.bundle()), QUrl(QString::fromLatin1(c.address))) << c.info;
+    }
 }
 
 // --- Template chooser --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "../window/window_test_support.hpp"
 
 #include "message_capture.hpp"
+#include "spoken_name.hpp"
 #include "modules/lx_color.hpp"
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
@@ -62,6 +63,9 @@ TEST(CounterView, RowsStartAtZeroKeepTheirOrderAndShowValuesVerbatim)
     EXPECT_EQ(panel.item_keys(), kRows);
     EXPECT_EQ(panel.item(QStringLiteral("words"))->accessibleName(), QStringLiteral("250 Words"));
     EXPECT_EQ(panel.item(QStringLiteral("reading_time"))->accessibleName(), QStringLiteral("1.25 min Reading time"));
+    // A screen reader on a value itself hears that value, not the "0" the row was built with.
+    for (qsizetype i = 0; i < kRows.size(); ++i)
+        EXPECT_EQ(spoken_name(panel.item(kRows[i])->get_view(QStringLiteral("value_label"))), shown[i]) << qPrintable(kRows[i]);
 }
 
 TEST(CounterView, AnUnknownKeyChangesNothingAndIsReportedOnce)

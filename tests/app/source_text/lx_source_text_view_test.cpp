@@ -319,6 +319,25 @@ TEST(SourceTextView, AccessibilityLabelIsLocalised)
     platform::Bundle::main().setLanguage(language);
 }
 
+// Qt's own items of the context menu speak the program's language too, their keys included.
+TEST(SourceTextView, GermanContextMenuIsGermanThroughout)
+{
+    const QString language = platform::Bundle::main().language();
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    Editor editor(QStringLiteral("text"));
+    editor.view()->selectAll();
+    std::unique_ptr<QMenu> menu(editor.view()->create_context_menu(QPoint(1, 1)));
+    platform::Bundle::main().setLanguage(language);
+    QStringList items;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action->text();  // Qt's items carry their keys after a tab
+    }
+    EXPECT_EQ(items.first(), QStringLiteral("Auswahl in Lücke verwandeln"));
+    EXPECT_TRUE(items.contains(QStringLiteral("&Kopieren\tStrg+C"))) << items.join(u" | ").toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Alles auswählen\tStrg+A"))) << items.join(u" | ").toStdString();
+}
+
 // Pictures of the editor for looking at, written only when KESTRO_SHOTS_DIR names a folder.
 TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
 {

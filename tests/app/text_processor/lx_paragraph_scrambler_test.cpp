@@ -114,14 +114,23 @@ TEST_F(Scrambler, DocxFieldsStandBetweenBlankLines)
         << key.toStdString();
 }
 
-TEST_F(Scrambler, NumberedParagraphsCarryTheirFormerNumber)
+// Numbered paragraphs are numbered 1, 2, 3 from the top as the learner sees them; only the key
+// tells each paragraph's former place. A number carried over from the source would be the answer.
+TEST_F(Scrambler, NumberedParagraphsAreNumberedInTheOrderShown)
 {
     doc.set("number_paragraphs", true);
-    LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
-    const QString scrambled = scrambler.scramble("A\n\nB\n\nC");
-    const Shown shown = read_back(scrambled, scrambler.key_text());
-    for (qsizetype i = 0; i < shown.paragraphs.size(); ++i)
-        EXPECT_EQ(shown.paragraphs[i], QString("%1 %2").arg(shown.numbers[i]).arg(QChar(u'A' + shown.numbers[i] - 1)));
+    bool moved = false;
+    for (int run = 0; run < 6; ++run) {
+        LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, &owner);
+        const QString scrambled = scrambler.scramble("A\n\nB\n\nC\n\nD");
+        const Shown shown = read_back(scrambled, scrambler.key_text());
+        for (qsizetype i = 0; i < shown.paragraphs.size(); ++i) {
+            const QString letter(QChar(u'A' + shown.numbers[i] - 1));
+            EXPECT_EQ(shown.paragraphs[i], QString("%1 %2").arg(i + 1).arg(letter)) << scrambled.toStdString();
+            moved = moved || shown.numbers[i] != i + 1;
+        }
+    }
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(Scrambler, TaskAdditionOnlyWhileScrambling)

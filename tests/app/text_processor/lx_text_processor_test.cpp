@@ -182,8 +182,8 @@ TEST_F(Generator, LinesAreNumberedAfreshUnlessScrambled)
     }
 }
 
-// Scrambled paragraphs: the gaps are numbered in the new order, the key shows that same order,
-// and each paragraph carries its own former number.
+// Scrambled paragraphs: the gaps and the paragraphs are numbered in the new order, the key shows
+// that same order, and only the key's fields tell each paragraph's former number.
 TEST_F(Generator, ScrambledParagraphsNumberGapsInTheirNewOrder)
 {
     doc.set("scramble_paragraphs", true);
@@ -203,12 +203,17 @@ TEST_F(Generator, ScrambledParagraphsNumberGapsInTheirNewOrder)
         };
         const QString letters = letters_of(gap_text);
         EXPECT_EQ(letters_of(key), letters);
+        for (int shown = 1; shown <= 3; ++shown)
+            EXPECT_TRUE(gap_text.contains(QString("..........\n%1 %2 ").arg(shown).arg(letters.at(shown - 1))))
+                << gap_text.toStdString();
         EXPECT_EQ(gap_text.count("1__(1cr)") + gap_text.count("2__(1cr)") + gap_text.count("3__(1cr)"), 3);
         EXPECT_LT(gap_text.indexOf("1__"), gap_text.indexOf("2__"));
         EXPECT_LT(gap_text.indexOf("2__"), gap_text.indexOf("3__"));
-        for (const QChar letter : letters) {
+        for (int shown = 1; shown <= 3; ++shown) {
+            const QChar letter = letters.at(shown - 1);
             const int former = letter.unicode() - u'A' + 1;
-            EXPECT_TRUE(key.contains(QString("Paragraph %1\n%1 %2 _%3_").arg(former).arg(letter).arg(letter.toLower())))
+            EXPECT_TRUE(key.contains(
+                QString("Paragraph %1\n%2 %3 _%4_").arg(former).arg(shown).arg(letter).arg(letter.toLower())))
                 << key.toStdString();
         }
     }

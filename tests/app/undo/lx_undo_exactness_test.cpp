@@ -53,6 +53,14 @@ struct State {
 };
 
 // A setting as stored, with its type: an undo that brings back 1 as a double is not exact.
+// The one-line or wrapping text field the widget is; null for any other widget.
+QWidget *text_field(QWidget *widget)
+{
+    if (qobject_cast<LXTextField *>(widget) || qobject_cast<LXWrappingTextField *>(widget))
+        return widget;
+    return nullptr;
+}
+
 QVariant typed(const QVariant &value)
 {
     return QVariantList{QString::fromLatin1(value.typeName()), value};
@@ -474,13 +482,13 @@ private:
                 settle();
             }
             what += (up ? "+" : "-") + std::to_string(steps);
-        } else if (auto *field = qobject_cast<LXTextField *>(widget)) {
+        } else if (QWidget *field = text_field(widget)) {
             static const QStringList entries = {QStringLiteral("."), QStringLiteral("*"), QStringLiteral("dog, cat"),
                                                 QStringLiteral("Fill in 100%"), QString(), QStringLiteral("ä ö ü"),
                                                 QStringLiteral("%@ und %%")};
             const QString entry = pick_of(entries);
             field->setFocus();
-            field->selectAll();
+            QMetaObject::invokeMethod(field, "selectAll");
             QTest::keyClick(field, Qt::Key_Backspace);
             window_.settle();
             type_keys(field, entry);

@@ -1,4 +1,5 @@
 #include "view_test_support.hpp"
+#include "painted_combo_label.hpp"
 
 #include "mosansview/view/lx_checkbox_view.hpp"
 #include "mosansview/view/lx_pop_up_button.hpp"
@@ -147,6 +148,21 @@ TEST(LXPopUpButton, BoundChoiceWritesTheTagOnceAndUndoComesBackAnnounced)
     EXPECT_EQ(actions.count, before + 2) << "undo is announced through the action";
     EXPECT_EQ(model.undo.undoCount(), 0) << "and writes nothing back";
     EXPECT_EQ(model.undo.redoCount(), 1);
+}
+
+// An entry too wide for the button is shortened by "…", never cut inside a glyph; one that fits
+// is shown whole.
+TEST(LXPopUpButton, AnEntryTooWideIsShortenedByAnEllipsis)
+{
+    LXPopUpButton popup;
+    popup.addItems({QStringLiteral("behind gaps (grammar tests, mc tests)"), QStringLiteral("no hints")});
+    popup.resize(120, popup.sizeHint().height());
+    PaintedComboLabel label = paintedComboLabel(&popup);
+    EXPECT_TRUE(label.text.endsWith(u'…')) << label.text.toStdString();
+    EXPECT_TRUE(label.fits(popup.fontMetrics())) << label.text.toStdString();
+    popup.setCurrentIndex(1);
+    label = paintedComboLabel(&popup);
+    EXPECT_EQ(label.text, QStringLiteral("no hints"));
 }
 
 TEST(LXRadioButton, CellsTagsAndInitialValue)

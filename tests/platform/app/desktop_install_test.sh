@@ -23,7 +23,11 @@ for file in bin/kestro \
             share/icons/hicolor/scalable/apps/kestro.svg \
             share/mime/packages/kestro.xml \
             share/kestro/Info.ini \
-            share/kestro/translations/kestro_de.qm; do
+            share/kestro/translations/kestro_de.qm \
+            share/kestro/lexicon/en.wcm share/kestro/lexicon/de.wcm \
+            share/kestro/lexicon/licenses/NOTICE-models.txt \
+            share/kestro/lexicon/licenses/UD-en_ewt-LICENSE.txt \
+            share/kestro/lexicon/licenses/UD-de_gsd-LICENSE.txt; do
   if [ ! -e "$prefix/$file" ]; then
     echo "missing after install: $file"
     status=1

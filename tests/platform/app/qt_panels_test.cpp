@@ -1,21 +1,27 @@
-// The real Open and Save dialogs, driven offscreen: a package folder that exists is a document to
-// open, or a target to replace (after asking), not a folder to step into; a name without the
-// extension gets it; a name whose bytes are not UTF-8 comes back with its bytes.
+// The real Open and Save dialogs, driven offscreen: a package folder is a document, chosen by a
+// double click or Return as a file is, not a folder to step into; a package that exists is a
+// target to replace (after asking); a name without the extension gets it; a name whose bytes are
+// not UTF-8 comes back with its bytes; Qt's own texts of the dialogs speak the program's language.
 
 #include "platform/app/qt_panels.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/foundation/file_path.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <ftw.h>
 #include <functional>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,13 +53,49 @@ void clickButton(QMessageBox *box, const QString &text)
     box->reject();
 }
 
+// The dialog's file list (list or detail view, whichever shows) and the row of `name` in it, once
+// the file system model has read the folder.
+std::pair<QAbstractItemView *, QModelIndex> rowOf(QFileDialog *dialog, const QString &name)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        for (auto *view : dialog->findChildren<QAbstractItemView *>()) {
+            if (!view->isVisible() || (view->objectName() != u"listView" && view->objectName() != u"treeView"))
+                continue;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex index = view->model()->index(row, 0, root);
+                if (index.data().toString() == name)
+                    return {view, index};
+            }
+        }
+        QTest::qWait(10);
+    }
+    ADD_FAILURE() << "no row " << name.toStdString();
+    return {nullptr, {}};
+}
+
+// A double click on the row, as a user gives it: a press, a release and the double click.
+void doubleClick(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 class SaveDialogTest : public ::testing::Test {
 protected:
     SaveDialogTest()
     {
         QDir(dir_.path()).mkdir(QStringLiteral("lesson.kestro"));
+        QDir(dir_.path()).mkdir(QStringLiteral("folder"));
+        QFile(path(QStringLiteral("lesson.kestro/index.plist"))).open(QIODevice::WriteOnly);
+        platform::QtPanels::setPackageExtension(QStringLiteral("kestro"));
         // A dialog left open by a failing step is closed, so the test fails instead of hanging.
-        watchdog_.setSingleShot(true);
+        // It keeps watching: a test may open one dialog after another.
+        watchdog_.setSingleShot(false);
         QObject::connect(&watchdog_, &QTimer::timeout, [] {
             while (QWidget *modal = QApplication::activeModalWidget())
                 static_cast<QDialog *>(modal)->reject();
@@ -94,6 +136,90 @@ TEST_F(SaveDialogTest, CancellingTheReplaceKeepsTheDialogOpen)
     EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
               QString());
     EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(SaveDialogTest, ADoubleClickOnAPackageChoosesItToReplace)
+{
+    bool asked = false;
+    whenShown<QFileDialog>([this, &asked](QFileDialog *dialog) {
+        dialog->setDirectory(dir_.path());
+        whenShown<QMessageBox>([&asked](QMessageBox *box) {
+            asked = true;
+            clickButton(box, QStringLiteral("Replace"));
+        });
+        const auto [view, index] = rowOf(dialog, QStringLiteral("lesson.kestro"));
+        if (view)
+            doubleClick(view, index);
+    });
+    EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("homework.kestro")), QStringLiteral("kestro")),
+              path(QStringLiteral("lesson.kestro")));
+    EXPECT_TRUE(asked);
+}
+
+// A package opens as a document from the file list, by a double click or by Return on it; an
+// ordinary folder is still stepped into.
+TEST_F(SaveDialogTest, OpenTakesAPackageFromTheFileListAsADocument)
+{
+    for (const bool byKey : {false, true}) {
+        QString entered;
+        whenShown<QFileDialog>([this, byKey, &entered](QFileDialog *dialog) {
+            dialog->setDirectory(dir_.path());
+            const auto [folderView, folder] = rowOf(dialog, QStringLiteral("folder"));
+            if (folderView)
+                doubleClick(folderView, folder);
+            entered = dialog->directory().dirName();
+            dialog->setDirectory(dir_.path());
+            const auto [view, index] = rowOf(dialog, QStringLiteral("lesson.kestro"));
+            if (!view)
+                return;
+            if (byKey) {
+                view->setCurrentIndex(index);
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                doubleClick(view, index);
+            }
+        });
+        EXPECT_EQ(panels_.chooseDocumentsToOpen(nullptr), QStringList{path(QStringLiteral("lesson.kestro"))})
+            << (byKey ? "Return" : "double click");
+        EXPECT_EQ(entered, QStringLiteral("folder"));
+    }
+}
+
+// Save As suggests the document's own package; a name that is not UTF-8 is still that package,
+// replaced after asking, and comes back with its own bytes.
+TEST_F(SaveDialogTest, SaveAsKnowsAPackageWhoseNameIsNotUtf8)
+{
+    const QByteArray own = platform::encodeFileName(dir_.path()) + "/le\xE7on.kestro";
+    ASSERT_EQ(::mkdir(own.constData(), 0700), 0);
+    bool asked = false;
+    whenShown<QFileDialog>([&asked](QFileDialog *dialog) {
+        whenShown<QMessageBox>([&asked](QMessageBox *box) {
+            asked = true;
+            clickButton(box, QStringLiteral("Replace"));
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QString chosen = panels_.chooseSaveLocation(nullptr, platform::decodeFileName(own), QStringLiteral("kestro"));
+    EXPECT_EQ(platform::encodeFileName(chosen), own);
+    EXPECT_TRUE(asked);
+    ::rmdir(own.constData());  // Qt cannot see it to clean up
+}
+
+// Qt's own texts of the dialog (its buttons, labels and list headings) follow the language.
+TEST_F(SaveDialogTest, TheGermanOpenDialogSpeaksGerman)
+{
+    ASSERT_FALSE(platform::Bundle::qtTablePath(QStringLiteral("de")).isEmpty())
+        << "Qt's German translations are missing (Debian: qt6-translations-l10n)";
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    QStringList buttons;
+    whenShown<QFileDialog>([&buttons](QFileDialog *dialog) {
+        for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+            buttons << button->text();
+        dialog->reject();
+    });
+    panels_.chooseDocumentsToOpen(nullptr);
+    platform::Bundle::main().setLanguage({});
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen"))) << buttons.join(u',').toStdString();
 }
 
 TEST_F(SaveDialogTest, ANewNameGetsTheExtension)

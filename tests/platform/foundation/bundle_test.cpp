@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,28 @@ TEST_F(MainBundleTest, StringTablePerLanguage)
         EXPECT_EQ(bundle.localizedString("langcode"), c.langcode) << c.language;
         EXPECT_EQ(bundle.localizedString("fold here"), c.foldHere) << c.language;
         EXPECT_EQ(bundle.localizedString("no entry for this"), "no entry for this") << c.language;
+    }
+}
+
+// Qt's own texts (here the names of keys) follow the language of the string table in use, from
+// the moment the main bundle is asked to translate Qt; a language without our table reads English.
+TEST_F(MainBundleTest, QtsOwnTextsFollowTheLanguage)
+{
+    ASSERT_FALSE(Bundle::qtTablePath("de").isEmpty())
+        << "Qt's German translations are missing (Debian: qt6-translations-l10n)";
+    const QKeySequence redo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    Bundle &bundle = Bundle::main();
+    bundle.setLanguage("de");
+    EXPECT_EQ(redo.toString(QKeySequence::NativeText), "Ctrl+Shift+Z") << "only once asked to";
+    bundle.translateQt();
+    EXPECT_EQ(redo.toString(QKeySequence::NativeText), "Strg+Umschalt+Z");
+    const struct {
+        const char *language;
+        const char *keys;
+    } cases[] = {{"en", "Ctrl+Shift+Z"}, {"de", "Strg+Umschalt+Z"}, {"fr", "Ctrl+Shift+Z"}};
+    for (const auto &c : cases) {
+        bundle.setLanguage(c.language);
+        EXPECT_EQ(redo.toString(QKeySequence::NativeText), c.keys) << c.language;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/foundation/undo_manager.hpp"
+#include "platform/foundation/user_gesture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,38 @@ TEST_F(UndoManagerTest, EventLoopInsideExplicitGroupDefersTheClose)
     endEvent();
     EXPECT_EQ(manager.groupingLevel(), 0);
     EXPECT_EQ(manager.undoCount(), 1);
+}
+
+// A drag: changes in several events while a gesture runs are one step, closed once the gesture
+// has ended and the event loop has run; the next change is a step of its own. An undo in the
+// middle of the gesture still undoes what the gesture changed so far.
+TEST_F(UndoManagerTest, AGestureIsOneStepAcrossItsEvents)
+{
+    {
+        platform::UserGesture drag;
+        for (const char *v : {"a", "b", "c"}) {
+            gaps.setValue(v);
+            endEvent();
+        }
+        EXPECT_EQ(manager.groupingLevel(), 1) << "the step stays open while the gesture runs";
+    }
+    EXPECT_EQ(manager.groupingLevel(), 1) << "closed by the event loop, after the gesture's last event";
+    endEvent();
+    EXPECT_EQ(manager.groupingLevel(), 0);
+    EXPECT_EQ(manager.undoCount(), 1);
+    hints.setValue("i");
+    endEvent();
+    EXPECT_EQ(manager.undoCount(), 2);
+    manager.undo();
+    manager.undo();
+    EXPECT_EQ(gaps.value, "x");
+
+    platform::UserGesture drag;
+    gaps.setValue("d");
+    endEvent();
+    manager.undo();
+    EXPECT_EQ(gaps.value, "x");
+    EXPECT_EQ(manager.groupingLevel(), 0);
 }
 
 TEST_F(UndoManagerTest, UndoClosesTheOpenEventGroupFirst)

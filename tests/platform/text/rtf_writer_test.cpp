@@ -125,13 +125,13 @@ TEST(RtfWriter, ParagraphsAndRunsKeepTheirFormats)
     // Lengths are pixels of the layout, written in twips: only their presence and sign are fixed here.
     for (const char *control : {"\\li", "\\ri", "\\fi-", "\\sb", "\\sa"})
         EXPECT_TRUE(first_paragraph.contains(QLatin1String(control))) << control;
-    const qsizetype styled = first_paragraph.indexOf(QStringLiteral("{\\f1\\fs22\\b\\i\\ul\\cf1\\expndtw"));
+    const qsizetype styled = first_paragraph.indexOf(QStringLiteral("{\\plain\\f1\\fs22\\b\\i\\ul\\cf1\\expndtw"));
     ASSERT_GE(styled, 0) << first_paragraph.toStdString();
     EXPECT_GT(first_paragraph.indexOf(QStringLiteral(" styled}"), styled), styled);
-    EXPECT_TRUE(first_paragraph.contains(QStringLiteral("{\\f0\\fs24  plain}")));
+    EXPECT_TRUE(first_paragraph.contains(QStringLiteral("{\\plain\\f0\\fs24  plain}")));
     const QString second_paragraph = text.mid(second);
-    EXPECT_TRUE(second_paragraph.contains(QStringLiteral("\\pard\\plain\\pagebb\\qj")));
-    EXPECT_TRUE(second_paragraph.contains(QStringLiteral("{\\f0\\fs24\\cf2 next}")));
+    EXPECT_TRUE(second_paragraph.contains(QStringLiteral("\\pard\\pagebb\\qj")));
+    EXPECT_TRUE(second_paragraph.contains(QStringLiteral("{\\plain\\f0\\fs24\\cf2 next}")));
 }
 
 // A highlighter's formats live in the block layouts, not in the characters: they are written too.
@@ -157,8 +157,46 @@ TEST(RtfWriter, HighlighterFormatsCountLikeTheCharactersOwn)
     WordHighlighter highlighter(document.get());
     highlighter.rehighlight();
     const QString written = body(*document);
-    EXPECT_TRUE(written.contains(QStringLiteral("{\\f0\\fs24 a }{\\f0\\fs24\\b\\cf1 gap}{\\f0\\fs24  here}")))
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("{\\plain\\f0\\fs24 a }{\\plain\\f0\\fs24\\b\\cf1 gap}{\\plain\\f0\\fs24  here}")))
         << written.toStdString();
+}
+
+// A paragraph's own character format is the one the text before it ended in (a bold task line
+// before plain text): it must neither reach the runs nor stand in the paragraph's header, where a
+// reader takes it for the paragraph's text.
+TEST(RtfWriter, NothingCarriesOverFromTheParagraphBefore)
+{
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontItalic(true);
+    bold.setFontUnderline(true);
+    bold.setForeground(QColor(200, 20, 30));
+    bold.setFontPointSize(14);
+    QTextCharFormat plain;
+    plain.setFontPointSize(11);
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Task\n\n"), bold);
+    cursor.insertText(QStringLiteral("text"), plain);
+    ASSERT_EQ(document.lastBlock().charFormat().fontWeight(), QFont::Bold);  // the block's own format
+
+    platform::text::RtfText text;
+    text.default_font = document.defaultFont();
+    text.paragraphs = {{{}, {}, {{QStringLiteral("Task"), bold}}}, {{}, bold, {}}, {{}, bold, {{QStringLiteral("text"), plain}}}};
+    for (const QByteArray &rtf : {rtfFromDocument(document), platform::text::rtfFromText(text)}) {
+        const QList<QByteArray> paragraphs = rtf.split('\n');
+        const QByteArray last = paragraphs[paragraphs.size() - 2];
+        ASSERT_TRUE(last.startsWith("\\pard")) << rtf.toStdString();
+        const QByteArray header = last.left(last.indexOf('{'));
+        for (const char *carried : {"\\b", "\\i", "\\ul", "\\cf", "\\fs28"})
+            EXPECT_FALSE(header.contains(carried)) << carried << " in " << header.toStdString();
+        EXPECT_TRUE(last.endsWith("{\\plain\\f0\\fs22 text}}")) << last.toStdString();
+        // The empty paragraph between keeps the height of the text before it.
+        EXPECT_TRUE(paragraphs[paragraphs.size() - 3].contains("\\plain\\f0\\fs28\\b\\i\\ul\\cf1 "))
+            << rtf.toStdString();
+    }
 }
 
 TEST(RtfWriter, PageLayoutGoesIntoTheHeader)

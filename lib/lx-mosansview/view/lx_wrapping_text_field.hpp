@@ -1,0 +1,45 @@
+#pragma once
+// An editable text field whose text wraps within its width, built from a description with
+// `wraps` true (the toolkit's "textfield" otherwise builds a one-line LXTextField). It is as high
+// as the description's `height` makes it and scrolls vertically when its text needs more lines,
+// so a task sentence shows whole instead of being cut at the field's right edge.
+//
+// It behaves as the one-line field does: its text is the text form of `value`; Return ends the
+// line (no line break goes in) by committing the text and sending the action; a bound field writes
+// its text at the end of editing (Return or leaving the field), once per change of the text, so
+// leaving it unchanged writes nothing. Tab moves on to the next control, and pasted line breaks
+// become blanks: the text stays one paragraph.
+
+#include "lx_mosa_nsview.hpp"
+#include "platform/app/control.hpp"
+
+#include <QPlainTextEdit>
+
+class LXWrappingTextField : public QPlainTextEdit, public LXMosaNSView, public platform::Control {
+    Q_OBJECT
+public:
+    explicit LXWrappingTextField(QWidget *parent = nullptr);
+
+    QObject *mosa_object() const override { return const_cast<LXWrappingTextField *>(this); }
+    QWidget *controlWidget() const override { return const_cast<LXWrappingTextField *>(this); }
+
+    QString text() const { return toPlainText(); }
+    // Shows the text from its beginning.
+    void set_text(const QString &text);
+
+    QVariant objectValue() const override { return text(); }
+    // Leaves the text, the caret and the selection alone when the value is the text shown.
+    void setObjectValue(const QVariant &value) override;
+    QStringList exposedBindings() const override { return {NSValueBinding}; }
+
+protected:
+    void configure() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void commit_text();
+
+    QString committed_text_;
+};

@@ -1,0 +1,156 @@
+#pragma once
+// The real programs our exports are read back with (LibreOffice, poppler's pdftotext, pdffonts and
+// pdftoppm, python-docx), and what the tests ask of them. A missing reader skips the test with a
+// message, except in CI (CI=true), where it fails it.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace export_readers {
+
+inline std::optional<QString> reader(const QString &program)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (!path.isEmpty())
+        return path;
+    return std::nullopt;
+}
+
+// The Debian interpreter, when it can import the module (python3-docx is installed for it).
+inline std::optional<QString> python_with(const QString &module)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ") + module});
+    if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return python;
+    return std::nullopt;
+}
+
+#define REQUIRE_FOUND(var, found, what)                                                                  \
+    const std::optional<QString> var = found;                                                           \
+    if (!var) {                                                                                         \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                        \
+            FAIL() << what << " is missing (make deps installs it)";                                    \
+        GTEST_SKIP() << what << " is missing: install it (make deps) to check the output";              \
+    }
+
+// REQUIRE_READER(soffice, "soffice"): the path of the program in `soffice`.
+#define REQUIRE_READER(var, program) REQUIRE_FOUND(var, export_readers::reader(QStringLiteral(program)), program)
+// REQUIRE_PYTHON_MODULE(python, "docx"): the interpreter that imports the module.
+#define REQUIRE_PYTHON_MODULE(var, module) \
+    REQUIRE_FOUND(var, export_readers::python_with(QStringLiteral(module)), "the Python module " module)
+
+// Runs the program and returns its standard output; a failure to run or a non-zero status is a
+// test failure.
+inline QString run(const QString &program, const QStringList &arguments, int timeout_ms = 120000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeout_ms) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// LibreOffice in a profile of its own (one per test process: a first start makes it).
+class LibreOffice {
+public:
+    explicit LibreOffice(QString soffice) : soffice_(std::move(soffice)) {}
+
+    // Converts every file into `folder` with the filter ("pdf", "docx:MS Word 2007 XML",
+    // "txt:Text (encoded):UTF8") and returns the converted files' paths, in order.
+    QStringList convert(const QStringList &files, const QString &filter, const QString &folder) const
+    {
+        QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile().path()).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                              QStringLiteral("--outdir"), folder};
+        run(soffice_, arguments + files, 300000);
+        const QString suffix = filter.section(QLatin1Char(':'), 0, 0);
+        QStringList converted;
+        for (const QString &file : files) {
+            converted << QDir(folder).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + suffix);
+            EXPECT_TRUE(QFileInfo::exists(converted.back())) << "LibreOffice did not convert " << file.toStdString();
+        }
+        return converted;
+    }
+    QString convert(const QString &file, const QString &filter, const QString &folder) const
+    {
+        return convert(QStringList{file}, filter, folder).value(0);
+    }
+
+private:
+    static const QTemporaryDir &profile()
+    {
+        static const QTemporaryDir folder;
+        return folder;
+    }
+    QString soffice_;
+};
+
+// The fonts a PDF embeds, by name, without the subset tag ("DejaVuSans-Bold").
+inline QStringList pdf_fonts(const QString &pdffonts, const QString &pdf)
+{
+    QStringList fonts;
+    const QStringList lines = run(pdffonts, {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i)  // after the heading and its rule
+        fonts << lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).section(QLatin1Char('+'), -1);
+    return fonts;
+}
+
+// A font of symbols in place of letters: what a reader draws text in when a document names one
+// for it ("Symbol", "OpenSymbol", "StandardSymbolsPS", the dingbat fonts).
+inline bool is_symbol_font(const QString &name)
+{
+    static const QRegularExpression symbol(QStringLiteral("^(Open)?Symbol(MT|PS)?$|StandardSymbol|Wingding|Webding|Dingbat"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return symbol.match(name).hasMatch();
+}
+
+// The text lines of a PDF as pdftotext -layout lays them out, white space simplified, empty lines
+// left out, and each check box written as "☐" (whatever the glyph it was drawn with).
+inline QString with_plain_boxes(QString text)
+{
+    text.remove(QChar(0xFE0E));
+    text.replace(QChar(0x2B1C), QChar(0x2610));
+    return text;
+}
+inline QStringList pdf_lines(const QString &pdftotext, const QString &pdf)
+{
+    QStringList lines;
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                         QStringLiteral("-")});
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\\n\\f]")))) {
+        const QString simple = with_plain_boxes(line).simplified();
+        if (!simple.isEmpty())
+            lines << simple;
+    }
+    return lines;
+}
+
+// Page 1 of the PDF as a PNG at `png` (without ".png"), for looking at.
+inline void page_one_picture(const QString &pdftoppm, const QString &pdf, const QString &png)
+{
+    run(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, png});
+}
+
+// Runs the Python script with the arguments and reads the JSON it prints.
+inline QJsonDocument python_json(const QString &python, const char *script, const QStringList &arguments)
+{
+    return QJsonDocument::fromJson(run(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments).toUtf8());
+}
+
+}  // namespace export_readers
