@@ -94,5 +94,7 @@ int main(int argc, char **argv)
     }
     platform::AtomicPackageWriter::setStepHook({});
     say("steps " + std::to_string(passed));
+    document->close();  // as its last window's closing would, before the program's pieces go
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
