@@ -2,7 +2,7 @@
 // sentence before and a page of ordinary text after): what it costs to open it in its window
 // (until the window has painted), to type into the blob, to show the preview laid out to its end,
 // and to export it as RTF, Word and PDF. Each must stay linear in the blob's length: compare
-// kib:64 with kib:1024.
+// kib:64, kib:256 and kib:1024.
 
 #include "bench_texts.hpp"
 #include "bench_windows.hpp"
@@ -22,15 +22,16 @@ namespace {
 
 using namespace bench_windows;
 
-// `kib` kibibytes of base64-like characters: no space, no place to break a line.
+// `kib` kibibytes of letters and digits: no space and nothing else at which a line may break
+// ("/" and "+", as in base64, would let one break).
 QString blob(int kib)
 {
-    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     QString text(qsizetype(kib) * 1024, Qt::Uninitialized);
     std::uint32_t state = 7;
     for (QChar &c : text) {
         state = state * 1664525u + 1013904223u;
-        c = alphabet[int((state >> 8) % 64)];
+        c = alphabet[int((state >> 8) % 62)];
     }
     return text;
 }
@@ -69,7 +70,7 @@ void BM_LongWordOpen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LongWordOpen)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordOpen)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One letter typed into the middle of the blob, as the keyboard sends it, laid out and painted.
 void BM_LongWordKeystroke(benchmark::State &state)
@@ -87,7 +88,7 @@ void BM_LongWordKeystroke(benchmark::State &state)
         view->viewport()->repaint();
     }
 }
-BENCHMARK(BM_LongWordKeystroke)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongWordKeystroke)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LongWordPreview(benchmark::State &state)
 {
@@ -97,7 +98,7 @@ void BM_LongWordPreview(benchmark::State &state)
         layOutPreview(document.controller());
     }
 }
-BENCHMARK(BM_LongWordPreview)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordPreview)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void longWordExport(benchmark::State &state, const QString &name,
                     bool (LXExportResponder::*write)(const QString &, QString *))
@@ -111,18 +112,18 @@ void BM_LongWordExportRtf(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.rtf"), &LXExportResponder::write_rtf);
 }
-BENCHMARK(BM_LongWordExportRtf)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordExportRtf)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LongWordExportDocx(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.docx"), &LXExportResponder::write_docx);
 }
-BENCHMARK(BM_LongWordExportDocx)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordExportDocx)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LongWordExportPdf(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.pdf"), &LXExportResponder::print_pdf);
 }
-BENCHMARK(BM_LongWordExportPdf)->Arg(64)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordExportPdf)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
