@@ -7,7 +7,7 @@
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_text_statistics.hpp"
 #include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"

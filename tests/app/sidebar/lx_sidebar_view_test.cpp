@@ -5,7 +5,7 @@
 
 #include "message_capture.hpp"
 #include "spoken_name.hpp"
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/view/lx_layout_bridge.hpp"

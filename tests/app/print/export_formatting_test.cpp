@@ -6,9 +6,9 @@
 // the build tree (rendered-exports/) for looking at.
 
 #include "../window/window_test_support.hpp"
-#include "export/lx_export_responder.hpp"
+#include "print/lx_export_responder.hpp"
 #include "platform/foundation/bundle.hpp"
-#include "export_readers.hpp"
+#include "../export/export_readers.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "text_processor/lx_text_processing_config.hpp"

@@ -1,4 +1,4 @@
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
 #include "text_processor/lx_gap.hpp"
 
