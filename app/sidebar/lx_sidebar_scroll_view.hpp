@@ -20,7 +20,9 @@
 
 class LXInspectorPane;
 
-class LXSidebarScrollView : public QScrollArea, public LXMosaNSViewOf<LXSidebarScrollView>, public LXKestroConnectorsModule {
+class LXSidebarScrollView : public QScrollArea,
+                            public LXMosaNSViewOf<LXSidebarScrollView>,
+                            public LXKestroConnectorsModule {
     Q_OBJECT
 public:
     static inline const QString SOURCE_INSPECTOR_PANE = QStringLiteral("source_inspector_pane");

@@ -174,7 +174,10 @@ struct LXTextAttributeTable::EditWindow {
     qsizetype old_end() const { return position + removed; }
     // Where an old position lands in the new text as the start, or the end, of a range.
     qsizetype start_after(qsizetype x) const { return x < position ? x : (x < old_end() ? position : x + delta()); }
-    qsizetype end_after(qsizetype x) const { return x <= position ? x : (x <= old_end() ? position + added : x + delta()); }
+    qsizetype end_after(qsizetype x) const
+    {
+        return x <= position ? x : (x <= old_end() ? position + added : x + delta());
+    }
 };
 
 // The old gaps after the kept ones, walked in text order beside the new gaps: a new gap takes the
@@ -183,8 +186,8 @@ struct LXTextAttributeTable::EditWindow {
 class LXTextAttributeTable::OldGapWalk {
 public:
     OldGapWalk(std::vector<GapEntry> old, std::vector<qsizetype> old_positions, const EditWindow &window)
-        : old_(std::move(old)), old_positions_(std::move(old_positions)), window_(window),
-          from_(window.position), to_(window.position + window.added)
+        : old_(std::move(old)), old_positions_(std::move(old_positions)), window_(window), from_(window.position),
+          to_(window.position + window.added)
     {
     }
 
@@ -198,8 +201,8 @@ public:
             if (window_.start_after(old_open) > open)
                 break;
             ++next_;
-            if (old_open >= window_.old_end() && old_open + window_.delta() == open
-                && old_positions_[std::size_t(old.close)] + window_.delta() == close) {
+            if (old_open >= window_.old_end() && old_open + window_.delta() == open &&
+                old_positions_[std::size_t(old.close)] + window_.delta() == close) {
                 take_identity(gap, old);
                 return true;
             }
@@ -280,8 +283,8 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::shift_markers(const EditW
         add_shift(first_marker, window.delta());
     EditResult result;
     result.changed = {window.position, 0};
-    auto after = std::partition_point(gaps_.begin(), gaps_.end(),
-                                      [&](const GapEntry &gap) { return gap.open < first_marker; });
+    auto after =
+        std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) { return gap.open < first_marker; });
     if (after == gaps_.begin())
         return result;
     GapEntry &gap = *std::prev(after);
@@ -306,8 +309,8 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::repair_markers(const Edit
                                                                       qsizetype hi,
                                                                       const std::vector<qsizetype> &new_markers)
 {
-    const auto kept_end = std::partition_point(gaps_.begin(), gaps_.end(),
-                                               [&](const GapEntry &gap) { return gap.close < lo; });
+    const auto kept_end =
+        std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) { return gap.close < lo; });
     const std::size_t kept = std::size_t(kept_end - gaps_.begin());
     const std::size_t first_marker = kept > 0 ? std::size_t(gaps_[kept - 1].close) + 1 : 0;
 
@@ -319,8 +322,8 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::repair_markers(const Edit
     for (std::size_t i = std::size_t(hi); i < old_positions.size(); ++i)
         positions.push_back(old_positions[i] + window.delta());
 
-    OldGapWalk walk({std::make_move_iterator(kept_end), std::make_move_iterator(gaps_.end())},
-                    std::move(old_positions), window);
+    OldGapWalk walk({std::make_move_iterator(kept_end), std::make_move_iterator(gaps_.end())}, std::move(old_positions),
+                    window);
     gaps_.resize(kept);
     pair_markers(positions, first_marker, gaps_);
     for (std::size_t n = kept; n < gaps_.size(); ++n) {

@@ -30,7 +30,8 @@ inline QImage grab(QWidget *widget, const QString &name)
 inline QRect unclipped_rect(const QWidget *widget)
 {
     QRect rect(widget->mapToGlobal(QPoint()), widget->size());
-    for (const QWidget *parent = widget->parentWidget(); parent && !widget->isWindow(); widget = parent, parent = parent->parentWidget())
+    for (const QWidget *parent = widget->parentWidget(); parent && !widget->isWindow();
+         widget = parent, parent = parent->parentWidget())
         rect &= QRect(parent->mapToGlobal(QPoint()), parent->size());
     return rect;
 }
@@ -77,9 +78,9 @@ inline int pixels_of(const QImage &image, const QColor &colour, const QRect &are
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            count += std::abs(pixel.red() - colour.red()) <= tolerance
-                     && std::abs(pixel.green() - colour.green()) <= tolerance
-                     && std::abs(pixel.blue() - colour.blue()) <= tolerance;
+            count += std::abs(pixel.red() - colour.red()) <= tolerance &&
+                     std::abs(pixel.green() - colour.green()) <= tolerance &&
+                     std::abs(pixel.blue() - colour.blue()) <= tolerance;
         }
     }
     return count;

@@ -25,7 +25,9 @@ class LXConfigModel;
 class LXInspectorContentView;
 class LXInspectorView;
 
-class LXInspectorViewController : public QObject, public LXLocalizationModule, public LXMosaNSViewOf<LXInspectorViewController> {
+class LXInspectorViewController : public QObject,
+                                  public LXLocalizationModule,
+                                  public LXMosaNSViewOf<LXInspectorViewController> {
     Q_OBJECT
 public:
     ~LXInspectorViewController() override;

@@ -18,7 +18,10 @@
 class QStyleOptionComboBox;
 #include <functional>
 
-class LXPopUpButton : public QComboBox, public LXMosaNSViewOf<LXPopUpButton>, public platform::Control, public LXChoiceValue {
+class LXPopUpButton : public QComboBox,
+                      public LXMosaNSViewOf<LXPopUpButton>,
+                      public platform::Control,
+                      public LXChoiceValue {
     Q_OBJECT
 public:
     static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");

@@ -16,7 +16,10 @@
 class QButtonGroup;
 class QRadioButton;
 
-class LXRadioButton : public QWidget, public LXMosaNSViewOf<LXRadioButton>, public platform::Control, public LXChoiceValue {
+class LXRadioButton : public QWidget,
+                      public LXMosaNSViewOf<LXRadioButton>,
+                      public platform::Control,
+                      public LXChoiceValue {
     Q_OBJECT
 public:
     static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");

@@ -15,7 +15,9 @@
 
 #include <QPlainTextEdit>
 
-class LXWrappingTextField : public QPlainTextEdit, public LXMosaNSViewOf<LXWrappingTextField>, public platform::Control {
+class LXWrappingTextField : public QPlainTextEdit,
+                            public LXMosaNSViewOf<LXWrappingTextField>,
+                            public platform::Control {
     Q_OBJECT
 public:
     explicit LXWrappingTextField(QWidget *parent = nullptr);

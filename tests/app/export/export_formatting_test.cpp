@@ -7,8 +7,8 @@
 
 #include "../window/window_test_support.hpp"
 #include "export/lx_export_responder.hpp"
-#include "platform/foundation/bundle.hpp"
 #include "export_readers.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "screenshot_folder.hpp"

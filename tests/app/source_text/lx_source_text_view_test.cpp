@@ -1,9 +1,10 @@
 #include "source_text/lx_source_text_view.hpp"
 
 #include "../window/window_test_support.hpp"
-#include "editor_fixture.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "document/lx_text_undo_bridge.hpp"
+#include "editor_fixture.hpp"
+#include "grabbed_picture.hpp"
 #include "modules/lx_color.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/text_storage.hpp"
@@ -13,7 +14,6 @@
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
-#include "grabbed_picture.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -389,7 +389,8 @@ TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
         const QRect repeat = area(scene.text.lastIndexOf(word), word.size());
         EXPECT_GT(picture::pixels_of(image, LXColor::gap_source_color(), gap), 20) << scene.code;
         EXPECT_GT(picture::pixels_of(image, LXColor::gap_source_hint_color(), hint), 20) << scene.code;
-        EXPECT_GT(picture::pixels_of(image, LXColor::gap_repeat_bgcolor(), repeat, 4), repeat.width() * repeat.height() / 3)
+        EXPECT_GT(picture::pixels_of(image, LXColor::gap_repeat_bgcolor(), repeat, 4),
+                  repeat.width() * repeat.height() / 3)
             << scene.code;
     }
 }

@@ -44,7 +44,8 @@ TEST(TemplateChooserScreenshots, ChooserInEnglishAndGerman)
         };
         const QColor selection = table->palette().color(QPalette::Highlight);
         const QRect selected = row_area(1);
-        EXPECT_GT(picture::pixels_of(image, selection, selected), selected.width() * selected.height() / 2) << texts.code;
+        EXPECT_GT(picture::pixels_of(image, selection, selected), selected.width() * selected.height() / 2)
+            << texts.code;
         EXPECT_GT(picture::pixels_of(image, LXColor::whiteColor(), selected, 24), 100) << texts.code << ": white text";
         EXPECT_EQ(picture::pixels_of(image, selection, row_area(0)), 0) << texts.code;
     }

@@ -34,7 +34,11 @@ struct LanguageTexts {
 
 const LanguageTexts kLanguages[] = {
     {"en", {"Gaps", "Source", "Preview"}, "Nth-Word-Test", "Create CTest", "Size gaps…", "Scramble task"},
-    {"de", {"Lücken", "Quelle", "Vorschau"}, "Jedes-n-te-Wort-Test", "C-Test erstellen", "Lücken bemessen…",
+    {"de",
+     {"Lücken", "Quelle", "Vorschau"},
+     "Jedes-n-te-Wort-Test",
+     "C-Test erstellen",
+     "Lücken bemessen…",
      "Zusatz zur Aufgabe"},
 };
 
@@ -75,7 +79,8 @@ void walk(const LanguageTexts &texts)
         for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
             made.controller->change_view_mode(mode);
             const bool source = mode == LXKestroWindowController::SOURCE_VIEW_TAG;
-            const QString name = QStringLiteral("window-%1%2-%3").arg(source ? "source" : "preview", suffix, texts.code);
+            const QString name =
+                QStringLiteral("window-%1%2-%3").arg(source ? "source" : "preview", suffix, texts.code);
             sidebar->setValue(0);
             const QStringList top = look_at(window, name, texts);
             EXPECT_TRUE(top.contains(source ? texts.source_first : texts.preview_first)) << name.toStdString();

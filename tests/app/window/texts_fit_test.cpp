@@ -6,8 +6,8 @@
 //
 // With KESTRO_SHOTS_DIR set, a picture of each scene is written there for looking at.
 
-#include "painted_combo_label.hpp"
 #include "grabbed_picture.hpp"
+#include "painted_combo_label.hpp"
 #include "window_test_support.hpp"
 
 #include "platform/app/qt_panels.hpp"
