@@ -21,8 +21,9 @@ namespace picture {
 inline QImage grab(QWidget *widget, const QString &name)
 {
     const QImage image = widget->grab().toImage();
-    if (const QString folder = screenshotFolder(); !folder.isEmpty())
+    if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
         EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    }
     return image;
 }
 
