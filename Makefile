@@ -1,4 +1,5 @@
-# Front door of the build. `make deps` once as root, then `make run`, `make test`, `make bench`.
+# Front door of the build: `make run` and `make test` install what the machine lacks first (as
+# root), then build; `make deps` installs everything alone; `make bench`, `make package`, `make fuzz`.
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
 
@@ -32,21 +33,31 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon \
   clang-16 libclang-rt-16-dev clang-format
 
-.PHONY: all build deps run test bench package fuzz format clean
+# Marks that what the packages below name is installed; made again when they may have changed.
+DEPS_STAMP = .deps-installed
+
+.PHONY: all build deps missing-deps run test bench package fuzz format clean
 
 all: build
 
+# Every package, installed or brought up to date (as root).
 deps:
-	apt-get update
-	DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $(APT_PACKAGES)
-	# Node.js and npm only where they are missing: a Node.js from another source brings its own npm.
-	command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
-	if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; fi
+	tools/deps.sh $(APT_PACKAGES)
+	@touch $(DEPS_STAMP)
 
-$(BUILD_DIR)/CMakeCache.txt:
+# Only what is missing, once; nothing to install needs no root.
+$(DEPS_STAMP): Makefile package-lock.json
+	tools/deps.sh --missing $(APT_PACKAGES)
+	@touch $@
+
+# What a build would install first, without installing it.
+missing-deps:
+	@tools/deps.sh --missing --dry-run $(APT_PACKAGES)
+
+$(BUILD_DIR)/CMakeCache.txt: | $(DEPS_STAMP)
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(LAUNCHER_FLAGS)
 
-build: $(BUILD_DIR)/CMakeCache.txt
+build: $(BUILD_DIR)/CMakeCache.txt | $(DEPS_STAMP)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -55,7 +66,7 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench:
+bench: | $(DEPS_STAMP)
 	cmake -S . -B $(BENCH_DIR) -G Ninja $(LAUNCHER_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench kestro-tag-eval kestro kestro-bench-package
 	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
@@ -71,13 +82,13 @@ format:
 	tools/check_format.sh --fix .
 
 # The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.
-package:
+package: | $(DEPS_STAMP)
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja $(LAUNCHER_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
 # Every libFuzzer harness in fuzz/, side by side for FUZZ_SECONDS each; any finding fails.
-fuzz:
+fuzz: | $(DEPS_STAMP)
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKESTRO_FUZZ=ON -DKESTRO_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestro_fuzzers

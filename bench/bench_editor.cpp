@@ -7,7 +7,7 @@
 // Reference figures on the same texts sit beside the editor's: the tagger alone (for the
 // word-class command) and one ICU word-break pass (for the statistics).
 
-#include "quiet_raise.hpp"
+#include "bench_windows.hpp"
 #include "bench_tagging.hpp"
 
 #include "document/lx_document_window_hooks.hpp"
@@ -91,28 +91,13 @@ void idle()
 // A document window as main.cpp makes it, holding `text`, its window shown offscreen.
 struct EditorWindow {
     QuietRaise quiet;
-    AppDelegate delegate;
-    platform::DocumentController documents{QStringLiteral("Kestro text"),
-                                           [] { return std::make_unique<LXKestroDocument>(); }};
-    LXDocumentWindowHooks hooks;
-    std::unique_ptr<LXDocumentWindowHooks::Installation> installation;
+    bench_windows::Program program;
     QTemporaryDir dir;
     platform::Document *document = nullptr;
     LXKestroWindowController *window = nullptr;
 
     explicit EditorWindow(const QString &text, qint64 langTag = 1)
     {
-        LXAppDelegateInterface::set_shared(&delegate);
-        delegate.applicationWillFinishLaunching();
-        delegate.set_document_controller(&documents);
-        documents.setPackageIndexName(QStringLiteral("index.plist"));
-        hooks.create_window_controller = []() -> std::unique_ptr<platform::DocumentWindowController> {
-            return LXKestroWindowController::create_window_controller();
-        };
-        hooks.make_current = [this](platform::DocumentWindowController *controller) {
-            delegate.set_current_window_controller(dynamic_cast<LXWindowControllerInterface *>(controller));
-        };
-        installation = std::make_unique<LXDocumentWindowHooks::Installation>(hooks);
         const QString path = dir.filePath(QStringLiteral("Bench.kestro"));
         {
             LXKestroDocument made;
@@ -120,8 +105,8 @@ struct EditorWindow {
             made.source_text_config()->value_for_key("lang_tag")->set_value(langTag);
             made.saveToURL(path);
         }
-        document = documents.openDocument(path, true);
-        window = dynamic_cast<LXKestroWindowController *>(delegate.current_window_controller());
+        document = program.documents.openDocument(path, true);
+        window = dynamic_cast<LXKestroWindowController *>(program.delegate.current_window_controller());
         if (window && window->window())
             window->window()->resize(1200, 900);
         idle();
@@ -129,13 +114,7 @@ struct EditorWindow {
     ~EditorWindow()
     {
         if (document)
-            document->close();
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-        installation.reset();
-        LXAppDelegateInterface::set_shared(nullptr);
+            bench_windows::closeAndDelete(document);
     }
     bool ok() const { return window && editor() && storage(); }
     LXSourceTextviewController *editor() const { return window ? window->src_text_controller() : nullptr; }

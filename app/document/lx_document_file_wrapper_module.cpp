@@ -6,6 +6,7 @@
 #include "source_text/linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <cstring>
 #include <stdexcept>
@@ -84,17 +85,41 @@ QVariant archived_plain_value(const platform::ArchiveValue &member)
     return {};
 }
 
+// A value as a message shows it: numbers and truth values as written, a text in quotes (its
+// start only, when it is long).
+QString shown_value(const QVariant &value)
+{
+    constexpr qsizetype SHOWN_TEXT = 40;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return u'“' + (text.size() > SHOWN_TEXT ? text.left(SHOWN_TEXT) + u'…' : text) + u'”';
+    }
+    default:
+        return value.toString();
+    }
+}
+
 // The model's archive reading puts the default in place of a value that does not fit its setting;
 // a package is refused instead, so a damaged document is noticed rather than silently changed.
-void check_value_types(const platform::FileWrapper &package, const LXConfigModel &model,
-                       const platform::ArchiveObject &archived)
+void check_values(const platform::FileWrapper &package, const LXConfigModel &model, const platform::ArchiveObject &archived)
 {
     for (const auto &[key, setting] : model.config_values()) {
         const platform::ArchiveValue *member = platform::findMember(archived.members, key);
         const QVariant value = member ? archived_plain_value(*member) : QVariant();
-        if (value.isValid() && !LXConfigObject::coerce(value, setting->datatype()).isValid())
-            refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ does not hold a value of the type “%@”"),
-                                    key, model.class_name(), setting->datatype()));
+        if (!value.isValid())
+            continue;
+        if (!setting->of_kind(value).isValid())
+            refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is not of the type “%@”"),
+                                    key, model.class_name(), shown_value(value), setting->datatype()));
+        if (!setting->fitted(value).isValid())
+            refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is outside its range %@ to %@"),
+                                    key, model.class_name(), shown_value(value),
+                                    QString::number(setting->range()->minimum), QString::number(setting->range()->maximum)));
     }
 }
 
@@ -107,7 +132,7 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
     } catch (const platform::ArchiveError &error) {
         refuse(package, QString::fromStdString(error.what()));
     }
-    check_value_types(package, model, *archived.asObject());
+    check_values(package, model, *archived.asObject());
     return values;
 }
 

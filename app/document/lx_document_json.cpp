@@ -35,15 +35,21 @@ QJsonObject json_model(const LXConfigModel &model)
     throw std::runtime_error(message.toStdString());
 }
 
-// The setting's value from JSON: whole numbers for integers (a number with a fraction is
-// refused rather than cut), booleans, strings.
+// The setting's value from JSON: whole numbers within the setting's range for integers (a number
+// with a fraction is refused rather than cut), booleans, strings.
 QVariant setting_value(const LXConfigObject &setting, const QJsonValue &json, const QString &where)
 {
     const QString &type = setting.datatype();
     if (type == LXConfigObject::INTEGER && json.isDouble()) {
         const double number = json.toDouble();
-        if (std::trunc(number) == number && std::fabs(number) < 9.0e15)
-            return qint64(number);
+        if (std::trunc(number) == number && std::fabs(number) < 9.0e15) {
+            if (setting.fitted(qint64(number)).isValid())
+                return qint64(number);
+            refuse(QStringLiteral("%1 must be from %2 to %3")
+                       .arg(where)
+                       .arg(setting.range()->minimum)
+                       .arg(setting.range()->maximum));
+        }
     } else if (type == LXConfigObject::BOOLEAN && json.isBool()) {
         return json.toBool();
     } else if (type == LXConfigObject::STRING && json.isString()) {

@@ -42,8 +42,10 @@ Paperloom::Replacement styled(const char *pstyle, bool split = false, bool check
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw std::runtime_error(loc_str(QStringLiteral("The Word file “%@” could not be written: %@"), path, reason)
-                                 .toStdString());
+    throw std::runtime_error(
+        loc_str(QStringLiteral("The Word file “%@” could not be written: %@. A file already there under this name is unchanged."),
+                path, reason)
+            .toStdString());
 }
 
 }  // namespace

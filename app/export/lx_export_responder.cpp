@@ -6,6 +6,7 @@
 #include "modules/kestro_logging.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/app/long_word_wrap.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
@@ -33,7 +34,8 @@ const QString kPageSetup = QStringLiteral("runPageLayout:");
 
 QString cannot_write(const QString &path, const QString &reason)
 {
-    return loc_str(QStringLiteral("“%@” could not be written: %@"), path, reason);
+    return loc_str(QStringLiteral("“%@” could not be written: %@. A file already there under this name is unchanged."),
+                   path, reason);
 }
 
 bool fail(QString *error, const QString &text)
@@ -129,6 +131,14 @@ void LXExportResponder::printDocument()
     printer.setDocName(document_->displayName());
     if (!LXPrintPanels::current().run_print_dialog(dialog_parent(), printer))
         return;
+    // Into a file, the PDF is written whole or not at all, and a failure is told; QPrinter would
+    // write into the file itself and say nothing.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QString error;
+        if (!write_pdf(copy, printer.outputFileName(), printer.pageLayout(), &error))
+            report(loc_str(QStringLiteral("The document could not be printed.")), error);
+        return;
+    }
     print_onto(copy, printer);
 }
 
@@ -177,14 +187,27 @@ bool LXExportResponder::print_pdf(const QString &path, QString *error)
     const PreviewCopy copy = preview_copy();
     if (!copy.document)
         return fail(error, loc_str(QStringLiteral("The document has no window to build the exercise in.")));
+    return write_pdf(copy, path, document_->page_layout(), error);
+}
+
+bool LXExportResponder::write_pdf(const PreviewCopy &copy, const QString &path, const QPageLayout &layout,
+                                  QString *error) const
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, cannot_write(path, file.errorString()));
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(document_->page_layout());
+        writer.setPageLayout(layout);
         writer.setTitle(document_->displayName());
         print_onto(copy, writer);
+    }
+    // The last of the writes fails only when the buffer is flushed, which QSaveFile's commit would
+    // not notice (a full disk would get an empty or cut file in place, and no error).
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, cannot_write(path, reason));
     }
     if (file.size() == 0) {
         file.cancelWriting();
@@ -210,6 +233,8 @@ LXExportResponder::PreviewCopy LXExportResponder::preview_copy()
     }
     if (const QPaintDevice *device = preview->documentLayout()->paintDevice())
         copy.layout_dpi = device->logicalDpiX();
+    // Printed, a paragraph is drawn on every page it reaches.
+    platform::LongWordWrap::keepGlyphsOfLongParagraphs(*copy.document);
     return copy;
 }
 

@@ -12,13 +12,15 @@
 //  - export_docx: asks for a location (".docx"); then the Word export writes the exercise.
 //  - printDocument: regenerates the preview and prints a COPY of its document, on the main thread
 //    and before the command returns: a refresh of the preview meanwhile (the print dialog runs an
-//    event loop) can neither change nor tear what is printed.
+//    event loop) can neither change nor tear what is printed. Printed into a PDF file (the
+//    dialog's "print to file"), the file is written as print_pdf writes it.
 //  - runPageLayout: edits the document's page layout, which printing and the preview's width use.
 // The page is laid out at the preview's own width and scaled, evenly, into the page's printable
 // rectangle (the page minus the layout's margins), so printed lines break where the preview's do.
 //
 // Failures: a write that fails leaves no file (and an existing file as it was), and the user gets
-// one warning naming the file and the system's reason; the same text goes to the log.
+// one warning naming the file, the system's reason and that a file already there is unchanged;
+// the same text goes to the log.
 
 #include <QObject>
 #include <QString>
@@ -27,6 +29,7 @@
 #include "platform/app/action_dispatch.hpp"
 
 class LXKestroDocument;
+class QPageLayout;
 class QPagedPaintDevice;
 class QTextDocument;
 class QWidget;
@@ -73,6 +76,8 @@ private:
     explicit LXExportResponder(LXKestroDocument *document);
 
     QTextDocument *regenerated_preview();
+    // Writes the copy as a PDF file at `path`, whole or not at all.
+    bool write_pdf(const PreviewCopy &copy, const QString &path, const QPageLayout &layout, QString *error) const;
     QWidget *dialog_parent() const;
     void report(const QString &what, const QString &details) const;
 

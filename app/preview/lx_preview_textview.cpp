@@ -2,6 +2,7 @@
 
 #include "modules/lx_kestro_interfaces.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
+#include "platform/app/long_word_wrap.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -107,7 +108,7 @@ void LXPreviewTextview::replace_document(QTextDocument *document)
     // layout device, when the view takes the document.
     document->setPageSize(QSizeF(0, 0));
     document->documentLayout()->setPaintDevice(&layout_device_);
-    setDocument(document);
+    platform::LongWordWrap::showDocument(this, document);
     document->setUndoRedoEnabled(false);
     if (former && former != document)
         delete former.data();

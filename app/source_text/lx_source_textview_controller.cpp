@@ -1,6 +1,7 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
+#include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
@@ -85,7 +86,7 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
         // Before the view lays the text out, and before the highlighters and the edit hook follow
         // the document: the paragraph style is no change of the text.
         LXSourceTextView::apply_paragraph_style(document);
-        view()->setDocument(document);
+        platform::LongWordWrap::showDocument(view(), document);
         view()->configure();
         make_highlighters();
         // The storage follows the document's changes first (it connected when it built the

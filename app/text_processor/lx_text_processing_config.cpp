@@ -2,6 +2,7 @@
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 namespace {
@@ -14,13 +15,20 @@ void add(Table &table, const QString &key, const QString &datatype, const QVaria
     table.emplace_back(key, std::make_unique<LXConfigObject>(datatype, value));
 }
 
+// An integer setting and what it may hold: the codes of a choice, or the counts its sliders give.
+void add_integer(Table &table, const QString &key, qint64 value, const LXConfigObject::Range &range)
+{
+    auto setting = std::make_unique<LXConfigObject>(LXConfigObject::INTEGER, value);
+    setting->set_range(range);
+    table.emplace_back(key, std::move(setting));
+}
+
 void merge(Table &into, Table &&group)
 {
     for (auto &entry : group)
         into.push_back(std::move(entry));
 }
 
-const QString &INTEGER = LXConfigObject::INTEGER;
 const QString &BOOLEAN = LXConfigObject::BOOLEAN;
 const QString &STRING = LXConfigObject::STRING;
 
@@ -55,14 +63,16 @@ Table LXTextProcessingConfig::preview_default_config()
 Table LXTextProcessingConfig::hint_default_config()
 {
     Table t;
-    add(t, Key::HINT_SHOW_MODE, INTEGER, qint64(LXTextProcessor::HINT_BEFORE_TEXT));
+    add_integer(t, Key::HINT_SHOW_MODE, LXTextProcessor::HINT_BEFORE_TEXT,
+                {LXTextProcessor::HINT_BEFORE_TEXT, LXTextProcessor::HINT_NONE, {}});
     add(t, Key::HINT_DISTRACTORS, BOOLEAN, false);
     add(t, Key::HINT_DISTRACTORS_LIST, STRING, QString(""));
     add(t, Key::HINT_REMOVE_PUNCTUATION, BOOLEAN, true);
     add(t, Key::HINT_LOWER_CASE, BOOLEAN, true);
     add(t, Key::HINT_TEXT_DISTRACTORS, BOOLEAN, false);
-    add(t, Key::HINT_TEXT_DISTRACTORS_NUMBER, INTEGER, qint64(0));
-    add(t, Key::HINT_OBFUSCATE_MODE, INTEGER, qint64(0));
+    add_integer(t, Key::HINT_TEXT_DISTRACTORS_NUMBER, 0, {0, COUNT_SLIDER.maximum, {COUNT_SLIDER}});
+    add_integer(t, Key::HINT_OBFUSCATE_MODE, LXObfuscator::HINT_OBFUSCATE_NONE,
+                {LXObfuscator::HINT_OBFUSCATE_NONE, LXObfuscator::HINT_OBFUSCATE_CONSONANTS, {}});
     add(t, Key::HINT_MULTIPLE_WORDS, BOOLEAN, true);
     return t;
 }
@@ -73,9 +83,12 @@ Table LXTextProcessingConfig::gap_default_config()
     add(t, Key::GAP_INCLUDE_HINTS, BOOLEAN, true);
     add(t, Key::GAP_NUMBER_GAPS, BOOLEAN, false);
     add(t, Key::GAP_SHOW_CREDITS, BOOLEAN, true);
-    add(t, Key::GAP_SIZING_MODE, INTEGER, qint64(LXTextProcessor::GAP_PROPORTIONAL_SIZING));
+    add_integer(t, Key::GAP_SIZING_MODE, LXTextProcessor::GAP_PROPORTIONAL_SIZING,
+                {LXTextProcessor::GAP_PROPORTIONAL_SIZING, LXTextProcessor::GAP_EQUAL_SIZING, {}});
     add(t, Key::GAP_FILL_CHARACTER, STRING, QString("_"));
-    add(t, Key::GAP_LENGTH, INTEGER, qint64(2));
+    add_integer(t, Key::GAP_LENGTH, 2,
+                {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum, GAP_LENGTH_EQUAL_SLIDER.maximum,
+                 {GAP_LENGTH_PROPORTIONAL_SLIDER, GAP_LENGTH_EQUAL_SLIDER}});
     return t;
 }
 
@@ -95,7 +108,7 @@ Table LXTextProcessingConfig::task_default_config()
 Table LXTextProcessingConfig::nth_default_config()
 {
     Table t;
-    add(t, Key::NTH_WORD_GAP_EVERY, INTEGER, qint64(0));
+    add_integer(t, Key::NTH_WORD_GAP_EVERY, 0, {0, COUNT_SLIDER.maximum, {COUNT_SLIDER}});
     return t;
 }
 

@@ -14,6 +14,12 @@ public:
     static inline const QString CLASS_NAME = QStringLiteral("LXTextProcessingConfig");
     static inline const QString NOTIFICATION = QStringLiteral("text_processing_config_changed");
 
+    // The stops of the sliders that edit integer settings: the gap length's, by sizing mode, and
+    // the toolkit's own slider (the number of random distractors, the n-th word interval).
+    static constexpr LXConfigObject::SliderStops GAP_LENGTH_PROPORTIONAL_SLIDER{1, 20, 20};
+    static constexpr LXConfigObject::SliderStops GAP_LENGTH_EQUAL_SLIDER{5, 30, 30};
+    static constexpr LXConfigObject::SliderStops COUNT_SLIDER{0, 20, 20};
+
     LXTextProcessingConfig();
 
     ConfigTable default_config() const override;

@@ -120,8 +120,12 @@
         <translation>im Einstellungsarchiv fehlt %@</translation>
     </message>
     <message>
-        <source>the setting “%@” of %@ does not hold a value of the type “%@”</source>
-        <translation>die Einstellung „%@“ von %@ hat keinen Wert vom Typ „%@“</translation>
+        <source>the setting “%@” of %@ holds %@, which is not of the type “%@”</source>
+        <translation>die Einstellung „%@“ von %@ hat den Wert %@, der nicht vom Typ „%@“ ist</translation>
+    </message>
+    <message>
+        <source>the setting “%@” of %@ holds %@, which is outside its range %@ to %@</source>
+        <translation>die Einstellung „%@“ von %@ hat den Wert %@, der außerhalb ihres Bereichs von %@ bis %@ liegt</translation>
     </message>
     <message>
         <source>%@ is not UTF-8 text</source>
@@ -584,8 +588,8 @@
         <translation>Die Word-Datei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>“%@” could not be written: %@</source>
-        <translation>„%@“ konnte nicht geschrieben werden: %@</translation>
+        <source>“%@” could not be written: %@. A file already there under this name is unchanged.</source>
+        <translation>„%@“ konnte nicht geschrieben werden: %@. Eine Datei, die schon unter diesem Namen dort war, ist unverändert.</translation>
     </message>
     <message>
         <source>The document could not be printed.</source>
@@ -620,8 +624,8 @@
         <translation>Lesezeit</translation>
     </message>
     <message>
-        <source>The Word file “%@” could not be written: %@</source>
-        <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: %@</translation>
+        <source>The Word file “%@” could not be written: %@. A file already there under this name is unchanged.</source>
+        <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: %@. Eine Datei, die schon unter diesem Namen dort war, ist unverändert.</translation>
     </message>
     <message>
         <source>no file was chosen</source>

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The installed program runs from any working folder: it starts with a package on its command
-# line, finds its resources (it says so when it cannot), opens the package's window and paints it,
-# and Ctrl+Q ends it with exit status 0. Under Xvfb with xdotool when they are installed (the
-# window is found by its title, a screenshot goes to SHOTS_DIR), else offscreen, where the first
-# paint is the proof and the program is ended from outside. Skips (77) without any display only
-# when CI is not "true".
+# line (a name with a byte that is not UTF-8, as names on Linux may have), finds its resources (it
+# says so when it cannot), opens the package's window and paints it, and Ctrl+Q ends it with exit
+# status 0. Under Xvfb with xdotool when they are installed (the window is found by its title, a
+# screenshot goes to SHOTS_DIR), else offscreen, where the first paint is the proof and the program
+# is ended from outside. Skips (77) without any display only when CI is not "true".
 #
 # usage: installed_program_test.sh KESTRO KESTRO_PACKAGE [SHOTS_DIR]
 set -uo pipefail
@@ -31,7 +31,8 @@ unset KESTRO_RESOURCES XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 log=$work/kestro.log
 
 printf '{"text": "Die _Fähre_ legt um sieben ab.\\n"}\n' >"$work/fixture.json"
-QT_QPA_PLATFORM=offscreen "$package_tool" pack "$work/fixture.json" "$work/$title.kestro" || fail "kestro-package could not write the fixture"
+fixture=$work/$title$'\xff'.kestro
+QT_QPA_PLATFORM=offscreen "$package_tool" pack "$work/fixture.json" "$fixture" || fail "kestro-package could not write the fixture"
 
 platform=offscreen
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
@@ -42,7 +43,7 @@ elif [[ ${CI:-} == true ]]; then
 fi
 export QT_QPA_PLATFORM=$platform
 
-(cd "$work/elsewhere" && exec "$kestro" "$work/$title.kestro") >"$log" 2>&1 &
+(cd "$work/elsewhere" && exec "$kestro" "$fixture") >"$log" 2>&1 &
 kestro_pid=$!
 for _ in $(seq 300); do
   grep -qx 'first paint' "$log" && break
@@ -55,6 +56,9 @@ if grep -q "Cannot find the program's resources" "$log"; then fail "the installe
 if [[ $platform == xcb ]]; then
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title" | head -n1)
   [[ -n $window ]] || fail "no window titled $title"
+  # The byte that is not UTF-8 shows as U+FFFD.
+  name=$(xdotool getwindowname "$window")
+  [[ $name == "$title"$'\xef\xbf\xbd'* ]] || fail "the window is titled \"$name\""
   if [[ -n $shots ]] && command -v import >/dev/null; then mkdir -p "$shots" && import -window root "$shots/installed.png"; fi
   timeout 10 xdotool windowfocus --sync "$window" && sleep 0.3 && xdotool key ctrl+q
   for _ in $(seq 100); do kill -0 "$kestro_pid" 2>/dev/null || break; sleep 0.1; done
@@ -63,4 +67,4 @@ if [[ $platform == xcb ]]; then
   kestro_pid=
   [[ $status -eq 0 ]] || fail "the program ended with exit status $status"
 fi
-echo "PASS: $kestro opened $title.kestro from another folder ($platform)"
+echo "PASS: $kestro opened $title\\xff.kestro from another folder ($platform)"

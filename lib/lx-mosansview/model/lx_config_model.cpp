@@ -134,7 +134,7 @@ QList<QVariant> LXConfigModel::read_archive(const platform::ArchiveValue &archiv
     for (const auto &[key, setting] : defaults) {
         const platform::ArchiveValue *member = platform::findMember(object->members, key);
         const QVariant stored = member ? archived_setting_value(*member, class_name(), key) : QVariant();
-        const QVariant fitted = LXConfigObject::coerce(stored, setting->datatype());
+        const QVariant fitted = setting->fitted(stored);
         values.append(fitted.isValid() ? fitted : setting->value());
     }
     return values;

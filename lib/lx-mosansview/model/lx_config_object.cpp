@@ -47,10 +47,16 @@ bool is_integral(const QVariant &v)
     return platform::isIntegralType(v.typeId());
 }
 
-QVariant integer_from_real(double d)
+bool is_real(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// A real that is a whole number within the integers' range, as that integer.
+QVariant whole_number(double d)
 {
     const std::optional<qint64> n = platform::truncatedInteger(d);
-    return n ? QVariant(*n) : QVariant();
+    return n && double(*n) == d ? QVariant(*n) : QVariant();
 }
 
 }  // namespace
@@ -59,12 +65,11 @@ QVariant LXConfigObject::coerce(const QVariant &value, const QString &datatype)
 {
     const int type = value.typeId();
     const bool is_bool = type == QMetaType::Bool;
-    const bool is_real = type == QMetaType::Double || type == QMetaType::Float;
     if (datatype == INTEGER) {
         if (is_integral(value))
             return QVariant(value.toLongLong());
-        if (is_real)
-            return integer_from_real(value.toDouble());
+        if (is_real(value))
+            return whole_number(value.toDouble());
         if (is_bool)
             return QVariant(qint64(value.toBool() ? 1 : 0));
         return {};
@@ -72,15 +77,46 @@ QVariant LXConfigObject::coerce(const QVariant &value, const QString &datatype)
     if (datatype == BOOLEAN) {
         if (is_bool)
             return value;
-        if (is_integral(value))
-            return QVariant(value.toLongLong() != 0);
-        if (is_real && !std::isnan(value.toDouble()))
-            return QVariant(value.toDouble() != 0.0);
+        if (is_integral(value) && (value.toLongLong() == 0 || value.toLongLong() == 1))
+            return QVariant(value.toLongLong() == 1);
+        if (is_real(value) && (value.toDouble() == 0.0 || value.toDouble() == 1.0))
+            return QVariant(value.toDouble() == 1.0);
         return {};
     }
     if (datatype == STRING)
         return type == QMetaType::QString ? value : QVariant();
     return {};
+}
+
+bool LXConfigObject::SliderStops::holds(double value) const
+{
+    if (ticks < 2 || maximum <= minimum || !std::isfinite(value))
+        return false;
+    const double step = double(maximum - minimum) / (ticks - 1);
+    const double stop = std::round((value - double(minimum)) / step);
+    return stop >= 0 && stop < ticks && std::fabs(double(minimum) + stop * step - value) <= 1e-9 * std::fabs(step);
+}
+
+QVariant LXConfigObject::of_kind(const QVariant &value) const
+{
+    const QVariant coerced = coerce(value, datatype_);
+    if (coerced.isValid() || datatype_ != INTEGER || !range_ || !is_real(value))
+        return coerced;
+    const double d = value.toDouble();
+    for (const SliderStops &slider : range_->sliders) {
+        if (slider.holds(d))
+            return QVariant(qint64(std::trunc(d)));
+    }
+    return {};
+}
+
+QVariant LXConfigObject::fitted(const QVariant &value) const
+{
+    const QVariant fit = of_kind(value);
+    if (!fit.isValid() || datatype_ != INTEGER || !range_)
+        return fit;
+    const qint64 n = fit.toLongLong();
+    return n >= range_->minimum && n <= range_->maximum ? fit : QVariant();
 }
 
 namespace {

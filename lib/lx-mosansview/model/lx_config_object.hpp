@@ -8,9 +8,12 @@
 #include "platform/foundation/key_value.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+
+#include <optional>
 
 // A value is an invalid QVariant (absent), a bool, a qint64, a double or a QString.
 class LXConfigObject : public QObject,
@@ -48,10 +51,34 @@ public:
     // The archived form: members "key", "datatype" and "value", the value normalised to the data type.
     platform::ArchiveValue encode() const;
 
-    // `value` made to fit the data type, or an invalid QVariant when it cannot be: a real or a
-    // boolean in an integer setting becomes a whole number (truncated toward zero), a number in a
-    // boolean setting becomes "non-zero", anything else of the wrong type does not fit.
+    // The stops of a slider with tick-mark values only: `ticks` marks spread evenly from `minimum`
+    // to `maximum`. Bound to an integer setting, such a slider stores the stop it is set to as it
+    // is, so the setting may hold a number with a fraction (20/19, one stop of 20 over 0 to 20).
+    struct SliderStops {
+        qint64 minimum = 0;
+        qint64 maximum = 0;
+        int ticks = 0;
+        bool holds(double value) const;
+    };
+    // What an integer setting may hold: the whole numbers from `minimum` to `maximum`, and the
+    // stops of the sliders that edit it.
+    struct Range {
+        qint64 minimum = 0;
+        qint64 maximum = 0;
+        QList<SliderStops> sliders;
+    };
+    void set_range(const Range &range) { range_ = range; }
+    const std::optional<Range> &range() const { return range_; }
+
+    // `value` made to fit the data type, or an invalid QVariant when it cannot be: a whole-number
+    // real or a boolean in an integer setting becomes that whole number, 0 or 1 (as an integer or
+    // a real) in a boolean setting becomes false or true; anything else does not fit.
     static QVariant coerce(const QVariant &value, const QString &datatype);
+    // `value` as this setting holds it: coerced to the data type, where it may be a slider's stop
+    // (taken by its whole part); invalid when it is of another kind.
+    QVariant of_kind(const QVariant &value) const;
+    // The same, and invalid too when it lies outside the setting's range.
+    QVariant fitted(const QVariant &value) const;
 
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;
@@ -66,5 +93,6 @@ private:
     QString datatype_;
     QVariant value_;
     QVariant previous_value_;
+    std::optional<Range> range_;
     QPointer<platform::UndoManager> undo_manager_;
 };

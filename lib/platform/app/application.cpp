@@ -4,14 +4,17 @@
 #include "platform/app/event_boundary.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/file_path.hpp"
 
+#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace platform {
 
@@ -48,6 +51,8 @@ private:
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // QApplication has taken its own options out of argv.
+    arguments_ = decodedArguments(argc, argv);
     // The program ends with its last visible top-level window: a document window or any other
     // one that is open (a template chooser keeps it running).
     setQuitOnLastWindowClosed(true);
@@ -88,8 +93,51 @@ DocumentInteraction *Application::documentInteraction() const
 
 QStringList Application::documentPaths() const
 {
-    return documentPathsFrom(arguments());
+    return documentPathsFrom(arguments_);
 }
+
+QStringList Application::decodedArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << decodeFileName(QByteArray(argv[i]));
+    return arguments;
+}
+
+namespace {
+
+// The local path of a "file:" URL, its escaped bytes kept as they are (QUrl::toLocalFile would
+// decode those that are not UTF-8 into U+FFFD); empty for any other URL.
+QString localPathOfUrl(const QString &argument)
+{
+    // Bytes beyond ASCII escaped, so that QUrl sees only ASCII; escapes already there stay.
+    QByteArray encoded;
+    for (const char byte : encodeFileName(argument)) {
+        if (static_cast<unsigned char>(byte) < 0x80)
+            encoded += byte;
+        else
+            encoded += '%' + QByteArray(1, byte).toHex().toUpper();
+    }
+    const QUrl url = QUrl::fromEncoded(encoded);
+    if (!url.isLocalFile())
+        return {};
+    return decodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+// Absolute and clean, by strings alone: QFileInfo would lose the bytes that are not UTF-8.
+QString absolutePath(const QString &path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    QByteArray cwd;
+    if (char *current = ::getcwd(nullptr, 0)) {
+        cwd = current;
+        std::free(current);
+    }
+    return QDir::cleanPath(decodeFileName(cwd) + QLatin1Char('/') + path);
+}
+
+}  // namespace
 
 QStringList Application::documentPathsFrom(const QStringList &arguments)
 {
@@ -103,9 +151,9 @@ QStringList Application::documentPathsFrom(const QStringList &arguments)
         }
         if (!optionsEnded && argument.startsWith(QLatin1Char('-')))
             continue;
-        const QString path = argument.startsWith(QLatin1String("file:")) ? QUrl(argument).toLocalFile() : argument;
+        const QString path = argument.startsWith(QLatin1String("file:")) ? localPathOfUrl(argument) : argument;
         if (!path.isEmpty())
-            paths.append(QFileInfo(path).absoluteFilePath());
+            paths.append(absolutePath(path));
     }
     return paths;
 }

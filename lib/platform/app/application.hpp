@@ -47,11 +47,15 @@ public:
     DocumentInteraction *documentInteraction() const;
 
     // The paths named on the command line (the arguments after the program's name that are not
-    // options of Qt's own).
+    // options of Qt's own), each with the very bytes it was given (file_path.hpp).
     QStringList documentPaths() const;
-    // The same from a list of arguments, the program's name first: everything after it that is
-    // not an option (all of it after "--"); "file:" URLs become local paths.
+    // The same from a list of arguments decoded with decodeFileName, the program's name first:
+    // everything after it that is not an option (all of it after "--"), made absolute; "file:"
+    // URLs become local paths.
     static QStringList documentPathsFrom(const QStringList &arguments);
+    // The arguments as decodeFileName decodes them; QCoreApplication::arguments() turns each byte
+    // that is not UTF-8 into U+FFFD, so a name holding one could not be opened.
+    static QStringList decodedArguments(int argc, char **argv);
 
     // Launches as described above and runs the event loop; returns the exit code.
     int run();
@@ -59,6 +63,7 @@ public:
 private:
     void reportFirstPaintIfAsked();
 
+    QStringList arguments_;
     QPointer<QObject> delegate_;
     DocumentInteraction *interaction_ = nullptr;
 };

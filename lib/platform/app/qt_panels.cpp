@@ -34,11 +34,11 @@ QString &packageExtension()
 }
 
 // Through the name's own bytes: QFileInfo loses a byte that is no UTF-8 (a document's path that
-// Save As suggests may hold one) and would not find the folder.
+// Save As suggests may hold one, and Qt's dialog shows one as U+FFFD) and would not find the folder.
 bool isFolder(const QString &path)
 {
-    struct stat info;
-    return ::stat(encodeFileName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    struct stat info {};
+    return ::stat(encodeFileName(pathFromDialog(path)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool isPackage(const QString &path)
@@ -192,7 +192,10 @@ QStringList QtPanels::chooseDocumentsToOpen(QWidget *parent)
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    QStringList paths = dialog.selectedFiles();
+    for (QString &path : paths)
+        path = pathFromDialog(path);
+    return paths;
 }
 
 QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension)
@@ -205,7 +208,7 @@ QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedNa
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    QString path = dialog.selectedFiles().first();
+    QString path = pathFromDialog(dialog.selectedFiles().first());
     if (!path.endsWith(QLatin1Char('.') + extension))
         path += QLatin1Char('.') + extension;
     return path;

@@ -49,6 +49,7 @@ public:
         fd_ = fd;
     }
     int get() const { return fd_; }
+    void release() { fd_ = -1; }
 
 private:
     int fd_;
@@ -172,6 +173,7 @@ void carryOver(int oldDir, int newDir, const FileWrapper &written, int depth)
                 if (from.get() < 0 || to.get() < 0)
                     failToCarry(name, errno);
                 carryOver(from.get(), to.get(), *known, depth + 1);
+                ::fchmod(to.get(), info.st_mode & 07777);  // last, as for the package folder
                 syncDirectory(to.get());
             }
             continue;
@@ -231,6 +233,29 @@ QByteArray resolvedTarget(const QString &targetPath)
     return path;
 }
 
+AtomicPackageWriter::StepHook &stepHook()
+{
+    static AtomicPackageWriter::StepHook hook;
+    return hook;
+}
+
+void reach(AtomicPackageWriter::Step step)
+{
+    if (const AtomicPackageWriter::StepHook &hook = stepHook())
+        hook(step);
+}
+
+// Whether `fd` is still the entry `name` of the folder `dirfd`.
+bool isEntry(int fd, int dirfd, const QByteArray &name)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::fstatat(dirfd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// How often a temporary copy is made anew when other saves' sweeps keep taking it away.
+constexpr int kTemporaryAttempts = 16;
+
 }  // namespace
 
 struct AtomicPackageWriter::State {
@@ -268,6 +293,12 @@ bool AtomicPackageWriter::isTemporaryNameOf(const QByteArray &entry, const QByte
     return true;
 }
 
+AtomicPackageWriter::StepHook AtomicPackageWriter::setStepHook(StepHook hook)
+{
+    std::swap(stepHook(), hook);
+    return hook;
+}
+
 void AtomicPackageWriter::write(const FileWrapper &wrapper)
 {
     State state;
@@ -279,23 +310,29 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
         createTemporary(state, wrapper.isDirectory());
         const QByteArray temporaryPath = parent_ + '/' + state.temporaryName;
         if (wrapper.isDirectory()) {
-            writeTree(temporaryPath, state.temporary.get(), wrapper);
+            Descriptor old;
             if (state.oldIsDirectory()) {
-                Descriptor old(::openat(state.parent.get(), name_.constData(),
-                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                old.reset(::openat(state.parent.get(), name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (old.get() < 0)
                     fail(errno);
-                carryOver(old.get(), state.temporary.get(), wrapper, 0);
             }
+            writeTree(temporaryPath, state.temporary.get(), old.get(), wrapper);
+            if (old.get() >= 0)
+                carryOver(old.get(), state.temporary.get(), wrapper, 0);
+            reach(Step::MembersCarried);
             // Permissions last, so a folder without write permission can still be filled first.
             const mode_t mode = state.oldIsDirectory() ? (state.old.st_mode & 07777) : (0777 & ~currentUmask());
             if (::fchmod(state.temporary.get(), mode) != 0)
                 fail(errno);
             syncDirectory(state.temporary.get());
         } else {
-            writeRegularFile(temporaryPath, wrapper.regularFileContents());
+            const bool oldIsFile = state.oldExists && S_ISREG(state.old.st_mode);
+            writeRegularFile(temporaryPath, wrapper.regularFileContents(),
+                             oldIsFile ? (state.old.st_mode & 07777) : (0666 & ~currentUmask()));
         }
+        reach(Step::ReadyToSwap);
         swapIntoPlace(state, wrapper.isDirectory());
+        reach(Step::Swapped);
     } catch (const std::exception &error) {
         if (!state.temporaryName.isEmpty())
             removeTreeAt(state.parent.get(), state.temporaryName);
@@ -308,38 +345,66 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
     removeLeftovers(state);
 }
 
+// Another save of the same target sweeps away the copies no write holds locked; until it is
+// locked, a copy may go that way. So it is made, locked and checked to be still the one under its
+// name, and made anew should the sweep have taken it.
 void AtomicPackageWriter::createTemporary(State &state, bool directory) const
 {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        if (makeLockedTemporary(state, directory))
+            return;
+    }
+    fail(EAGAIN);
+}
+
+bool AtomicPackageWriter::makeLockedTemporary(State &state, bool directory) const
+{
     QByteArray path = parent_ + "/." + name_ + ".saving-XXXXXX";
+    Descriptor copy;
     if (directory) {
         if (!::mkdtemp(path.data()))
             fail(errno);
-        state.temporaryName = path.mid(parent_.size() + 1);
-        state.temporary.reset(::openat(state.parent.get(), state.temporaryName.constData(),
-                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     } else {
-        state.temporary.reset(::mkostemp(path.data(), O_CLOEXEC));
-        if (state.temporary.get() >= 0) {
-            state.temporaryName = path.mid(parent_.size() + 1);
-            const bool oldIsFile = state.oldExists && S_ISREG(state.old.st_mode);
-            ::fchmod(state.temporary.get(), oldIsFile ? (state.old.st_mode & 07777) : (0666 & ~currentUmask()));
+        copy.reset(::mkostemp(path.data(), O_CLOEXEC));
+        if (copy.get() < 0)
+            fail(errno);
+    }
+    const QByteArray name = path.mid(parent_.size() + 1);
+    reach(Step::TemporaryCreated);
+    if (directory) {
+        copy.reset(::openat(state.parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (copy.get() < 0 && errno == ENOENT)
+            return false;  // swept away
+        if (copy.get() < 0) {
+            const int error = errno;
+            removeTreeAt(state.parent.get(), name);
+            fail(error);
         }
     }
-    if (state.temporary.get() < 0)
-        fail(errno);
-    // Marks the copy as in use; a lock on a new file cannot be refused.
-    ::flock(state.temporary.get(), LOCK_EX | LOCK_NB);
+    // A copy another save has locked is that save's sweep removing it. A file system without
+    // locks leaves the copy unlocked, as it leaves every copy.
+    if (::flock(copy.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    if (!isEntry(copy.get(), state.parent.get(), name))
+        return false;  // swept away before the lock
+    state.temporaryName = name;
+    state.temporary.reset(copy.get());
+    copy.release();
+    return true;
 }
 
-void AtomicPackageWriter::writeTree(const QByteArray &path, int dirfd, const FileWrapper &wrapper)
+void AtomicPackageWriter::writeTree(const QByteArray &path, int dirfd, int oldDirfd, const FileWrapper &wrapper)
 {
     for (const auto &[name, member] : wrapper.fileWrappers()) {
         if (!FileWrapper::isValidMemberName(name))
             fail(EINVAL);
         const QByteArray encoded = encodeFileName(name);
         const QByteArray memberPath = path + '/' + encoded;
+        struct stat old {};
+        const bool hasOld = oldDirfd >= 0 && ::fstatat(oldDirfd, encoded.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
         if (member.isRegularFile()) {
-            writeRegularFile(memberPath, member.regularFileContents());
+            const mode_t mode = hasOld && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+            writeRegularFile(memberPath, member.regularFileContents(), mode);
             continue;
         }
         if (::mkdirat(dirfd, encoded.constData(), 0777) != 0)
@@ -347,19 +412,28 @@ void AtomicPackageWriter::writeTree(const QByteArray &path, int dirfd, const Fil
         Descriptor folder(::openat(dirfd, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (folder.get() < 0)
             fail(errno);
-        writeTree(memberPath, folder.get(), member);
+        Descriptor oldFolder;
+        if (hasOld && S_ISDIR(old.st_mode))
+            oldFolder.reset(::openat(oldDirfd, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        writeTree(memberPath, folder.get(), oldFolder.get(), member);
         syncDirectory(folder.get());
     }
 }
 
-void AtomicPackageWriter::writeRegularFile(const QByteArray &path, const QByteArray &contents)
+void AtomicPackageWriter::writeRegularFile(const QByteArray &path, const QByteArray &contents, mode_t mode)
 {
-    Descriptor fd(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+    Descriptor fd(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.get() < 0)
         fail(errno);
+    // Exactly the mode asked for, whatever the umask; where the file system has no modes of its
+    // own (FAT), the file has the mode it gives.
+    ::fchmod(fd.get(), mode);
+    reach(Step::FileCreated);
     writeAll(fd.get(), contents.constData(), contents.size());
+    reach(Step::FileFilled);
     if (::fsync(fd.get()) != 0)
         fail(errno);
+    reach(Step::FileFlushed);
 }
 
 void AtomicPackageWriter::swapIntoPlace(State &state, bool isDirectory)

@@ -2,10 +2,11 @@
 // Writes a file wrapper (a single file or a whole package folder) so that the target is, at
 // every moment, either the complete old version or the complete new one:
 //  1. the new version is written beside the target under a hidden temporary name
-//     ".NAME.saving-XXXXXX", every file and folder of it flushed to disk (fsync); a folder takes
-//     the old folder's permissions, and the members of the old folder that the new version does
-//     not name are carried into it (hard-linked, or copied where a link cannot be made; folders,
-//     links and pipes made anew), so files the program does not know survive a save;
+//     ".NAME.saving-XXXXXX", every file and folder of it flushed to disk (fsync); the folder and
+//     each file and folder in it take the permissions of the old version's member of the same
+//     name, and the members of the old folder that the new version does not name are carried
+//     into it (hard-linked, or copied where a link cannot be made; folders, links and pipes made
+//     anew), so files the program does not know survive a save;
 //  2. it takes the target's place in one step: a plain rename where nothing is in the way, an
 //     exchange of the two names (renameat2 RENAME_EXCHANGE) where an old version exists, so the
 //     old version stays whole until the new one is in place;
@@ -14,11 +15,16 @@
 // Any failure before the swap removes the temporary copy and leaves the target untouched; the
 // error names the target and the cause. A crash at any point leaves the target readable; the
 // temporary copy it leaves behind goes with the next successful save of the same target.
-// While a write runs it holds a lock (flock) on its temporary folder, so a save of the same target
-// running at the same time in another process never takes it for a leftover.
+// While a write runs it holds a lock (flock) on its temporary copy, so a save of the same target
+// running at the same time in another process never takes it for a leftover. A copy cannot be made
+// and locked in one step, and another save's sweep may remove it in between; so once locked, the
+// copy is checked to be still the one under its name, and made anew when it is not.
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -35,14 +41,24 @@ public:
     // Whether `entry` is a name a write to the target `targetName` gives its temporary copy.
     static bool isTemporaryNameOf(const QByteArray &entry, const QByteArray &targetName);
 
+    // The points of a write, in order, at which a pause point can hold it: the temporary copy
+    // made (not yet locked), each file of it created, filled and flushed, the old version's
+    // other members carried over, the copy complete and flushed, the copy swapped into place.
+    enum class Step { TemporaryCreated, FileCreated, FileFilled, FileFlushed, MembersCarried, ReadyToSwap, Swapped };
+    // Called by every write in this process at each step; for tests that stop or race a write at
+    // a chosen point. None by default; returns the former hook.
+    using StepHook = std::function<void(Step)>;
+    static StepHook setStepHook(StepHook hook);
+
 protected:
-    // Writes one regular file of the new version and flushes it to disk.
-    virtual void writeRegularFile(const QByteArray &path, const QByteArray &contents);
+    // Writes one regular file of the new version with the permissions `mode` and flushes it to disk.
+    virtual void writeRegularFile(const QByteArray &path, const QByteArray &contents, mode_t mode);
 
 private:
     struct State;
     void createTemporary(State &state, bool directory) const;
-    void writeTree(const QByteArray &path, int dirfd, const FileWrapper &wrapper);
+    bool makeLockedTemporary(State &state, bool directory) const;
+    void writeTree(const QByteArray &path, int dirfd, int oldDirfd, const FileWrapper &wrapper);
     void swapIntoPlace(State &state, bool isDirectory);
     void replaceWithoutExchange(State &state);
     void removeLeftovers(const State &state) const;

@@ -1,6 +1,11 @@
 #include "file_path.hpp"
 
 #include <QFile>
+#include <QStringList>
+
+#include <dirent.h>
+#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -45,6 +50,25 @@ int validSequenceLength(const unsigned char *s, qsizetype i, qsizetype n)
     if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return 0;
     return length;
+}
+
+// The entry of `folder` that QFile::decodeName shows as `shown`, when there is exactly one.
+std::optional<QByteArray> entryShownAs(const QString &folder, const QString &shown)
+{
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(encodeFileName(folder.isEmpty() ? QStringLiteral("/") : folder).constData()),
+                                             ::closedir);
+    if (!dir)
+        return std::nullopt;
+    std::optional<QByteArray> found;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (QFile::decodeName(name) != shown)
+            continue;
+        if (found)
+            return std::nullopt;  // two names look the same
+        found = name;
+    }
+    return found;
 }
 
 }  // namespace
@@ -105,6 +129,21 @@ QString displayFileName(const QString &path)
             shown[i] = QChar::ReplacementCharacter;
     }
     return shown;
+}
+
+QString pathFromDialog(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter))
+        return path;
+    QStringList names = path.split(QLatin1Char('/'));
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        if (!names[i].contains(QChar::ReplacementCharacter))
+            continue;
+        const QString folder = names.mid(0, i).join(QLatin1Char('/'));
+        if (const std::optional<QByteArray> entry = entryShownAs(folder, names[i]))
+            names[i] = decodeFileName(*entry);
+    }
+    return names.join(QLatin1Char('/'));
 }
 
 }  // namespace platform

@@ -15,5 +15,10 @@ QByteArray encodeFileName(const QString &path);
 QString decodeFileName(const QByteArray &path);
 // The path as a message shows it: each byte that is not UTF-8 as U+FFFD.
 QString displayFileName(const QString &path);
+// A path as Qt's file dialogs give it back (each name decoded with QFile::decodeName, a byte that
+// is not UTF-8 turned into U+FFFD) made into the path of what it names: each name holding U+FFFD
+// is looked up in its folder, among the names that show the same, and taken with its very bytes.
+// A name that matches no entry (a new file) or more than one stays as it is.
+QString pathFromDialog(const QString &path);
 
 }  // namespace platform

@@ -574,7 +574,9 @@ bool writeFile(const QByteArray &data, const QString &path, QString *error)
             *error = file.errorString();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that fails only when the file is committed (a full disk) is
+    // not noticed by QSaveFile, which would put an empty file in place and report no error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
     if (file.write(data) != data.size()) {
         const bool failed = fail();

@@ -1,7 +1,7 @@
 // Packages whose settings archive holds a value that a property-list reader on its own would read
 // as another value: each is refused with its own message and the open document stays as it was.
-// Packages with what the desktop platform writes (reals in integer settings, 0/1 in booleans,
-// string objects, values beyond a control's range) still open, from binary and XML archives alike.
+// Packages with what the desktop platform writes (reals in integer settings, whole or a slider's
+// stops, 0/1 in booleans, string objects) still open, from binary and XML archives alike.
 
 #include "document_test_support.hpp"
 #include "platform_archive_builder.hpp"
@@ -195,8 +195,8 @@ QByteArray platform_index()
     const uint64_t string = a.add(plist_new_string("string"));
     const uint64_t processing = a.model("LXTextProcessingConfig", {
         {"gap_length", a.setting(integer, a.add(plist_new_real(4.0)))},
-        {"hint_show_mode", a.setting(integer, a.add(plist_new_uint(9)))},                 // beyond the pop-up's items
-        {"hint_text_distractors_number", a.setting(integer, a.add(plist_new_uint(uint64_t(-5))))},
+        {"hint_show_mode", a.setting(integer, a.add(plist_new_uint(4)))},                  // the last choice
+        {"hint_text_distractors_number", a.setting(integer, a.add(plist_new_real(18 * 20.0 / 19)))},  // a slider's stop
         {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},
         {"hint_lower_case", a.setting(boolean, a.add(plist_new_uint(0)))},
         {"task_text", a.setting(string, a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"))},
@@ -218,8 +218,8 @@ TEST_P(PlatformPackage, Opens)
     document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
     LXTextProcessingConfig &processing = *document.text_processing_config();
     EXPECT_EQ(processing["gap_length"]->value(), QVariant(qint64(4)));
-    EXPECT_EQ(processing["hint_show_mode"]->value(), QVariant(qint64(9)));
-    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(qint64(-5)));
+    EXPECT_EQ(processing["hint_show_mode"]->value(), QVariant(qint64(4)));
+    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(qint64(18)));
     EXPECT_EQ(processing["gap_number_gaps"]->value(), QVariant(true));
     EXPECT_EQ(processing["hint_lower_case"]->value(), QVariant(false));
     EXPECT_EQ(processing["task_text"]->value(), QVariant(QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")));

@@ -25,14 +25,19 @@ inline QVariantMap settings_of(LXKestroDocument &document)
     return values;
 }
 
-// A value of the setting's type that differs from its current one; the index makes the values of
-// different settings differ too, so a mix-up of two settings shows.
+// A value of the setting's type, within its range, that differs from its current one; the index
+// makes the values of different settings differ too, so a mix-up of two settings shows.
 inline QVariant other_value(const LXConfigObject &setting, int index)
 {
     if (setting.datatype() == LXConfigObject::BOOLEAN)
         return !setting.value().toBool();
-    if (setting.datatype() == LXConfigObject::INTEGER)
+    if (setting.datatype() == LXConfigObject::INTEGER && !setting.range())
         return qint64(setting.value().toLongLong() + 3 + index);
+    if (setting.datatype() == LXConfigObject::INTEGER) {
+        const qint64 minimum = setting.range()->minimum, size = setting.range()->maximum - minimum + 1;
+        const qint64 step = 1 + index % (size - 1);  // never a whole turn
+        return minimum + (setting.value().toLongLong() - minimum + step) % size;
+    }
     return QStringLiteral("Wert %1: \"Lücke\" 100% $\\1 \U0001F600").arg(index);
 }
 

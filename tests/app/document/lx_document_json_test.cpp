@@ -43,6 +43,8 @@ TEST(LXDocumentJson, MissingKeysKeepDefaultsAndMisfitsChangeNothing)
     const QList<QJsonObject> misfits = {
         {{"text_processing_config", QJsonObject{{"gap_length", 9}, {"no_such_setting", 1}}}},
         {{"text_processing_config", QJsonObject{{"gap_length", 2.5}}}},
+        {{"text_processing_config", QJsonObject{{"gap_length", 9}, {"hint_show_mode", 5}}}},
+        {{"source_text_config", QJsonObject{{"lang_tag", 0}}}},
         {{"text_processing_config", QJsonObject{{"gap_length", 9}, {"include_key", "yes"}}}},
         {{"source_text_config", QJsonArray{}}},
         {{"text", 5}},

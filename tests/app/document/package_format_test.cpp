@@ -222,8 +222,10 @@ QByteArray platform_written_index()
     const uint64_t boolean = a.add(plist_new_string("boolean"));
     const uint64_t string = a.add(plist_new_string("string"));
     const uint64_t processing = a.model("LXTextProcessingConfig", {
-        {"gap_length", a.setting(integer, a.add(plist_new_real(4.0)))},          // a slider's real
-        {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},
+        {"gap_length", a.setting(integer, a.add(plist_new_real(5 + 3 * 25.0 / 29)))},  // a slider's stop
+        {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},      // a slider's real
+        {"hint_text_distractors_number", a.setting(integer, a.add(plist_new_real(20.0 / 19)))},
+        {"hint_obfuscate_mode", a.setting(integer, a.add(plist_new_uint(3)))},        // a pop-up's tag
         {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},       // a check box's 0/1
         {"hint_lower_case", a.setting(boolean, a.add(plist_new_uint(0)))},
         {"include_key", a.setting(boolean, a.add(plist_new_bool(0)))},
@@ -245,8 +247,10 @@ TEST_F(PackageTest, OpensAPackageInTheFormTheDesktopPlatformWrites)
                                             [] { return std::make_unique<LXKestroDocument>(); });
     auto *document = static_cast<LXKestroDocument *>(controller.openDocument(path("Desktop.kestro"), false));
     LXTextProcessingConfig &processing = *document->text_processing_config();
-    EXPECT_EQ(processing["gap_length"]->value(), QVariant(qint64(4)));
+    EXPECT_EQ(processing["gap_length"]->value(), QVariant(qint64(7)));
     EXPECT_EQ(processing["nth_word_gap_every"]->value(), QVariant(qint64(5)));
+    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(qint64(1)));
+    EXPECT_EQ(processing["hint_obfuscate_mode"]->value(), QVariant(qint64(3)));
     EXPECT_EQ(processing["gap_number_gaps"]->value(), QVariant(true));
     EXPECT_EQ(processing["hint_lower_case"]->value(), QVariant(false));
     EXPECT_EQ(processing["include_key"]->value(), QVariant(false));
@@ -294,6 +298,17 @@ ArchiveValue setting_object(const char *class_name, const char *datatype, const 
     object.classChain = {object.className, "NSObject"};
     object.members = {{"key", ArchiveValue()}, {"datatype", datatype}, {"value", value}};
     return ArchiveValue(std::move(object));
+}
+
+// The archived model with the setting `key` holding `value`.
+ArchiveValue with_value(const ArchiveValue &archived, const QString &key, const ArchiveValue &value)
+{
+    ArchiveObject setting = *platform::findMember(archived.asObject()->members, key)->asObject();
+    for (auto &member : setting.members) {
+        if (member.first == QLatin1String("value"))
+            member.second = value;
+    }
+    return with_setting(archived, key, ArchiveValue(std::move(setting)));
 }
 
 QByteArray native(const QString &path)
@@ -409,11 +424,45 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
                        const ArchiveValue bad = with_setting(source, "lang_tag", setting_object("NSURL", "integer", 2));
                        write_package(path, {{"index.plist", settings_archive(bad, processing)}, {"content.md", "x"}}); }},
-        BrokenCase{"ValueOfTheWrongType", "the setting “gap_length” of LXTextProcessingConfig does not hold a value of the type “integer”",
+        BrokenCase{"ValueOfTheWrongType", "the setting “gap_length” of LXTextProcessingConfig holds “seven”, which is not of the type “integer”",
                    [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       const ArchiveValue bad = with_setting(processing, "gap_length",
-                                                             setting_object("LXConfigObject", "integer", "seven"));
-                       write_package(path, {{"index.plist", settings_archive(source, bad)}, {"content.md", "x"}}); }},
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_length", "seven"))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"HalfInAnInteger", "the setting “gap_length” of LXTextProcessingConfig holds 0.5, which is not of the type “integer”",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_length", 0.5))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"FractionBetweenASlidersStops",
+                   "the setting “hint_text_distractors_number” of LXTextProcessingConfig holds 1.5, which is not of the type “integer”",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "hint_text_distractors_number", 1.5))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"HalfInABoolean", "the setting “gap_number_gaps” of LXTextProcessingConfig holds 0.5, which is not of the type “boolean”",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_number_gaps", 0.5))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"HugeRealInABoolean", "the setting “include_key” of LXTextProcessingConfig holds 1e+300, which is not of the type “boolean”",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "include_key", 1e300))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"TwoInABoolean", "the setting “nth_word_remove_gaps” of LXSourceTextConfig holds 2, which is not of the type “boolean”",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(with_value(source, "nth_word_remove_gaps", qint64(2)), processing)},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"CodeBeyondTheChoices",
+                   "the setting “hint_show_mode” of LXTextProcessingConfig holds 9223372036854775807, which is outside its range 0 to 4",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "hint_show_mode",
+                                                                                                  std::numeric_limits<qint64>::max()))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"CountBelowItsRange", "the setting “gap_length” of LXTextProcessingConfig holds -3, which is outside its range 1 to 30",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_length", qint64(-3)))},
+                                            {"content.md", "x"}}); }},
+        BrokenCase{"TagBeyondThePopUp", "the setting “lang_tag” of LXSourceTextConfig holds 6, which is outside its range 1 to 5",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(path, {{"index.plist", settings_archive(with_value(source, "lang_tag", 6.0), processing)},
+                                            {"content.md", "x"}}); }},
         BrokenCase{"ContentIsNotUtf8", "content.md is not UTF-8 text",
                    [](const QString &path, auto, auto) { QFile file(path + "/content.md"); file.open(QIODevice::WriteOnly);
                        file.write("Gr\xFC\xDF" "e in Latin-1"); }},
@@ -544,7 +593,7 @@ TEST_F(PackageTest, AMemberMayBeALinkToAnotherEntryOfThePackage)
     EXPECT_EQ(read.source_string(), QStringLiteral("Verlinkt"));
 }
 
-TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
+TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndEveryMode)
 {
     const QString package = path("Kept.kestro");
     LXKestroDocument first;
@@ -560,6 +609,8 @@ TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
     picture.close();
     ASSERT_EQ(::symlink("notes.txt", native(package + "/see-notes").constData()), 0);
     ASSERT_EQ(::chmod(native(package).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(native(package + "/content.md").constData(), 0600), 0);
+    ASSERT_EQ(::chmod(native(package + "/index.plist").constData(), 0640), 0);
 
     platform::DocumentController controller(LXKestroDocument::DOCUMENT_TYPE,
                                             [] { return std::make_unique<LXKestroDocument>(); });
@@ -573,8 +624,10 @@ TEST_F(PackageTest, SavingKeepsWhatTheProgramDoesNotKnowAndTheFolderMode)
     EXPECT_EQ(read_member(package, "media/old/pic.png"), QByteArray("\x89PNG\0\xFF", 7));
     EXPECT_EQ(QFile::symLinkTarget(package + "/see-notes"), package + "/notes.txt");
     struct stat info {};
-    ASSERT_EQ(::stat(native(package).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    for (const auto &[member, mode] : {std::pair{"", 0700u}, {"/content.md", 0600u}, {"/index.plist", 0640u}}) {
+        ASSERT_EQ(::stat(native(package + member).constData(), &info), 0) << member;
+        EXPECT_EQ(info.st_mode & 07777, mode) << member;
+    }
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Kept.kestro"});
 }

@@ -5,13 +5,17 @@
 #include "export/lx_print_panels.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/app/long_word_wrap.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
+#include "full_disk.hpp"
 #include "unprivileged_scope.hpp"
 #include "window/lx_editor_window.hpp"
 
@@ -209,6 +213,56 @@ TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
+// Onto a full disk every export and a print into a PDF file fail with the system's reason, the
+// path and the word that the file already there is unchanged; that file keeps its bytes, and no
+// other file is left. (A buffered write fails only when it is committed, which QSaveFile missed:
+// RTF and PDF then said "Unknown error" or "Nothing was printed.", or put an empty file in place.)
+TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
+{
+    FullDisk disk;
+    REQUIRE_FULL_DISK(disk);
+    const QByteArray old_bytes = "the export of last week";
+    struct Case {
+        QString name;
+        std::function<void(const QString &)> run;  // exports to the path, its warning into panels.errors
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("exercise.rtf"), [&](const QString &target) { panels.save_path = target; responder()->exportRTF(); }},
+        {QStringLiteral("exercise.docx"), [&](const QString &target) { panels.save_path = target; responder()->export_docx(); }},
+        {QStringLiteral("printed.pdf"), [&](const QString &target) { print_panels.pdf_path = target; responder()->printDocument(); }},
+        {QStringLiteral("tool.pdf"),
+         [&](const QString &target) {
+             QString error;
+             if (!responder()->print_pdf(target, &error))
+                 panels.errors << error;
+         }},
+    };
+    for (const Case &c : cases) {
+        QFile old_file(disk.filePath(c.name));
+        ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old_file.write(old_bytes), old_bytes.size());
+        old_file.close();
+    }
+    disk.fill();
+    for (const Case &c : cases) {
+        const QString target = disk.filePath(c.name);
+        panels.errors.clear();
+        MessageCapture capture;
+        c.run(target);
+        ASSERT_EQ(panels.errors.size(), 1) << c.name.toStdString();
+        const QString warning = panels.errors.first();
+        EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("No space left on device"))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("A file already there under this name is unchanged."))) << warning.toStdString();
+        QFile old_file(target);
+        ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old_file.readAll(), old_bytes) << c.name.toStdString();
+    }
+    QStringList expected = {QStringLiteral("exercise.docx"), QStringLiteral("exercise.rtf"), QStringLiteral("printed.pdf"),
+                            QStringLiteral("tool.pdf")};
+    EXPECT_EQ(disk.entries(), expected);
+}
+
 // In source mode the RTF is written from the styled sections, in preview mode from the preview
 // the export refreshes: either way, byte for byte, the RTF of the preview of the same draw.
 TEST_F(ExportResponderTest, RtfIsWhatThePreviewShowsInEitherViewMode)
@@ -377,6 +431,34 @@ TEST_F(ExportResponderTest, PrintedLinesBreakWhereThePreviewsDo)
     ASSERT_EQ(printed_lines.size(), preview_lines.size()) << printed_lines.join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < preview_lines.size(); ++i)
         EXPECT_EQ(printed_lines[i].right(8), preview_lines[i].right(8)) << i;
+}
+
+// A word longer than any word of a language (a pasted blob) is laid out in lines, in linear time,
+// wherever the text is shown: the editor, the preview and the copy that is printed break it
+// anywhere; the printed pages hold the blob from its start to its end.
+TEST_F(ExportResponderTest, ABlobWithoutSpacesIsBrokenIntoLinesInEveryView)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    QString blob;
+    for (qsizetype i = 0; i < platform::LongWordWrap::LONGEST_WORD + 500; ++i)
+        blob += QChar(u'a' + char16_t(i % 26));
+    made->document->setString(QStringLiteral("Die _Fähre_ legt ab.\n") + blob);
+    QTextDocument *source = made->controller->src_text_controller()->view()->document();
+    EXPECT_EQ(source->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    made->controller->show_preview();
+    EXPECT_EQ(preview()->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    const LXExportResponder::PreviewCopy copy = responder()->preview_copy();
+    EXPECT_EQ(copy.document->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+
+    QString error;
+    ASSERT_TRUE(responder()->print_pdf(path("blob.pdf"), &error)) << error.toStdString();
+    // (pdftotext also gives the text a page clips away: each page's last line once more.)
+    const QString printed = run(*pdftotext, {path("blob.pdf"), QStringLiteral("-")});
+    QString joined = printed;
+    joined.remove(u'\n').remove(u'\f');
+    EXPECT_TRUE(joined.contains(blob.left(2000))) << printed.left(3000).toStdString();
+    EXPECT_TRUE(joined.contains(blob.right(2000)));
+    EXPECT_GT(printed.count(u'\n'), 20) << "the blob fills many lines";
 }
 
 TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)

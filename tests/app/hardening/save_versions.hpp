@@ -36,7 +36,7 @@ inline QString text_of(int version)
     return text;
 }
 
-// Every setting of both models away from its default, by the version.
+// Every setting of both models away from its default, by the version, within its range.
 inline void make_version(LXKestroDocument &document, int version)
 {
     int index = 100 * version;
@@ -44,8 +44,11 @@ inline void make_version(LXKestroDocument &document, int version)
                                  static_cast<LXConfigModel *>(document.source_text_config())}) {
         for (const auto &[key, setting] : model->config_values()) {
             ++index;
-            if (setting->datatype() == LXConfigObject::INTEGER)
-                setting->set_value(qint64(index));
+            if (setting->datatype() == LXConfigObject::INTEGER) {
+                const auto &range = setting->range();
+                const qint64 size = range ? range->maximum - range->minimum + 1 : 1000;
+                setting->set_value((range ? range->minimum : 0) + (index % 100 + version) % size);
+            }
             else if (setting->datatype() == LXConfigObject::BOOLEAN)
                 setting->set_value((index + version) % 2 == 0);
             else

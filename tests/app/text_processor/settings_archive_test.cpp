@@ -205,37 +205,60 @@ TEST_P(PlatformValue, ReadsIntoTheSetting)
     EXPECT_EQ(model->value_for_key(c.key)->value(), c.expected);
 }
 
-// Sliders archive reals, check boxes 0/1, text fields string objects; values outside the range a
-// control offers are the user's own and stay as they are.
+// Sliders archive reals, whole or the stops between (20 stops over 0 to 20 lie 20/19 apart), check
+// boxes 0/1, text fields string objects.
 INSTANTIATE_TEST_SUITE_P(
     Tolerated, PlatformValue,
     ::testing::Combine(
         ::testing::Values(
             PlatformValueCase{"RealInInteger", "processing", "gap_length", "integer",
                               [](PlatformArchive &a) { return a.add(plist_new_real(4.0)); }, qint64(4)},
-            PlatformValueCase{"RealWithFractionInInteger", "processing", "gap_length", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_real(4.7)); }, qint64(4)},
-            PlatformValueCase{"NegativeRealInInteger", "processing", "hint_text_distractors_number", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_real(-2.9)); }, qint64(-2)},
+            PlatformValueCase{"SliderStopInInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(5 + 3 * 25.0 / 29)); }, qint64(7)},
+            PlatformValueCase{"SliderStopInCount", "processing", "hint_text_distractors_number", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(2 * 20.0 / 19)); }, qint64(2)},
             PlatformValueCase{"BooleanInInteger", "processing", "hint_obfuscate_mode", "integer",
                               [](PlatformArchive &a) { return a.add(plist_new_bool(1)); }, qint64(1)},
+            PlatformValueCase{"LastCode", "processing", "hint_show_mode", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(4)); }, qint64(4)},
             PlatformValueCase{"OneInBoolean", "processing", "gap_number_gaps", "boolean",
                               [](PlatformArchive &a) { return a.add(plist_new_uint(1)); }, true},
             PlatformValueCase{"ZeroInBoolean", "processing", "hint_lower_case", "boolean",
                               [](PlatformArchive &a) { return a.add(plist_new_uint(0)); }, false},
+            PlatformValueCase{"RealOneInBoolean", "processing", "include_key", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(1.0)); }, true},
             PlatformValueCase{"StringObject", "processing", "task_text", "string",
                               [](PlatformArchive &a) { return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"); },
                               QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
             PlatformValueCase{"EmptyString", "processing", "gap_fill_character", "string",
-                              [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("")},
-            PlatformValueCase{"IntegerAboveItsRange", "processing", "hint_show_mode", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_uint(9)); }, qint64(9)},
-            PlatformValueCase{"LargeInteger", "processing", "gap_length", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_uint(1000000)); }, qint64(1000000)},
-            PlatformValueCase{"NegativeInteger", "source", "lang_tag", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(-1))); }, qint64(-1)},
-            PlatformValueCase{"LargestInteger", "source", "nth_word_gap_every", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(INT64_MAX))); }, qint64(INT64_MAX)}),
+                              [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("")}),
+        ::testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Xml" : "Binary");
+    });
+
+// A value of another kind, or outside the setting's range, does not pass by conversion: the model
+// keeps the default (a document refuses the package, package_format_test).
+INSTANTIATE_TEST_SUITE_P(
+    Unfit, PlatformValue,
+    ::testing::Combine(
+        ::testing::Values(
+            PlatformValueCase{"HalfInInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(0.5)); }, qint64(2)},
+            PlatformValueCase{"NoSliderStopInCount", "processing", "hint_text_distractors_number", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(1.5)); }, qint64(0)},
+            PlatformValueCase{"HalfInBoolean", "processing", "gap_number_gaps", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(0.5)); }, false},
+            PlatformValueCase{"HugeRealInBoolean", "processing", "hint_lower_case", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(1e300)); }, true},
+            PlatformValueCase{"TwoInBoolean", "processing", "include_key", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(2)); }, true},
+            PlatformValueCase{"CodeBeyondTheChoices", "processing", "hint_show_mode", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(INT64_MAX))); }, qint64(0)},
+            PlatformValueCase{"LargeCount", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(1000000)); }, qint64(2)},
+            PlatformValueCase{"NegativeTag", "source", "lang_tag", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(-1))); }, qint64(1)}),
         ::testing::Bool()),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Xml" : "Binary");

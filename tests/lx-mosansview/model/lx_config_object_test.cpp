@@ -114,14 +114,24 @@ TEST(LXConfigObject, CoercionToTheDataType)
     const QList<Case> cases = {
         {qint64(4), "integer", qint64(4)},
         {5.0, "integer", qint64(5)},
-        {-2.7, "integer", qint64(-2)},
+        {-2.0, "integer", qint64(-2)},
         {true, "integer", qint64(1)},
+        {0.5, "integer", {}},
+        {-2.7, "integer", {}},
         {std::numeric_limits<double>::quiet_NaN(), "integer", {}},
         {1e300, "integer", {}},
+        {9.3e18, "integer", {}},
         {QString("7"), "integer", {}},
         {qint64(0), "boolean", false},
         {qint64(1), "boolean", true},
         {1.0, "boolean", true},
+        {0.0, "boolean", false},
+        {false, "boolean", false},
+        {0.5, "boolean", {}},
+        {1e300, "boolean", {}},
+        {qint64(2), "boolean", {}},
+        {qint64(-1), "boolean", {}},
+        {std::numeric_limits<double>::quiet_NaN(), "boolean", {}},
         {QString("yes"), "boolean", {}},
         {QString("abc"), "string", QString("abc")},
         {qint64(3), "string", {}},
@@ -135,4 +145,42 @@ TEST(LXConfigObject, CoercionToTheDataType)
             EXPECT_EQ(got.typeId(), c.expected.typeId());
         }
     }
+}
+
+// An integer setting with a range holds the whole numbers in it and the stops of its sliders (a
+// slider set to a stop stores it as it is, fraction and all), each taken by its whole part.
+TEST(LXConfigObject, ARangeTakesItsWholeNumbersAndItsSlidersStops)
+{
+    LXConfigObject setting(LXConfigObject::INTEGER, qint64(2));
+    setting.set_range({1, 30, {{1, 20, 20}, {5, 30, 30}}});
+    struct Case {
+        QVariant value;
+        QVariant of_kind;  // invalid: another kind
+        QVariant fitted;   // invalid: refused
+    };
+    const QList<Case> cases = {
+        {qint64(1), qint64(1), qint64(1)},
+        {qint64(30), qint64(30), qint64(30)},
+        {qint64(0), qint64(0), {}},
+        {qint64(31), qint64(31), {}},
+        {qint64(std::numeric_limits<qint64>::max()), qint64(std::numeric_limits<qint64>::max()), {}},
+        {12.0, qint64(12), qint64(12)},
+        {5.0 + 3 * 25.0 / 29, qint64(7), qint64(7)},    // the fourth stop of the equal-sizing slider
+        {5.0 + 28 * 25.0 / 29, qint64(29), qint64(29)},
+        {7.5, {}, {}},
+        {0.5, {}, {}},
+        {-2.7, {}, {}},
+        {true, qint64(1), qint64(1)},
+        {QString("7"), {}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(setting.of_kind(c.value), c.of_kind) << c.value.toString().toStdString();
+        EXPECT_EQ(setting.fitted(c.value), c.fitted) << c.value.toString().toStdString();
+    }
+    const LXConfigObject::SliderStops count{0, 20, 20};
+    EXPECT_TRUE(count.holds(20.0 / 19));
+    EXPECT_TRUE(count.holds(19 * 20.0 / 19));
+    EXPECT_FALSE(count.holds(1.0));
+    EXPECT_FALSE(count.holds(-20.0 / 19));
+    EXPECT_FALSE(count.holds(21 * 20.0 / 19));
 }

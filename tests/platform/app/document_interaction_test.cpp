@@ -10,6 +10,7 @@
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/document_window_controller.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
 #include "message_capture.hpp"
@@ -688,7 +689,16 @@ TEST(ApplicationArguments, DocumentPathsAreTheArgumentsThatAreNotOptions)
         {{"kestro", "--verbose", "/a/x.kestro"}, {"/a/x.kestro"}},
         {{"kestro", "--", "-dash.kestro"}, {cwd + "/-dash.kestro"}},
         {{"kestro", "file:///a/b%20c.kestro"}, {"/a/b c.kestro"}},
+        {{"kestro", "file:///a/%C3%BC.kestro", "/a/./b/../c.kestro"}, {"/a/\u00FC.kestro", "/a/c.kestro"}},
+        // Names whose bytes are not UTF-8 keep them, given as they are or escaped in a URL.
+        {{"kestro", platform::decodeFileName("/a/ok\xFF.kestro"), "file:///a/ok%FF.kestro"},
+         {platform::decodeFileName("/a/ok\xFF.kestro"), platform::decodeFileName("/a/ok\xFF.kestro")}},
+        {{"kestro", platform::decodeFileName("ok\xFF.kestro")}, {platform::decodeFileName(QFile::encodeName(cwd) + "/ok\xFF.kestro")}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::Application::documentPathsFrom(c.arguments), c.paths) << c.arguments.join(u' ').toStdString();
+
+    char program[] = "kestro", name[] = "/a/ok\xFF.kestro";
+    char *argv[] = {program, name};
+    EXPECT_EQ(platform::encodeFileName(platform::Application::decodedArguments(2, argv).value(1)), QByteArray(name));
 }

@@ -1,7 +1,7 @@
 // The real Open and Save dialogs, driven offscreen: a package folder is a document, chosen by a
 // double click or Return as a file is, not a folder to step into; a package that exists is a
-// target to replace (after asking); a name without the extension gets it; Qt's own texts of the
-// dialogs speak the program's language.
+// target to replace (after asking); a name without the extension gets it; a name whose bytes are
+// not UTF-8 comes back with its bytes; Qt's own texts of the dialogs speak the program's language.
 
 #include "platform/app/qt_panels.hpp"
 #include "platform/foundation/bundle.hpp"
@@ -230,6 +230,24 @@ TEST_F(SaveDialogTest, ANewNameGetsTheExtension)
     });
     EXPECT_EQ(panels_.chooseSaveLocation(nullptr, path(QStringLiteral("lesson.kestro")), QStringLiteral("kestro")),
               path(QStringLiteral("homework.kestro")));
+}
+
+// Qt's dialog shows the name with U+FFFD for the byte 0xFF; the package chosen is still the one
+// with that byte, and opens as a document instead of being stepped into.
+TEST_F(SaveDialogTest, APackageWhoseNameIsNotUtf8OpensWithItsBytes)
+{
+    platform::QtPanels::setPackageExtension(QStringLiteral("kestro"));
+    const QByteArray package = QFile::encodeName(dir_.path()) + "/ok\xFF.kestro";
+    ASSERT_EQ(::mkdir(package.constData(), 0755), 0);
+    whenShown<QFileDialog>([this](QFileDialog *dialog) {
+        dialog->setDirectory(dir_.path());
+        dialog->selectFile(QStringLiteral("ok\uFFFD.kestro"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QStringList chosen = panels_.chooseDocumentsToOpen(nullptr);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(platform::encodeFileName(chosen.first()), package);
+    ::rmdir(package.constData());
 }
 
 // The filter names what is written: an export's format, not the program's documents.

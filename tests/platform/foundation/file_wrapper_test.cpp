@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,6 +39,13 @@ QByteArray contentsOf(const FileWrapper &wrapper, const char *member)
     return found ? found->regularFileContents() : QByteArray("<missing>");
 }
 
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 // Names in the folder other than the package itself: what a write may have left behind.
 QStringList strays(const QString &folder, const QString &packageName)
 {
@@ -56,14 +64,14 @@ public:
     }
 
 protected:
-    void writeRegularFile(const QByteArray &path, const QByteArray &contents) override
+    void writeRegularFile(const QByteArray &path, const QByteArray &contents, mode_t mode) override
     {
         if (left_-- == 0) {
             if (mode_ == Mode::Die)
                 ::_exit(0);
             throw std::runtime_error("No space left on device");
         }
-        AtomicPackageWriter::writeRegularFile(path, contents);
+        AtomicPackageWriter::writeRegularFile(path, contents, mode);
     }
 
 private:
@@ -145,6 +153,9 @@ TEST_F(FileWrapperOnDisk, ReplacesWhatItWritesAndKeepsTheRestOfAnOldPackage)
     }).writeToPath(target_);
     ASSERT_EQ(::mkfifo(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), 0600), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(target_).constData(), 0700), 0);
+    // Members the new version replaces keep their modes too.
+    ASSERT_EQ(::chmod(QFile::encodeName(target_ + QStringLiteral("/content.md")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target_ + QStringLiteral("/shared")).constData(), 0750), 0);
 
     FileWrapper::directory({
         {QStringLiteral("content.md"), FileWrapper::regularFile("new text")},
@@ -161,8 +172,11 @@ TEST_F(FileWrapperOnDisk, ReplacesWhatItWritesAndKeepsTheRestOfAnOldPackage)
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    ASSERT_EQ(::stat(QFile::encodeName(target_).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    for (const auto &[member, mode] : {std::pair{"", 0700u}, {"/content.md", 0600u}, {"/shared", 0750u},
+                                       {"/shared/new.txt", 0666u & ~currentUmask()}}) {
+        ASSERT_EQ(::stat(QFile::encodeName(target_ + QLatin1String(member)).constData(), &info), 0) << member;
+        EXPECT_EQ(info.st_mode & 07777, mode) << member;
+    }
     EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
 
     // A single file replaces a file, and a package replaces a file of the same name.
@@ -205,6 +219,58 @@ TEST_F(FileWrapperOnDisk, ASuccessfulWriteRemovesWhatDeadWritesOfItsTargetLeft)
     left.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(contentsOf(FileWrapper::readFromPath(target_), "content.md"), "new text");
+}
+
+// Two saves of the same target at once: the copy of one is made but not yet locked when the other
+// sweeps for leftovers. The sweep either removes the copy before it is locked, or holds the copy
+// locked itself while it removes it; either way the first save makes a new copy and succeeds.
+TEST_F(FileWrapperOnDisk, TwoWritesOfTheSameTargetAtOnceBothSucceed)
+{
+    enum class Sweep { Finished, Running };
+    const QString file = dir_.filePath(QStringLiteral("note.txt"));
+    const auto copiesOf = [this](const QString &name) {
+        return QDir(dir_.path()).entryList({QLatin1Char('.') + name + QStringLiteral(".saving-*")},
+                                           QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const bool folder : {true, false}) {
+        for (const Sweep sweep : {Sweep::Finished, Sweep::Running}) {
+            const QString target = folder ? target_ : file;
+            const QString name = QFileInfo(target).fileName();
+            const auto version = [folder](const char *text) {
+                return folder ? package("index", text) : FileWrapper::regularFile(text);
+            };
+            version("old").writeToPath(target);
+            int sweepingLock = -1;
+            bool raced = false;
+            const AtomicPackageWriter::StepHook former = AtomicPackageWriter::setStepHook(
+                [&](AtomicPackageWriter::Step step) {
+                    if (step != AtomicPackageWriter::Step::TemporaryCreated || raced)
+                        return;
+                    raced = true;
+                    if (sweep == Sweep::Finished) {
+                        version("other").writeToPath(target);
+                        return;
+                    }
+                    const QStringList copies = copiesOf(name);
+                    ASSERT_EQ(copies.size(), 1);
+                    sweepingLock = ::open(QFile::encodeName(dir_.filePath(copies.first())).constData(), O_RDONLY);
+                    ASSERT_EQ(::flock(sweepingLock, LOCK_EX | LOCK_NB), 0);
+                });
+            EXPECT_NO_THROW(version("mine").writeToPath(target)) << folder << int(sweep);
+            AtomicPackageWriter::setStepHook(former);
+            EXPECT_TRUE(raced);
+            const FileWrapper read = FileWrapper::readFromPath(target);
+            EXPECT_EQ(folder ? contentsOf(read, "content.md") : read.regularFileContents(), "mine");
+            if (sweepingLock >= 0) {
+                // The copy the sweep holds stays for it to remove.
+                EXPECT_EQ(copiesOf(name).size(), 1);
+                ::close(sweepingLock);
+                version("next").writeToPath(target);
+            }
+            EXPECT_EQ(copiesOf(name), QStringList())
+                << folder << int(sweep);
+        }
+    }
 }
 
 TEST_F(FileWrapperOnDisk, AFailedWriteKeepsTheOldPackageAndCleansUp)
@@ -326,6 +392,33 @@ TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
         }
     }
     EXPECT_EQ(platform::encodeFileName(QStringLiteral("Gr\u00FC\U0001F600")), QByteArray("Gr\xC3\xBC\xF0\x9F\x98\x80"));
+}
+
+// A path as Qt's dialogs give it back, U+FFFD for each byte that is not UTF-8, leads back to the
+// very name, in a folder and in a file name alike; where two names look the same, or none is
+// there yet, the name stays as given.
+TEST_F(FileWrapperOnDisk, APathFromADialogFindsTheNamesWhoseBytesAreNotUtf8)
+{
+    const QByteArray root = QFile::encodeName(dir_.path());
+    for (const QByteArray &folder : {root + "/Kurs\xFE", root + "/twin\xFD", root + "/twin\xFC"})
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/Kurs\xFE/ok\xFF.kestro").constData(), 0755), 0);
+    const QString shownFolder = dir_.path() + QStringLiteral("/Kurs\uFFFD");
+    const struct {
+        QString shown;
+        QByteArray path;
+    } cases[] = {
+        {shownFolder + QStringLiteral("/ok\uFFFD.kestro"), root + "/Kurs\xFE/ok\xFF.kestro"},
+        {shownFolder + QStringLiteral("/new.kestro"), root + "/Kurs\xFE/new.kestro"},
+        {shownFolder + QStringLiteral("/new\uFFFD.kestro"), root + "/Kurs\xFE/new\xEF\xBF\xBD.kestro"},
+        {dir_.path() + QStringLiteral("/twin\uFFFD"), root + "/twin\xEF\xBF\xBD"},
+        {target_, QFile::encodeName(target_)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::encodeFileName(platform::pathFromDialog(c.shown)), c.path) << c.shown.toStdString();
+    // QTemporaryDir could not reach these names to remove them.
+    ::nftw(root.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); },
+           16, FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(FileWrapper, RefusesMemberNamesThatLeaveTheFolder)
