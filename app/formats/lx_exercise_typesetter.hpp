@@ -54,7 +54,7 @@ public:
     // but without one (RTF is written from them at a fraction of the cost of a document). None for
     // a tag without a style.
     static std::optional<platform::text::RtfText> styled_text(const Exercise &sections,
-                                                             const QPaintDevice *device = layout_device());
+                                                              const QPaintDevice *device = layout_device());
     // A new document of the styled sections on a page `page_width` points wide, laid out on the
     // layout device as the preview lays them out; null for a tag without a style.
     static std::unique_ptr<QTextDocument> typeset(const Exercise &sections, qreal page_width);

@@ -1,13 +1,13 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include "document/lx_kestro_document.hpp"
-#include "modules/lx_app_delegate_interface.hpp"
-#include "print/lx_export_responder.hpp"
 #include "export/lx_print_info.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "print/lx_export_responder.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
@@ -294,8 +294,8 @@ void LXKestroWindowController::refresh_preview_if_shown()
 bool LXKestroWindowController::answersAction(const QString &selector) const
 {
     static const QStringList answered{QStringLiteral("add_gap"), QStringLiteral("remove_all_gaps"),
-                                      QStringLiteral("show_source_from_menu"),
-                                      QStringLiteral("show_preview_from_menu"), QStringLiteral("debug_views")};
+                                      QStringLiteral("show_source_from_menu"), QStringLiteral("show_preview_from_menu"),
+                                      QStringLiteral("debug_views")};
     return answered.contains(selector);
 }
 

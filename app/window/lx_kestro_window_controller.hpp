@@ -25,11 +25,11 @@
 
 #include "base/lx_document_interface.hpp"
 #include "modules/lx_window_controller_interface.hpp"
-#include "text_processor/lx_text_processor.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "mosansview/view/lx_view_container_module.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/foundation/document_window_controller.hpp"
+#include "text_processor/lx_text_processor.hpp"
 
 #include <QObject>
 #include <QPointer>
