@@ -18,7 +18,6 @@
 
 #include <memory>
 
-
 static void BM_Generate(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));

@@ -21,7 +21,6 @@
 
 #include <memory>
 
-
 // setString and the layout of every paragraph at the page width, to the last one: the whole work
 // of showing the exercise (what printing or scrolling to the end needs).
 static void BM_PreviewSetString(benchmark::State &state)

@@ -186,7 +186,9 @@ QVariant setting_value(const QString &key, const QString &datatype, const QJsonV
     } else if (datatype == LXConfigObject::STRING && value.isString()) {
         return value.toString();
     }
-    fail(QStringLiteral("the setting \"%1\" takes %2 value").arg(key, datatype == LXConfigObject::INTEGER ? QStringLiteral("a whole-number") : QStringLiteral("a ") + datatype));
+    fail(QStringLiteral("the setting \"%1\" takes %2 value")
+             .arg(key, datatype == LXConfigObject::INTEGER ? QStringLiteral("a whole-number")
+                                                           : QStringLiteral("a ") + datatype));
 }
 
 void apply_settings(LXTextProcessingConfig &config, const QJsonObject &settings)

@@ -32,9 +32,7 @@ class LXSourceTextConfig;
 class LXTextProcessingConfig;
 class LXTextUndoBridge;
 
-class LXKestroDocument : public platform::Document,
-                         public LXDocumentInterface,
-                         public LXDocumentFileWrapperModule {
+class LXKestroDocument : public platform::Document, public LXDocumentInterface, public LXDocumentFileWrapperModule {
     Q_OBJECT
 public:
     // A key-value observer registered on the document, with the key path it registered for.

@@ -39,7 +39,7 @@ QVariantList LXGapSetupViewController::view_configs()
     // posts while it is built), so the view carries the name first. The view is made here, in the
     // second phase, so that it takes this inspector's title.
     content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
-    return {gap_sizing_mode_conf(),  gap_length_label_conf(), gap_length_conf(),       gap_fill_character_conf(),
+    return {gap_sizing_mode_conf(), gap_length_label_conf(),    gap_length_conf(),      gap_fill_character_conf(),
             gap_number_gaps_conf(), hint_multiple_words_conf(), gap_show_credits_conf()};
 }
 

@@ -32,21 +32,17 @@ QVariantList LXTaskSetupViewController::view_configs()
     // posts while it is built), so the view carries the name first. The view is made here, in the
     // second phase, so that it takes this inspector's title.
     content_view()->set_notification_name(LXTextProcessingConfig::NOTIFICATION);
-    return {include_task(),      task_text_label(),     task_text(),
-            task_show_credits(), include_key(),         number_paragraphs(),
-            scramble_paragraphs(), scramble_task_text_label(), scramble_task_text()};
+    return {include_task(),      task_text_label(),   task_text(),           task_show_credits(),
+            include_key(),       number_paragraphs(), scramble_paragraphs(), scramble_task_text_label(),
+            scramble_task_text()};
 }
-
 
 // No description names a target: the factory aims the actions at the content view, which posts.
 QVariantMap LXTaskSetupViewController::check_box(const QString &key, const QString &title)
 {
-    return {{"var_title", key},
-            {"ui_title", title},
-            {"viewtype", "checkbox"},
-            {"value", processor_cval(key)},
-            {"datatype", "boolean"},
-            {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION}};
+    return {{"var_title", key},       {"ui_title", title},
+            {"viewtype", "checkbox"}, {"value", processor_cval(key)},
+            {"datatype", "boolean"},  {"action", LXNotificationHandlerModule::HANDLE_NOTIFICATION}};
 }
 
 QVariantMap LXTaskSetupViewController::text_field(const QString &key, const QString &title, const QVariant &value)

@@ -8,7 +8,6 @@
 #include <QPaintDevice>
 #include <QScreen>
 
-
 QTextBlockFormat LXParagraphStyle::block_format(const QFont &font, const QPaintDevice *device) const
 {
     QTextBlockFormat format;

@@ -160,8 +160,7 @@ void LXPreviewTextviewController::fill(const Exercise &sections, TextSink &sink)
         const LXTextProcessor::Section &section = sections[i];
         if (section.text.isEmpty())
             continue;
-        insert_section(sink, *style_for(section.tag),
-                       i == last ? section.text : section.text + QStringLiteral("\n\n"));
+        insert_section(sink, *style_for(section.tag), i == last ? section.text : section.text + QStringLiteral("\n\n"));
     }
 }
 

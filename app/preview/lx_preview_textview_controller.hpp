@@ -17,8 +17,8 @@
 // list, so when the last section is empty, the one shown before it keeps its blank line.
 // A tag without a style is an error that leaves the preview as it was.
 
-#include "preview/lx_preview_font_style_module.hpp"
 #include "platform/text/rtf_writer.hpp"
+#include "preview/lx_preview_font_style_module.hpp"
 #include "preview/lx_preview_textview.hpp"
 #include "text_processor/lx_text_processor.hpp"
 

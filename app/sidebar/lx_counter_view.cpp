@@ -37,8 +37,8 @@ void LXCounterView::create_views()
                                                           {"reading_time", "Reading time"}};
     for (const auto &[key, label] : rows) {
         const QString name = QString::fromLatin1(key);
-        add_contained_subview(LXCounterItemView::create({{QStringLiteral("var_title"), name},
-                                                         {QStringLiteral("ui_title"), loc_str(label)}}),
+        add_contained_subview(LXCounterItemView::create(
+                                  {{QStringLiteral("var_title"), name}, {QStringLiteral("ui_title"), loc_str(label)}}),
                               name);
     }
 }
@@ -141,8 +141,8 @@ QWidget *LXCounterItemView::value_label()
 
 QWidget *LXCounterItemView::make_label(const QString &name, const QVariant &title)
 {
-    QWidget *view = create_label(LXViewConfig(QVariantMap{{QStringLiteral("var_title"), name},
-                                                          {QStringLiteral("ui_title"), title}}));
+    QWidget *view = create_label(
+        LXViewConfig(QVariantMap{{QStringLiteral("var_title"), name}, {QStringLiteral("ui_title"), title}}));
     view->setObjectName(name);
     add_view_to_container(view, name);
     return view;

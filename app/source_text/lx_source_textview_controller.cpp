@@ -3,16 +3,16 @@
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
+#include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
+#include "source_text/linguistics/lx_gapping_commands.hpp"
+#include "source_text/linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
+#include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_text_attribute_table.hpp"
 #include "source_text/lx_text_statistics.hpp"
-#include "platform/text/icu_text.hpp"
-#include "source_text/linguistics/lx_gapping_commands.hpp"
-#include "source_text/linguistics/lx_nth_test_controller.hpp"
-#include "source_text/lx_source_text_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <QLabel>
@@ -204,9 +204,8 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
     const QStringView inserted = QStringView(now).sliced(from, new_end - from);
     // Whether the pairing of the markers can change: a marker went or came, or the edit lay in a
     // gap, whose Gap value (its text) it changes. Asked of the gap index before it takes the edit.
-    const bool structural = changed
-                            && (replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from)
-                                || pairs_with_lone_marker(from));
+    const bool structural = changed && (replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from) ||
+                                        pairs_with_lone_marker(from));
     // The index takes every reported change (the highlighter restyles what it reports).
     if (syntax_highlighter_)
         syntax_highlighter_->apply_edit(position, removed, added);
@@ -320,8 +319,8 @@ QString LXSourceTextviewController::statistics_line(const QString &text)
 {
     const qsizetype words = platform::text::splitWhitespace(text).size();
     const qsizetype characters = platform::text::codePointCount(text);
-    return loc_str(QStringLiteral("Words: %@"), QString::number(words)) + QStringLiteral("   ")
-           + loc_str(QStringLiteral("Characters: %@"), QString::number(characters));
+    return loc_str(QStringLiteral("Words: %@"), QString::number(words)) + QStringLiteral("   ") +
+           loc_str(QStringLiteral("Characters: %@"), QString::number(characters));
 }
 
 // ---- gap commands ----

@@ -31,9 +31,9 @@
 #include "modules/lx_kestro_connectors_module.hpp"
 
 #include <QObject>
-#include <functional>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 

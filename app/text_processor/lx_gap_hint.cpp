@@ -1,9 +1,9 @@
 #include "lx_gap_hint.hpp"
 
-#include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
+#include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_output_budget.hpp"
 
 #include "platform/foundation/random_source.hpp"

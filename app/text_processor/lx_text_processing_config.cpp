@@ -38,7 +38,8 @@ LXTextProcessingConfig::LXTextProcessingConfig()
 {
     initialize();
     for (const auto &[key, setting] : config_values())
-        connect(setting.get(), &LXConfigObject::valueChanged, this, [this, object = setting.get()] { setting_changed(object); });
+        connect(setting.get(), &LXConfigObject::valueChanged, this,
+                [this, object = setting.get()] { setting_changed(object); });
 }
 
 LXConfigModel::ConfigTable LXTextProcessingConfig::default_config() const
@@ -87,7 +88,8 @@ Table LXTextProcessingConfig::gap_default_config()
                 {LXTextProcessor::GAP_PROPORTIONAL_SIZING, LXTextProcessor::GAP_EQUAL_SIZING, {}});
     add(t, Key::GAP_FILL_CHARACTER, STRING, QString("_"));
     add_integer(t, Key::GAP_LENGTH, 2,
-                {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum, GAP_LENGTH_EQUAL_SLIDER.maximum,
+                {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum,
+                 GAP_LENGTH_EQUAL_SLIDER.maximum,
                  {GAP_LENGTH_PROPORTIONAL_SLIDER, GAP_LENGTH_EQUAL_SLIDER}});
     return t;
 }
@@ -149,10 +151,13 @@ void LXTextProcessingConfig::setting_changed(LXConfigObject *setting)
     if (undo && !undo->isUndoRegistrationEnabled()) {
         if (!refresh_pending_) {
             refresh_pending_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                refresh_pending_ = false;
-                refresh_own_preview();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    refresh_pending_ = false;
+                    refresh_own_preview();
+                },
+                Qt::QueuedConnection);
         }
         return;
     }
@@ -162,7 +167,8 @@ void LXTextProcessingConfig::setting_changed(LXConfigObject *setting)
     // does not regenerate the same exercise again.
     refreshed_setting_ = setting;
     refreshed_value_ = setting->value();
-    QMetaObject::invokeMethod(this, [this] { refreshed_setting_ = nullptr; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refreshed_setting_ = nullptr; }, Qt::QueuedConnection);
 }
 
 bool LXTextProcessingConfig::refresh_own_preview()
@@ -171,8 +177,8 @@ bool LXTextProcessingConfig::refresh_own_preview()
     // regenerates it anyway.
     LXWindowControllerInterface *window = window_controller();
     LXDocumentInterface *doc = document_of(window);
-    if (!doc || doc->text_processing_config() != this
-        || window->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
+    if (!doc || doc->text_processing_config() != this ||
+        window->current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
         return false;
     window->show_preview();
     return true;

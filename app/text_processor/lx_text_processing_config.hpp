@@ -5,8 +5,8 @@
 // Every change of a setting's value (undo and redo included) rebuilds the own window's preview
 // while that window shows it; a control's write and its post rebuild it once.
 
-#include "mosansview/model/lx_config_model.hpp"
 #include "modules/lx_kestro_connectors_module.hpp"
+#include "mosansview/model/lx_config_model.hpp"
 
 class LXTextProcessingConfig : public LXConfigModel, public LXKestroConnectorsModule {
     Q_OBJECT

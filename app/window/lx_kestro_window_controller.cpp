@@ -295,8 +295,8 @@ void LXKestroWindowController::refresh_preview_if_shown()
 bool LXKestroWindowController::answersAction(const QString &selector) const
 {
     static const QStringList answered{QStringLiteral("add_gap"), QStringLiteral("remove_all_gaps"),
-                                      QStringLiteral("show_source_from_menu"),
-                                      QStringLiteral("show_preview_from_menu"), QStringLiteral("debug_views")};
+                                      QStringLiteral("show_source_from_menu"), QStringLiteral("show_preview_from_menu"),
+                                      QStringLiteral("debug_views")};
     return answered.contains(selector);
 }
 

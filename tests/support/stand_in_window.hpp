@@ -27,7 +27,6 @@ public:
         return false;
     }
 
-
     QObject views;
     int mode;
     int previews = 0;

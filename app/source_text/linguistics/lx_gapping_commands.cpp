@@ -25,8 +25,8 @@ QList<Span> gap_spans(const QString &text)
 
 bool lies_in_gap(const QList<Span> &gaps, qsizetype position)
 {
-    const auto after = std::upper_bound(gaps.begin(), gaps.end(), position,
-                                        [](qsizetype p, const Span &s) { return p < s.start; });
+    const auto after =
+        std::upper_bound(gaps.begin(), gaps.end(), position, [](qsizetype p, const Span &s) { return p < s.start; });
     return after != gaps.begin() && position < std::prev(after)->end;
 }
 
@@ -38,8 +38,7 @@ LXGappingCommands::LXGappingCommands(LXWindowControllerInterface *owner, EngineF
     set_owner(owner);
 }
 
-LXGappingCommands::LXGappingCommands(LXDocumentInterface *owner, EngineFactory engines)
-    : engines_(std::move(engines))
+LXGappingCommands::LXGappingCommands(LXDocumentInterface *owner, EngineFactory engines) : engines_(std::move(engines))
 {
     set_owner(owner);
 }

@@ -4,8 +4,8 @@
 // document that marks it changed, and a command that would change nothing leaves no undo step.
 // The editor calls these same operations; headless, they work on the document's text alone.
 
-#include "modules/lx_kestro_connectors_module.hpp"
 #include "lx_tagging_engine.hpp"
+#include "modules/lx_kestro_connectors_module.hpp"
 
 #include <QList>
 #include <QString>

@@ -81,7 +81,8 @@ void LongWordWrap::contentsChange(int position, int, int added)
 // Whether a paragraph from the one at `from` to the one at `to` holds a long run.
 bool LongWordWrap::holdsLongRun(int from, int to) const
 {
-    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
         if (block.length() > LONGEST_WORD && longestRun(block.text()) > LONGEST_WORD)
             return true;
     }

@@ -31,7 +31,9 @@ protected:
         return document.text_processing_config()->value_for_key("hint_distractors_list")->value();
     }
 
-    LXDocumentWindowHooks hooks{[] { return std::make_unique<StandInWindow>(LXWindowControllerInterface::SOURCE_VIEW_TAG); }, {}};
+    LXDocumentWindowHooks hooks{
+        [] { return std::make_unique<StandInWindow>(LXWindowControllerInterface::SOURCE_VIEW_TAG); },
+        {}};
     LXDocumentWindowHooks::Installation installed{hooks};
     LXKestroDocument first;
     LXKestroDocument second;
@@ -42,9 +44,8 @@ protected:
 TEST_F(TwoDocuments, TypingInOneWindowsDistractorFieldChangesOnlyItsDocument)
 {
     QObject field(&window_of(first).views);
-    platform::NotificationCenter::defaultCenter().post(
-        LXTextProcessingConfig::NOTIFICATION, &field,
-        {{"key", "hint_distractors_list"}, {"value", "Baum, Haus"}});
+    platform::NotificationCenter::defaultCenter().post(LXTextProcessingConfig::NOTIFICATION, &field,
+                                                       {{"key", "hint_distractors_list"}, {"value", "Baum, Haus"}});
 
     EXPECT_EQ(distractors(first), QVariant("Baum, Haus"));
     EXPECT_EQ(distractors(second), QVariant(""));

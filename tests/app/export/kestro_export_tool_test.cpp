@@ -76,11 +76,11 @@ TEST_F(ExportTool, FailsWithOneLineAndNoFile)
     const QString missing_folder = dir.filePath("missing/x.docx");
     for (const Case &c : {Case{{package, missing_folder}, missing_folder},
                           Case{{dir.filePath("nothing.kestro"), dir.filePath("y.docx")}, dir.filePath("y.docx")},
-                          Case{{package, dir.filePath("z.odt")}, dir.filePath("z.odt")},
-                          Case{{package}, QString()}}) {
+                          Case{{package, dir.filePath("z.odt")}, dir.filePath("z.odt")}, Case{{package}, QString()}}) {
         const Result result = run(c.args);
         EXPECT_EQ(result.status, 1) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains("kestro-export: ") || result.err.contains("usage:")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("kestro-export: ") || result.err.contains("usage:"))
+            << result.err.toStdString();
         if (!c.file.isEmpty())
             EXPECT_FALSE(QFile::exists(c.file));
     }

@@ -61,17 +61,21 @@ TEST_F(ExerciseModelRefresh, EachValueChangeRebuildsTheOwnShownPreviewOnce)
         {"redo", [&] { mine.undoManager()->redo(); }, 1},
         {"a control's write and post", [&] { control_changes("gap_number_gaps", true); }, 1},
         {"undo of the control's change", [&] { mine.undoManager()->undo(); }, 1},
-        {"a typed distractor list", [&] {
+        {"a typed distractor list",
+         [&] {
              QObject field(&window_of(mine).views);
              platform::NotificationCenter::defaultCenter().post(LXTextProcessingConfig::NOTIFICATION, &field,
                                                                 {{"key", "hint_distractors_list"}, {"value", "Haus"}});
-         }, 1},
-        {"a post of an unchanged value", [&] {
+         },
+         1},
+        {"a post of an unchanged value",
+         [&] {
              QCoreApplication::processEvents();
              QObject control(&window_of(mine).views);
              platform::NotificationCenter::defaultCenter().post(LXTextProcessingConfig::NOTIFICATION, &control,
                                                                 {{"key", "gap_number_gaps"}, {"value", false}});
-         }, 1},
+         },
+         1},
     };
     for (const Step &step : steps) {
         const int before = window_of(mine).previews;

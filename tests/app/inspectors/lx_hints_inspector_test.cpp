@@ -41,8 +41,8 @@ TEST_F(HintsInspectorTest, EveryEditPostsTheWholeListAndTheEndOfEditingOnceMore)
     const int observer = 0;
     platform::NotificationCenter::defaultCenter().addObserver(
         &observer, LXTextProcessingConfig::NOTIFICATION, [&](const platform::Notification &note) {
-            seen.push_back({note.record.value("value").toString(), window.setting(Key::HINT_DISTRACTORS_LIST).toString(),
-                            field->text()});
+            seen.push_back({note.record.value("value").toString(),
+                            window.setting(Key::HINT_DISTRACTORS_LIST).toString(), field->text()});
         });
     PreviewWatch preview(window.controller());
     QSignalSpy steps(window.undo(), &platform::UndoManager::didRegister);
@@ -86,7 +86,9 @@ TEST_F(HintsInspectorTest, ReturnPostsTheListOnce)
 TEST_F(HintsInspectorTest, TypingInOneWindowStoresTheListInItsOwnDocumentOnly)
 {
     const auto with_list = [](const QString &list) {
-        return [list](LXTextProcessingConfig *model) { model->value_for_key(Key::HINT_DISTRACTORS_LIST)->set_value(list); };
+        return [list](LXTextProcessingConfig *model) {
+            model->value_for_key(Key::HINT_DISTRACTORS_LIST)->set_value(list);
+        };
     };
     PreviewWindow first(&delegate_scope_.delegate, QStringLiteral("A _cat_ ran."), with_list("owl"));
     PreviewWindow second(&delegate_scope_.delegate, QStringLiteral("A _dog_ sat."), with_list("ant"));

@@ -17,10 +17,10 @@ using Range = platform::TextRange;
 TEST(GapRepeats, PatternOfTheAnswers)
 {
     const std::vector<std::pair<QStringList, QString>> cases = {
-        {{"a", "an"}, "an"},                       // one-letter answers find too much
-        {{"?"}, "\\?"},                            // but an escaped one is long enough
+        {{"a", "an"}, "an"},  // one-letter answers find too much
+        {{"?"}, "\\?"},       // but an escaped one is long enough
         {{"a"}, ""},
-        {{" a b "}, "a\\ b"},                      // stripped, inner blank escaped
+        {{" a b "}, "a\\ b"},                       // stripped, inner blank escaped
         {{"house [a", "b]"}, "house\\ \\[a|b\\]"},  // hint brackets stay part of the answers
         {{"", "x.y"}, "x\\.y"},
         {{"#$()*+-.^{|}"}, "\\#\\$\\(\\)\\*\\+\\-\\.\\^\\{\\|\\}"},

@@ -84,7 +84,8 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     EXPECT_EQ(controller.sidebar_view(), sidebar);
     EXPECT_EQ(controller.scroll_view(), scroll);
     EXPECT_EQ(controller.contained_views().size(), 2);
-    EXPECT_EQ(counter->item_value(QStringLiteral("characters")), QStringLiteral("not recounted"));  // no second hand-over of the text
+    EXPECT_EQ(counter->item_value(QStringLiteral("characters")),
+              QStringLiteral("not recounted"));  // no second hand-over of the text
     EXPECT_EQ(controller.window(), window);
 }
 
@@ -112,8 +113,8 @@ struct ModeCase {
     const char *name;
     State from;
     Event event;
-    int mode;                    // the mode afterwards, and the view installed
-    std::optional<int> pending;  // afterwards
+    int mode;                     // the mode afterwards, and the view installed
+    std::optional<int> pending;   // afterwards
     std::optional<bool> rebuilt;  // whether the preview was rebuilt (not asked where nested refreshes add rebuilds)
 };
 
@@ -128,11 +129,21 @@ void reach(LXKestroWindowController &controller, State state)
 void fire(LXKestroWindowController &controller, Event event)
 {
     switch (event) {
-    case Event::ChangeTo1: controller.change_view_mode(1); break;
-    case Event::ChangeTo2: controller.change_view_mode(2); break;
-    case Event::ChangeTo3: controller.change_view_mode(3); break;
-    case Event::ShowPreview: controller.show_preview(); break;
-    case Event::ShowSourceView: controller.show_source_view(); break;
+    case Event::ChangeTo1:
+        controller.change_view_mode(1);
+        break;
+    case Event::ChangeTo2:
+        controller.change_view_mode(2);
+        break;
+    case Event::ChangeTo3:
+        controller.change_view_mode(3);
+        break;
+    case Event::ShowPreview:
+        controller.show_preview();
+        break;
+    case Event::ShowSourceView:
+        controller.show_source_view();
+        break;
     }
 }
 
@@ -206,8 +217,8 @@ const ModeCase kModeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, ViewModeTable, ::testing::Combine(::testing::ValuesIn(kModeCases), ::testing::Bool()),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name)
-                                    + (std::get<1>(info.param) ? "_nested" : "");
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_nested" : "");
                          });
 
 TEST_F(WindowControllerTest, DirectShowSourceViewHoldsTheSourcePendingWhileItRuns)

@@ -98,13 +98,15 @@ TEST_F(WindowInputTest, AfterEachModeSwitchTheViewShownHasTheKeys)
     window->resize(960, 600);
     LXSidebarView *sidebar = made.controller->sidebar_view();
     const std::vector<std::pair<const char *, std::function<void(int)>>> switches{
-        {"menu", [&](int tag) {
+        {"menu",
+         [&](int tag) {
              made.controller->performAction(tag == LXKestroWindowController::PREVIEW_VIEW_TAG
                                                 ? QStringLiteral("show_preview_from_menu")
                                                 : QStringLiteral("show_source_from_menu"),
                                             nullptr);
          }},
-        {"mode switch", [&](int tag) {
+        {"mode switch",
+         [&](int tag) {
              sidebar->side_scroll()->shown_pane()->findChild<LXSliderView *>()->setFocus();
              sidebar->mode_button(tag)->click();
          }},
@@ -150,7 +152,7 @@ struct DocumentState {
     explicit DocumentState(const WindowedDocument &made)
     {
         for (LXConfigModel *model : std::initializer_list<LXConfigModel *>{made.document->text_processing_config(),
-                                                                          made.document->source_text_config()}) {
+                                                                           made.document->source_text_config()}) {
             for (const QString &key : model->keys())
                 settings << key << model->value_for_key(key)->value();
         }

@@ -20,8 +20,8 @@ using namespace window_test;
 
 namespace {
 
-const QString kText = QStringLiteral(
-    "The _cat_ sat on the _mat_ and looked at the birds.\nA second paragraph with a _gap [hint]_ here.");
+const QString kText =
+    QStringLiteral("The _cat_ sat on the _mat_ and looked at the birds.\nA second paragraph with a _gap [hint]_ here.");
 
 // The texts of one language: the statistics' first row, the mode switch, and for each mode the
 // first entry of its pane and its last control.

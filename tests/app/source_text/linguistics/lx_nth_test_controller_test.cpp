@@ -96,10 +96,19 @@ TEST_F(NthTestControllerTest, ReadsTheIntervalFromNumbersTextsOrTheSlidersSettin
         std::optional<int> interval;
     };
     const Case cases[] = {
-        {2, 0, 2},       {2.9, 0, 2},      {" +4 Wörter", 0, 4}, {"3.7", 0, 3},   {QVariant(), 5, 5},
-        {QVariantList{}, 2, 2},            {0, 5, std::nullopt}, {-3, 5, std::nullopt},
-        {"abc", 5, std::nullopt},          {"-2", 5, std::nullopt}, {"", 5, std::nullopt},
-        {QVariant(), 0, std::nullopt},     {"99999999999999", 0, 2147483647},
+        {2, 0, 2},
+        {2.9, 0, 2},
+        {" +4 Wörter", 0, 4},
+        {"3.7", 0, 3},
+        {QVariant(), 5, 5},
+        {QVariantList{}, 2, 2},
+        {0, 5, std::nullopt},
+        {-3, 5, std::nullopt},
+        {"abc", 5, std::nullopt},
+        {"-2", 5, std::nullopt},
+        {"", 5, std::nullopt},
+        {QVariant(), 0, std::nullopt},
+        {"99999999999999", 0, 2147483647},
     };
     for (const Case &c : cases) {
         doc.set_setting("nth_word_gap_every", c.setting);
