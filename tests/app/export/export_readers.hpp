@@ -125,12 +125,15 @@ inline bool is_symbol_font(const QString &name)
 }
 
 // The text lines of a PDF as pdftotext -layout lays them out, white space simplified, empty lines
-// left out, and each check box written as "☐" (whatever the glyph it was drawn with).
+// left out, and each check box written as "☐" (whatever the glyph it was drawn with) with one
+// space after it and after a check mark: pdftotext guesses word gaps from glyph widths, and a box
+// drawn in a fallback font of another width may lose the space behind it.
 inline QString with_plain_boxes(QString text)
 {
+    static const QRegularExpression mark_and_gap(QStringLiteral("([\\x{2610}\\x{2713}])\\s*"));
     text.remove(QChar(0xFE0E));
     text.replace(QChar(0x2B1C), QChar(0x2610));
-    return text;
+    return text.replace(mark_and_gap, QStringLiteral("\\1 "));
 }
 inline QStringList pdf_lines(const QString &pdftotext, const QString &pdf)
 {
