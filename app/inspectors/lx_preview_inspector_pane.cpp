@@ -2,8 +2,8 @@
 
 #include "inspectors/lx_gaps_inspector.hpp"
 #include "inspectors/lx_hints_inspector.hpp"
+#include "inspectors/lx_outline_separator_view.hpp"
 #include "inspectors/lx_task_inspector.hpp"
-#include "sidebar/lx_outline_separator_view.hpp"
 
 LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
     : LXInspectorPane(parent), owner_(owner)

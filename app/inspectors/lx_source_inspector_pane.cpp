@@ -2,8 +2,8 @@
 
 #include "inspectors/lx_ctest_inspector.hpp"
 #include "inspectors/lx_nth_word_inspector.hpp"
+#include "inspectors/lx_outline_separator_view.hpp"
 #include "inspectors/lx_tagger_inspector.hpp"
-#include "sidebar/lx_outline_separator_view.hpp"
 
 LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
     : LXInspectorPane(parent), owner_(owner)

@@ -72,6 +72,12 @@ void LXCounterView::setup_constraints()
     add_constraints(vertical_format());
 }
 
+void LXCounterView::show_statistics(const QList<std::pair<QString, QString>> &items)
+{
+    for (const auto &[key, value] : items)
+        set_item_value(key, value);
+}
+
 void LXCounterView::set_item_value(const QString &key, const QVariant &value)
 {
     LXCounterItemView *row = item(key);

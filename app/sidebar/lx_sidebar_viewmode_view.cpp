@@ -1,7 +1,7 @@
 #include "sidebar/lx_sidebar_viewmode_view.hpp"
 
 #include "base/kestro_logging.hpp"
-#include "window/lx_kestro_window_controller.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -67,8 +67,7 @@ QAbstractButton *LXSidebarViewmodeView::segment(int tag) const
 
 void LXSidebarViewmodeView::segControlClicked()
 {
-    LXWindowControllerInterface *owner = window_controller();
-    auto *controller = dynamic_cast<LXKestroWindowController *>(owner);
+    LXWindowControllerInterface *controller = window_controller();
     if (!controller) {
         qCWarning(kestroLog).noquote() << "View mode switch: no window controller to change the view mode to"
                                        << selected_tag();

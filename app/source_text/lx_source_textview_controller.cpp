@@ -8,7 +8,6 @@
 #include "platform/foundation/text_storage.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
 #include "platform/text/icu_text.hpp"
-#include "sidebar/lx_counter_view.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
@@ -17,6 +16,7 @@
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <QLabel>
+#include <QMetaMethod>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -307,12 +307,11 @@ void LXSourceTextviewController::update_counter()
 {
     counter_pending_ = false;
     ++counter_updates_;
-    if (auto *panel = qobject_cast<LXCounterView *>(outline_view_outlet_.data())) {
-        for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(string())))
-            panel->set_item_value(key, value);
-    } else if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data())) {
+    // The statistics panel listens; the figures are counted only for a listener.
+    if (isSignalConnected(QMetaMethod::fromSignal(&LXSourceTextviewController::statistics_changed)))
+        emit statistics_changed(LXTextStatistics::items(LXTextStatistics::count(string())));
+    if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data()))
         label->setText(statistics_line(string()));
-    }
     emit counter_updated();
 }
 

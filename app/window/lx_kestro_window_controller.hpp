@@ -92,7 +92,7 @@ public:
     bool configure();
 
     LXTextProcessor *text_processor() const { return text_processor_.get(); }
-    LXSourceTextviewController *src_text_controller() const { return src_text_controller_.get(); }
+    LXSourceTextviewController *src_text_controller() const override { return src_text_controller_.get(); }
     LXPreviewTextviewController *preview_text_controller() const { return preview_text_controller_.get(); }
     void set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller);
     LXScrollView *scroll_view() const;
@@ -123,7 +123,7 @@ public:
     void constrain_views();
 
     // View modes.
-    void change_view_mode(int tag);
+    void change_view_mode(int tag) override;
     void show_source_view();
     void show_source_from_menu();
     void show_preview_from_menu();

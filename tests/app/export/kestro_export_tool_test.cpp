@@ -36,7 +36,8 @@ protected:
         ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
     }
 
-    Result run(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    Result run(const QStringList &args,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess process;
         process.setProcessEnvironment(environment);

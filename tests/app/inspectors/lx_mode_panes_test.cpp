@@ -3,12 +3,12 @@
 
 #include "../window/window_test_support.hpp"
 
+#include "inspectors/lx_outline_separator_view.hpp"
 #include "inspectors/lx_preview_inspector_pane.hpp"
 #include "inspectors/lx_source_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view_controller.hpp"
 #include "mosansview/view/lx_layout_bridge.hpp"
-#include "sidebar/lx_outline_separator_view.hpp"
 
 #include <QLayout>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "grabbed_picture.hpp"
 
 #include "formats/lx_color.hpp"
+#include "inspectors/lx_outline_separator_view.hpp"
 #include "message_capture.hpp"
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
@@ -12,7 +13,6 @@
 #include "platform/app/control.hpp"
 #include "platform/layout/constraint_layout.hpp"
 #include "sidebar/lx_counter_view.hpp"
-#include "sidebar/lx_outline_separator_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
 #include "sidebar/lx_sidebar_viewmode_view.hpp"
