@@ -58,14 +58,15 @@ public:
     bool print_pdf(const QString &path, QString *error);
 
 signals:
-    // An exercise in the plain-text mode was generated for printing or the RTF export.
-    void exercise_generated(const LXTextProcessor::Exercise &sections);
+    // An exercise in the plain-text mode was generated for printing or the RTF export; `printed`
+    // for printing, which puts it into the preview even while the preview is out of sight.
+    void exercise_generated(const LXTextProcessor::Exercise &sections, bool printed);
 
 private:
     explicit LXExportResponder(LXKestroDocument *document);
 
     // The exercise in the plain-text mode, announced.
-    LXTextProcessor::Exercise generate_for_reading();
+    LXTextProcessor::Exercise generate_for_reading(bool printed);
     QWidget *dialog_parent() const;
     void report(const QString &what, const QString &details) const;
 

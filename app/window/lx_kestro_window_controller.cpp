@@ -75,7 +75,7 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     // Print, Page Setup… and the exports answer for the document, after it in the chain; the
     // exercise they print or write is the one the preview shows.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
-        connect(responder, &LXExportResponder::exercise_generated, this, &LXKestroWindowController::show_exercise,
+        connect(responder, &LXExportResponder::exercise_generated, this, &LXKestroWindowController::show_generated,
                 Qt::UniqueConnection);
     if (configured_)
         bind_undo_menu_items();
@@ -391,6 +391,13 @@ void LXKestroWindowController::show_exercise(const LXTextProcessor::Exercise &se
         setup_preview_views();
     preview_text_controller_->setString(sections);
     set_views_key_equivalents();
+}
+
+void LXKestroWindowController::show_generated(const LXTextProcessor::Exercise &sections, bool printed)
+{
+    // A hidden preview is not filled for an RTF export: nobody would see it, and it costs a layout.
+    if (printed || current_view_mode() == PREVIEW_VIEW_TAG)
+        show_exercise(sections);
 }
 
 void LXKestroWindowController::setup_preview_views()

@@ -131,6 +131,9 @@ public:
     // Puts an exercise into the preview as show_preview does with the one it generates: printing
     // and the RTF export hand over the exercise they generated, so the preview shows what they read.
     void show_exercise(const LXTextProcessor::Exercise &sections);
+    // The exercise printing or the RTF export generated: printed, always shown as show_exercise
+    // shows it; exported as RTF, only into a preview the window shows.
+    void show_generated(const LXTextProcessor::Exercise &sections, bool printed);
     // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
     // change the text while the preview is shown (Remove all gaps, the Debug inserts).
     void refresh_preview_if_shown();
