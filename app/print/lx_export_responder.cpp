@@ -40,25 +40,26 @@ LXExportResponder *LXExportResponder::of(const LXKestroDocument *document)
     return document ? document->findChild<LXExportResponder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+const platform::ActionTable<LXExportResponder> &LXExportResponder::commands()
+{
+    static const platform::ActionTable<LXExportResponder> table{
+        {kExportRtf, &LXExportResponder::exportRTF},
+        {kExportDocx, &LXExportResponder::export_docx},
+        {kPrint, &LXExportResponder::printDocument},
+        {kPageSetup, &LXExportResponder::runPageLayout},
+    };
+    return table;
+}
+
 bool LXExportResponder::answersAction(const QString &selector) const
 {
-    return selector == kExportRtf || selector == kExportDocx || selector == kPrint || selector == kPageSetup;
+    return commands().answers(selector);
 }
 
 bool LXExportResponder::performAction(const QString &selector, QObject *sender)
 {
     Q_UNUSED(sender);
-    if (selector == kExportRtf)
-        exportRTF();
-    else if (selector == kExportDocx)
-        export_docx();
-    else if (selector == kPrint)
-        printDocument();
-    else if (selector == kPageSetup)
-        runPageLayout();
-    else
-        return false;
-    return true;
+    return commands().perform(*this, selector);
 }
 
 // ---- commands ----

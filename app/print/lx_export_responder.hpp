@@ -25,6 +25,7 @@
 // the same text goes to the log.
 
 #include "platform/app/action_dispatch.hpp"
+#include "platform/app/action_table.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include <QObject>
@@ -41,6 +42,8 @@ public:
     // The responder installed on the document; null when none.
     static LXExportResponder *of(const LXKestroDocument *document);
 
+    // The menu commands by selector: "exportRTF:", "export_docx", "printDocument:", "runPageLayout:".
+    static const platform::ActionTable<LXExportResponder> &commands();
     bool answersAction(const QString &selector) const override;
     bool performAction(const QString &selector, QObject *sender) override;
 

@@ -296,30 +296,27 @@ void LXKestroWindowController::refresh_preview_if_shown()
         show_preview();
 }
 
+const platform::ActionTable<LXKestroWindowController> &LXKestroWindowController::commands()
+{
+    static const platform::ActionTable<LXKestroWindowController> table{
+        {QStringLiteral("add_gap"), &LXKestroWindowController::add_gap},
+        {QStringLiteral("remove_all_gaps"), &LXKestroWindowController::remove_all_gaps},
+        {QStringLiteral("show_source_from_menu"), &LXKestroWindowController::show_source_from_menu},
+        {QStringLiteral("show_preview_from_menu"), &LXKestroWindowController::show_preview_from_menu},
+        {QStringLiteral("debug_views"), &LXKestroWindowController::debug_views},
+    };
+    return table;
+}
+
 bool LXKestroWindowController::answersAction(const QString &selector) const
 {
-    static const QStringList answered{QStringLiteral("add_gap"), QStringLiteral("remove_all_gaps"),
-                                      QStringLiteral("show_source_from_menu"), QStringLiteral("show_preview_from_menu"),
-                                      QStringLiteral("debug_views")};
-    return answered.contains(selector);
+    return commands().answers(selector);
 }
 
 bool LXKestroWindowController::performAction(const QString &selector, QObject *sender)
 {
     Q_UNUSED(sender);
-    if (!answersAction(selector))
-        return false;
-    if (selector == QLatin1String("add_gap"))
-        add_gap();
-    else if (selector == QLatin1String("remove_all_gaps"))
-        remove_all_gaps();
-    else if (selector == QLatin1String("show_source_from_menu"))
-        show_source_from_menu();
-    else if (selector == QLatin1String("show_preview_from_menu"))
-        show_preview_from_menu();
-    else
-        debug_views();
-    return true;
+    return commands().perform(*this, selector);
 }
 
 // ---- view modes ----

@@ -28,6 +28,7 @@
 #include "mosansview/module/lx_localization_module.hpp"
 #include "mosansview/view/lx_view_container_module.hpp"
 #include "platform/app/action_dispatch.hpp"
+#include "platform/app/action_table.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
@@ -147,6 +148,7 @@ public:
 
     // Actions along the responder chain: "add_gap", "remove_all_gaps", "show_source_from_menu",
     // "show_preview_from_menu", "debug_views".
+    static const platform::ActionTable<LXKestroWindowController> &commands();
     bool performAction(const QString &selector, QObject *sender) override;
     bool answersAction(const QString &selector) const override;
 
