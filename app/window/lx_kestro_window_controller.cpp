@@ -413,14 +413,7 @@ void LXKestroWindowController::setup_preview_views()
 
 QMenu *LXKestroWindowController::edit_menu() const
 {
-    const platform::MenuBar *bar = window_ ? platform::MenuBar::of(window_) : nullptr;
-    return bar ? bar->menu(loc_str(QStringLiteral("Edit"))) : nullptr;
-}
-
-QAction *LXKestroWindowController::edit_menu_item(const QString &english_title) const
-{
-    const QMenu *menu = edit_menu();
-    return menu ? platform::MenuBar::itemInMenu(menu, loc_str(english_title)) : nullptr;
+    return window_ ? window_->edit_menu_actions().menu.data() : nullptr;
 }
 
 void LXKestroWindowController::set_views_key_equivalents()
@@ -428,9 +421,7 @@ void LXKestroWindowController::set_views_key_equivalents()
     QMenu *menu = edit_menu();
     if (!menu)
         return;
-    QAction *show_preview_item = edit_menu_item(QStringLiteral("Show Preview"));
-    QAction *show_source_item = edit_menu_item(QStringLiteral("Show Source"));
-    QAction *gap_item = edit_menu_item(QStringLiteral("Turn selection into gap"));
+    const LXEditMenuActions &items = window_->edit_menu_actions();
     platform::MenuBar::setAutoenablesItems(menu, false);
 
     const auto set_key = [](QAction *item, const char *key) {
@@ -442,17 +433,17 @@ void LXKestroWindowController::set_views_key_equivalents()
             item->setEnabled(on);
     };
     if (current_view_mode() == PREVIEW_VIEW_TAG) {
-        set_key(show_preview_item, "");
-        set_enabled(show_preview_item, false);
-        set_enabled(show_source_item, true);
-        set_key(show_source_item, "r");
-        set_enabled(gap_item, false);
+        set_key(items.show_preview, "");
+        set_enabled(items.show_preview, false);
+        set_enabled(items.show_source, true);
+        set_key(items.show_source, "r");
+        set_enabled(items.add_gap, false);
     } else {
-        set_enabled(show_preview_item, true);
-        set_key(show_preview_item, "r");
-        set_key(show_source_item, "");
-        set_enabled(show_source_item, false);
-        set_enabled(gap_item, true);
+        set_enabled(items.show_preview, true);
+        set_key(items.show_preview, "r");
+        set_key(items.show_source, "");
+        set_enabled(items.show_source, false);
+        set_enabled(items.add_gap, true);
     }
 }
 
@@ -470,8 +461,11 @@ void LXKestroWindowController::bind_undo_menu_items()
 
 void LXKestroWindowController::apply_undo_states(bool can_undo, bool can_redo)
 {
-    if (QAction *undo = edit_menu_item(QStringLiteral("Undo")))
-        undo->setEnabled(can_undo);
-    if (QAction *redo = edit_menu_item(QStringLiteral("Redo")))
-        redo->setEnabled(can_redo);
+    if (!window_)
+        return;
+    const LXEditMenuActions &items = window_->edit_menu_actions();
+    if (items.undo)
+        items.undo->setEnabled(can_undo);
+    if (items.redo)
+        items.redo->setEnabled(can_redo);
 }

@@ -142,9 +142,9 @@ public:
     // Gives the keyboard focus to the view the scroll view shows (the editor or the preview).
     void focus_document_view();
 
-    // This window's Edit menu and its items by English title; null without a menu bar.
+    // This window's Edit menu; null without a menu bar. Its items are the window's
+    // edit_menu_actions().
     QMenu *edit_menu() const;
-    QAction *edit_menu_item(const QString &english_title) const;
 
     // Actions along the responder chain: "add_gap", "remove_all_gaps", "show_source_from_menu",
     // "show_preview_from_menu", "debug_views".
