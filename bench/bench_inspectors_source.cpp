@@ -7,6 +7,7 @@
 
 #include "document/lx_kestro_document.hpp"
 #include "inspectors/lx_nth_word_inspector.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
