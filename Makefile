@@ -31,12 +31,12 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   xvfb xauth xdotool desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
   libreoffice-writer-nogui python3-docx poppler-utils \
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon \
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev clang-format
 
 # Marks that what the packages below name is installed; made again when they may have changed.
 DEPS_STAMP = .deps-installed
 
-.PHONY: all build deps missing-deps run test bench package fuzz clean
+.PHONY: all build deps missing-deps run test bench package fuzz format clean
 
 all: build
 
@@ -75,6 +75,11 @@ bench: | $(DEPS_STAMP)
 	  if ls $(UD_DIR)/$$lang*.conllu >/dev/null 2>&1; then \
 	    $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 --pool $(UD_DIR)/$$lang*.conllu | tee -a $(BENCH_DIR)/tagger-eval.txt; \
 	  else echo "No $$lang tagged sentences in $(UD_DIR): its word-class evaluation skipped."; fi; done
+
+# Formats the C++ lines changed since this branch left main (or in main's last commit), as the
+# check in `make test` wants them.
+format:
+	tools/check_format.sh --fix .
 
 # The Debian package, from a release build without tests: $(PACKAGE_DIR)/kestro_VERSION_ARCH.deb.
 package: | $(DEPS_STAMP)

@@ -7,7 +7,7 @@
 #include "quiet_raise.hpp"
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
-#include "export/lx_export_responder.hpp"
+#include "print/lx_export_responder.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/random_source.hpp"

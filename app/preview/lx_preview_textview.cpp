@@ -1,5 +1,6 @@
 #include "preview/lx_preview_textview.hpp"
 
+#include "formats/lx_exercise_typesetter.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
@@ -15,11 +16,8 @@
 #include <QTextDocument>
 
 LXPreviewTextview::LXPreviewTextview(const PageSizeSource &page_size_source, QWidget *parent)
-    : QTextEdit(parent), page_size_source_(page_size_source), layout_device_(1, 1, QImage::Format_ARGB32)
+    : QTextEdit(parent), page_size_source_(page_size_source)
 {
-    constexpr int kDotsPerMeterAt72Dpi = 2835;
-    layout_device_.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
-    layout_device_.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
     setup_layout();
 }
 
@@ -43,7 +41,7 @@ QSizeF LXPreviewTextview::page_size() const
 
 qreal LXPreviewTextview::pixels_per_point() const
 {
-    return layout_device_.logicalDpiX() / 72.0;
+    return layout_device()->logicalDpiX() / 72.0;
 }
 
 QRect LXPreviewTextview::paginated_frame() const
@@ -78,7 +76,7 @@ void LXPreviewTextview::setup_layout()
     // The widget's font is the document's default font (QTextEdit hands it on).
     setFont(default_font());
     setup_document(document());
-    document()->documentLayout()->setPaintDevice(&layout_device_);
+    document()->documentLayout()->setPaintDevice(LXExerciseTypesetter::layout_device());
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(accessibilityLabel());
@@ -87,9 +85,7 @@ void LXPreviewTextview::setup_layout()
 
 void LXPreviewTextview::setup_document(QTextDocument *document)
 {
-    document->setUndoRedoEnabled(false);
-    document->setDefaultFont(default_font());
-    document->setDocumentMargin(TEXT_INSET * pixels_per_point());
+    LXExerciseTypesetter::setup_document(*document);
 }
 
 QTextDocument *LXPreviewTextview::new_document()
@@ -107,7 +103,7 @@ void LXPreviewTextview::replace_document(QTextDocument *document)
     // size it lays out nothing, and the text is laid out once, at the view's width and on the
     // layout device, when the view takes the document.
     document->setPageSize(QSizeF(0, 0));
-    document->documentLayout()->setPaintDevice(&layout_device_);
+    document->documentLayout()->setPaintDevice(LXExerciseTypesetter::layout_device());
     platform::LongWordWrap::showDocument(this, document);
     document->setUndoRedoEnabled(false);
     if (former && former != document)

@@ -18,9 +18,8 @@
 // The document's default font is set deliberately (regular Helvetica 12): the sections that carry
 // no font of their own (hint words, folding mark) show in it, not in the text font.
 
-#include "preview/lx_preview_font_style_module.hpp"
+#include "formats/lx_exercise_typesetter.hpp"
 
-#include <QImage>
 #include <QRect>
 #include <QSizeF>
 #include <QTextEdit>
@@ -30,7 +29,7 @@ class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule {
     Q_OBJECT
 public:
     using PageSizeSource = std::function<QSizeF()>;
-    static constexpr qreal TEXT_INSET = 16.0;  // points
+    static constexpr qreal TEXT_INSET = LXExerciseTypesetter::TEXT_INSET;  // points
     // A4 portrait, for a view whose controller gives no page size.
     static QSizeF default_page_size() { return {595.0, 842.0}; }
 
@@ -57,8 +56,8 @@ public:
     // Scrolls to the position, laying the text out as far as that needs.
     void scroll_to(int vertical, int horizontal);
 
-    // The device the text is laid out on: 72 dots per inch.
-    const QPaintDevice *layout_device() const { return &layout_device_; }
+    // The device the text is laid out on: 72 dots per inch (LXExerciseTypesetter's).
+    const QPaintDevice *layout_device() const { return LXExerciseTypesetter::layout_device(); }
 
     // What typed text gets, made anew on every call.
     QTextCharFormat typing_char_format() const;
@@ -77,5 +76,4 @@ private:
     void restyle_typed_paragraphs(int from_block, int to_block);
 
     PageSizeSource page_size_source_;
-    QImage layout_device_;
 };

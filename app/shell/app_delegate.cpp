@@ -5,7 +5,6 @@
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document.hpp"
-#include "platform/foundation/notification_center.hpp"
 #include "shell/lx_help_window.hpp"
 #include "templating/lx_template_chooser.hpp"
 
@@ -15,9 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kPreviewNeedsUpdate = QStringLiteral("preview_needs_update");
-const QString kSourceConfigChanged = QStringLiteral("source_config_changed");
 
 // The reserved names for examples and tests (RFC 2606, RFC 6761): an address there is a
 // placeholder, never a page someone answers at.
@@ -57,8 +53,6 @@ AppDelegate::AppDelegate(QObject *parent)
 AppDelegate::~AppDelegate()
 {
     forget_window_controller();
-    if (notifications_set_up_)
-        platform::NotificationCenter::defaultCenter().removeObserver(static_cast<QObject *>(this));
 }
 
 void AppDelegate::applicationWillFinishLaunching()
@@ -145,27 +139,6 @@ bool AppDelegate::validateAction(const QString &selector) const
     if (selector == QLatin1String("open_contact_url:"))
         return !contact_url().isEmpty();
     return true;
-}
-
-// --- Notifications -------------------------------------------------------------------------------
-
-void AppDelegate::setup_notifications()
-{
-    if (notifications_set_up_)
-        return;
-    notifications_set_up_ = true;
-    auto &center = platform::NotificationCenter::defaultCenter();
-    const auto handler = [this](const platform::Notification &notification) { did_receive_notification(notification); };
-    center.addObserver(static_cast<QObject *>(this), kSourceConfigChanged, handler);
-    center.addObserver(static_cast<QObject *>(this), kPreviewNeedsUpdate, handler);
-}
-
-void AppDelegate::did_receive_notification(const platform::Notification &notification)
-{
-    if (notification.name != kPreviewNeedsUpdate)
-        return;
-    if (LXWindowControllerInterface *controller = current_window_controller())
-        controller->show_preview();
 }
 
 // --- Help and contact pages ----------------------------------------------------------------------

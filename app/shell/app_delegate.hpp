@@ -34,7 +34,6 @@ class LXTemplateChooser;
 class QWidget;
 
 namespace platform {
-struct Notification;
 class Bundle;
 class DocumentController;
 struct MenuDescription;
@@ -66,11 +65,6 @@ public:
     void set_current_window_controller(LXWindowControllerInterface *controller) override;
     LXWindowControllerInterface *window_controller() const { return current_window_controller(); }
     int number_of_open_documents() const override;
-
-    // Notifications: subscribes to "source_config_changed" and "preview_needs_update" (nothing
-    // posts either, so the program does not call it); only the second one does anything.
-    void setup_notifications();
-    void did_receive_notification(const platform::Notification &notification);
 
     void set_url_opener(UrlOpener opener);
     // The manual shipped in the bundle, in the language in force (empty without one).
@@ -152,5 +146,4 @@ private:
     std::unique_ptr<LXHelpWindow> help_window_;
     std::shared_ptr<platform::MenuDescription> main_menu_;
     UrlOpener url_opener_;
-    bool notifications_set_up_ = false;
 };

@@ -9,7 +9,7 @@
 // into a parent, after dropping the panel's previous ones, so repeated moves never duplicate them.
 
 #include "mosansview/module/lx_localization_module.hpp"
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 #include "platform/layout/stack_view.hpp"
 
 #include <QStringList>
@@ -18,14 +18,12 @@
 
 class LXCounterItemView;
 
-class LXCounterView : public QWidget, public LXLocalizationModule, public LXMosaNSView {
+class LXCounterView : public QWidget, public LXLocalizationModule, public LXMosaNSViewOf<LXCounterView> {
     Q_OBJECT
 public:
     // A new panel with its five rows and no layout yet.
     static LXCounterView *create();
     explicit LXCounterView(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXCounterView *>(this); }
 
     // Shows the text form of `value` in the row of `key` and names the row "<value> <label>" for
     // assistive technology. A key without a row changes nothing and is reported in one line.
@@ -50,14 +48,12 @@ private:
 
 // One row of the panel: a horizontal stack with the name label "label" at the leading edge and
 // the value label "value_label" at the trailing edge.
-class LXCounterItemView : public platform::StackView, public LXMosaNSView {
+class LXCounterItemView : public platform::StackView, public LXMosaNSViewOf<LXCounterItemView> {
     Q_OBJECT
 public:
     // A row from its description {var_title: key, ui_title: localised name}.
     static LXCounterItemView *create(const QVariantMap &config);
     explicit LXCounterItemView(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXCounterItemView *>(this); }
 
     void update_value(const QVariant &value);
     QString title() const;

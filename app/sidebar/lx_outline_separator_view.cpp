@@ -1,6 +1,6 @@
 #include "sidebar/lx_outline_separator_view.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -4,16 +4,15 @@
 // itself is redrawn as a 2-point stroke of the separator colour, which fills a rule that thin.
 // A pane asks each entry for the view it shows; the separator answers with itself.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QWidget>
 
-class LXOutlineSeparatorView : public QWidget, public LXMosaNSView {
+class LXOutlineSeparatorView : public QWidget, public LXMosaNSViewOf<LXOutlineSeparatorView> {
     Q_OBJECT
 public:
     explicit LXOutlineSeparatorView(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXOutlineSeparatorView *>(this); }
     QWidget *view() { return this; }
 
 protected:

@@ -2,7 +2,7 @@
 
 #include "inspectors/lx_preview_inspector_pane.hpp"
 #include "inspectors/lx_source_inspector_pane.hpp"
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 
 #include <QEvent>
 

@@ -13,14 +13,16 @@
 // viewport, its content starting at the top.
 
 #include "modules/lx_kestro_connectors_module.hpp"
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QScrollArea>
 #include <optional>
 
 class LXInspectorPane;
 
-class LXSidebarScrollView : public QScrollArea, public LXMosaNSView, public LXKestroConnectorsModule {
+class LXSidebarScrollView : public QScrollArea,
+                            public LXMosaNSViewOf<LXSidebarScrollView>,
+                            public LXKestroConnectorsModule {
     Q_OBJECT
 public:
     static inline const QString SOURCE_INSPECTOR_PANE = QStringLiteral("source_inspector_pane");
@@ -30,8 +32,6 @@ public:
     // The panes' inspectors belong to `owner`'s window (null: the current window's).
     explicit LXSidebarScrollView(LXWindowControllerInterface *owner = nullptr, QWidget *parent = nullptr);
     ~LXSidebarScrollView() override;
-
-    QObject *mosa_object() const override { return const_cast<LXSidebarScrollView *>(this); }
 
     // The mode last set; unset until the first set_view_mode.
     std::optional<int> view_mode() const { return view_mode_; }

@@ -1,6 +1,6 @@
 #include "sidebar/lx_sidebar_view.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 #include "platform/layout/visual_format.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"

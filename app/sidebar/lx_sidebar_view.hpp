@@ -15,7 +15,7 @@
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QWidget>
 #include <optional>
@@ -26,7 +26,7 @@ class LXSidebarViewmodeView;
 class QAbstractButton;
 
 class LXSidebarView : public QWidget,
-                      public LXMosaNSView,
+                      public LXMosaNSViewOf<LXSidebarView>,
                       public LXKestroConnectorsModule,
                       public LXLocalizationModule {
     Q_OBJECT
@@ -41,8 +41,6 @@ public:
     static LXSidebarView *create(LXWindowControllerInterface *owner = nullptr);
 
     explicit LXSidebarView(LXWindowControllerInterface *owner = nullptr, QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXSidebarView *>(this); }
 
     void init_source_mode();
     void init_preview_mode();

@@ -10,7 +10,7 @@
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QWidget>
 
@@ -18,14 +18,12 @@ class QAbstractButton;
 class QButtonGroup;
 
 class LXSidebarViewmodeView : public QWidget,
-                              public LXMosaNSView,
+                              public LXMosaNSViewOf<LXSidebarViewmodeView>,
                               public LXKestroConnectorsModule,
                               public LXLocalizationModule {
     Q_OBJECT
 public:
     explicit LXSidebarViewmodeView(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXSidebarViewmodeView *>(this); }
 
     // Selects the segment of the tag without sending the action; an unknown tag changes nothing.
     void select(int tag);

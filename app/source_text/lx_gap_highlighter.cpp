@@ -1,7 +1,5 @@
 #include "source_text/lx_gap_highlighter.hpp"
 
-#include "modules/lx_color.hpp"
-
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,39 +11,9 @@ LXGapHighlighter::LXGapHighlighter(QTextEdit *view, const LXTextAttributeTable *
 {
 }
 
-QTextCharFormat LXGapHighlighter::default_attributes()
-{
-    QTextCharFormat format;
-    format.setForeground(LXColor::gap_source_color());
-    return format;
-}
-
-QTextCharFormat LXGapHighlighter::hint_attributes()
-{
-    QTextCharFormat format;
-    format.setForeground(LXColor::gap_source_hint_color());
-    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    format.setFontLetterSpacing(HINT_KERN);
-    return format;
-}
-
-QTextCharFormat LXGapHighlighter::hint_key_attributes()
-{
-    QTextCharFormat format;
-    format.setForeground(LXColor::gap_key_color());
-    format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-    return format;
-}
-
 QTextCharFormat LXGapHighlighter::format_for(LXTextAttributeTable::RunKind kind) const
 {
-    QTextCharFormat format = highlight_attributes();
-    if (kind == LXTextAttributeTable::RunKind::Gap)
-        return format;
-    format.merge(hint_attributes());
-    if (kind == LXTextAttributeTable::RunKind::Key)
-        format.merge(hint_key_attributes());
-    return format;
+    return LXGapFormats(highlight_attributes()).format_for(kind);
 }
 
 void LXGapHighlighter::style_gaps(QTextDocument *text, std::optional<Range> range) const

@@ -12,7 +12,7 @@
 // whole text (one edit block of many stretches) would have it restyle every block at once.
 // contentsChange that the restyling itself causes (format-only changes) never reaches the hook.
 
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>

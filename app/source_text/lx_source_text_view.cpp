@@ -1,6 +1,6 @@
 #include "source_text/lx_source_text_view.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "platform/rich_text/font_provider.hpp"
 #include "platform/app/responder_chain.hpp"
@@ -37,7 +37,7 @@ LXSourceTextView::LXSourceTextView(QWidget *parent) : QTextEdit(parent)
 
 LXParagraphStyle LXSourceTextView::default_paragraph_style()
 {
-    return LXPreviewFontStyleModule::new_paragraph_style(Qt::AlignLeft, 2.0, 1.2);
+    return LXPreviewFontStyleModule::source_paragraph_style();
 }
 
 QFont LXSourceTextView::default_font()

@@ -32,7 +32,7 @@
 // text (each paragraph break one character), as QTextCursor does.
 
 #include "mosansview/module/lx_localization_module.hpp"
-#include "preview/lx_preview_font_style_module.hpp"
+#include "formats/lx_preview_font_style_module.hpp"
 
 #include <QColor>
 #include <QFont>

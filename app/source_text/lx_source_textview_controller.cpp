@@ -7,14 +7,13 @@
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_text_statistics.hpp"
 #include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "linguistics/lx_gapping_commands.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
-#include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
 
@@ -287,21 +286,11 @@ bool LXSourceTextviewController::gap_at(qsizetype position) const
 
 // ---- statistics ----
 
-LXTextStatistics &LXSourceTextviewController::statistics()
-{
-    if (!statistics_) {
-        statistics_ = std::make_unique<LXTextStatistics>();
-        statistics_->set_text_source([this] { return string(); });
-    }
-    return *statistics_;
-}
-
 // Stores the panel and shows the figures of the text; marks nothing, so a document opened and
 // closed unchanged is not reported as changed.
 void LXSourceTextviewController::set_outline_view_outlet(QWidget *panel)
 {
     outline_view_outlet_ = panel;
-    statistics().set_panel(qobject_cast<LXCounterView *>(panel));
     update_counter();
 }
 

@@ -43,7 +43,6 @@ class LXGappingCommands;
 class LXNthTestController;
 class LXSourceSyntaxHighlighter;
 class LXTextAttributeTable;
-class LXTextStatistics;
 class LXSourceTextView;
 class QWidget;
 
@@ -127,7 +126,6 @@ public:
     LXTextAttributeTable *attribute_table() const { return attribute_table_.get(); }
     LXSourceSyntaxHighlighter *syntax_highlighter() const { return syntax_highlighter_; }
     LXGapRepeatsHighlighter *gap_repeat_highlighter() const { return gap_repeat_highlighter_.get(); }
-    LXTextStatistics &statistics();
 
 signals:
     // The text from `from` to `to` (positions after the change) changed and must be recoloured;
@@ -156,7 +154,6 @@ private:
     void drop_highlighters();
 
     QPointer<QWidget> outline_view_outlet_;
-    std::unique_ptr<LXTextStatistics> statistics_;
     std::unique_ptr<LXTextAttributeTable> attribute_table_;
     std::unique_ptr<LXGapHighlighter> gap_highlighter_;
     LXSourceSyntaxHighlighter *syntax_highlighter_ = nullptr;  // owned

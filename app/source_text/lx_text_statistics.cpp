@@ -1,9 +1,7 @@
 #include "source_text/lx_text_statistics.hpp"
 
-#include "sidebar/lx_counter_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
-#include <QMetaObject>
 #include <array>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
@@ -131,48 +129,6 @@ Tally tally(QStringView text)
 }
 
 }  // namespace
-
-LXTextStatistics::LXTextStatistics(QObject *parent) : QObject(parent) {}
-
-void LXTextStatistics::set_panel(LXCounterView *panel)
-{
-    panel_ = panel;
-}
-
-LXCounterView *LXTextStatistics::panel() const
-{
-    return panel_;
-}
-
-void LXTextStatistics::set_text_source(std::function<QString()> source)
-{
-    text_source_ = std::move(source);
-}
-
-void LXTextStatistics::update_counter()
-{
-    if (pending_)
-        return;
-    pending_ = true;
-    QMetaObject::invokeMethod(this, &LXTextStatistics::run_pending_recount, Qt::QueuedConnection);
-}
-
-void LXTextStatistics::run_pending_recount()
-{
-    if (pending_)
-        recount_now();
-}
-
-void LXTextStatistics::recount_now()
-{
-    pending_ = false;
-    if (!panel_)
-        return;
-    const Figures figures = count(text_source_ ? text_source_() : QString());
-    for (const auto &[key, value] : items(figures))
-        panel_->set_item_value(key, value);
-    emit recounted(figures);
-}
 
 LXTextStatistics::Figures LXTextStatistics::count(QStringView text)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The five figures of the statistics panel — gaps, characters, words, sentences, reading time —
-// and the recount that keeps the panel in step with the source text.
+// and the texts the panel shows for them.
 //
 // The figures are defined by ICU patterns: words are half the positions where "\b" matches,
 // sentences the matches of "\w\.\s|\w\?\s|\w!\s", gaps the matches of the gap regex. Three ICU
@@ -15,21 +15,14 @@
 //  - a gap is a marker, at least one character, and the next marker, paired from the left.
 // The character classes come from ICU once, into a table for the Basic Multilingual Plane; a
 // differential test holds the pass against the patterns over random texts.
-//
-// Recounting is coalesced: update_counter() asks for one recount at the next turn of the event
-// loop, however often it is called before then.
 
-#include <QObject>
-#include <QPointer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <functional>
+#include <utility>
 
-class LXCounterView;
-
-class LXTextStatistics : public QObject {
-    Q_OBJECT
+class LXTextStatistics {
 public:
     // The keys of the panel's rows, in the order in which the values are handed over.
     static inline const QString GAPS = QStringLiteral("gaps");
@@ -49,20 +42,6 @@ public:
         bool operator==(const Figures &) const = default;
     };
 
-    explicit LXTextStatistics(QObject *parent = nullptr);
-
-    // The panel written to; not owned. Without one a recount computes nothing.
-    void set_panel(LXCounterView *panel);
-    LXCounterView *panel() const;
-    // Where the current text is read at the moment of a recount.
-    void set_text_source(std::function<QString()> source);
-
-    // Asks for one recount at the next turn of the event loop.
-    void update_counter();
-    // Recounts now (and drops a recount asked for).
-    void recount_now();
-    bool is_recount_pending() const { return pending_; }
-
     static Figures count(QStringView text);
     static qsizetype word_count(QStringView text);
     static qsizetype sentence_count(QStringView text);
@@ -76,15 +55,4 @@ public:
     static bool is_word_character(char32_t c);
     static bool is_boundary_transparent(char32_t c);
     static bool is_white_space(char32_t c);
-
-signals:
-    // After each recount that wrote to the panel.
-    void recounted(const LXTextStatistics::Figures &figures);
-
-private:
-    void run_pending_recount();
-
-    QPointer<LXCounterView> panel_;
-    std::function<QString()> text_source_;
-    bool pending_ = false;
 };

@@ -1,6 +1,6 @@
 #include "templating/lx_template_table_cell.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 
 #include <QLabel>
 #include <QPainter>
@@ -35,6 +35,9 @@ QLabel *LXTemplateTableCell::text_field()
         text_field_->setObjectName(TEXT_FIELD);
         text_field_->setTextFormat(Qt::PlainText);  // titles are text, never markup
         text_field_->setWordWrap(true);
+        // Painted in the colour set_text_color gives, whatever role the table's background has (in
+        // the table's viewport a label would otherwise paint in the palette's Text colour).
+        text_field_->setForegroundRole(QPalette::WindowText);
     }
     return text_field_;
 }

@@ -5,20 +5,19 @@
 // row, so the rows read as a ruled list. The cell paints no background: the table's selection
 // shows through it.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QWidget>
 #include <optional>
 
 class QLabel;
 
-class LXTemplateTableCell : public QWidget, public LXMosaNSView {
+class LXTemplateTableCell : public QWidget, public LXMosaNSViewOf<LXTemplateTableCell> {
     Q_OBJECT
 public:
     static inline const QString TEXT_FIELD = QStringLiteral("text_field");
 
     explicit LXTemplateTableCell(QWidget *parent = nullptr);
-    QObject *mosa_object() const override { return const_cast<LXTemplateTableCell *>(this); }
 
     // The label, "-" until the table gives it a text; made with the cell.
     QLabel *text_field();

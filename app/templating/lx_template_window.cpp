@@ -1,6 +1,6 @@
 #include "templating/lx_template_window.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -17,7 +17,7 @@
 //
 // Closing the window closes its document, after the user agreed to save or discard its changes.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,7 +26,7 @@
 class LXKestroWindowController;
 class QWidget;
 
-class LXEditorWindow : public QMainWindow, public LXMosaNSView {
+class LXEditorWindow : public QMainWindow, public LXMosaNSViewOf<LXEditorWindow> {
     Q_OBJECT
 public:
     static constexpr int CONTENT_WIDTH = 960;
@@ -56,8 +56,6 @@ public:
 
     explicit LXEditorWindow(QWidget *parent = nullptr);
     ~LXEditorWindow() override;
-
-    QObject *mosa_object() const override { return const_cast<LXEditorWindow *>(this); }
 
     // The content view: an empty widget that the window controller gives its registry.
     QWidget *content_view() const;

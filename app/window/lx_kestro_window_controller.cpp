@@ -2,7 +2,7 @@
 
 #include "document/lx_kestro_document.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
-#include "export/lx_export_responder.hpp"
+#include "print/lx_export_responder.hpp"
 #include "export/lx_print_info.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"
@@ -71,8 +71,11 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     QObject::disconnect(undo_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
-    // Print, Page Setup… and the exports answer for the document, after it in the chain.
-    LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document));
+    // Print, Page Setup… and the exports answer for the document, after it in the chain; the
+    // exercise they print or write is the one the preview shows.
+    if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
+        connect(responder, &LXExportResponder::exercise_generated, this, &LXKestroWindowController::show_exercise,
+                Qt::UniqueConnection);
     if (configured_)
         bind_undo_menu_items();
 }
@@ -372,9 +375,16 @@ void LXKestroWindowController::show_preview()
     LXDocumentInterface *doc = document();
     if (!preview_text_controller_ || !doc)
         return;
+    show_exercise(text_processor_->process(*doc));
+}
+
+void LXKestroWindowController::show_exercise(const LXTextProcessor::Exercise &sections)
+{
+    if (!preview_text_controller_)
+        return;
     if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
         setup_preview_views();
-    preview_text_controller_->setString(text_processor_->process(*doc));
+    preview_text_controller_->setString(sections);
     set_views_key_equivalents();
 }
 

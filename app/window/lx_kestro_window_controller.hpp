@@ -25,6 +25,7 @@
 
 #include "base/lx_document_interface.hpp"
 #include "modules/lx_window_controller_interface.hpp"
+#include "text_processor/lx_text_processor.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "mosansview/view/lx_view_container_module.hpp"
 #include "platform/app/action_dispatch.hpp"
@@ -44,7 +45,6 @@ class LXSidebarView;
 class LXSourceTextConfig;
 class LXSourceTextviewController;
 class LXTextProcessingConfig;
-class LXTextProcessor;
 class QAction;
 class QMenu;
 
@@ -128,6 +128,9 @@ public:
     void show_source_from_menu();
     void show_preview_from_menu();
     void set_views_key_equivalents();
+    // Puts an exercise into the preview as show_preview does with the one it generates: printing
+    // and the RTF export hand over the exercise they generated, so the preview shows what they read.
+    void show_exercise(const LXTextProcessor::Exercise &sections);
     // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
     // change the text while the preview is shown (Remove all gaps, the Debug inserts).
     void refresh_preview_if_shown();

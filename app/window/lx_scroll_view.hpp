@@ -5,18 +5,16 @@
 // former one out (it stays with the controller that made it) and sizes the new one to the
 // scroll view. When the former view had the keyboard focus, the new one takes it.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QScrollArea>
 
-class LXScrollView : public QScrollArea, public LXMosaNSView {
+class LXScrollView : public QScrollArea, public LXMosaNSViewOf<LXScrollView> {
     Q_OBJECT
 public:
     static inline const QString DOCUMENT_VIEW = QStringLiteral("document_view");
 
     explicit LXScrollView(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXScrollView *>(this); }
 
     // Installs `view` as the document view. True at once, changing nothing, for the registered
     // document view; otherwise true once the view is installed.

@@ -4,11 +4,11 @@
 // triangle is the one record of that state: the title bar and the inspector view read it and
 // set it, and keep no flag of their own.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QAbstractButton>
 
-class LXDiscloseTriangle : public QAbstractButton, public LXMosaNSView {
+class LXDiscloseTriangle : public QAbstractButton, public LXMosaNSViewOf<LXDiscloseTriangle> {
     Q_OBJECT
 public:
     static constexpr int NSOffState = 0;
@@ -16,8 +16,6 @@ public:
     static constexpr int SIDE = 9;
 
     explicit LXDiscloseTriangle(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXDiscloseTriangle *>(this); }
 
     int state() const { return isChecked() ? NSOnState : NSOffState; }
     // Shows the state without sending anything.

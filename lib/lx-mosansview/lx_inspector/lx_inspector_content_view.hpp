@@ -9,12 +9,12 @@
 //   "V:|-(2)-" + v_constraint + "-" for every control + "|".
 // The controls give way horizontally to the width the sidebar allows (see YIELDING_WIDTH_PRIORITY).
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 #include "platform/layout/layout_priority.hpp"
 
 #include <QWidget>
 
-class LXInspectorContentView : public QWidget, public LXMosaNSView {
+class LXInspectorContentView : public QWidget, public LXMosaNSViewOf<LXInspectorContentView> {
     Q_OBJECT
 public:
     // The controls' horizontal compression resistance: below a window drag's priority, so the
@@ -22,8 +22,6 @@ public:
     static constexpr double YIELDING_WIDTH_PRIORITY = platform::layout_priority::dragThatCanResizeWindow - 20;
 
     explicit LXInspectorContentView(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXInspectorContentView *>(this); }
 
     // Replaces the view's own constraints by the standard layout; running it again leaves one set.
     void apply_standard_layout();

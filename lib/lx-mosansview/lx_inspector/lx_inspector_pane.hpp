@@ -7,7 +7,7 @@
 // separator). create_content builds the entries once: later runs (every mode switch moves the
 // pane) add nothing, make nothing and install no constraint again.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 #include "mosansview/view/lx_nsstack_view_module.hpp"
 #include "platform/layout/stack_view.hpp"
 
@@ -16,7 +16,7 @@
 #include <QRectF>
 #include <utility>
 
-class LXInspectorPane : public platform::StackView, public LXMosaNSView, public LXNSStackViewModule {
+class LXInspectorPane : public platform::StackView, public LXMosaNSViewOf<LXInspectorPane>, public LXNSStackViewModule {
     Q_OBJECT
 public:
     using Entries = QList<std::pair<QString, QObject *>>;
@@ -24,8 +24,6 @@ public:
     static constexpr int DEFAULT_HEIGHT = 900;
 
     explicit LXInspectorPane(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXInspectorPane *>(this); }
 
     // The system font, 12 points, regular.
     static QFont label_font();

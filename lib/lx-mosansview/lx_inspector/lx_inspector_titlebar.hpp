@@ -7,14 +7,14 @@
 // The bar keeps no collapsed flag of its own: is_hidden() reads the triangle, so a toggle that
 // came from elsewhere (a menu shortcut) is never out of step with the next click.
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QWidget>
 
 class LXDiscloseTriangle;
 class LXLabelView;
 
-class LXInspectorTitlebar : public QWidget, public LXMosaNSView {
+class LXInspectorTitlebar : public QWidget, public LXMosaNSViewOf<LXInspectorTitlebar> {
     Q_OBJECT
 public:
     static inline const QString LABEL = QStringLiteral("label");
@@ -26,8 +26,6 @@ public:
     static LXInspectorTitlebar *create_with_title(const QVariant &title, QWidget *parent = nullptr);
     // A bar titled "default_titlebar".
     explicit LXInspectorTitlebar(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXInspectorTitlebar *>(this); }
 
     QString ui_title() const { return ui_title_; }
     // Shows the title in the label and as tool tip and accessible name of label and bar; the

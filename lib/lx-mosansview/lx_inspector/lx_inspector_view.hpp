@@ -6,7 +6,7 @@
 // Named children: "titlebar" and "content_view", registered when the view is first placed in a
 // parent (configure runs once; later moves change nothing).
 
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 #include "platform/layout/stack_view.hpp"
 
 #include <QPointer>
@@ -15,7 +15,7 @@
 class LXInspectorContentView;
 class LXInspectorTitlebar;
 
-class LXInspectorView : public platform::StackView, public LXMosaNSView {
+class LXInspectorView : public platform::StackView, public LXMosaNSViewOf<LXInspectorView> {
     Q_OBJECT
 public:
     static inline const QString TITLEBAR = QStringLiteral("titlebar");
@@ -27,8 +27,6 @@ public:
     static LXInspectorView *create_with_title(const QVariant &title, QWidget *parent = nullptr);
     explicit LXInspectorView(QWidget *parent = nullptr);
     ~LXInspectorView() override;
-
-    QObject *mosa_object() const override { return const_cast<LXInspectorView *>(this); }
 
     // "default title" when never set.
     QString ui_title();

@@ -14,7 +14,7 @@
 // so the controller lives as long as its view.
 
 #include "mosansview/module/lx_localization_module.hpp"
-#include "mosansview/view/lx_mosa_nsview.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +25,9 @@ class LXConfigModel;
 class LXInspectorContentView;
 class LXInspectorView;
 
-class LXInspectorViewController : public QObject, public LXLocalizationModule, public LXMosaNSView {
+class LXInspectorViewController : public QObject,
+                                  public LXLocalizationModule,
+                                  public LXMosaNSViewOf<LXInspectorViewController> {
     Q_OBJECT
 public:
     ~LXInspectorViewController() override;
@@ -53,8 +55,6 @@ public:
     // Nothing once the content is set up (returns nullopt); otherwise builds it.
     std::optional<bool> view_did_move_to_superview();
     bool content_views_setup() const { return content_views_setup_; }
-
-    QObject *mosa_object() const override { return const_cast<LXInspectorViewController *>(this); }
 
 protected:
     explicit LXInspectorViewController(QObject *parent = nullptr);

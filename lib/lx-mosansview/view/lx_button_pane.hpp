@@ -4,22 +4,20 @@
 // "submit" ("Apply"), whose actions its owner sets. The buttons of a pane are enabled and
 // disabled together.
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "lx_nsstack_view_module.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/layout/stack_view.hpp"
 
 class LXButtonPane : public platform::StackView,
                      public LXLocalizationModule,
-                     public LXMosaNSView,
+                     public LXMosaNSViewOf<LXButtonPane>,
                      public LXNSStackViewModule {
     Q_OBJECT
 public:
     static inline const QString CONFIRM_BUTTON_PANE = QStringLiteral("confirm_button_pane");
 
     explicit LXButtonPane(QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXButtonPane *>(this); }
 
     // Builds the pane from its description; a confirm pane then adds "cancel" and "submit".
     LXButtonPane *init_with_config(const LXViewConfig &config);

@@ -3,12 +3,12 @@
 // stands beside the title as `imageposition` says (right of it by default). Its value is its
 // state as a number, 1 on and 0 off; it takes its state from its binding, never from `value`.
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QCheckBox>
 
-class LXCheckboxView : public QCheckBox, public LXMosaNSView, public platform::Control {
+class LXCheckboxView : public QCheckBox, public LXMosaNSViewOf<LXCheckboxView>, public platform::Control {
     Q_OBJECT
 public:
     // Image positions as the platform numbers them.
@@ -17,7 +17,6 @@ public:
 
     explicit LXCheckboxView(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXCheckboxView *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXCheckboxView *>(this); }
 
     // On for any value but nil and false (0 and "" switch it on), then announces the state

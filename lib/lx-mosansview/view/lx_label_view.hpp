@@ -4,17 +4,16 @@
 // description gives an `accessibility_label`, a screen reader reads the text the label shows,
 // also after the text changed (a statistics value, the length of the gaps).
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QLabel>
 
-class LXLabelView : public QLabel, public LXMosaNSView, public platform::Control {
+class LXLabelView : public QLabel, public LXMosaNSViewOf<LXLabelView>, public platform::Control {
     Q_OBJECT
 public:
     explicit LXLabelView(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXLabelView *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXLabelView *>(this); }
 
     QVariant objectValue() const override { return text(); }

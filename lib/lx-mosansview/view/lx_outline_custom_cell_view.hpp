@@ -8,7 +8,7 @@
 // The row works on its own copy of the item: the caller's description is never changed, so one
 // item can describe any number of rows. A row holds at most one page pointer.
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 
 #include <QPointer>
 #include <QStringList>
@@ -16,7 +16,7 @@
 
 class QLabel;
 
-class LXOutlineCustomCellView : public QWidget, public LXMosaNSView {
+class LXOutlineCustomCellView : public QWidget, public LXMosaNSViewOf<LXOutlineCustomCellView> {
     Q_OBJECT
 public:
     static inline const QString PAGE_POINTER = QStringLiteral("page_pointer");
@@ -24,8 +24,6 @@ public:
     // Builds the row. Throws std::runtime_error for an item without `padding` (after the children
     // were built) and for one without `frame` or `var_title`.
     explicit LXOutlineCustomCellView(const QVariantMap &item, QWidget *parent = nullptr);
-
-    QObject *mosa_object() const override { return const_cast<LXOutlineCustomCellView *>(this); }
 
     // The row's copy of the item: the generated `views` and the vertical margins filled in.
     const LXViewConfig &config() const { return config_; }

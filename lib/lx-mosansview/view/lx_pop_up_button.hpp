@@ -10,7 +10,7 @@
 // pop-up it scrolls the view around it.
 
 #include "lx_choice_value.hpp"
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QComboBox>
@@ -18,14 +18,16 @@
 class QStyleOptionComboBox;
 #include <functional>
 
-class LXPopUpButton : public QComboBox, public LXMosaNSView, public platform::Control, public LXChoiceValue {
+class LXPopUpButton : public QComboBox,
+                      public LXMosaNSViewOf<LXPopUpButton>,
+                      public platform::Control,
+                      public LXChoiceValue {
     Q_OBJECT
 public:
     static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");
 
     explicit LXPopUpButton(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXPopUpButton *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXPopUpButton *>(this); }
 
     LXPopUpButton *init_with_config(const LXViewConfig &config);

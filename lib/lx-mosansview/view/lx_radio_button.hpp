@@ -6,7 +6,7 @@
 // writes the tag into the bound setting and sets the value again.
 
 #include "lx_choice_value.hpp"
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QList>
@@ -16,14 +16,16 @@
 class QButtonGroup;
 class QRadioButton;
 
-class LXRadioButton : public QWidget, public LXMosaNSView, public platform::Control, public LXChoiceValue {
+class LXRadioButton : public QWidget,
+                      public LXMosaNSViewOf<LXRadioButton>,
+                      public platform::Control,
+                      public LXChoiceValue {
     Q_OBJECT
 public:
     static inline const QString HANDLE_VALUE_CHANGE = QStringLiteral("handle_value_change");
 
     explicit LXRadioButton(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXRadioButton *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXRadioButton *>(this); }
 
     LXRadioButton *init_with_config(const LXViewConfig &config);

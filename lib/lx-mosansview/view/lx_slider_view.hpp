@@ -13,17 +13,16 @@
 // scrolls the view around it. A drag, from press to release, is one user action: it moves the
 // slider live but makes one undoable step.
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QSlider>
 
-class LXSliderView : public QSlider, public LXMosaNSView, public platform::Control {
+class LXSliderView : public QSlider, public LXMosaNSViewOf<LXSliderView>, public platform::Control {
     Q_OBJECT
 public:
     explicit LXSliderView(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXSliderView *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXSliderView *>(this); }
 
     int number_of_ticks() const { return number_of_ticks_; }

@@ -3,18 +3,17 @@
 // description's `value`. Return sends its action; a bound field writes its text at the end of
 // editing (Return or leaving the field), once per change of the text.
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QLineEdit>
 #include <QPointer>
 
-class LXTextField : public QLineEdit, public LXMosaNSView, public platform::Control {
+class LXTextField : public QLineEdit, public LXMosaNSViewOf<LXTextField>, public platform::Control {
     Q_OBJECT
 public:
     explicit LXTextField(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXTextField *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXTextField *>(this); }
 
     // The text written last, or shown from the description or the binding.

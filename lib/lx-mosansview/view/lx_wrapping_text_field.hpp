@@ -10,17 +10,18 @@
 // leaving it unchanged writes nothing. Tab moves on to the next control, and pasted line breaks
 // become blanks: the text stays one paragraph.
 
-#include "lx_mosa_nsview.hpp"
+#include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
 #include <QPlainTextEdit>
 
-class LXWrappingTextField : public QPlainTextEdit, public LXMosaNSView, public platform::Control {
+class LXWrappingTextField : public QPlainTextEdit,
+                            public LXMosaNSViewOf<LXWrappingTextField>,
+                            public platform::Control {
     Q_OBJECT
 public:
     explicit LXWrappingTextField(QWidget *parent = nullptr);
 
-    QObject *mosa_object() const override { return const_cast<LXWrappingTextField *>(this); }
     QWidget *controlWidget() const override { return const_cast<LXWrappingTextField *>(this); }
 
     QString text() const { return toPlainText(); }

@@ -4,20 +4,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include <algorithm>
-
 namespace platform {
-
-namespace {
-
-// A space at which Qt may break a line: not a no-break space (U+00A0, U+2007, U+202F), which
-// belongs to the run around it. The zero-width space breaks too.
-bool breaksLine(QChar c)
-{
-    return (c.isSpace() && c.decompositionTag() != QChar::NoBreak) || c == QChar(0x200B);
-}
-
-}  // namespace
 
 LongWordWrap::LongWordWrap(QTextEdit *view) : QObject(view), view_(view), own_mode_(view->wordWrapMode()) {}
 
@@ -27,29 +14,6 @@ void LongWordWrap::showDocument(QTextEdit *view, QTextDocument *document)
     if (!wrap)
         wrap = new LongWordWrap(view);
     wrap->follow(document);
-}
-
-qsizetype LongWordWrap::longestRun(QStringView text)
-{
-    qsizetype longest = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (breaksLine(text[i])) {
-            longest = std::max(longest, i - start);
-            start = i + 1;
-        }
-    }
-    return std::max(longest, text.size() - start);
-}
-
-void LongWordWrap::keepGlyphsOfLongParagraphs(QTextDocument &document, int from, int to)
-{
-    if (to < 0)
-        to = document.characterCount();
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-        if (block.length() > LONGEST_WORD)
-            block.layout()->setCacheEnabled(true);
-    }
 }
 
 void LongWordWrap::follow(QTextDocument *document)
@@ -81,11 +45,7 @@ void LongWordWrap::contentsChange(int position, int, int added)
 // Whether a paragraph from the one at `from` to the one at `to` holds a long run.
 bool LongWordWrap::holdsLongRun(int from, int to) const
 {
-    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-        if (block.length() > LONGEST_WORD && longestRun(block.text()) > LONGEST_WORD)
-            return true;
-    }
-    return false;
+    return LongParagraphs::holdsLongRun(*document_, from, to);
 }
 
 void LongWordWrap::setBreakAnywhere(bool anywhere)

@@ -20,6 +20,8 @@
 // it draws any part of it, once for every screen painted and every page printed, unless its
 // layout keeps its glyphs. So the layouts of such paragraphs keep them (keepGlyphsOfLongParagraphs).
 
+#include "platform/rich_text/long_paragraphs.hpp"
+
 #include <QObject>
 #include <QStringView>
 #include <QTextOption>
@@ -33,7 +35,7 @@ class LongWordWrap : public QObject {
     Q_OBJECT
 public:
     // In UTF-16 code units.
-    static constexpr qsizetype LONGEST_WORD = 10000;
+    static constexpr qsizetype LONGEST_WORD = LongParagraphs::LONGEST_WORD;
 
     // Shows `document` in `view` (in place of QTextEdit::setDocument) with the wrap mode that fits
     // it, and keeps the mode fitting through every change of its text. The view's wrap mode when
@@ -41,11 +43,14 @@ public:
     static void showDocument(QTextEdit *view, QTextDocument *document);
 
     // The length of the longest run of `text` without a space at which a line may break.
-    static qsizetype longestRun(QStringView text);
+    static qsizetype longestRun(QStringView text) { return LongParagraphs::longestRun(text); }
 
     // Makes the layout of each paragraph of `document` from the one at `from` to the one at `to`
     // that is longer than LONGEST_WORD keep its shaped glyphs (QTextLayout::setCacheEnabled).
-    static void keepGlyphsOfLongParagraphs(QTextDocument &document, int from = 0, int to = -1);
+    static void keepGlyphsOfLongParagraphs(QTextDocument &document, int from = 0, int to = -1)
+    {
+        LongParagraphs::keepGlyphs(document, from, to);
+    }
 
 private:
     explicit LongWordWrap(QTextEdit *view);

@@ -84,6 +84,7 @@ TEST_F(ModePanesTest, EntriesAreInspectorsAndSeparatorsBuiltOnce)
             }
         }
         const QList<QWidget *> views = pane->contained_views().views();
+        const LXInspectorPane::Entries entries = pane->sub_views_hash();
         const qsizetype constraints = LXLayoutBridge::constraints_held_by(pane.get()).size();
         const qsizetype widgets = pane->findChildren<QWidget *>().size();
         const qsizetype controllers = pane->findChildren<LXInspectorViewController *>().size();
@@ -99,7 +100,7 @@ TEST_F(ModePanesTest, EntriesAreInspectorsAndSeparatorsBuiltOnce)
         EXPECT_EQ(LXLayoutBridge::constraints_held_by(pane.get()).size(), constraints) << c.name;
         EXPECT_EQ(pane->findChildren<QWidget *>().size(), widgets) << c.name;
         EXPECT_EQ(pane->findChildren<LXInspectorViewController *>().size(), controllers) << c.name;
-        EXPECT_EQ(&pane->sub_views_hash(), &pane->sub_views_hash());
+        EXPECT_EQ(pane->sub_views_hash(), entries) << c.name << ": the entries are not made again";
     }
 }
 

@@ -1,12 +1,15 @@
-// Pictures of the preview in its window for looking at, in English and German: written only when
-// KESTRO_SHOTS_DIR names a folder (e.g. KESTRO_SHOTS_DIR=/tmp/kestro-shots).
+// The preview in its window as a person sees it, in English and German: the task in the window's
+// language above the text with its gaps, the key's answers in the gap colour. Pictures are written
+// when KESTRO_SHOTS_DIR names a folder (e.g. KESTRO_SHOTS_DIR=/tmp/kestro-shots).
 
 #include "../window/window_test_support.hpp"
+#include "grabbed_picture.hpp"
+#include "formats/lx_color.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "preview/lx_preview_textview.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
-#include "screenshot_folder.hpp"
 
-#include <QDir>
 #include <QLayout>
 #include <gtest/gtest.h>
 
@@ -19,27 +22,33 @@ const QString kText = QStringLiteral(
     "_Wort/Wörtchen_ vor dem Mittagessen.\nThe _teacher (2cr)_ writes a short story about quiet _mornings_.\n\n"
     "A second paragraph with a choice: _[house/home/hut]_ and a _long\ngap_ across a line.");
 
-void shoot(const QString &language, const QString &folder)
-{
-    platform::Bundle::main().setLanguage(language);
-    DelegateScope delegate_scope;
-    MainMenuScope menu_scope;
-    WindowedDocument made(kText, &delegate_scope.delegate);
-    LXEditorWindow *window = made.controller->window();
-    window->resize(LXEditorWindow::CONTENT_WIDTH, 700);
-    window->content_view()->layout()->activate();
-    made.controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
-    ASSERT_TRUE(window->grab().save(folder + QStringLiteral("/preview-%1.png").arg(language)));
-}
-
 TEST(PreviewScreenshots, PreviewInEnglishAndGerman)
 {
-    const QString folder = screenshotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
     const KeptLanguage kept;
-    shoot(QStringLiteral("en"), folder);
-    shoot(QStringLiteral("de"), folder);
+    const std::pair<const char *, QString> tasks[] = {
+        {"en", QStringLiteral("Fill the gaps with the following words")},
+        {"de", QStringLiteral("Fülle die Lücken mit den folgenden Wörtern")}};
+    for (const auto &[code, task] : tasks) {
+        platform::Bundle::main().setLanguage(code);
+        DelegateScope delegate_scope;
+        MainMenuScope menu_scope;
+        WindowedDocument made(kText, &delegate_scope.delegate);
+        LXEditorWindow *window = made.controller->window();
+        window->resize(LXEditorWindow::CONTENT_WIDTH, 700);
+        window->content_view()->layout()->activate();
+        made.controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+        QCoreApplication::processEvents();
+
+        const QImage image = picture::grab(window, QStringLiteral("preview-%1").arg(code));
+        QWidget *view = made.controller->preview_text_controller()->view();
+        const QRect area(view->mapTo(window, QPoint()), view->size());
+        EXPECT_GT(picture::pixels_of(image, LXColor::source_text_color(), area, 48), 500) << code << ": no text";
+        EXPECT_GT(picture::pixels_of(image, LXColor::gap_source_color(), area), 50) << code << ": no answers";
+        const QStringList shown = picture::shown_texts(view);
+        ASSERT_FALSE(shown.isEmpty()) << code;
+        EXPECT_TRUE(shown.last().startsWith(task)) << shown.last().toStdString();
+        EXPECT_TRUE(shown.last().contains(QStringLiteral("_Vögel_"))) << shown.last().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "preview/lx_preview_textview_controller.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "message_capture.hpp"

@@ -2,7 +2,6 @@
 #include "message_capture.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/document_controller.hpp"
-#include "platform/foundation/notification_center.hpp"
 #include "info_bundle.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "shell/app_delegate.hpp"
@@ -19,14 +18,13 @@
 
 namespace {
 
-// A window controller that counts its preview refreshes.
+// A window controller of one document, and nothing more.
 class FakeWindowController : public QObject, public LXWindowControllerInterface {
 public:
     explicit FakeWindowController(LXKestroDocument *document) : document_(document) {}
     LXDocumentInterface *document() const override { return document_; }
     int current_view_mode() override { return SOURCE_VIEW_TAG; }
-    void show_preview() override { ++previews; }
-    int previews = 0;
+    void show_preview() override {}
 
 private:
     QPointer<LXKestroDocument> document_;
@@ -96,9 +94,6 @@ TEST_F(AppDelegateTest, ReadersDoNothingWithoutACurrentWindow)
         EXPECT_FALSE(delegate.validateAction(selector));
         EXPECT_TRUE(QMetaObject::invokeMethod(&delegate, qPrintable(selector)));
     }
-    delegate.setup_notifications();
-    platform::NotificationCenter::defaultCenter().post(QStringLiteral("preview_needs_update"));
-    EXPECT_EQ(controller.previews, 0);
     EXPECT_TRUE(capture.messages().isEmpty()) << capture.joined().toStdString();
     // The commands of the application stay possible.
     EXPECT_TRUE(delegate.validateAction(QStringLiteral("open_template_window")));
@@ -133,29 +128,6 @@ TEST_F(AppDelegateTest, CountsTheDocumentsOfItsDocumentController)
         EXPECT_EQ(delegate.number_of_open_documents(), 2);
     }
     EXPECT_EQ(delegate.number_of_open_documents(), 0);
-}
-
-// --- Notifications -----------------------------------------------------------------------------
-
-TEST_F(AppDelegateTest, OnlyPreviewNeedsUpdateRefreshesThePreview)
-{
-    delegate.set_current_window_controller(&controller);
-    auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("preview_needs_update"));
-    EXPECT_EQ(controller.previews, 0) << "not subscribed before setup_notifications";
-
-    delegate.setup_notifications();
-    const std::vector<std::pair<QString, int>> cases = {
-        {"source_config_changed", 0},
-        {"text_processing_config_changed", 0},
-        {"preview_needs_update", 1},
-    };
-    for (const auto &[name, refreshes] : cases) {
-        SCOPED_TRACE(name.toStdString());
-        controller.previews = 0;
-        center.post(name);
-        EXPECT_EQ(controller.previews, refreshes);
-    }
 }
 
 // --- Help and contact pages --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // checked for English left over.
 
 #include "../window/window_test_support.hpp"
+#include "grabbed_picture.hpp"
 
 #include "platform/foundation/bundle.hpp"
 #include "sidebar/lx_counter_view.hpp"
@@ -92,8 +93,6 @@ PaneTexts shoot_panes(const QString &language)
     window->content_view()->layout()->activate();
     LXSidebarScrollView *scroll = made.controller->sidebar_view()->side_scroll();
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
     PaneTexts texts;
     texts.sidebar = pane_texts(made.controller->sidebar_view()->counter())
                     + pane_texts(made.controller->sidebar_view()->viewmode_control());
@@ -104,8 +103,7 @@ PaneTexts shoot_panes(const QString &language)
         if (pane->layout())
             pane->layout()->activate();
         const bool source = mode == LXWindowControllerInterface::SOURCE_VIEW_TAG;
-        const QString file = folder + QStringLiteral("/pane-%1-%2.png").arg(source ? "source" : "preview", language);
-        EXPECT_TRUE(pane->grab().save(file)) << qPrintable(file);
+        picture::grab(pane, QStringLiteral("pane-%1-%2").arg(source ? "source" : "preview", language));
         (source ? texts.source : texts.preview) = pane_texts(pane);
     }
     return texts;

@@ -2,10 +2,11 @@
 // keeps both panes, the separator rule, and the sidebar in a real window at its size.
 
 #include "../window/window_test_support.hpp"
+#include "grabbed_picture.hpp"
 
 #include "message_capture.hpp"
 #include "spoken_name.hpp"
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/view/lx_layout_bridge.hpp"
@@ -21,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
@@ -309,8 +309,8 @@ TEST_F(SidebarWindowTest, ModeSwitchesAddNoWidgetBindingOrConstraint)
     EXPECT_EQ(census(made.controller), before);
 }
 
-// The window offscreen at 1200×800, written as a PNG under the build tree for looking at, with
-// the sidebar's parts where their constraints put them.
+// The window offscreen at 1200×800, with the sidebar's parts where their constraints put them
+// (a picture of it is written when KESTRO_SHOTS_DIR names a folder).
 TEST_F(SidebarWindowTest, SitsAtItsSizeInAWindowOf1200By800)
 {
     WindowedDocument made(kText, &delegate_scope.delegate);
@@ -320,13 +320,10 @@ TEST_F(SidebarWindowTest, SitsAtItsSizeInAWindowOf1200By800)
     LXSidebarView *sidebar = made.controller->sidebar_view();
     sidebar->layout()->activate();
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
     for (int mode : {kSource, kPreview}) {
         made.controller->change_view_mode(mode);
         QCoreApplication::processEvents();
-        const QString file = folder + QStringLiteral("/sidebar-window-%1.png").arg(mode == kSource ? "source" : "preview");
-        ASSERT_TRUE(window->grab().save(file)) << qPrintable(file);
+        picture::grab(window, QStringLiteral("sidebar-window-%1").arg(mode == kSource ? "source" : "preview"));
 
         EXPECT_EQ(sidebar->geometry(), QRect(0, 0, 280, window->content_view()->height()));
         EXPECT_EQ(sidebar->counter()->geometry(), QRect(0, 0, 280, 120));

@@ -4,9 +4,9 @@
 
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 
 #include <QTextBlock>
 #include <QTextCursor>

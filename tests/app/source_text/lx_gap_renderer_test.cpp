@@ -2,7 +2,7 @@
 // however tall the lines are.
 
 #include "source_text/lx_gap_renderer.hpp"
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>

@@ -2,9 +2,9 @@
 // as it is edited, and that arrowing through a gap does not search again.
 
 #include "source_text/lx_gap_repeats_highlighter.hpp"
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 
 #include <QTextCursor>
 #include <QTextEdit>

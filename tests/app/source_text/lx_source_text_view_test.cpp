@@ -1,19 +1,19 @@
 #include "source_text/lx_source_text_view.hpp"
 
 #include "../window/window_test_support.hpp"
-#include "editor_fixture.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "document/lx_text_undo_bridge.hpp"
-#include "modules/lx_color.hpp"
+#include "editor_fixture.hpp"
+#include "grabbed_picture.hpp"
+#include "formats/lx_color.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
-#include "preview/lx_preview_font_style_module.hpp"
+#include "formats/lx_preview_font_style_module.hpp"
 #include "source_text/lx_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
-#include "screenshot_folder.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -338,23 +338,30 @@ TEST(SourceTextView, GermanContextMenuIsGermanThroughout)
     EXPECT_TRUE(items.contains(QStringLiteral("Alles auswählen\tStrg+A"))) << items.join(u" | ").toStdString();
 }
 
-// Pictures of the editor for looking at, written only when KESTRO_SHOTS_DIR names a folder.
+// The editor as a person sees it, in English and German, with the caret in the first gap: the
+// gaps in the gap colour, the hint in its own, and the other occurrence of the caret's gap word on
+// the repeat tint. Pictures are written when KESTRO_SHOTS_DIR names a folder.
 TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
 {
-    const QString folder = screenshotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set KESTRO_SHOTS_DIR to write the pictures";
     const KeptLanguage kept;
-    const QString texts[][2] = {
-        {QStringLiteral("en"), QStringLiteral("The _cat_ sat on the _mat_ and looked at the birds in the old "
-                                              "garden behind the house.\nA second paragraph with a _gap [hint]_ "
-                                              "here, and a cat again.")},
-        {QStringLiteral("de"), QStringLiteral("Die _Katze_ saß auf der _Matte_ und sah den Vögeln im alten Garten "
-                                              "hinter dem Haus zu.\nEin zweiter Absatz mit einer _Lücke [Hinweis]_ "
-                                              "und noch einmal der Katze.")}};
-    for (const auto &[code, text] : texts) {
-        platform::Bundle::main().setLanguage(code);
-        window_test::WindowedDocument made(text, &delegate_scope.delegate);
+    struct Scene {
+        const char *code;
+        QString text;
+        QString gap, hint;
+    };
+    const Scene scenes[] = {
+        {"en",
+         QStringLiteral("The _cat_ sat on the _mat_ and looked at the birds in the old garden behind the house.\nA "
+                        "second paragraph with a _gap [hint]_ here, and a cat again."),
+         QStringLiteral("_cat_"), QStringLiteral("[hint]")},
+        {"de",
+         QStringLiteral("Die _Katze_ saß auf der _Matte_ und sah den Vögeln im alten Garten hinter dem Haus zu.\nEin "
+                        "zweiter Absatz mit einer _Lücke [Hinweis]_ und noch einmal der Katze."),
+         QStringLiteral("_Katze_"), QStringLiteral("[Hinweis]")},
+    };
+    for (const Scene &scene : scenes) {
+        platform::Bundle::main().setLanguage(scene.code);
+        window_test::WindowedDocument made(scene.text, &delegate_scope.delegate);
         LXEditorWindow *window = made.controller->window();
         window->resize(960, 640);
         window->content_view()->layout()->activate();
@@ -364,8 +371,27 @@ TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
         cursor.setPosition(6);
         view->setTextCursor(cursor);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(window->grab().save(folder + QStringLiteral("/editor-%1.png").arg(code)));
-        ASSERT_TRUE(view->grab().save(folder + QStringLiteral("/editor-view-%1.png").arg(code)));
+        picture::grab(window, QStringLiteral("editor-%1").arg(scene.code));
+        const QImage image = picture::grab(view, QStringLiteral("editor-view-%1").arg(scene.code));
+        EXPECT_GT(picture::colour_count(image), 8) << scene.code;
+
+        // The characters [from, from + length) of one line, in the picture's coordinates.
+        const auto area = [&](qsizetype from, qsizetype length) {
+            QTextCursor at(view->document());
+            at.setPosition(int(from));
+            const QRect start = view->cursorRect(at);
+            at.setPosition(int(from + length));
+            return QRect(start.topLeft(), view->cursorRect(at).bottomLeft()).translated(view->viewport()->pos());
+        };
+        const QRect gap = area(scene.text.indexOf(scene.gap), scene.gap.size());
+        const QRect hint = area(scene.text.indexOf(scene.hint), scene.hint.size());
+        const QString word = scene.gap.mid(1, scene.gap.size() - 2);
+        const QRect repeat = area(scene.text.lastIndexOf(word), word.size());
+        EXPECT_GT(picture::pixels_of(image, LXColor::gap_source_color(), gap), 20) << scene.code;
+        EXPECT_GT(picture::pixels_of(image, LXColor::gap_source_hint_color(), hint), 20) << scene.code;
+        EXPECT_GT(picture::pixels_of(image, LXColor::gap_repeat_bgcolor(), repeat, 4),
+                  repeat.width() * repeat.height() / 3)
+            << scene.code;
     }
 }
 

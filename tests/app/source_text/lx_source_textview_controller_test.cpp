@@ -8,7 +8,7 @@
 #include "linguistics/lx_nth_test_controller.hpp"
 #include "linguistics/lx_nth_test_processor.hpp"
 #include "source_text/lx_source_text_view.hpp"
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "platform/rich_text/text_document_binding.hpp"

@@ -4,8 +4,6 @@
 #include "sidebar/lx_counter_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
-#include <QCoreApplication>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <random>
 #include <unicode/uchar.h>
@@ -53,10 +51,8 @@ TEST_P(StatisticsPanelTable, ShowsTheFiveFigures)
     const PanelCase &c = GetParam();
     const QString text = QString::fromUtf8(c.text);
     LXCounterView panel;
-    LXTextStatistics statistics;
-    statistics.set_panel(&panel);
-    statistics.set_text_source([&] { return text; });
-    statistics.recount_now();
+    for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(text)))
+        panel.set_item_value(key, value);
 
     EXPECT_EQ(panel.item_value(QStringLiteral("gaps")), QString::fromUtf8(c.gaps));
     EXPECT_EQ(panel.item_value(QStringLiteral("characters")), QString::fromUtf8(c.characters));
@@ -162,41 +158,6 @@ TEST(TextStatistics, TakesEveryAssignedCharacterAsIcuDoes)
         ++checked;
     }
     EXPECT_GT(checked, 150000);
-}
-
-// However often a change asks for it, the panel is recounted once, at the next turn of the
-// event loop, from the text as it is then.
-TEST(TextStatistics, CoalescesRecountsToOnePerEventLoopTurn)
-{
-    LXCounterView panel;
-    LXTextStatistics statistics;
-    statistics.set_panel(&panel);
-    QString text = QStringLiteral("one");
-    int reads = 0;
-    statistics.set_text_source([&] {
-        ++reads;
-        return text;
-    });
-    QSignalSpy recounted(&statistics, &LXTextStatistics::recounted);
-
-    for (const char *typed : {" two", " three", " _four_."})
-        text += QString::fromUtf8(typed), statistics.update_counter();
-    EXPECT_TRUE(statistics.is_recount_pending());
-    EXPECT_EQ(reads, 0);
-    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QStringLiteral("0"));  // as made
-
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(recounted.count(), 1);
-    EXPECT_FALSE(statistics.is_recount_pending());
-    EXPECT_EQ(panel.item_value(QStringLiteral("words")), QStringLiteral("4"));
-    EXPECT_EQ(panel.item_value(QStringLiteral("gaps")), QStringLiteral("1"));
-
-    // A recount made at once drops the one asked for.
-    statistics.update_counter();
-    statistics.recount_now();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reads, 2);
 }
 
 TEST(CounterView, TitlesItsRowsAndIgnoresUnknownKeys)

@@ -4,7 +4,7 @@
 #include "templating/lx_template_table_cell.hpp"
 #include "templating/lx_template_table_view_controller.hpp"
 
-#include "modules/lx_color.hpp"
+#include "formats/lx_color.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "template_folder.hpp"
 

@@ -6,8 +6,8 @@
 //
 // With KESTRO_SHOTS_DIR set, a picture of each scene is written there for looking at.
 
+#include "grabbed_picture.hpp"
 #include "painted_combo_label.hpp"
-#include "screenshot_folder.hpp"
 #include "window_test_support.hpp"
 
 #include "platform/app/qt_panels.hpp"
@@ -191,8 +191,7 @@ QStringList walk_scene(QWidget *root, const QString &scene)
     settle(root);
     FitWalker walker(scene);
     walker.walk(root);
-    if (const QString folder = screenshotFolder(); !folder.isEmpty())
-        root->grab().save(folder + QStringLiteral("/fit-%1.png").arg(scene));
+    picture::grab(root, QStringLiteral("fit-%1").arg(scene));
     return walker.misfits();
 }
 

@@ -2,6 +2,7 @@
 #include "message_capture.hpp"
 
 #include "mosansview/view/lx_layout_bridge.hpp"
+#include "mosansview/view/lx_mosa_nsview_of.hpp"
 
 #include <QLabel>
 #include <QPushButton>
@@ -177,9 +178,8 @@ TEST(LXViewContainer, InspectOutlinesTheTreeOfChildren)
 
 TEST(LXViewContainer, SetConstraintsIsPassedDownTheTree)
 {
-    struct Recording : QWidget, LXMosaNSView {
+    struct Recording : QWidget, LXMosaNSViewOf<Recording> {
         Recording() { activate_mosa_mixin(); }
-        QObject *mosa_object() const override { return const_cast<Recording *>(this); }
         void set_constraints() override { ++calls; }
         int calls = 0;
     };

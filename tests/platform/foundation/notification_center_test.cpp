@@ -10,6 +10,19 @@ using platform::NotificationCenter;
 
 namespace {
 
+// A QObject that tells how many connections its destroyed() signal has.
+class Watched : public QObject {
+public:
+    int destroyed_listeners() const { return receivers(SIGNAL(destroyed(QObject *))); }
+};
+
+// Sets a flag when the last copy of it goes: a handler's captured state.
+struct Sentinel {
+    explicit Sentinel(bool &gone) : gone(gone) {}
+    ~Sentinel() { gone = true; }
+    bool &gone;
+};
+
 class NotificationCenterTest : public ::testing::Test {
 protected:
     NotificationCenter center;
@@ -98,33 +111,41 @@ TEST_F(NotificationCenterTest, RegistrationForSenderEndsWithSender)
     EXPECT_EQ(center.registrationCount(&observer), 0);
 }
 
+// Observers and senders that outlive the centre keep no connection to it, so destroying them
+// later cannot call into the dead centre.
 TEST_F(NotificationCenterTest, ObserversOutlivingTheCentreAreSafe)
 {
-    QObject observer;
-    QObject sender;
+    Watched observer;
+    Watched sender;
     {
         NotificationCenter local;
         local.addObserver(&observer, "n", recorder("x"), &sender);
+        EXPECT_EQ(observer.destroyed_listeners(), 1);
+        EXPECT_EQ(sender.destroyed_listeners(), 1);
     }
-    // Destroying them now must not reach the dead centre (ASan would report it).
+    EXPECT_EQ(observer.destroyed_listeners(), 0);
+    EXPECT_EQ(sender.destroyed_listeners(), 0);
 }
 
 TEST_F(NotificationCenterTest, HandlerRemovingItselfMidPost)
 {
     int self = 0;
     int later = 0;
-    const QString tag = "self still running ";
-    center.addObserver(&self, "n", [&, tag](const Notification &n) {
+    bool captured_gone = false;
+    auto captured = std::make_shared<Sentinel>(captured_gone);
+    center.addObserver(&self, "n", [&, captured](const Notification &n) {
         calls << "self";
         center.removeObserver(&self);
-        // The handler's own captured state must still be usable after its removal.
-        calls << tag + n.name;
+        // The handler's own captured state lives until the handler returns.
+        calls << (captured_gone ? "captured state gone " : "captured state kept ") + n.name;
     });
+    captured.reset();
     center.addObserver(&later, "n", recorder("later"));
 
     center.post("n");
     center.post("n");
-    EXPECT_EQ(calls, (QStringList{"self", "self still running n", "later:n:", "later:n:"}));
+    EXPECT_EQ(calls, (QStringList{"self", "captured state kept n", "later:n:", "later:n:"}));
+    EXPECT_TRUE(captured_gone) << "the removed handler is released after its call";
 }
 
 TEST_F(NotificationCenterTest, RemovedLaterObserverIsNotCalledAndAddedOneWaitsForNextPost)

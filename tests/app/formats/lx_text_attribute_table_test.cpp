@@ -3,7 +3,7 @@
 // touch keep their identity; and every character outside the reported change shows what it
 // showed before.
 
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
 #include "platform/text/icu_text.hpp"
 #include "text_processor/lx_gap.hpp"

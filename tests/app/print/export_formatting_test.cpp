@@ -2,15 +2,16 @@
 // multiple-choice gaps, a hint, numbered gaps, a line break inside a paragraph and a key, rendered
 // by LibreOffice and compared with the preview of the same exercise: its lines, its fonts (no
 // symbol font for text), and, run by run, its weights, slants, colours, sizes, fonts and
-// alignment. Then the same for every shipped template, whose pages are left as pictures under
-// the build tree (rendered-exports/) for looking at.
+// alignment. Then the same for every shipped template, whose first pages are written as pictures
+// when KESTRO_SHOTS_DIR names a folder.
 
 #include "../window/window_test_support.hpp"
-#include "export/lx_export_responder.hpp"
+#include "print/lx_export_responder.hpp"
 #include "platform/foundation/bundle.hpp"
-#include "export_readers.hpp"
+#include "../export/export_readers.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "screenshot_folder.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
@@ -348,8 +349,7 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
     DelegateScope delegate_scope;
     MainMenuScope menu_scope;
     QTemporaryDir folder;
-    const QString pictures = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../rendered-exports"));
-    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString pictures = screenshotFolder();
 
     const QDir templates(platform::Bundle::main().resourcePath() + QStringLiteral("/templates"));
     const QStringList names = templates.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -377,7 +377,8 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
         ASSERT_GT(printed.size(), 400) << name.toStdString();
         for (const QString &kind : {QStringLiteral("word"), QStringLiteral("rtf"), QStringLiteral("print")}) {
             const QString pdf = folder.filePath(name + u'-' + kind + QStringLiteral(".pdf"));
-            page_one_picture(*pdftoppm, pdf, pictures + u'/' + name + u'-' + kind);
+            if (!pictures.isEmpty())
+                page_one_picture(*pdftoppm, pdf, pictures + QStringLiteral("/export-") + name + u'-' + kind);
             for (const QString &font : pdf_fonts(*pdffonts, pdf))
                 EXPECT_FALSE(is_symbol_font(font)) << font.toStdString() << " in " << pdf.toStdString();
             const QString text = run(*pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});

@@ -1,4 +1,4 @@
-#include "export/lx_print_panels.hpp"
+#include "print/lx_print_panels.hpp"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>

@@ -1,9 +1,10 @@
-#include "export/lx_export_responder.hpp"
+#include "print/lx_export_responder.hpp"
 
 #include "../window/window_test_support.hpp"
-#include "export_readers.hpp"
+#include "../export/export_readers.hpp"
+#include "export/lx_exercise_export.hpp"
 #include "export/lx_print_info.hpp"
-#include "export/lx_print_panels.hpp"
+#include "print/lx_print_panels.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/long_word_wrap.hpp"
@@ -448,8 +449,10 @@ TEST_F(ExportResponderTest, ABlobWithoutSpacesIsBrokenIntoLinesInEveryView)
     EXPECT_EQ(source->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
     made->controller->show_preview();
     EXPECT_EQ(preview()->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
-    const LXExportResponder::PreviewCopy copy = responder()->preview_copy();
-    EXPECT_EQ(copy.document->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    const std::unique_ptr<QTextDocument> typeset = LXExerciseExport::printable(
+        LXTextProcessor::exercise_of(*made->document), LXPrintInfo::of(*made->document).page_layout());
+    ASSERT_TRUE(typeset);
+    EXPECT_EQ(typeset->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
 
     QString error;
     ASSERT_TRUE(responder()->print_pdf(path("blob.pdf"), &error)) << error.toStdString();

@@ -1,4 +1,4 @@
-#include "source_text/lx_text_attribute_table.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 
 #include "text_processor/lx_gap.hpp"
 
@@ -144,63 +144,173 @@ LXTextAttributeTable::Range LXTextAttributeTable::gap_range(const GapEntry &gap)
 
 // --- edits ---
 
+// Where an edit happened: `removed` characters at `position` became `added` ones.
+struct LXTextAttributeTable::EditWindow {
+    qsizetype position = 0;
+    qsizetype removed = 0;
+    qsizetype added = 0;
+
+    // The window as reported, clamped to both texts and cut so that what follows it is the same in
+    // both; QTextDocument may report a window one character wider than the text (its final
+    // paragraph separator).
+    static EditWindow clamped(qsizetype old_length, qsizetype new_length, qsizetype position, qsizetype removed,
+                              qsizetype added)
+    {
+        EditWindow window;
+        window.position = std::clamp<qsizetype>(position, 0, std::min(old_length, new_length));
+        window.removed = std::clamp<qsizetype>(removed, 0, old_length - window.position);
+        window.added = std::clamp<qsizetype>(added, 0, new_length - window.position);
+        const qsizetype old_rest = old_length - window.position - window.removed;
+        const qsizetype new_rest = new_length - window.position - window.added;
+        if (old_rest != new_rest) {
+            const qsizetype rest = std::min(old_rest, new_rest);
+            window.removed = old_length - window.position - rest;
+            window.added = new_length - window.position - rest;
+        }
+        return window;
+    }
+
+    qsizetype delta() const { return added - removed; }
+    qsizetype old_end() const { return position + removed; }
+    // Where an old position lands in the new text as the start, or the end, of a range.
+    qsizetype start_after(qsizetype x) const { return x < position ? x : (x < old_end() ? position : x + delta()); }
+    qsizetype end_after(qsizetype x) const
+    {
+        return x <= position ? x : (x <= old_end() ? position + added : x + delta());
+    }
+};
+
+// The old gaps after the kept ones, walked in text order beside the new gaps: a new gap takes the
+// identity of an old one wholly after the window with the same markers; every other gap, old or
+// new, widens the changed range.
+class LXTextAttributeTable::OldGapWalk {
+public:
+    OldGapWalk(std::vector<GapEntry> old, std::vector<qsizetype> old_positions, const EditWindow &window)
+        : old_(std::move(old)), old_positions_(std::move(old_positions)), window_(window), from_(window.position),
+          to_(window.position + window.added)
+    {
+    }
+
+    // Passes the old gaps that start up to `open` in the new text; true when `gap` took the
+    // identity of one of them.
+    bool pass_to(GapEntry &gap, qsizetype open, qsizetype close)
+    {
+        while (next_ < old_.size()) {
+            const GapEntry &old = old_[next_];
+            const qsizetype old_open = old_positions_[std::size_t(old.open)];
+            if (window_.start_after(old_open) > open)
+                break;
+            ++next_;
+            if (old_open >= window_.old_end() && old_open + window_.delta() == open &&
+                old_positions_[std::size_t(old.close)] + window_.delta() == close) {
+                take_identity(gap, old);
+                return true;
+            }
+            widen_by(old);
+        }
+        widen(open, close + 1);
+        return false;
+    }
+
+    // The changed range once every new gap was passed, within a text of `length` characters.
+    Range changed(qsizetype length)
+    {
+        for (; next_ < old_.size(); ++next_)
+            widen_by(old_[next_]);
+        const qsizetype from = std::clamp<qsizetype>(from_, 0, length);
+        return {from, std::clamp<qsizetype>(to_, from, length) - from};
+    }
+
+private:
+    static void take_identity(GapEntry &gap, const GapEntry &old)
+    {
+        gap.id = old.id;
+        gap.object = old.object;
+        gap.hint_offset = old.hint_offset;
+        gap.hint_length = old.hint_length;
+        gap.key_offset = old.key_offset;
+        gap.key_length = old.key_length;
+    }
+    void widen(qsizetype from, qsizetype to)
+    {
+        from_ = std::min(from_, from);
+        to_ = std::max(to_, to);
+    }
+    void widen_by(const GapEntry &old)
+    {
+        widen(window_.start_after(old_positions_[std::size_t(old.open)]),
+              window_.end_after(old_positions_[std::size_t(old.close)] + 1));
+    }
+
+    std::vector<GapEntry> old_;
+    std::vector<qsizetype> old_positions_;
+    EditWindow window_;
+    std::size_t next_ = 0;
+    qsizetype from_;
+    qsizetype to_;
+};
+
 LXTextAttributeTable::EditResult LXTextAttributeTable::apply_edit(const QString &text, qsizetype position,
                                                                   qsizetype removed, qsizetype added)
 {
-    const qsizetype old_length = length_;
-    const qsizetype new_length = text.size();
-    qsizetype p = std::clamp<qsizetype>(position, 0, std::min(old_length, new_length));
-    qsizetype r = std::clamp<qsizetype>(removed, 0, old_length - p);
-    qsizetype a = std::clamp<qsizetype>(added, 0, new_length - p);
-    // The part after the window is the same in both texts; QTextDocument may report a window one
-    // character wider than the text (its final paragraph separator).
-    if (old_length - p - r != new_length - p - a) {
-        const qsizetype suffix = std::min(old_length - p - r, new_length - p - a);
-        r = old_length - p - suffix;
-        a = new_length - p - suffix;
-    }
+    const EditWindow window = EditWindow::clamped(length_, text.size(), position, removed, added);
     ++revision_;
-    length_ = new_length;
-    const qsizetype delta = a - r;
-
-    const qsizetype lo = first_marker_at_or_after(p);
-    const qsizetype hi = first_marker_at_or_after(p + r);
+    length_ = text.size();
+    const qsizetype lo = first_marker_at_or_after(window.position);
+    const qsizetype hi = first_marker_at_or_after(window.old_end());
     std::vector<qsizetype> new_markers;
-    append_markers(text, p, p + a, new_markers);
+    append_markers(text, window.position, window.position + window.added, new_markers);
+    if (lo == hi && new_markers.empty() && !changes_adjacency(lo, window.delta()))
+        return shift_markers(window, lo);
+    return repair_markers(window, lo, hi, new_markers);
+}
 
+// Two markers side by side pair differently from two apart ("__x_" against "_ _"): an edit
+// between them that changes that re-pairs like a marker typed or deleted.
+bool LXTextAttributeTable::changes_adjacency(qsizetype marker, qsizetype delta) const
+{
+    if (marker <= 0 || marker >= marker_count())
+        return false;
+    const qsizetype distance = marker_position(marker) - marker_position(marker - 1);
+    return (distance < 2) != (distance + delta < 2);
+}
+
+// No marker came or went: the markers from `first_marker` on move, and the one gap that can hold
+// the window (the last one opening before it) is new if it does.
+LXTextAttributeTable::EditResult LXTextAttributeTable::shift_markers(const EditWindow &window, qsizetype first_marker)
+{
+    if (window.delta() != 0)
+        add_shift(first_marker, window.delta());
     EditResult result;
-    result.changed = {p, 0};
-    // Two markers side by side pair differently from two apart ("__x_" against "_ _"): an edit
-    // between them that changes that re-pairs like a marker typed or deleted.
-    bool adjacency_changes = false;
-    if (lo == hi && lo > 0 && lo < marker_count()) {
-        const qsizetype distance = marker_position(lo) - marker_position(lo - 1);
-        adjacency_changes = (distance < 2) != (distance + delta < 2);
-    }
-    if (lo == hi && new_markers.empty() && !adjacency_changes) {
-        if (delta != 0)
-            add_shift(lo, delta);
-        // The one gap that can hold the window: the last gap opening before p.
-        auto it = std::partition_point(gaps_.begin(), gaps_.end(),
-                                       [&](const GapEntry &gap) { return gap.open < lo; });
-        if (it != gaps_.begin()) {
-            GapEntry &gap = *std::prev(it);
-            if (gap.close >= lo && marker_position(gap.open) < p) {
-                gap.id = next_id_++;
-                gap.object.reset();
-                gap.hint_offset = NOT_SCANNED;
-                result.changed = gap_range(gap);
-            }
-        }
+    result.changed = {window.position, 0};
+    auto after =
+        std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) { return gap.open < first_marker; });
+    if (after == gaps_.begin())
         return result;
+    GapEntry &gap = *std::prev(after);
+    if (gap.close >= first_marker && marker_position(gap.open) < window.position) {
+        renew(gap);
+        result.changed = gap_range(gap);
     }
+    return result;
+}
 
-    result.structural = true;
-    // Gaps that close before the window keep their pairs: pairing runs from the left and reads
-    // no marker beyond a gap's closing one.
-    auto kept_end = std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) {
-        return gap.close < lo;
-    });
+void LXTextAttributeTable::renew(GapEntry &gap)
+{
+    gap.id = next_id_++;
+    gap.object.reset();
+    gap.hint_offset = NOT_SCANNED;
+}
+
+// Markers [lo, hi) went and `new_markers` came: the gaps that close before the window keep their
+// pairs (pairing runs from the left and reads no marker beyond a gap's closing one), the rest are
+// paired anew, and those that come back with the same markers keep their identity.
+LXTextAttributeTable::EditResult LXTextAttributeTable::repair_markers(const EditWindow &window, qsizetype lo,
+                                                                      qsizetype hi,
+                                                                      const std::vector<qsizetype> &new_markers)
+{
+    const auto kept_end =
+        std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) { return gap.close < lo; });
     const std::size_t kept = std::size_t(kept_end - gaps_.begin());
     const std::size_t first_marker = kept > 0 ? std::size_t(gaps_[kept - 1].close) + 1 : 0;
 
@@ -210,61 +320,18 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::apply_edit(const QString 
     positions.insert(positions.end(), old_positions.begin(), old_positions.begin() + lo);
     positions.insert(positions.end(), new_markers.begin(), new_markers.end());
     for (std::size_t i = std::size_t(hi); i < old_positions.size(); ++i)
-        positions.push_back(old_positions[i] + delta);
+        positions.push_back(old_positions[i] + window.delta());
 
-    std::vector<GapEntry> old_tail(std::make_move_iterator(gaps_.begin() + kept),
-                                   std::make_move_iterator(gaps_.end()));
+    OldGapWalk walk({std::make_move_iterator(kept_end), std::make_move_iterator(gaps_.end())}, std::move(old_positions),
+                    window);
     gaps_.resize(kept);
     pair_markers(positions, first_marker, gaps_);
-
-    // Old gaps wholly after the window that reappear with the same markers keep their identity.
-    // Both lists are in text order: walk them together, old positions mapped into the new text.
-    auto map_start = [&](qsizetype x) { return x < p ? x : (x < p + r ? p : x + delta); };
-    auto map_end = [&](qsizetype x) { return x <= p ? x : (x <= p + r ? p + a : x + delta); };
-    qsizetype changed_from = p;
-    qsizetype changed_to = p + a;
-    auto widen = [&](qsizetype from, qsizetype to) {
-        changed_from = std::min(changed_from, from);
-        changed_to = std::max(changed_to, to);
-    };
-    auto widen_old = [&](const GapEntry &old) {
-        widen(map_start(old_positions[std::size_t(old.open)]), map_end(old_positions[std::size_t(old.close)] + 1));
-    };
-    std::size_t o = 0;
     for (std::size_t n = kept; n < gaps_.size(); ++n) {
         GapEntry &gap = gaps_[n];
-        const qsizetype open = positions[std::size_t(gap.open)];
-        const qsizetype close = positions[std::size_t(gap.close)];
-        bool matched = false;
-        while (o < old_tail.size()) {
-            const GapEntry &old = old_tail[o];
-            const qsizetype old_open = old_positions[std::size_t(old.open)];
-            if (map_start(old_open) > open)
-                break;
-            ++o;
-            if (old_open >= p + r && old_open + delta == open
-                && old_positions[std::size_t(old.close)] + delta == close) {
-                gap.id = old.id;
-                gap.object = old.object;
-                gap.hint_offset = old.hint_offset;
-                gap.hint_length = old.hint_length;
-                gap.key_offset = old.key_offset;
-                gap.key_length = old.key_length;
-                matched = true;
-                break;
-            }
-            widen_old(old);
-        }
-        if (!matched)
-            widen(open, close + 1);
+        walk.pass_to(gap, positions[std::size_t(gap.open)], positions[std::size_t(gap.close)]);
     }
-    for (; o < old_tail.size(); ++o)
-        widen_old(old_tail[o]);
     rebuild_shifts(std::move(positions));
-    changed_from = std::clamp<qsizetype>(changed_from, 0, new_length);
-    changed_to = std::clamp<qsizetype>(changed_to, changed_from, new_length);
-    result.changed = {changed_from, changed_to - changed_from};
-    return result;
+    return {walk.changed(length_), true};
 }
 
 // --- queries ---

@@ -129,6 +129,16 @@ private:
 
     void pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker,
                       std::vector<GapEntry> &out);
+
+    // The steps of an edit (see the .cpp): its window, the cheap case of markers that only move,
+    // and the re-pairing from the first gap the edit touches.
+    struct EditWindow;
+    class OldGapWalk;
+    bool changes_adjacency(qsizetype marker, qsizetype delta) const;
+    EditResult shift_markers(const EditWindow &window, qsizetype first_marker);
+    EditResult repair_markers(const EditWindow &window, qsizetype lo, qsizetype hi,
+                              const std::vector<qsizetype> &new_markers);
+    void renew(GapEntry &gap);
     void scan_hint(const GapEntry &gap, const QString &text) const;
     Range gap_range(const GapEntry &gap) const;
 

@@ -1,13 +1,9 @@
-#include "preview/lx_preview_font_style_module.hpp"
-
-#include "platform/rich_text/font_provider.hpp"
-#include "source_text/lx_source_text_view.hpp"
+#include "formats/lx_paragraph_style.hpp"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QScreen>
-
 
 QTextBlockFormat LXParagraphStyle::block_format(const QFont &font, const QPaintDevice *device) const
 {
@@ -26,30 +22,4 @@ QTextBlockFormat LXParagraphStyle::block_format(const QFont &font, const QPaintD
     format.setProperty(LineSpacingProperty, line_spacing);
     format.setProperty(LineHeightMultipleProperty, line_height);
     return format;
-}
-
-QFont LXPreviewFontStyleModule::task_font()
-{
-    return platform::FontProvider::font(QStringLiteral("Helvetica"), 12.0, QFont::Bold);
-}
-
-QFont LXPreviewFontStyleModule::text_font()
-{
-    return platform::FontProvider::font(QStringLiteral("Geneva"), 11.0);
-}
-
-QFont LXPreviewFontStyleModule::default_font()
-{
-    return platform::FontProvider::font(QStringLiteral("Helvetica"), 12.0);
-}
-
-LXParagraphStyle LXPreviewFontStyleModule::new_paragraph_style(Qt::Alignment alignment, qreal line_spacing,
-                                                               qreal line_height)
-{
-    return LXParagraphStyle{alignment, line_spacing, line_height};
-}
-
-LXParagraphStyle LXPreviewFontStyleModule::source_paragraph_style()
-{
-    return LXSourceTextView::default_paragraph_style();
 }

@@ -1,0 +1,214 @@
+#include "formats/lx_exercise_typesetter.hpp"
+
+#include "base/kestro_logging.hpp"
+#include "formats/lx_color.hpp"
+#include "formats/lx_gap_formats.hpp"
+#include "formats/lx_text_attribute_table.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <array>
+
+QPaintDevice *LXExerciseTypesetter::layout_device()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        constexpr int kDotsPerMeterAt72Dpi = 2835;
+        image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+        image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+        return image;
+    }();
+    return &device;
+}
+
+void LXExerciseTypesetter::setup_document(QTextDocument &document)
+{
+    document.setUndoRedoEnabled(false);
+    document.setDefaultFont(default_font());
+    document.setDocumentMargin(TEXT_INSET * layout_device()->logicalDpiX() / 72.0);
+}
+
+QTextCharFormat LXExerciseTypesetter::gap_attributes()
+{
+    QTextCharFormat attributes;
+    attributes.setFont(task_font(), QTextCharFormat::FontPropertiesAll);
+    attributes.setForeground(LXColor::gap_source_color());
+    return attributes;
+}
+
+std::optional<LXExerciseTypesetter::Style> LXExerciseTypesetter::style_for(const QString &tag)
+{
+    if (tag == QLatin1String("task_text") || tag == QLatin1String("key_headline"))
+        return Style::Task;
+    if (tag == QLatin1String("hint_words"))
+        return Style::Hints;
+    if (tag == QLatin1String("gap_text"))
+        return Style::Text;
+    if (tag == QLatin1String("folding_mark"))
+        return Style::Bare;
+    if (tag == QLatin1String("key"))
+        return Style::Key;
+    return std::nullopt;
+}
+
+bool LXExerciseTypesetter::styles_all(const Exercise &sections)
+{
+    for (const LXTextProcessor::Section &section : sections) {
+        if (!style_for(section.tag)) {
+            qCWarning(kestroLog) << "The preview has no style for the section" << section.tag;
+            return false;
+        }
+    }
+    return true;
+}
+
+class LXExerciseTypesetter::CursorSink : public TextSink {
+public:
+    explicit CursorSink(QTextCursor &cursor) : cursor_(cursor) {}
+    void set_block_format(const QTextBlockFormat &format) override { cursor_.setBlockFormat(format); }
+    void insert_text(const QString &text, const QTextCharFormat &format) override { cursor_.insertText(text, format); }
+
+private:
+    QTextCursor &cursor_;
+};
+
+// Paragraphs as QTextCursor::insertText makes them: each break ("\r\n" counting as one) ends the
+// paragraph and starts one in the block format the insertion began in, its mark in the run's format.
+class LXExerciseTypesetter::ParagraphSink : public TextSink {
+public:
+    explicit ParagraphSink(platform::text::RtfText &text) : text_(text) {}
+    void set_block_format(const QTextBlockFormat &format) override { text_.paragraphs.back().format = format; }
+    void insert_text(const QString &text, const QTextCharFormat &format) override
+    {
+        const QTextBlockFormat block = text_.paragraphs.back().format;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype end = i;
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            const char16_t c = text[i].unicode();
+            if (c != u'\n' && c != u'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
+                continue;
+            append(text, start, end, format);
+            text_.paragraphs.push_back({block, format, {}});
+            start = i + 1;
+        }
+        append(text, start, text.size(), format);
+    }
+
+private:
+    // The runs share the inserted string rather than copy their part of it.
+    void append(const QString &text, qsizetype from, qsizetype to, const QTextCharFormat &format)
+    {
+        if (to > from)
+            text_.paragraphs.back().runs.push_back({text, format, from, to - from});
+    }
+    platform::text::RtfText &text_;
+};
+
+bool LXExerciseTypesetter::write(const Exercise &sections, QTextCursor &cursor, const QPaintDevice *device)
+{
+    if (!styles_all(sections))
+        return false;
+    CursorSink sink(cursor);
+    fill(sections, sink, device);
+    return true;
+}
+
+std::optional<platform::text::RtfText> LXExerciseTypesetter::styled_text(const Exercise &sections,
+                                                                        const QPaintDevice *device)
+{
+    if (!styles_all(sections))
+        return std::nullopt;
+    platform::text::RtfText text;
+    text.default_font = default_font();  // an exercise page's (setup_document)
+    text.points_per_pixel = 72.0 / device->logicalDpiX();
+    ParagraphSink sink(text);
+    fill(sections, sink, device);
+    return text;
+}
+
+std::unique_ptr<QTextDocument> LXExerciseTypesetter::typeset(const Exercise &sections, qreal page_width)
+{
+    if (!styles_all(sections))
+        return nullptr;
+    auto document = std::make_unique<QTextDocument>();
+    setup_document(*document);
+    QTextCursor cursor(document.get());
+    // One edit block: outside one each insertion places the caret anew, which shapes its whole
+    // paragraph to find the caret's x.
+    cursor.beginEditBlock();
+    write(sections, cursor);
+    cursor.endEditBlock();
+    document->documentLayout()->setPaintDevice(layout_device());
+    document->setTextWidth(page_width * layout_device()->logicalDpiX() / 72.0);
+    return document;
+}
+
+void LXExerciseTypesetter::fill(const Exercise &sections, TextSink &sink, const QPaintDevice *device)
+{
+    const qsizetype last = sections.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const LXTextProcessor::Section &section = sections[i];
+        if (section.text.isEmpty())
+            continue;
+        insert_section(sink, *style_for(section.tag), i == last ? section.text : section.text + QStringLiteral("\n\n"),
+                       device);
+    }
+}
+
+void LXExerciseTypesetter::insert_section(TextSink &sink, Style style, const QString &text, const QPaintDevice *device)
+{
+    QTextCharFormat chars;
+    QTextBlockFormat paragraph;
+    switch (style) {
+    case Style::Task:
+        chars.setFont(task_font(), QTextCharFormat::FontPropertiesAll);
+        paragraph = task_paragraph_style().block_format(task_font(), device);
+        break;
+    case Style::Hints:
+        paragraph = hints_paragraph_style().block_format(default_font(), device);
+        break;
+    case Style::Text:
+    case Style::Key:
+        chars.setFont(text_font(), QTextCharFormat::FontPropertiesAll);
+        paragraph = text_paragraph_style().block_format(text_font(), device);
+        break;
+    case Style::Bare:
+        break;
+    }
+    // The section's first paragraph may be the empty one the section before it left.
+    sink.set_block_format(paragraph);
+    if (style == Style::Key)
+        insert_key(sink, text, chars);
+    else
+        sink.insert_text(text, chars);
+}
+
+void LXExerciseTypesetter::insert_key(TextSink &sink, const QString &text, const QTextCharFormat &format)
+{
+    // The gaps, their hints and keys as the gap markup reads, written with the formats the key's
+    // gaps show over the key's own.
+    LXTextAttributeTable markup;
+    markup.reset(text);
+    const LXGapFormats gap_formats(gap_attributes());
+    // One format object per kind of run: QTextDocument looks each format up by its hash, which a
+    // format computes once and keeps, so a format made anew for every run is hashed every time.
+    std::array<QTextCharFormat, 3> styled;
+    for (const auto kind : {LXTextAttributeTable::RunKind::Gap, LXTextAttributeTable::RunKind::Hint,
+                            LXTextAttributeTable::RunKind::Key}) {
+        styled[std::size_t(kind)] = format;
+        styled[std::size_t(kind)].merge(gap_formats.format_for(kind));
+    }
+    qsizetype at = 0;
+    for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
+        if (run.start > at)
+            sink.insert_text(text.mid(at, run.start - at), format);
+        sink.insert_text(text.mid(run.start, run.length), styled[std::size_t(run.kind)]);
+        at = run.start + run.length;
+    }
+    if (at < text.size())
+        sink.insert_text(text.mid(at), format);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Sets the exercise's sections in type: the one styling that the preview shows and that printing
+// and the RTF and PDF exports write, so that every reader of an exercise sees the same text in the
+// same fonts, paragraphs and lines.
+//
+// Sections. Each non-empty section is styled by its tag:
+//   task_text, key_headline  bold Helvetica 12, task paragraph style (left, 1.0, 1.0)
+//   hint_words               no font (the document's default), hints paragraph style (centred, 1.6, 1.2)
+//   gap_text                 Geneva 11, text paragraph style (left, 1.6, 1.2)
+//   folding_mark             nothing at all: default font and paragraph
+//   key                      as gap_text; every gap in it, both markers included, laid over with
+//                            the key's gap attributes (bold Helvetica 12 in the gap colour), hints
+//                            and keys as LXGapFormats styles them
+// An empty section leaves no trace. Every section but the one at the last position of the list gets
+// "\n\n" behind it, styled as its section: whether a section is last goes by its position in the
+// list, so when the last section is empty, the one shown before it keeps its blank line.
+// A tag without a style is an error: nothing is written, and the caller is told.
+//
+// Page. An exercise is laid out on a 72 dpi device, so one point of the page is one pixel of the
+// layout, one sheet wide (margins not subtracted) with an inset of TEXT_INSET points around the
+// text, in a document whose default font is the regular Helvetica 12 the unstyled sections show in.
+
+#include "formats/lx_preview_font_style_module.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include <QTextCharFormat>
+#include <memory>
+#include <optional>
+
+class QPaintDevice;
+class QTextCursor;
+class QTextDocument;
+
+class LXExerciseTypesetter : public LXPreviewFontStyleModule {
+public:
+    using Exercise = LXTextProcessor::Exercise;
+    static constexpr qreal TEXT_INSET = 16.0;  // points
+
+    // The device exercises are laid out on: 72 dots per inch.
+    static QPaintDevice *layout_device();
+    // Sets `document` up as an exercise page's: default font, inset, no undo history.
+    static void setup_document(QTextDocument &document);
+
+    // The gap attributes of the key: a new set on every call.
+    static QTextCharFormat gap_attributes();
+    // Whether every section has a style (each one that has none is reported in one line).
+    static bool styles_all(const Exercise &sections);
+
+    // Writes the styled sections at `cursor`, their paragraph measures for `device`. False,
+    // writing nothing, for a tag without a style.
+    static bool write(const Exercise &sections, QTextCursor &cursor, const QPaintDevice *device = layout_device());
+    // The styled sections as paragraphs and runs, exactly as write would fill a document with them,
+    // but without one (RTF is written from them at a fraction of the cost of a document). None for
+    // a tag without a style.
+    static std::optional<platform::text::RtfText> styled_text(const Exercise &sections,
+                                                             const QPaintDevice *device = layout_device());
+    // A new document of the styled sections on a page `page_width` points wide, laid out on the
+    // layout device as the preview lays them out; null for a tag without a style.
+    static std::unique_ptr<QTextDocument> typeset(const Exercise &sections, qreal page_width);
+
+private:
+    // Where styled text goes: a QTextCursor, or paragraphs and runs.
+    class TextSink {
+    public:
+        virtual ~TextSink() = default;
+        virtual void set_block_format(const QTextBlockFormat &format) = 0;
+        virtual void insert_text(const QString &text, const QTextCharFormat &format) = 0;
+    };
+    class CursorSink;
+    class ParagraphSink;
+
+    enum class Style { Task, Hints, Text, Bare, Key };
+    static std::optional<Style> style_for(const QString &tag);
+    static void fill(const Exercise &sections, TextSink &sink, const QPaintDevice *device);
+    static void insert_section(TextSink &sink, Style style, const QString &text, const QPaintDevice *device);
+    static void insert_key(TextSink &sink, const QString &text, const QTextCharFormat &format);
+};

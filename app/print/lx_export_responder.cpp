@@ -1,0 +1,156 @@
+#include "print/lx_export_responder.hpp"
+
+#include "base/kestro_logging.hpp"
+#include "document/lx_kestro_document.hpp"
+#include "export/lx_exercise_export.hpp"
+#include "export/lx_print_info.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
+#include "platform/app/document_interaction.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "print/lx_print_panels.hpp"
+
+#include <QPrinter>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace {
+
+const QString kExportRtf = QStringLiteral("exportRTF:");
+const QString kExportDocx = QStringLiteral("export_docx");
+const QString kPrint = QStringLiteral("printDocument:");
+const QString kPageSetup = QStringLiteral("runPageLayout:");
+
+}  // namespace
+
+LXExportResponder::LXExportResponder(LXKestroDocument *document) : QObject(document), document_(document) {}
+
+LXExportResponder *LXExportResponder::install(LXKestroDocument *document)
+{
+    if (!document)
+        return nullptr;
+    if (LXExportResponder *installed = of(document))
+        return installed;
+    auto *responder = new LXExportResponder(document);
+    platform::setNextResponder(document, responder);
+    return responder;
+}
+
+LXExportResponder *LXExportResponder::of(const LXKestroDocument *document)
+{
+    return document ? document->findChild<LXExportResponder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool LXExportResponder::answersAction(const QString &selector) const
+{
+    return selector == kExportRtf || selector == kExportDocx || selector == kPrint || selector == kPageSetup;
+}
+
+bool LXExportResponder::performAction(const QString &selector, QObject *sender)
+{
+    Q_UNUSED(sender);
+    if (selector == kExportRtf)
+        exportRTF();
+    else if (selector == kExportDocx)
+        export_docx();
+    else if (selector == kPrint)
+        printDocument();
+    else if (selector == kPageSetup)
+        runPageLayout();
+    else
+        return false;
+    return true;
+}
+
+// ---- commands ----
+
+void LXExportResponder::exportRTF()
+{
+    const QString path = platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("rtf"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write_rtf(path, &error))
+        report(loc_str(QStringLiteral("The RTF file could not be written.")), error);
+}
+
+void LXExportResponder::export_docx()
+{
+    const QString path = platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("docx"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write_docx(path, &error))
+        report(loc_str(QStringLiteral("The Word file could not be written.")), error);
+}
+
+void LXExportResponder::printDocument()
+{
+    // Set in type before the dialog: whatever refreshes the preview while the dialog is open, the
+    // printout is the exercise this command generated.
+    const QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
+    const std::unique_ptr<QTextDocument> printed = LXExerciseExport::printable(generate_for_reading(), layout);
+    if (!printed)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    printer.setDocName(document_->displayName());
+    if (!LXPrintPanels::current().run_print_dialog(dialog_parent(), printer))
+        return;
+    // Into a file, the PDF is written whole or not at all, and a failure is told; QPrinter would
+    // write into the file itself and say nothing.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QString error;
+        if (!LXExerciseExport::write_pdf(*printed, printer.pageLayout(), document_->displayName(),
+                                         printer.outputFileName(), &error))
+            report(loc_str(QStringLiteral("The document could not be printed.")), error);
+        return;
+    }
+    LXExerciseExport::print_onto(*printed, printer);
+}
+
+void LXExportResponder::runPageLayout()
+{
+    QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
+    if (LXPrintPanels::current().run_page_setup(dialog_parent(), layout))
+        LXPrintInfo::of(*document_).set_page_layout(layout);
+}
+
+// ---- after the dialogs ----
+
+bool LXExportResponder::write_rtf(const QString &path, QString *error)
+{
+    return LXExerciseExport::write_rtf(generate_for_reading(), LXPrintInfo::of(*document_).page_layout(), path, error);
+}
+
+bool LXExportResponder::write_docx(const QString &path, QString *error)
+{
+    const LXTextProcessor::Exercise sections = LXTextProcessor::exercise_of(*document_, LXTextProcessor::DOCX_MODE);
+    return LXExerciseExport::write_docx(sections, path, error);
+}
+
+bool LXExportResponder::print_pdf(const QString &path, QString *error)
+{
+    return LXExerciseExport::write_pdf(generate_for_reading(), LXPrintInfo::of(*document_).page_layout(),
+                                       document_->displayName(), path, error);
+}
+
+// ---- helpers ----
+
+LXTextProcessor::Exercise LXExportResponder::generate_for_reading()
+{
+    LXTextProcessor::Exercise sections = LXTextProcessor::exercise_of(*document_);
+    emit exercise_generated(sections);
+    return sections;
+}
+
+QWidget *LXExportResponder::dialog_parent() const
+{
+    const QList<QWidget *> windows = platform::DocumentInteraction::windowsOf(document_);
+    return windows.isEmpty() ? nullptr : windows.first();
+}
+
+void LXExportResponder::report(const QString &what, const QString &details) const
+{
+    qCWarning(kestroLog, "%s %s", qUtf8Printable(what), qUtf8Printable(details));
+    platform::Panels::current().showError(dialog_parent(), what, details);
+}
