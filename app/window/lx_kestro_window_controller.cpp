@@ -246,6 +246,7 @@ LXSidebarView *LXKestroWindowController::sidebar_view() const
 void LXKestroWindowController::set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller)
 {
     preview_text_controller_ = std::move(controller);
+    preview_source_.reset();
 }
 
 QString LXKestroWindowController::container_name()
@@ -375,6 +376,13 @@ void LXKestroWindowController::show_preview()
     LXDocumentInterface *doc = document();
     if (!preview_text_controller_ || !doc)
         return;
+    const std::optional<PreviewSource> source = current_preview_source();
+    if (source && preview_source_ == source) {
+        if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
+            setup_preview_views();
+        set_views_key_equivalents();
+        return;
+    }
     show_exercise(text_processor_->process(*doc));
 }
 
@@ -384,8 +392,20 @@ void LXKestroWindowController::show_exercise(const LXTextProcessor::Exercise &se
         return;
     if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
         setup_preview_views();
-    preview_text_controller_->setString(sections);
+    // Every exercise shown is of the document as it is now (the exports generate theirs from it).
+    if (preview_text_controller_->setString(sections))
+        preview_source_ = current_preview_source();
+    else
+        preview_source_.reset();
     set_views_key_equivalents();
+}
+
+std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController::current_preview_source() const
+{
+    LXDocumentInterface *doc = document();
+    if (!doc || !preview_updater_)
+        return std::nullopt;
+    return PreviewSource{doc->source_string(), preview_updater_->settings_revision()};
 }
 
 void LXKestroWindowController::setup_preview_views()

@@ -14,6 +14,10 @@
 // show_source_view from the preview mode counts as such a switch, so its nested refreshes leave
 // the window in the source mode.
 //
+// The preview is regenerated only when what it was made from changed: the document's text or its
+// exercise settings (the preview updater's revision). A switch back to an unchanged document shows
+// the preview as it was built, its random choices (word bank order, multiple-choice order) kept.
+//
 // Each window has its own menu bar. set_views_key_equivalents acts on this window's Edit menu
 // only: the one Ctrl+R belongs to the item that leads to the other mode, "Turn selection into
 // gap" is off in the preview, and "Undo" and "Redo" follow this window's document's history.
@@ -154,6 +158,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a preview is made from: the text and the settings revision of that moment.
+    struct PreviewSource {
+        QString text;
+        quint64 settings_revision = 0;
+        bool operator==(const PreviewSource &) const = default;
+    };
+    // The document's now; none before the window is configured.
+    std::optional<PreviewSource> current_preview_source() const;
     void setup_preview_views();
     void hand_over_text();
     void bind_undo_menu_items();
@@ -166,6 +178,8 @@ private:
     std::unique_ptr<LXSourceTextviewController> src_text_controller_;
     std::unique_ptr<LXPreviewTextviewController> preview_text_controller_;
     std::unique_ptr<LXPreviewUpdater> preview_updater_;
+    // What the preview shows was made from; none while it shows nothing of the document.
+    std::optional<PreviewSource> preview_source_;
     std::optional<int> current_view_mode_;
     std::optional<int> change_to_view_mode_;
     bool configured_ = false;
