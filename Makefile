@@ -76,7 +76,7 @@ bench: | $(DEPS_STAMP)
 	    $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 --pool $(UD_DIR)/$$lang*.conllu | tee -a $(BENCH_DIR)/tagger-eval.txt; \
 	  else echo "No $$lang tagged sentences in $(UD_DIR): its word-class evaluation skipped."; fi; done
 
-# Formats the C++ lines changed since this branch left main (or in main's last commit), as the
+# Formats the C++ lines changed since this branch left main (on main: every file), as the
 # check in `make test` wants them.
 format:
 	tools/check_format.sh --fix .

@@ -7,8 +7,8 @@
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "linguistics/lx_source_text_config.hpp"
-#include "text_processor/lx_text_processing_config.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>

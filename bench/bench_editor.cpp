@@ -7,18 +7,18 @@
 // Reference figures on the same texts sit beside the editor's: the tagger alone (for the
 // word-class command) and one ICU word-break pass (for the statistics).
 
-#include "bench_windows.hpp"
 #include "bench_tagging.hpp"
+#include "bench_windows.hpp"
 
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
 #include "platform/text/linguistic_tagger.hpp"
 #include "shell/app_delegate.hpp"
 #include "sidebar/lx_counter_view.hpp"
-#include "linguistics/lx_source_text_config.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "source_text/lx_text_statistics.hpp"
@@ -44,13 +44,13 @@ constexpr int kGaps = 3000;
 QString editorText(int pages = kPages, int gaps = kGaps)
 {
     static const QStringList words = {
-        "Der",    "Lehrer",  "schreibt", "einen",  "kurzen",   "Text",     "über",  "die",    "Straße", "und",
-        "an",     "das",     "Wetter",   "im",     "Frühling", "Schüler",  "lesen", "Häuser", "the",    "teacher",
-        "writes", "a",       "short",    "story",  "an",       "rivers",   "and",   "quiet",  "garden", "children",
-        "read",   "every",   "word",     "before", "lunch",    "Vögel",    "singen", "Haus",  "Kinder", "Stadt",
+        "Der",    "Lehrer", "schreibt", "einen",  "kurzen",   "Text",    "über",   "die",    "Straße", "und",
+        "an",     "das",    "Wetter",   "im",     "Frühling", "Schüler", "lesen",  "Häuser", "the",    "teacher",
+        "writes", "a",      "short",    "story",  "an",       "rivers",  "and",    "quiet",  "garden", "children",
+        "read",   "every",  "word",     "before", "lunch",    "Vögel",   "singen", "Haus",   "Kinder", "Stadt",
     };
-    static const QStringList kinds = {"_%1_",         "_an_",          "_%1/%2_",   "_%1 [%2]_",
-                                      "_%1 [%1/%2/%3]_", "_%1\n%2_",   "_%1 %2_",   "_an [%3]_"};
+    static const QStringList kinds = {"_%1_",     "_an_",    "_%1/%2_",  "_%1 [%2]_", "_%1 [%1/%2/%3]_",
+                                      "_%1\n%2_", "_%1 %2_", "_an [%3]_"};
     constexpr qsizetype kPageLength = 2500;
     const qsizetype total = pages * kPageLength;
     std::uint32_t state = 4242;
@@ -184,8 +184,8 @@ void keystrokeAt(benchmark::State &state, bool insideGap)
     EditorWindow window(editorText());
     if (!window.ok())
         return state.SkipWithError("no document window");
-    const qsizetype position = insideGap ? window.middle(QStringLiteral("_an [")) + 2
-                                         : window.middle(QStringLiteral(" Lehrer ")) + 3;
+    const qsizetype position =
+        insideGap ? window.middle(QStringLiteral("_an [")) + 2 : window.middle(QStringLiteral(" Lehrer ")) + 3;
     for (auto _ : state) {
         state.PauseTiming();
         window.setCaret(position);

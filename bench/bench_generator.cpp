@@ -20,7 +20,6 @@
 #include <chrono>
 #include <memory>
 
-
 static void BM_Generate(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));

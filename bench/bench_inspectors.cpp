@@ -7,10 +7,10 @@
 #include "bench_texts.hpp"
 
 #include "document/lx_kestro_document.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
-#include "modules/lx_window_controller_interface.hpp"
-#include "modules/lx_app_delegate_interface.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/foundation/undo_manager.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
@@ -63,7 +63,8 @@ struct PreviewDocument {
 
     QWidget *control(const QString &entry, const QString &name) const
     {
-        QWidget *pane = controller->sidebar_view()->side_scroll()->get_view(LXSidebarScrollView::PREVIEW_INSPECTOR_PANE);
+        QWidget *pane =
+            controller->sidebar_view()->side_scroll()->get_view(LXSidebarScrollView::PREVIEW_INSPECTOR_PANE);
         auto *inspector = qobject_cast<LXInspectorView *>(LXMosaNSView::of(pane)->get_view(entry));
         return inspector ? inspector->content_view()->get_view(name) : nullptr;
     }
@@ -77,7 +78,8 @@ void BM_SettingChangeToPreview(benchmark::State &state)
 {
     platform::RandomSource::shared().seed(1);
     PreviewDocument window(int(state.range(0)));
-    auto *box = qobject_cast<QAbstractButton *>(window.control(QStringLiteral("gap_setup"), LXExerciseKey::GAP_NUMBER_GAPS));
+    auto *box =
+        qobject_cast<QAbstractButton *>(window.control(QStringLiteral("gap_setup"), LXExerciseKey::GAP_NUMBER_GAPS));
     if (!box) {
         state.SkipWithError("the Gaps inspector has no \"Number gaps\" check box");
         return;

@@ -14,7 +14,8 @@ using platform::ArchiveValue;
 
 ArchiveValue setting(const QString &datatype, const ArchiveValue &value)
 {
-    return ArchiveObject{"LXConfigObject", {"LXConfigObject", "NSObject"},
+    return ArchiveObject{"LXConfigObject",
+                         {"LXConfigObject", "NSObject"},
                          {{"key", ArchiveValue()}, {"datatype", datatype}, {"value", value}}};
 }
 

@@ -66,6 +66,11 @@ void BM_LaunchToFirstPaint(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_LaunchToFirstPaint)->Arg(100)->ArgName("pages")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LaunchToFirstPaint)
+    ->Arg(100)
+    ->ArgName("pages")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

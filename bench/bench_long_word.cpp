@@ -7,8 +7,8 @@
 #include "bench_texts.hpp"
 #include "bench_windows.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
-#include "source_text/lx_source_textview_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -88,7 +88,13 @@ void BM_LongWordKeystroke(benchmark::State &state)
         view->viewport()->repaint();
     }
 }
-BENCHMARK(BM_LongWordKeystroke)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongWordKeystroke)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->ArgName("kib")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_LongWordPreview(benchmark::State &state)
 {
@@ -98,7 +104,13 @@ void BM_LongWordPreview(benchmark::State &state)
         layOutPreview(document.controller());
     }
 }
-BENCHMARK(BM_LongWordPreview)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordPreview)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->ArgName("kib")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void longWordExport(benchmark::State &state, const QString &name,
                     bool (LXExportResponder::*write)(const QString &, QString *))
@@ -112,18 +124,36 @@ void BM_LongWordExportRtf(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.rtf"), &LXExportResponder::write_rtf);
 }
-BENCHMARK(BM_LongWordExportRtf)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordExportRtf)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->ArgName("kib")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LongWordExportDocx(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.docx"), &LXExportResponder::write_docx);
 }
-BENCHMARK(BM_LongWordExportDocx)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordExportDocx)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->ArgName("kib")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LongWordExportPdf(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.pdf"), &LXExportResponder::print_pdf);
 }
-BENCHMARK(BM_LongWordExportPdf)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordExportPdf)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->ArgName("kib")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

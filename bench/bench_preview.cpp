@@ -6,8 +6,8 @@
 #include "bench_texts.hpp"
 
 #include "base/lx_document_interface.hpp"
-#include "preview/lx_preview_textview_controller.hpp"
 #include "linguistics/lx_source_text_config.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
 
 // setString and the layout of every paragraph at the page width, to the last one: the whole work
 // of showing the exercise (what printing or scrolling to the end needs).

@@ -32,8 +32,8 @@ void BM_SettingsArchiveRead(benchmark::State &state)
     for (auto _ : state) {
         const platform::ArchiveValue root = platform::archiveFromData(bytes);
         const platform::ArchiveDictionary *dict = root.asDictionary();
-        auto restored_source = LXConfigModel::restore<LXSourceTextConfig>(
-            *platform::findMember(dict->entries, "source_text_config"));
+        auto restored_source =
+            LXConfigModel::restore<LXSourceTextConfig>(*platform::findMember(dict->entries, "source_text_config"));
         auto restored = LXConfigModel::restore<LXTextProcessingConfig>(
             *platform::findMember(dict->entries, "text_processing_config"));
         benchmark::DoNotOptimize(restored.get());

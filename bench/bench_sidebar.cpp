@@ -6,9 +6,9 @@
 // of one.
 
 #include "bench_texts.hpp"
-#include "quiet_raise.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/text_storage.hpp"
+#include "quiet_raise.hpp"
 #include "shell/app_delegate.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
 #include "window/lx_editor_window.hpp"

@@ -97,7 +97,8 @@ void BM_LexiconLoad(benchmark::State &state)
     for (auto _ : state) {
         bytes = 0;
         for (const char *language : {"de", "en"}) {
-            const auto lexicon = platform::Lexicon::open(folder.filePath(QString::fromLatin1(language) + QStringLiteral(".lex")));
+            const auto lexicon =
+                platform::Lexicon::open(folder.filePath(QString::fromLatin1(language) + QStringLiteral(".lex")));
             if (!lexicon->isValid()) {
                 state.SkipWithError(qPrintable(lexicon->error()));
                 return;

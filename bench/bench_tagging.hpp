@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-inline constexpr platform::LinguisticTagger::Options kBenchTagOptions =
-    platform::LinguisticTagger::OmitWhitespace | platform::LinguisticTagger::OmitPunctuation |
-    platform::LinguisticTagger::JoinNames;
+inline constexpr platform::LinguisticTagger::Options kBenchTagOptions = platform::LinguisticTagger::OmitWhitespace |
+                                                                        platform::LinguisticTagger::OmitPunctuation |
+                                                                        platform::LinguisticTagger::JoinNames;
 
 inline std::unique_ptr<platform::LinguisticTagger> makeBenchTagger()
 {

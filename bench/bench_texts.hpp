@@ -11,16 +11,14 @@
 inline QString benchSourceText(int pages)
 {
     static const QStringList words = {
-        "Der",     "Lehrer",  "schreibt", "einen",   "kurzen",  "Text",     "über",     "die",
-        "Straße",  "und",     "das",      "Wetter",  "im",      "Frühling", "Schüler",  "lesen",
-        "mögen",   "größere", "Häuser",   "the",     "teacher", "writes",   "a",        "short",
-        "story",   "about",   "rivers",   "gardens", "and",     "quiet",    "mornings", "children",
-        "read",    "every",   "word",     "before",  "lunch",   "while",    "Vögel",    "singen",
+        "Der",      "Lehrer",   "schreibt", "einen",    "kurzen",  "Text",   "über",   "die",     "Straße", "und",
+        "das",      "Wetter",   "im",       "Frühling", "Schüler", "lesen",  "mögen",  "größere", "Häuser", "the",
+        "teacher",  "writes",   "a",        "short",    "story",   "about",  "rivers", "gardens", "and",    "quiet",
+        "mornings", "children", "read",     "every",    "word",    "before", "lunch",  "while",   "Vögel",  "singen",
     };
     // %1 to %3 are words of the list.
     static const QStringList gapKinds = {
-        "_%1_",            "_%1/%2_",    "_%1 [%2]_", "_%1 [%1/%2/%3]_",
-        "_%1 (2cr)_",      "_%1 <%2 %3>_", "_%1\n%2_", "_%1 %2_",
+        "_%1_", "_%1/%2_", "_%1 [%2]_", "_%1 [%1/%2/%3]_", "_%1 (2cr)_", "_%1 <%2 %3>_", "_%1\n%2_", "_%1 %2_",
     };
     constexpr int kCharactersPerPage = 2500;
     constexpr int kGapsPerPage = 25;

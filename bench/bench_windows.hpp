@@ -4,13 +4,13 @@
 // the document controller, the window hooks), a watch for a new window's first paint, and a
 // document of a given text in its window with its export responder.
 
-#include "quiet_raise.hpp"
 #include "document/lx_document_window_hooks.hpp"
 #include "document/lx_kestro_document.hpp"
-#include "print/lx_export_responder.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/random_source.hpp"
+#include "print/lx_export_responder.hpp"
+#include "quiet_raise.hpp"
 #include "shell/app_delegate.hpp"
 #include "shell/kestro_program.hpp"
 #include "window/lx_kestro_window_controller.hpp"

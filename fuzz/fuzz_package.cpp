@@ -27,9 +27,10 @@ using platform::FileWrapper;
 
 FileWrapper package_of(const QByteArray &index, const QByteArray &content)
 {
-    return FileWrapper::directory({{LXDocumentFileWrapperModule::filename_index(), FileWrapper::regularFile(index)},
-                                   {LXDocumentFileWrapperModule::filename_content(), FileWrapper::regularFile(content)}},
-                                  QStringLiteral("Fuzz.kestro"));
+    return FileWrapper::directory(
+        {{LXDocumentFileWrapperModule::filename_index(), FileWrapper::regularFile(index)},
+         {LXDocumentFileWrapperModule::filename_content(), FileWrapper::regularFile(content)}},
+        QStringLiteral("Fuzz.kestro"));
 }
 
 // Everything a package gives the document, as bytes.
@@ -38,8 +39,8 @@ QByteArray state_of(LXKestroDocument &document)
     platform::ArchiveDictionary settings;
     settings.entries = {{QStringLiteral("a"), document.text_processing_config()->encode()},
                         {QStringLiteral("b"), document.source_text_config()->encode()}};
-    return platform::archiveToData(platform::ArchiveValue(std::move(settings))) + '\0'
-           + document.text_storage()->string().toUtf8();
+    return platform::archiveToData(platform::ArchiveValue(std::move(settings))) + '\0' +
+           document.text_storage()->string().toUtf8();
 }
 
 QByteArray member(const FileWrapper &package, const QString &name)
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     if (state_of(reopened) != opened)
         fuzz::fault("a saved package reads back otherwise than it was");
     const FileWrapper again = reopened.fileWrapperOfType(LXKestroDocument::DOCUMENT_TYPE);
-    for (const QString &name : {LXDocumentFileWrapperModule::filename_index(), LXDocumentFileWrapperModule::filename_content()}) {
+    for (const QString &name :
+         {LXDocumentFileWrapperModule::filename_index(), LXDocumentFileWrapperModule::filename_content()}) {
         if (member(saved, name) != member(again, name))
             fuzz::fault("saving what was read back does not give the same bytes", name);
     }

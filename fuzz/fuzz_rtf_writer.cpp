@@ -47,8 +47,8 @@ QTextCharFormat draw_char_format(FuzzedDataProvider &data)
 {
     QTextCharFormat format;
     if (data.ConsumeBool())
-        format.setFontFamilies({data.ConsumeBool() ? draw_text(data, 12)
-                                                   : QString::fromStdString(data.ConsumeRandomLengthString(12))});
+        format.setFontFamilies(
+            {data.ConsumeBool() ? draw_text(data, 12) : QString::fromStdString(data.ConsumeRandomLengthString(12))});
     if (data.ConsumeBool()) {
         const qreal size = draw_length(data);
         if (size > 0 && std::isfinite(size))
@@ -60,9 +60,8 @@ QTextCharFormat draw_char_format(FuzzedDataProvider &data)
     format.setFontUnderline(data.ConsumeBool());
     format.setFontStrikeOut(data.ConsumeBool());
     if (data.ConsumeBool())
-        format.setVerticalAlignment(data.PickValueInArray({QTextCharFormat::AlignSuperScript,
-                                                           QTextCharFormat::AlignSubScript,
-                                                           QTextCharFormat::AlignNormal}));
+        format.setVerticalAlignment(data.PickValueInArray(
+            {QTextCharFormat::AlignSuperScript, QTextCharFormat::AlignSubScript, QTextCharFormat::AlignNormal}));
     if (data.ConsumeBool())
         format.setForeground(QColor::fromRgba(data.ConsumeIntegral<quint32>()));
     if (data.ConsumeBool()) {
@@ -130,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     QTextDocument document;
     if (data.ConsumeBool())
-        document.setDefaultFont(QFont(QString::fromStdString(data.ConsumeRandomLengthString(12)),
-                                      data.ConsumeIntegralInRange(1, 96)));
+        document.setDefaultFont(
+            QFont(QString::fromStdString(data.ConsumeRandomLengthString(12)), data.ConsumeIntegralInRange(1, 96)));
     QTextCursor cursor(&document);
     const int blocks = data.ConsumeIntegralInRange(1, 8);
     for (int b = 0; b < blocks && data.remaining_bytes() > 0; ++b) {
@@ -149,8 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     if (data.ConsumeBool()) {
         const QMarginsF margins(draw_length(data), draw_length(data), draw_length(data), draw_length(data));
         options.page_layout = QPageLayout(QPageSize(QPageSize::A4),
-                                          data.ConsumeBool() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                          margins);
+                                          data.ConsumeBool() ? QPageLayout::Landscape : QPageLayout::Portrait, margins);
     }
     check(platform::text::rtfFromDocument(document, options));
     return 0;

@@ -137,7 +137,8 @@ void docx_seeds(const QString &out, const QString &source)
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             keep.push_back(file.readAll());
-            zip_source_t *bytes = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+            zip_source_t *bytes =
+                zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
             const zip_int64_t index = zip_file_add(archive, part.toUtf8().constData(), bytes, ZIP_FL_ENC_UTF_8);
             zip_set_file_compression(archive, zip_uint64_t(index), compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
         }

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # The C++ lines a change touches are formatted as .clang-format says: clang-format --dry-run
-# -Werror on those lines only, so a change is never blamed for old lines it did not touch (the
-# tree as a whole is formatted once, apart from any change).
+# -Werror on those lines only, so a branch is never blamed for lines it did not touch.
 #
-# Which change: the commits since this branch left main (the merge base of HEAD and origin/main,
-# or the local main where there is no origin), plus what is not committed yet, new files
-# included. Where that base is HEAD itself — on main, as in a fresh CI clone of main, or on a
-# branch with nothing of its own yet — the change is the last commit (against its first parent:
-# for a merge, everything the merge brought in) plus what is not committed. Without git, outside
-# a work tree, or in a history of one commit there is nothing to compare and nothing is checked.
+# Which lines: on a branch, those of the commits since it left main (the merge base of HEAD and
+# origin/main, or the local main where there is no origin), plus what is not committed yet, new
+# files included. On main itself — as in a fresh CI clone of main, or on a branch with nothing of
+# its own yet — every line of every C++ file: the tree was formatted once, and a merge that brings
+# unformatted lines fails there. Outside a git work tree nothing is checked.
 #
 # usage: check_format.sh [--fix] [SOURCE_DIR]
 #   --fix  formats those lines in place instead (`make format`).
@@ -37,32 +35,43 @@ for main in origin/main main; do
     break
   fi
 done
-if [[ -z $base || $base == "$(git rev-parse HEAD)" ]]; then
-  base=$(git rev-parse -q --verify 'HEAD^1^{commit}' || true)
-fi
-if [[ -z $base ]]; then
-  echo "no commit to compare with: nothing checked"
-  exit 0
-fi
 
 patterns=('*.cpp' '*.hpp' '*.h' '*.cc')
 declare -A ranges=()
-# Changed lines of tracked files, from the zero-context diff's hunk heads "@@ -a,b +c,d @@".
-file=""
-while IFS= read -r line; do
-  if [[ $line == '+++ '* ]]; then
-    file=${line#+++ }
-    [[ $file == /dev/null ]] && file="" || file=${file#b/}
-  elif [[ -n $file && $line =~ ^@@\ -[0-9,]+\ \+([0-9]+)(,([0-9]+))?\ @@ ]]; then
-    start=${BASH_REMATCH[1]}
-    count=${BASH_REMATCH[3]:-1}
-    ((count > 0)) && ranges[$file]+=" --lines=$start:$((start + count - 1))"
+if [[ -z $base || $base == "$(git rev-parse HEAD)" ]]; then
+  # On main: whole files, tracked and new, a batch to each clang-format.
+  files=()
+  while IFS= read -r file; do
+    [[ -n $file && -f $file ]] && files+=("$file")
+  done < <(git ls-files --cached --others --exclude-standard -- "${patterns[@]}")
+  if ((fix)); then
+    printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 "$clang_format" --style=file -i
+  elif ! printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 "$clang_format" --style=file --dry-run -Werror; then
+    echo "${#files[@]} files checked: every C++ file of main"
+    echo "not formatted as .clang-format says (see above); run 'make format' to format them"
+    exit 1
   fi
-done < <(git diff -U0 --no-color --no-ext-diff "$base" -- "${patterns[@]}")
-# New files not yet added: every line.
-while IFS= read -r new; do
-  [[ -n $new ]] && ranges[$new]+=" --lines=1:$(($(wc -l <"$new") + 1))"
-done < <(git ls-files --others --exclude-standard -- "${patterns[@]}")
+  echo "${#files[@]} files checked: every C++ file of main"
+  exit 0
+else
+  compared="changed C++ files against $(git rev-parse --short "$base")"
+  # Changed lines of tracked files, from the zero-context diff's hunk heads "@@ -a,b +c,d @@".
+  file=""
+  while IFS= read -r line; do
+    if [[ $line == '+++ '* ]]; then
+      file=${line#+++ }
+      [[ $file == /dev/null ]] && file="" || file=${file#b/}
+    elif [[ -n $file && $line =~ ^@@\ -[0-9,]+\ \+([0-9]+)(,([0-9]+))?\ @@ ]]; then
+      start=${BASH_REMATCH[1]}
+      count=${BASH_REMATCH[3]:-1}
+      ((count > 0)) && ranges[$file]+=" --lines=$start:$((start + count - 1))"
+    fi
+  done < <(git diff -U0 --no-color --no-ext-diff "$base" -- "${patterns[@]}")
+  # New files not yet added: every line.
+  while IFS= read -r new; do
+    [[ -n $new ]] && ranges[$new]+=" --lines=1:$(($(wc -l <"$new") + 1))"
+  done < <(git ls-files --others --exclude-standard -- "${patterns[@]}")
+fi
 
 failed=()
 for file in "${!ranges[@]}"; do
@@ -74,9 +83,9 @@ for file in "${!ranges[@]}"; do
   fi
 done
 
-echo "${#ranges[@]} changed C++ files against $(git rev-parse --short "$base")"
+echo "${#ranges[@]} files checked: $compared"
 if ((${#failed[@]})); then
   echo "not formatted as .clang-format says: ${failed[*]}"
-  echo "run 'make format' to format the changed lines"
+  echo "run 'make format' to format them"
   exit 1
 fi

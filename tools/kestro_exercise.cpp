@@ -6,8 +6,8 @@
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
 // does not name keep their defaults. Bad input is reported on standard error with exit status 1.
 
-#include "document/lx_document_file_wrapper_module.hpp"
 #include "base/lx_document_interface.hpp"
+#include "document/lx_document_file_wrapper_module.hpp"
 #include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -185,7 +185,9 @@ QVariant setting_value(const QString &key, const QString &datatype, const QJsonV
     } else if (datatype == LXConfigObject::STRING && value.isString()) {
         return value.toString();
     }
-    fail(QStringLiteral("the setting \"%1\" takes %2 value").arg(key, datatype == LXConfigObject::INTEGER ? QStringLiteral("a whole-number") : QStringLiteral("a ") + datatype));
+    fail(QStringLiteral("the setting \"%1\" takes %2 value")
+             .arg(key, datatype == LXConfigObject::INTEGER ? QStringLiteral("a whole-number")
+                                                           : QStringLiteral("a ") + datatype));
 }
 
 void apply_settings(LXTextProcessingConfig &config, const QJsonObject &settings)

@@ -18,8 +18,8 @@
 
 #include "platform/foundation/logging.hpp"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -49,10 +49,12 @@ QByteArray read_input(const QString &path)
         const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
         opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         if (fd < 0)
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(platform::displayFileName(path), qt_error_string(errno)).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: %2").arg(platform::displayFileName(path), qt_error_string(errno)).toStdString());
     }
     if (!opened)
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(platform::displayFileName(path), file.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(platform::displayFileName(path), file.errorString()).toStdString());
     return file.readAll();
 }
 
@@ -74,7 +76,8 @@ QString read_text(const QString &path)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(read_input(path));
     if (decoder.hasError())
-        throw std::runtime_error(QStringLiteral("%1: not UTF-8 text").arg(platform::displayFileName(path)).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1: not UTF-8 text").arg(platform::displayFileName(path)).toStdString());
     return text;
 }
 
@@ -83,11 +86,13 @@ int pack(const QString &json_path, const QString &package, const QString &text_p
     QJsonParseError error{};
     const QJsonDocument json = QJsonDocument::fromJson(read_input(json_path), &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
-        throw std::runtime_error(QStringLiteral("%1: not a JSON object (%2)").arg(json_path, error.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1: not a JSON object (%2)").arg(json_path, error.errorString()).toStdString());
     QJsonObject contents = json.object();
     if (!text_path.isEmpty()) {
         if (contents.contains(QStringLiteral("text")))
-            throw std::runtime_error(QStringLiteral("%1: holds a \"text\", and a text file was given too").arg(json_path).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: holds a \"text\", and a text file was given too").arg(json_path).toStdString());
         contents.insert(QStringLiteral("text"), read_text(text_path));
     }
     LXKestroDocument document;

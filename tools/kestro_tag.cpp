@@ -45,8 +45,7 @@ int main(int argc, char **argv)
         tagger.setString(text);
         if (showLanguage)
             std::cout << "#\t" << tagger.language().toStdString() << '\n';
-        tagger.enumerateTagsInRange({0, text.size()}, platform::LinguisticTagScheme::LexicalClass,
-                                    tagger.options(),
+        tagger.enumerateTagsInRange({0, text.size()}, platform::LinguisticTagScheme::LexicalClass, tagger.options(),
                                     [&](const QString &tag, platform::TextRange token, platform::TextRange, bool &) {
                                         std::cout << tag.toStdString() << '\t'
                                                   << text.mid(token.location, token.length).toStdString() << '\n';

@@ -54,7 +54,8 @@ struct Corpora {
                 return false;
             }
             if (!language.isEmpty() && corpus->language() != language) {
-                std::cerr << "kestro-tag-eval: " << path.toStdString() << " is not in the language of the files before it\n";
+                std::cerr << "kestro-tag-eval: " << path.toStdString()
+                          << " is not in the language of the files before it\n";
                 return false;
             }
             language = corpus->language();
@@ -207,7 +208,8 @@ int main(int argc, char **argv)
             options.errorsToShow = args[++i].toInt();
         } else if (arg.startsWith(QLatin1String("--"))) {
             std::cerr << "usage: kestro-tag-eval [--part all|first|second] [--language de|en] [--sentences] "
-                         "[--treebank-tokens] [--separate-names] [--errors N] [--folds K [--train-share S] [--pool] [--train-also FILE]...] "
+                         "[--treebank-tokens] [--separate-names] [--errors N] [--folds K [--train-share S] [--pool] "
+                         "[--train-also FILE]...] "
                          "FILE.conllu...\n";
             return 2;
         } else {

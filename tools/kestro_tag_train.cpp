@@ -53,8 +53,8 @@ int main(int argc, char **argv)
             return 1;
         }
         if (!training.addUnits(corpus.units(0, corpus.sentences().size(), false))) {
-            std::cerr << "kestro-tag-train: no " << language.toStdString() << " lexicon: "
-                      << platform::LexiconLibrary::shared().error(language).toStdString() << '\n';
+            std::cerr << "kestro-tag-train: no " << language.toStdString()
+                      << " lexicon: " << platform::LexiconLibrary::shared().error(language).toStdString() << '\n';
             return 1;
         }
     }

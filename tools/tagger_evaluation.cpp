@@ -264,7 +264,8 @@ void TaggerEvaluation::scoreTreebankTokens(const GoldSentence &sentence, const Q
 
 // What makes the tagger's tokens over a file's token differ from it: a name joined across words,
 // an apostrophe, a hyphen, digits, an address ("@", "/", a dot between letters), a period.
-TaggerEvaluation::Mismatch TaggerEvaluation::mismatchOf(const QString &text, TextRange gold, const QList<Span> &predicted)
+TaggerEvaluation::Mismatch TaggerEvaluation::mismatchOf(const QString &text, TextRange gold,
+                                                        const QList<Span> &predicted)
 {
     QString seen = text.mid(gold.location, gold.length);
     bool overlapped = false;
@@ -322,8 +323,8 @@ void TaggerEvaluation::printReport(const QString &title) const
         right += tp;
         total += gold;
         const auto [p, r, f] = scores(counts_, Class(c));
-        std::printf("  %-10s %6d %6d %6d %7.3f %7.3f %7.3f\n", qPrintable(className(Class(c))), gold, tagged, tp, p,
-                    r, f);
+        std::printf("  %-10s %6d %6d %6d %7.3f %7.3f %7.3f\n", qPrintable(className(Class(c))), gold, tagged, tp, p, r,
+                    f);
     }
     std::printf("  accuracy over the six classes: %.3f (%d %s); %.1f ms for %lld characters\n",
                 total ? double(right) / total : 0.0, total, options_.treebankTokens ? "tokens" : "units",
@@ -341,7 +342,8 @@ void TaggerEvaluation::printReport(const QString &title) const
         std::printf("\n");
     }
     if (options_.treebankTokens) {
-        static const char *const kinds[] = {"joined name", "apostrophe", "hyphen", "digits", "address", "period", "other"};
+        static const char *const kinds[] = {"joined name", "apostrophe", "hyphen", "digits",
+                                            "address",     "period",     "other"};
         std::printf("  the file's tokens the tagger splits or joins otherwise (all / of the five classes):");
         for (int m = 0; m < MismatchCount; ++m)
             std::printf(" %s %d/%d%s", kinds[m], counts_.mismatched[m], counts_.mismatchedOfFive[m],

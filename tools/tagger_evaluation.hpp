@@ -39,8 +39,8 @@ public:
 
     struct Options {
         Part part = Part::All;
-        QString language;      // empty: the tagger chooses per sentence
-        int errorsToShow = 0;  // print this many mistakes, and the most frequent wrong words
+        QString language;              // empty: the tagger chooses per sentence
+        int errorsToShow = 0;          // print this many mistakes, and the most frequent wrong words
         bool sentenceAtATime = false;  // tag every sentence on its own, even within a document
         bool treebankTokens = false;   // score the file's tokens, each matched by its exact span
         bool joinNames = true;         // names of several words are one token, as the program has them
@@ -53,8 +53,8 @@ public:
         std::array<int, MismatchCount> mismatched{};
         std::array<int, MismatchCount> mismatchedOfFive{};
         int sentences = 0;
-        int unaligned = 0;         // sentences whose tokens could not be found in their text
-        int languageMatches = 0;   // sentences tagged in the file's language
+        int unaligned = 0;        // sentences whose tokens could not be found in their text
+        int languageMatches = 0;  // sentences tagged in the file's language
         qint64 characters = 0;
         double seconds = 0;
     };

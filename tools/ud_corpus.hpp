@@ -20,9 +20,9 @@ namespace kestro::tools {
 
 struct GoldToken {
     QString form;
-    QList<int> ids;        // one, or the parts of a multi-word token
-    QList<int> heads;      // per part
-    QStringList upos;      // per part
+    QList<int> ids;    // one, or the parts of a multi-word token
+    QList<int> heads;  // per part
+    QStringList upos;  // per part
     bool punctuation = false;
     platform::TextRange span;  // in the sentence's text, once located
 };
@@ -32,7 +32,7 @@ struct GoldSentence {
     QList<GoldToken> tokens;
     bool newDocument = false;
     bool newParagraph = false;
-    bool located = false;  // every token was found in the text, in order
+    bool located = false;    // every token was found in the text, in order
     qsizetype document = 0;  // the ordinal of its document (or run of sentences) in the file
 };
 

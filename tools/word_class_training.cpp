@@ -74,13 +74,11 @@ int goldClassAt(const std::vector<PlacedToken> &placed, TextRange range)
 ModelClass WordClassTraining::classOfUpos(const QString &upos)
 {
     static const std::pair<const char16_t *, ModelClass> table[] = {
-        {u"NOUN", ModelClass::Noun},          {u"PROPN", ModelClass::ProperNoun},
-        {u"VERB", ModelClass::Verb},          {u"AUX", ModelClass::Auxiliary},
-        {u"ADJ", ModelClass::Adjective},      {u"ADV", ModelClass::Adverb},
-        {u"PRON", ModelClass::Pronoun},       {u"DET", ModelClass::Determiner},
-        {u"ADP", ModelClass::Preposition},    {u"CCONJ", ModelClass::Conjunction},
-        {u"SCONJ", ModelClass::Subordinator}, {u"PART", ModelClass::Particle},
-        {u"NUM", ModelClass::Number},         {u"INTJ", ModelClass::Interjection},
+        {u"NOUN", ModelClass::Noun},         {u"PROPN", ModelClass::ProperNoun},   {u"VERB", ModelClass::Verb},
+        {u"AUX", ModelClass::Auxiliary},     {u"ADJ", ModelClass::Adjective},      {u"ADV", ModelClass::Adverb},
+        {u"PRON", ModelClass::Pronoun},      {u"DET", ModelClass::Determiner},     {u"ADP", ModelClass::Preposition},
+        {u"CCONJ", ModelClass::Conjunction}, {u"SCONJ", ModelClass::Subordinator}, {u"PART", ModelClass::Particle},
+        {u"NUM", ModelClass::Number},        {u"INTJ", ModelClass::Interjection},
     };
     for (const auto &[name, c] : table)
         if (upos == QStringView(name))
@@ -100,30 +98,30 @@ bool WordClassTraining::addUnits(const QList<GoldUnit> &units)
         for (qsizetype s = 0; s < unit.sentences.size(); ++s)
             for (const GoldToken &token : unit.sentences[s]->tokens)
                 placed.push_back({{unit.offsets[s] + token.span.location, token.span.length}, &token});
-        const auto tokens = platform::TextTokenizer::tokenize(unit.text, QString(),
-                                                              platform::TextTokenizer::SplitAtUnderscore);
+        const auto tokens =
+            platform::TextTokenizer::tokenize(unit.text, QString(), platform::TextTokenizer::SplitAtUnderscore);
         const auto sentences = platform::TextTokenizer::sentences(unit.text, language_);
-        platform::SentenceWords::forEachSentence(unit.text, tokens, sentences,
-                                                 [&](QList<WordToken> &words, const QList<size_t> &) {
-            rules->tagSentence(words);
-            std::vector<platform::WordFeatures> described;
-            for (const WordToken &word : std::as_const(words))
-                described.push_back(WordClassFeatures::describe(word));
-            Sentence sentence;
-            FeatureKeys keys;
-            for (qsizetype i = 0; i < words.size(); ++i) {
-                keys.clear();
-                WordClassFeatures::addFormFeatures(words[i], described[size_t(i)], keys);
-                WordClassFeatures::addAllLentFeatures(described.data(), words.size(), i, keys);
-                WordClassFeatures::addContextFeatures(words, described.data(), i, keys);
-                Word word;
-                word.keys.assign(keys.keys, keys.keys + keys.size);
-                word.described = described[size_t(i)];
-                word.gold = goldClassAt(placed, words[i].range);
-                sentence.push_back(std::move(word));
-            }
-            sentences_.push_back(std::move(sentence));
-        });
+        platform::SentenceWords::forEachSentence(
+            unit.text, tokens, sentences, [&](QList<WordToken> &words, const QList<size_t> &) {
+                rules->tagSentence(words);
+                std::vector<platform::WordFeatures> described;
+                for (const WordToken &word : std::as_const(words))
+                    described.push_back(WordClassFeatures::describe(word));
+                Sentence sentence;
+                FeatureKeys keys;
+                for (qsizetype i = 0; i < words.size(); ++i) {
+                    keys.clear();
+                    WordClassFeatures::addFormFeatures(words[i], described[size_t(i)], keys);
+                    WordClassFeatures::addAllLentFeatures(described.data(), words.size(), i, keys);
+                    WordClassFeatures::addContextFeatures(words, described.data(), i, keys);
+                    Word word;
+                    word.keys.assign(keys.keys, keys.keys + keys.size);
+                    word.described = described[size_t(i)];
+                    word.gold = goldClassAt(placed, words[i].range);
+                    sentence.push_back(std::move(word));
+                }
+                sentences_.push_back(std::move(sentence));
+            });
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #include "document/lx_document_file_wrapper_module.hpp"
 
+#include "linguistics/lx_source_text_config.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/keyed_archive.hpp"
-#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QLocale>
@@ -106,7 +106,8 @@ QString shown_value(const QVariant &value)
 
 // The model's archive reading puts the default in place of a value that does not fit its setting;
 // a package is refused instead, so a damaged document is noticed rather than silently changed.
-void check_values(const platform::FileWrapper &package, const LXConfigModel &model, const platform::ArchiveObject &archived)
+void check_values(const platform::FileWrapper &package, const LXConfigModel &model,
+                  const platform::ArchiveObject &archived)
 {
     for (const auto &[key, setting] : model.config_values()) {
         const platform::ArchiveValue *member = platform::findMember(archived.members, key);
@@ -117,9 +118,10 @@ void check_values(const platform::FileWrapper &package, const LXConfigModel &mod
             refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is not of the type “%@”"),
                                     key, model.class_name(), shown_value(value), setting->datatype()));
         if (!setting->fitted(value).isValid())
-            refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is outside its range %@ to %@"),
-                                    key, model.class_name(), shown_value(value),
-                                    QString::number(setting->range()->minimum), QString::number(setting->range()->maximum)));
+            refuse(package,
+                   loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is outside its range %@ to %@"), key,
+                           model.class_name(), shown_value(value), QString::number(setting->range()->minimum),
+                           QString::number(setting->range()->maximum)));
     }
 }
 
@@ -151,7 +153,8 @@ QString decoded_text(const platform::FileWrapper &package, const QByteArray &byt
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        refuse(package, loc_str(QStringLiteral("%@ is not UTF-8 text"), LXDocumentFileWrapperModule::filename_content()));
+        refuse(package,
+               loc_str(QStringLiteral("%@ is not UTF-8 text"), LXDocumentFileWrapperModule::filename_content()));
     return text;
 }
 
@@ -205,8 +208,8 @@ bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b)
 
 platform::FileWrapper LXDocumentFileWrapperModule::read_package_folder(const QString &path)
 {
-    return platform::FileWrapper::readPackage(path, {{filename_index(), MAX_INDEX_SIZE},
-                                                     {filename_content(), MAX_CONTENT_SIZE}});
+    return platform::FileWrapper::readPackage(
+        path, {{filename_index(), MAX_INDEX_SIZE}, {filename_content(), MAX_CONTENT_SIZE}});
 }
 
 void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type)
@@ -221,7 +224,8 @@ void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrappe
     encoded_.content = wrapper.member(filename_content())->regularFileContents();
 }
 
-LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(const platform::FileWrapper &wrapper)
+LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(
+    const platform::FileWrapper &wrapper)
 {
     if (!wrapper.isDirectory())
         throw platform::ReadError(std::string(NOT_A_FOLDER_ERROR),
@@ -240,8 +244,8 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
     PackageContents contents;
     contents.text_processing_values = model_values(wrapper, *text_processing_config(),
                                                    archived_model(wrapper, *settings, TEXT_PROCESSING_CONFIG_KEY));
-    contents.source_text_values = model_values(wrapper, *source_text_config(),
-                                               archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY));
+    contents.source_text_values =
+        model_values(wrapper, *source_text_config(), archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY));
     contents.text = decoded_text(wrapper, content);
     return contents;
 }
@@ -275,8 +279,8 @@ platform::FileWrapper LXDocumentFileWrapperModule::content_file_wrapper()
 {
     const QString text = package_text();
     // The same string (not merely an equal one): it cannot have changed while it is shared.
-    if (text.constData() != encoded_.text.constData() || text.size() != encoded_.text.size()
-        || (text.isEmpty() && !encoded_.content.isEmpty())) {
+    if (text.constData() != encoded_.text.constData() || text.size() != encoded_.text.size() ||
+        (text.isEmpty() && !encoded_.content.isEmpty())) {
         encoded_.content = text.toUtf8();
         encoded_.text = text;
     }

@@ -17,9 +17,9 @@
 //  - the windows are made through the hooks the application shell installs
 //    (LXDocumentWindowHooks); headless there are none.
 
+#include "base/lx_document_interface.hpp"
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_document_undo_manager.hpp"
-#include "base/lx_document_interface.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/text_storage.hpp"
@@ -31,9 +31,7 @@ class LXSourceTextConfig;
 class LXTextProcessingConfig;
 class LXTextUndoBridge;
 
-class LXKestroDocument : public platform::Document,
-                         public LXDocumentInterface,
-                         public LXDocumentFileWrapperModule {
+class LXKestroDocument : public platform::Document, public LXDocumentInterface, public LXDocumentFileWrapperModule {
     Q_OBJECT
 public:
     // A key-value observer registered on the document, with the key path it registered for.

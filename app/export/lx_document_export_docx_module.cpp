@@ -22,9 +22,9 @@ const std::string CHECKBOX_UTF8 = LXGapHint::CHECKBOX.toStdString();
 // character style for check boxes (a font that Word's own check boxes use, with a fallback in the
 // font table), so that no reader draws the text around it in a symbol font; the text goes on in a
 // new run in the paragraph's font.
-const std::string CHECKBOX_MARKUP = "</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"" + LXDocumentExportDocxModule::BOX_STYLE
-                                    + "\"/></w:rPr><w:t>" + LXDocumentExportDocxModule::BOX
-                                    + "</w:t></w:r><w:r><w:t xml:space=\"preserve\">";
+const std::string CHECKBOX_MARKUP = "</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"" +
+                                    LXDocumentExportDocxModule::BOX_STYLE + "\"/></w:rPr><w:t>" +
+                                    LXDocumentExportDocxModule::BOX + "</w:t></w:r><w:r><w:t xml:space=\"preserve\">";
 // So many characters of the gap text decide its language (over a hundred words).
 constexpr qsizetype LANGUAGE_SAMPLE = 800;
 
@@ -42,7 +42,8 @@ Paperloom::Replacement styled(const char *pstyle, bool split = false, bool check
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
     throw std::runtime_error(
-        loc_str(QStringLiteral("The Word file “%@” could not be written: %@. A file already there under this name is unchanged."),
+        loc_str(QStringLiteral(
+                    "The Word file “%@” could not be written: %@. A file already there under this name is unchanged."),
                 path, reason)
             .toStdString());
 }
@@ -51,8 +52,8 @@ Paperloom::Replacement styled(const char *pstyle, bool split = false, bool check
 
 QString LXDocumentExportDocxModule::bundle_template_zip()
 {
-    return platform::Bundle::main().resourcePath() + QStringLiteral("/docx_templates/") + TEMPLATE_NAME
-           + QStringLiteral(".zip");
+    return platform::Bundle::main().resourcePath() + QStringLiteral("/docx_templates/") + TEMPLATE_NAME +
+           QStringLiteral(".zip");
 }
 
 Paperloom::Replacement::Block LXDocumentExportDocxModule::replace_select_fields_block()

@@ -44,8 +44,8 @@ public:
     // rectangle of the device's page layout.
     static void print_onto(QTextDocument &document, QPagedPaintDevice &device);
     // Writes a printable document as a PDF file on `layout`.
-    static bool write_pdf(QTextDocument &document, const QPageLayout &layout, const QString &title,
-                          const QString &path, QString *error);
+    static bool write_pdf(QTextDocument &document, const QPageLayout &layout, const QString &title, const QString &path,
+                          QString *error);
 
     // The one line that says `path` could not be written, and why.
     static QString cannot_write(const QString &path, const QString &reason);

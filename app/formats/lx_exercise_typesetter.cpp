@@ -118,7 +118,7 @@ bool LXExerciseTypesetter::write(const Exercise &sections, QTextCursor &cursor, 
 }
 
 std::optional<platform::text::RtfText> LXExerciseTypesetter::styled_text(const Exercise &sections,
-                                                                        const QPaintDevice *device)
+                                                                         const QPaintDevice *device)
 {
     if (!styles_all(sections))
         return std::nullopt;

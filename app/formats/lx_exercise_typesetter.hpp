@@ -54,7 +54,7 @@ public:
     // but without one (RTF is written from them at a fraction of the cost of a document). None for
     // a tag without a style.
     static std::optional<platform::text::RtfText> styled_text(const Exercise &sections,
-                                                             const QPaintDevice *device = layout_device());
+                                                              const QPaintDevice *device = layout_device());
     // Writes paragraphs of `text` (as styled_text gives them) at `cursor`, which stands at the end
     // of what is written so far, from the paragraph `from` on, until `characters` characters or
     // more are written or none is left; the index of the next paragraph to write. Written in one

@@ -374,12 +374,10 @@ qsizetype LXTextAttributeTable::gap_index_at(qsizetype position) const
 std::pair<qsizetype, qsizetype> LXTextAttributeTable::gaps_overlapping(qsizetype from, qsizetype to) const
 {
     // First gap that ends after `from`, first gap that opens at or after `to`.
-    auto first = std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) {
-        return marker_position(gap.close) + 1 <= from;
-    });
-    auto last = std::partition_point(first, gaps_.end(), [&](const GapEntry &gap) {
-        return marker_position(gap.open) < to;
-    });
+    auto first = std::partition_point(gaps_.begin(), gaps_.end(),
+                                      [&](const GapEntry &gap) { return marker_position(gap.close) + 1 <= from; });
+    auto last =
+        std::partition_point(first, gaps_.end(), [&](const GapEntry &gap) { return marker_position(gap.open) < to; });
     return {first - gaps_.begin(), last - gaps_.begin()};
 }
 

@@ -109,7 +109,7 @@ public:
 
 private:
     struct GapEntry {
-        std::int32_t open = 0;   // marker indices
+        std::int32_t open = 0;  // marker indices
         std::int32_t close = 0;
         // Read from the text on first need (hints of gaps that re-pairing made are read only when
         // shown): offsets from the opening marker, -1 for none, -2 not read yet.
@@ -127,8 +127,7 @@ private:
     std::vector<qsizetype> flat_positions() const;
     qsizetype first_marker_at_or_after(qsizetype position) const;
 
-    void pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker,
-                      std::vector<GapEntry> &out);
+    void pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker, std::vector<GapEntry> &out);
 
     // The steps of an edit (see the .cpp): its window, the cheap case of markers that only move,
     // and the re-pairing from the first gap the edit touches.

@@ -34,7 +34,7 @@ QString LXGapSetupViewController::ui_title() const
 
 QVariantList LXGapSetupViewController::view_configs()
 {
-    return {gap_sizing_mode_conf(),  gap_length_label_conf(), gap_length_conf(),       gap_fill_character_conf(),
+    return {gap_sizing_mode_conf(), gap_length_label_conf(),    gap_length_conf(),      gap_fill_character_conf(),
             gap_number_gaps_conf(), hint_multiple_words_conf(), gap_show_credits_conf()};
 }
 

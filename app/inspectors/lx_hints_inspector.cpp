@@ -181,8 +181,5 @@ QVariantMap LXHintSetupViewController::hint_lower_case_config()
 
 QVariantMap LXHintSetupViewController::check_box_config(const QString &key, const QString &title)
 {
-    return {{"viewtype", "checkbox"},
-            {"var_title", key},
-            {"value", processor_cval(key)},
-            {"ui_title", title}};
+    return {{"viewtype", "checkbox"}, {"var_title", key}, {"value", processor_cval(key)}, {"ui_title", title}};
 }

@@ -19,7 +19,8 @@ class LXHintSetupViewController : public LXKestroInspectorViewController {
     Q_OBJECT
 public:
     static inline const QString HINT_DISTRACTORS_LABEL = QStringLiteral("hint_distractors_label");
-    static inline const QString HINT_TEXT_DISTRACTORS_NUMBER_LABEL = QStringLiteral("hint_text_distractors_number_label");
+    static inline const QString HINT_TEXT_DISTRACTORS_NUMBER_LABEL =
+        QStringLiteral("hint_text_distractors_number_label");
     static inline const QString DISTRACTORS_EDITED = QStringLiteral("distractors_edited:");
 
     explicit LXHintSetupViewController(LXWindowControllerInterface *owner, QObject *parent = nullptr);

@@ -6,8 +6,8 @@
 // Make one with make<T>(owner): construct, then initialize(). Every concrete inspector has the
 // constructor (LXWindowControllerInterface *owner, QObject *parent = nullptr).
 
-#include "mosansview/lx_inspector/lx_inspector_view_controller.hpp"
 #include "modules/lx_kestro_connectors_module.hpp"
+#include "mosansview/lx_inspector/lx_inspector_view_controller.hpp"
 
 class LXKestroInspectorViewController : public LXInspectorViewController, public LXKestroConnectorsModule {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "document/lx_kestro_document.hpp"
 #include "inspectors/lx_source_command_target.hpp"
+#include "linguistics/lx_nth_test_controller.hpp"
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
@@ -9,7 +10,6 @@
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "platform/layout/constraint_layout.hpp"
-#include "linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"

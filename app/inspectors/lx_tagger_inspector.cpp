@@ -1,9 +1,9 @@
 #include "inspectors/lx_tagger_inspector.hpp"
 
 #include "inspectors/lx_source_command_target.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "mosansview/model/lx_config_object.hpp"
 #include "mosansview/view/lx_pop_up_button.hpp"
-#include "linguistics/lx_source_text_config.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 
 const QList<LanguageViewController::WordClass> &LanguageViewController::lang_data()

@@ -27,9 +27,9 @@ QString LXTaskSetupViewController::ui_title() const
 
 QVariantList LXTaskSetupViewController::view_configs()
 {
-    return {include_task(),      task_text_label(),     task_text(),
-            task_show_credits(), include_key(),         number_paragraphs(),
-            scramble_paragraphs(), scramble_task_text_label(), scramble_task_text()};
+    return {include_task(),      task_text_label(),   task_text(),           task_show_credits(),
+            include_key(),       number_paragraphs(), scramble_paragraphs(), scramble_task_text_label(),
+            scramble_task_text()};
 }
 
 // No description names an action: each control writes its setting through its binding.
@@ -44,12 +44,8 @@ QVariantMap LXTaskSetupViewController::check_box(const QString &key, const QStri
 
 QVariantMap LXTaskSetupViewController::text_field(const QString &key, const QString &title, const QVariant &value)
 {
-    return {{"var_title", key},
-            {"ui_title", title},
-            {"viewtype", "textfield"},
-            {"datatype", "string"},
-            {"value", value},
-            {"height", TEXT_FIELD_HEIGHT},
+    return {{"var_title", key},     {"ui_title", title}, {"viewtype", "textfield"},
+            {"datatype", "string"}, {"value", value},    {"height", TEXT_FIELD_HEIGHT},
             {"wraps", true}};
 }
 

@@ -5,10 +5,7 @@
 
 #include <algorithm>
 
-CtestProcessor::CtestProcessor(std::unique_ptr<LXTaggingEngine> tagger)
-    : tagger_(std::move(tagger))
-{
-}
+CtestProcessor::CtestProcessor(std::unique_ptr<LXTaggingEngine> tagger) : tagger_(std::move(tagger)) {}
 
 CtestProcessor::~CtestProcessor() = default;
 

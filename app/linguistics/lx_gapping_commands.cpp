@@ -25,8 +25,8 @@ QList<Span> gap_spans(const QString &text)
 
 bool lies_in_gap(const QList<Span> &gaps, qsizetype position)
 {
-    const auto after = std::upper_bound(gaps.begin(), gaps.end(), position,
-                                        [](qsizetype p, const Span &s) { return p < s.start; });
+    const auto after =
+        std::upper_bound(gaps.begin(), gaps.end(), position, [](qsizetype p, const Span &s) { return p < s.start; });
     return after != gaps.begin() && position < std::prev(after)->end;
 }
 

@@ -97,8 +97,8 @@ QString LXNthTestProcessor::style_with_block(qsizetype from)
 std::pair<QString, QString> LXNthTestProcessor::split_for_cut(const QString &word)
 {
     const QList<char32_t> points = platform::text::codePoints(word);
-    const qsizetype letters = std::count_if(points.begin(), points.end(),
-                                            [](char32_t c) { return !u_ispunct(UChar32(c)); });
+    const qsizetype letters =
+        std::count_if(points.begin(), points.end(), [](char32_t c) { return !u_ispunct(UChar32(c)); });
     const qsizetype keep = letters / 2;
     qsizetype split = 0;  // UTF-16 offset right after the keep-th non-punctuation character
     qsizetype seen = 0;
@@ -119,8 +119,8 @@ Regex LXNthTestProcessor::run_pattern(qsizetype words_before, const QString &cho
 {
     // "{k}+" is exactly k repetitions, possessive: the words before the chosen one are never
     // given back, so a run shorter than k + 1 words fails at once.
-    const QString source = QStringLiteral("((\\S+ ){") + QString::number(words_before) + QStringLiteral("}+)(")
-                           + chosen + QStringLiteral(")");
+    const QString source = QStringLiteral("((\\S+ ){") + QString::number(words_before) + QStringLiteral("}+)(") +
+                           chosen + QStringLiteral(")");
     return Regex(source, Regex::DotAll);
 }
 

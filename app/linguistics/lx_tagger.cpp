@@ -2,10 +2,7 @@
 
 #include <ranges>
 
-LXTagger::LXTagger(std::unique_ptr<LXTaggingEngine> engine)
-    : tagger_(std::move(engine))
-{
-}
+LXTagger::LXTagger(std::unique_ptr<LXTaggingEngine> engine) : tagger_(std::move(engine)) {}
 
 LXTagger::~LXTagger() = default;
 

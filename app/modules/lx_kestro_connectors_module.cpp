@@ -7,7 +7,6 @@
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-
 void LXKestroConnectorsModule::set_owner(LXWindowControllerInterface *window_controller)
 {
     owner_window_controller_ = window_controller;

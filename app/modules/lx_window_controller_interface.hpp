@@ -1,7 +1,10 @@
 #pragma once
-// The controller of one document window, as the objects of the window need it.
+// The controller of one document window, as the objects of the window need it: the views below
+// the window (sidebar, mode switch, inspectors) reach it through this interface and never name
+// the window's own class.
 
 class LXDocumentInterface;
+class LXSourceTextviewController;
 
 class LXWindowControllerInterface {
 public:
@@ -14,4 +17,9 @@ public:
     virtual int current_view_mode() = 0;
     // Regenerates the exercise from the document and shows it in the window's preview.
     virtual void show_preview() = 0;
+    // Switches the window to the mode of `tag` (SOURCE_VIEW_TAG or PREVIEW_VIEW_TAG); a window
+    // without modes ignores it.
+    virtual void change_view_mode(int tag) { (void)tag; }
+    // The window's source editor, for the commands that edit the source text; null when it has none.
+    virtual LXSourceTextviewController *src_text_controller() const { return nullptr; }
 };

@@ -171,8 +171,8 @@ void LXPreviewTextview::restyle_typed_paragraphs(int from_block, int to_block)
 
 void LXPreviewTextview::keyPressEvent(QKeyEvent *event)
 {
-    const bool inserts = !event->text().isEmpty() && (event->text().at(0).isPrint() ||
-                                                      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    const bool inserts = !event->text().isEmpty() && (event->text().at(0).isPrint() || event->key() == Qt::Key_Return ||
+                                                      event->key() == Qt::Key_Enter);
     if (!inserts || isReadOnly()) {
         QTextEdit::keyPressEvent(event);
         return;

@@ -65,7 +65,8 @@ bool LXExportResponder::performAction(const QString &selector, QObject *sender)
 
 void LXExportResponder::exportRTF()
 {
-    const QString path = platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("rtf"));
+    const QString path =
+        platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("rtf"));
     if (path.isEmpty())
         return;
     QString error;
@@ -75,7 +76,8 @@ void LXExportResponder::exportRTF()
 
 void LXExportResponder::export_docx()
 {
-    const QString path = platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("docx"));
+    const QString path =
+        platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("docx"));
     if (path.isEmpty())
         return;
     QString error;

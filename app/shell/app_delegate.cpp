@@ -19,9 +19,9 @@ namespace {
 // placeholder, never a page someone answers at.
 bool is_placeholder_host(const QString &host)
 {
-    static const QStringList domains = {QStringLiteral("example"), QStringLiteral("example.com"),
+    static const QStringList domains = {QStringLiteral("example"),     QStringLiteral("example.com"),
                                         QStringLiteral("example.net"), QStringLiteral("example.org"),
-                                        QStringLiteral("invalid"), QStringLiteral("test")};
+                                        QStringLiteral("invalid"),     QStringLiteral("test")};
     const QString name = host.toLower();
     return std::any_of(domains.begin(), domains.end(),
                        [&name](const QString &domain) { return name == domain || name.endsWith(u'.' + domain); });
@@ -102,8 +102,8 @@ void AppDelegate::set_current_window_controller(LXWindowControllerInterface *con
     current_object_ = object;
     current_ = controller;
     if (auto *platform_document = qobject_cast<platform::Document *>(document))
-        document_closed_ = connect(platform_document, &platform::Document::didClose, this,
-                                   &AppDelegate::forget_window_controller);
+        document_closed_ =
+            connect(platform_document, &platform::Document::didClose, this, &AppDelegate::forget_window_controller);
     document_destroyed_ = connect(document, &QObject::destroyed, this, &AppDelegate::forget_window_controller);
 }
 
@@ -125,13 +125,20 @@ int AppDelegate::number_of_open_documents() const
 bool AppDelegate::validateAction(const QString &selector) const
 {
     static const QStringList needs_window = {
-        QStringLiteral("show_nth_test"),           QStringLiteral("show_tagger"),
-        QStringLiteral("show_ctest"),              QStringLiteral("show_gap_setup"),
-        QStringLiteral("show_hint_setup"),         QStringLiteral("show_task_setup"),
-        QStringLiteral("add_debug_text"),          QStringLiteral("add_debug_text_de"),
-        QStringLiteral("add_debug_text_en"),       QStringLiteral("add_docu_text"),
-        QStringLiteral("add_numbered_debug_text"), QStringLiteral("add_paragraphs_debug_text"),
-        QStringLiteral("add_mc_debug_text"),       QStringLiteral("debugLogCaretPosition"),
+        QStringLiteral("show_nth_test"),
+        QStringLiteral("show_tagger"),
+        QStringLiteral("show_ctest"),
+        QStringLiteral("show_gap_setup"),
+        QStringLiteral("show_hint_setup"),
+        QStringLiteral("show_task_setup"),
+        QStringLiteral("add_debug_text"),
+        QStringLiteral("add_debug_text_de"),
+        QStringLiteral("add_debug_text_en"),
+        QStringLiteral("add_docu_text"),
+        QStringLiteral("add_numbered_debug_text"),
+        QStringLiteral("add_paragraphs_debug_text"),
+        QStringLiteral("add_mc_debug_text"),
+        QStringLiteral("debugLogCaretPosition"),
         QStringLiteral("debug_src_text_view"),
     };
     if (needs_window.contains(selector))

@@ -13,8 +13,8 @@
 // after their selectors (a selector with ":" takes the sending object).
 
 #include "base/lx_document_interface.hpp"
-#include "modules/lx_window_controller_interface.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/responder_chain.hpp"

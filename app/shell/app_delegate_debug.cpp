@@ -119,7 +119,8 @@ void AppDelegate::debug_src_text_view()
         return;
     QWidget *sidebar = controller->get_view(QStringLiteral("sidebar_view"));
     LXMosaNSView *sidebar_container = sidebar ? LXMosaNSView::of(sidebar) : nullptr;
-    auto *side_scroll = qobject_cast<QScrollArea *>(sidebar_container ? sidebar_container->get_view(QStringLiteral("side_scroll")) : nullptr);
+    auto *side_scroll = qobject_cast<QScrollArea *>(
+        sidebar_container ? sidebar_container->get_view(QStringLiteral("side_scroll")) : nullptr);
     QWidget *document_view = side_scroll ? side_scroll->widget() : nullptr;
     if (!document_view)
         return;

@@ -61,7 +61,8 @@ void AppDelegate::show_inspector_pane(const QString &inspector, const QString &p
     else
         controller->show_source_view();
 
-    QWidget *side_scroll = child_named(controller->get_view(QStringLiteral("sidebar_view")), QStringLiteral("side_scroll"));
+    QWidget *side_scroll =
+        child_named(controller->get_view(QStringLiteral("sidebar_view")), QStringLiteral("side_scroll"));
     QWidget *pane_view = child_named(side_scroll, pane_name);
     LXMosaNSView *pane = pane_view ? LXMosaNSView::of(pane_view) : nullptr;
     if (!pane)

@@ -37,8 +37,8 @@ void LXCounterView::create_views()
                                                           {"reading_time", "Reading time"}};
     for (const auto &[key, label] : rows) {
         const QString name = QString::fromLatin1(key);
-        add_contained_subview(LXCounterItemView::create({{QStringLiteral("var_title"), name},
-                                                         {QStringLiteral("ui_title"), loc_str(label)}}),
+        add_contained_subview(LXCounterItemView::create(
+                                  {{QStringLiteral("var_title"), name}, {QStringLiteral("ui_title"), loc_str(label)}}),
                               name);
     }
 }
@@ -70,6 +70,12 @@ void LXCounterView::setup_constraints()
     remove_all_constraints();
     add_constraints(QVariant(horizontal_formats(item_keys())));
     add_constraints(vertical_format());
+}
+
+void LXCounterView::show_statistics(const QList<std::pair<QString, QString>> &items)
+{
+    for (const auto &[key, value] : items)
+        set_item_value(key, value);
 }
 
 void LXCounterView::set_item_value(const QString &key, const QVariant &value)
@@ -141,8 +147,8 @@ QWidget *LXCounterItemView::value_label()
 
 QWidget *LXCounterItemView::make_label(const QString &name, const QVariant &title)
 {
-    QWidget *view = create_label(LXViewConfig(QVariantMap{{QStringLiteral("var_title"), name},
-                                                          {QStringLiteral("ui_title"), title}}));
+    QWidget *view = create_label(
+        LXViewConfig(QVariantMap{{QStringLiteral("var_title"), name}, {QStringLiteral("ui_title"), title}}));
     view->setObjectName(name);
     add_view_to_container(view, name);
     return view;

@@ -1,9 +1,9 @@
 #pragma once
 // The sidebar's statistics panel: five rows, each with a localised name at its left and a value
 // at its right, under the keys "gaps", "characters", "words", "sentences" and "reading_time", in
-// that order whatever order values arrive in. The source text controller pushes each figure as
-// text with set_item_value; the panel shows it verbatim (no number formatting, no units) and keeps
-// nothing beyond what its labels show. A row reads "0" until its first value arrives.
+// that order whatever order values arrive in. The panel listens to the source editor's
+// statistics_changed (show_statistics) and shows each figure's text verbatim (no number
+// formatting, no units); it keeps nothing beyond what its labels show. A row reads "0" until its first value arrives.
 //
 // The rows are laid out by the toolkit's visual-format constraints each time the panel is put
 // into a parent, after dropping the panel's previous ones, so repeated moves never duplicate them.
@@ -30,6 +30,8 @@ public:
     void set_item_value(const QString &key, const QVariant &value);
     // The text shown in the row, "" for an unknown key.
     QString item_value(const QString &key) const;
+    // Shows each (key, text) pair in its row: what the source editor publishes after a recount.
+    void show_statistics(const QList<std::pair<QString, QString>> &items);
     // The row's name as shown, "" for an unknown key.
     QString item_title(const QString &key) const;
     QStringList item_keys() const;

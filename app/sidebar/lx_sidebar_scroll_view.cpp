@@ -1,8 +1,8 @@
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 
+#include "formats/lx_color.hpp"
 #include "inspectors/lx_preview_inspector_pane.hpp"
 #include "inspectors/lx_source_inspector_pane.hpp"
-#include "formats/lx_color.hpp"
 
 #include <QEvent>
 

@@ -61,9 +61,9 @@ void LXSidebarView::setup_constraints()
     // Exactly one set of the sidebar's own constraints after any number of moves.
     remove_all_constraints();
     add_constraints(QVariant(horizontal_formats()));
-    add_constraints(QVariantList{QVariantMap{{QStringLiteral("constraint"), vertical_format()},
-                                             {QStringLiteral("options"),
-                                              quint32(platform::VisualFormat::AlignAllCenterX)}}});
+    add_constraints(
+        QVariantList{QVariantMap{{QStringLiteral("constraint"), vertical_format()},
+                                 {QStringLiteral("options"), quint32(platform::VisualFormat::AlignAllCenterX)}}});
 }
 
 void LXSidebarView::paintEvent(QPaintEvent *event)

@@ -1,7 +1,7 @@
 #include "sidebar/lx_sidebar_viewmode_view.hpp"
 
 #include "base/kestro_logging.hpp"
-#include "window/lx_kestro_window_controller.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -28,7 +28,8 @@ void LXSidebarViewmodeView::configure()
     const std::pair<int, const char *> labels[] = {{source_view_tag(), "Source"}, {preview_view_tag(), "Preview"}};
     for (const auto &[tag, label] : labels) {
         auto *button = new QToolButton(this);
-        button->setObjectName(tag == source_view_tag() ? QStringLiteral("first_segment") : QStringLiteral("last_segment"));
+        button->setObjectName(tag == source_view_tag() ? QStringLiteral("first_segment")
+                                                       : QStringLiteral("last_segment"));
         button->setText(loc_str(label));
         button->setCheckable(true);
         button->setAutoRaise(false);
@@ -38,11 +39,12 @@ void LXSidebarViewmodeView::configure()
         row->addWidget(button);
     }
     // Two segments joined into one capsule; the selected one is filled.
-    setStyleSheet(QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); background: palette(base); padding: 2px 12px; }"
-        "QToolButton:checked { background: palette(midlight); }"
-        "QToolButton#first_segment { border-top-left-radius: 8px; border-bottom-left-radius: 8px; }"
-        "QToolButton#last_segment { border-left: none; border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"));
+    setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid palette(mid); background: palette(base); padding: 2px 12px; }"
+                       "QToolButton:checked { background: palette(midlight); }"
+                       "QToolButton#first_segment { border-top-left-radius: 8px; border-bottom-left-radius: 8px; }"
+                       "QToolButton#last_segment { border-left: none; border-top-right-radius: 8px; "
+                       "border-bottom-right-radius: 8px; }"));
     // idClicked comes from a click only: select() in code sends nothing.
     connect(segments_, &QButtonGroup::idClicked, this, [this] { segControlClicked(); });
 }
@@ -65,8 +67,7 @@ QAbstractButton *LXSidebarViewmodeView::segment(int tag) const
 
 void LXSidebarViewmodeView::segControlClicked()
 {
-    LXWindowControllerInterface *owner = window_controller();
-    auto *controller = dynamic_cast<LXKestroWindowController *>(owner);
+    LXWindowControllerInterface *controller = window_controller();
     if (!controller) {
         qCWarning(kestroLog).noquote() << "View mode switch: no window controller to change the view mode to"
                                        << selected_tag();

@@ -1,8 +1,8 @@
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 
 #include "formats/lx_color.hpp"
-#include "platform/text/icu_text.hpp"
 #include "formats/lx_text_attribute_table.hpp"
+#include "platform/text/icu_text.hpp"
 #include "text_processor/lx_gap.hpp"
 
 #include <QScrollBar>
@@ -38,11 +38,21 @@ QString escape_answer(const QString &answer)
     escaped.reserve(answer.size() * 2);
     for (const QChar c : answer) {
         switch (c.unicode()) {
-        case u'\t': escaped += QLatin1String("\\t"); break;
-        case u'\n': escaped += QLatin1String("\\n"); break;
-        case u'\v': escaped += QLatin1String("\\v"); break;
-        case u'\f': escaped += QLatin1String("\\f"); break;
-        case u'\r': escaped += QLatin1String("\\r"); break;
+        case u'\t':
+            escaped += QLatin1String("\\t");
+            break;
+        case u'\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case u'\v':
+            escaped += QLatin1String("\\v");
+            break;
+        case u'\f':
+            escaped += QLatin1String("\\f");
+            break;
+        case u'\r':
+            escaped += QLatin1String("\\r");
+            break;
         default:
             if (special.contains(c))
                 escaped += u'\\';
@@ -88,8 +98,7 @@ QString LXGapRepeatsHighlighter::repeat_pattern(const QStringList &alternatives)
 }
 
 std::vector<LXGapRepeatsHighlighter::Range> LXGapRepeatsHighlighter::find_repeats(const QString &text,
-                                                                                  const QString &pattern,
-                                                                                  Range window,
+                                                                                  const QString &pattern, Range window,
                                                                                   const LXTextAttributeTable &table)
 {
     std::vector<Range> found;
@@ -136,8 +145,8 @@ bool LXGapRepeatsHighlighter::mark_gap_repeats()
 void LXGapRepeatsHighlighter::show_repeats(const QString &text)
 {
     const Range window = viewport_window(text.size());
-    if (cached_gap_id_ != gap_id_ || cached_revision_ != table_.revision() || cached_window_ != window
-        || cached_pattern_ != pattern_) {
+    if (cached_gap_id_ != gap_id_ || cached_revision_ != table_.revision() || cached_window_ != window ||
+        cached_pattern_ != pattern_) {
         cached_matches_ = find_repeats(text, pattern_, window, table_);
         cached_gap_id_ = gap_id_;
         cached_revision_ = table_.revision();

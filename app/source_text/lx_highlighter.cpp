@@ -5,10 +5,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <cmath>
 #include <optional>
@@ -57,8 +57,8 @@ std::optional<int> hit_near(const QTextDocument *text, qreal x, qreal y, qreal s
 LXHighlighter::Range LXHighlighter::visible_range(const QTextEdit *view)
 {
     const QTextDocument *text = view->document();
-    const QRectF area = QRectF(view->viewport()->rect()).translated(view->horizontalScrollBar()->value(),
-                                                                     view->verticalScrollBar()->value());
+    const QRectF area = QRectF(view->viewport()->rect())
+                            .translated(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
     const qreal margin = text->documentMargin();
     const qreal left = area.left() + margin;
     const qreal top = std::max(area.top(), margin);

@@ -9,8 +9,8 @@
 
 #include "platform/text/text_range.hpp"
 
-#include <QTextCharFormat>
 #include <QPointer>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <optional>
 

@@ -25,7 +25,8 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     // document without a view needs it made here.
     document->documentLayout();
     // Before QSyntaxHighlighter connects its own slot: the table learns of every edit first.
-    edit_connection_ = connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
+    edit_connection_ =
+        connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
     setDocument(document);
     // setDocument schedules a full pass of QSyntaxHighlighter's own for the next turn of the event
     // loop, one relayout per block, and until then leaves edited blocks alone. An empty pass now
@@ -237,8 +238,7 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
     const QString whole = current_text();
     qsizetype dirty_from = -1;
     qsizetype dirty_to = -1;
-    for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to;
-         block = block.next()) {
+    for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to; block = block.next()) {
         QList<QTextLayout::FormatRange> formats = block_formats(block, whole);
         if (formats == block.layout()->formats())
             continue;

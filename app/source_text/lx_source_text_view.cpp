@@ -2,8 +2,8 @@
 
 #include "formats/lx_color.hpp"
 #include "modules/lx_window_controller_interface.hpp"
-#include "platform/rich_text/font_provider.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "platform/rich_text/font_provider.hpp"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -94,8 +94,8 @@ bool LXSourceTextView::has_paragraph_style(const QTextDocument *text)
 {
     const QTextBlockFormat format = text->firstBlock().blockFormat();
     const QTextBlockFormat wanted = paragraph_block_format();
-    return format.lineHeight() == wanted.lineHeight() && format.lineHeightType() == wanted.lineHeightType()
-           && format.alignment() == wanted.alignment();
+    return format.lineHeight() == wanted.lineHeight() && format.lineHeightType() == wanted.lineHeightType() &&
+           format.alignment() == wanted.alignment();
 }
 
 void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
@@ -179,8 +179,8 @@ QString LXSourceTextView::selected_text() const
 bool LXSourceTextView::is_word_character(char32_t c)
 {
     // The members of ICU's \w.
-    return u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_PC_MASK))
-           || u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER || c == 0x200C || c == 0x200D;
+    return u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_PC_MASK)) ||
+           u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER || c == 0x200C || c == 0x200D;
 }
 
 void LXSourceTextView::select_word_at_caret()
@@ -218,8 +218,7 @@ void LXSourceTextView::send_along_chain(const QString &selector)
 bool LXSourceTextView::event(QEvent *event)
 {
     // QTextEdit claims the undo keys before any shortcut sees them; leave them to the menu.
-    if (event->type() == QEvent::ShortcutOverride
-        && !history_action_for(static_cast<QKeyEvent *>(event)).isEmpty()) {
+    if (event->type() == QEvent::ShortcutOverride && !history_action_for(static_cast<QKeyEvent *>(event)).isEmpty()) {
         event->ignore();
         return true;
     }

@@ -31,8 +31,8 @@
 // The small text operations of the gap commands count positions in UTF-16 code units of the plain
 // text (each paragraph break one character), as QTextCursor does.
 
-#include "mosansview/module/lx_localization_module.hpp"
 #include "formats/lx_preview_font_style_module.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
 
 #include <QColor>
 #include <QFont>

@@ -1,23 +1,22 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
+#include "formats/lx_text_attribute_table.hpp"
+#include "linguistics/lx_gapping_commands.hpp"
+#include "linguistics/lx_nth_test_controller.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
-#include "sidebar/lx_counter_view.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
+#include "platform/text/icu_text.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
-#include "formats/lx_text_attribute_table.hpp"
-#include "source_text/lx_text_statistics.hpp"
-#include "platform/text/icu_text.hpp"
-#include "sidebar/lx_counter_view.hpp"
-#include "linguistics/lx_gapping_commands.hpp"
-#include "linguistics/lx_nth_test_controller.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
-#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QLabel>
+#include <QMetaMethod>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -206,9 +205,8 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
     const QStringView inserted = QStringView(now).sliced(from, new_end - from);
     // Whether the pairing of the markers can change: a marker went or came, or the edit lay in a
     // gap, whose Gap value (its text) it changes. Asked of the gap index before it takes the edit.
-    const bool structural = changed
-                            && (replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from)
-                                || pairs_with_lone_marker(from));
+    const bool structural = changed && (replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from) ||
+                                        pairs_with_lone_marker(from));
     // The index takes every reported change (the highlighter restyles what it reports).
     if (syntax_highlighter_)
         syntax_highlighter_->apply_edit(position, removed, added);
@@ -309,12 +307,11 @@ void LXSourceTextviewController::update_counter()
 {
     counter_pending_ = false;
     ++counter_updates_;
-    if (auto *panel = qobject_cast<LXCounterView *>(outline_view_outlet_.data())) {
-        for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(string())))
-            panel->set_item_value(key, value);
-    } else if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data())) {
+    // The statistics panel listens; the figures are counted only for a listener.
+    if (isSignalConnected(QMetaMethod::fromSignal(&LXSourceTextviewController::statistics_changed)))
+        emit statistics_changed(LXTextStatistics::items(LXTextStatistics::count(string())));
+    if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data()))
         label->setText(statistics_line(string()));
-    }
     emit counter_updated();
 }
 
@@ -322,8 +319,8 @@ QString LXSourceTextviewController::statistics_line(const QString &text)
 {
     const qsizetype words = platform::text::splitWhitespace(text).size();
     const qsizetype characters = platform::text::codePointCount(text);
-    return loc_str(QStringLiteral("Words: %@"), QString::number(words)) + QStringLiteral("   ")
-           + loc_str(QStringLiteral("Characters: %@"), QString::number(characters));
+    return loc_str(QStringLiteral("Words: %@"), QString::number(words)) + QStringLiteral("   ") +
+           loc_str(QStringLiteral("Characters: %@"), QString::number(characters));
 }
 
 // ---- gap commands ----

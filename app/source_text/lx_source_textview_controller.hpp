@@ -31,9 +31,9 @@
 #include "modules/lx_kestro_connectors_module.hpp"
 
 #include <QObject>
-#include <functional>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,6 +132,9 @@ signals:
     // `structural` when the gap pairing changed from `from` on.
     void recolour_requested(int from, int to, bool structural);
     void counter_updated();
+    // The figures of the text as (key, text) pairs in the panel's order (LXTextStatistics::items),
+    // after every recount; a window's statistics panel listens.
+    void statistics_changed(const QList<std::pair<QString, QString>> &items);
 
 private:
     void contents_change(int position, int removed, int added);

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QTableView>
 
-std::unique_ptr<LXTemplateTableViewController>
-LXTemplateTableViewController::create(LXTemplateSelectionListener *window_controller, const QString &templates_dir)
+std::unique_ptr<LXTemplateTableViewController> LXTemplateTableViewController::create(
+    LXTemplateSelectionListener *window_controller, const QString &templates_dir)
 {
     std::unique_ptr<LXTemplateTableViewController> controller(new LXTemplateTableViewController(templates_dir));
     controller->set_window_controller(window_controller);

@@ -240,7 +240,8 @@ void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSett
     if (settings.equal_sizing())
         append_repeated(text, settings.fill_character, length, *budget_);
     else
-        append_repeated(text, settings.fill_character, sized_length(word, settings.remove_punctuation) * length, *budget_);
+        append_repeated(text, settings.fill_character, sized_length(word, settings.remove_punctuation) * length,
+                        *budget_);
 }
 
 // Characters are counted as code points, as the learner sees them. An appendix in angle brackets

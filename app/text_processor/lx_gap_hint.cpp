@@ -1,9 +1,9 @@
 #include "lx_gap_hint.hpp"
 
-#include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
+#include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_output_budget.hpp"
 
 #include "platform/foundation/random_source.hpp"
@@ -83,7 +83,8 @@ void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget, p
     unshuffled_alternatives_ = options;
     if (settings.lower_case)
         options = normalize(options);
-    alternatives_ = obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character, &budget, &random));
+    alternatives_ =
+        obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character, &budget, &random));
 }
 
 // The options: the source without credits marks, reduced to the text inside its last bracket

@@ -89,8 +89,8 @@ qsizetype ascii_credits_digits_end(QStringView text, qsizetype open, bool with_b
 // digits, most of any text, are never punctuation and need no lookup.
 bool is_punctuation(char32_t point)
 {
-    const bool ascii_alphanumeric = (point >= u'a' && point <= u'z') || (point >= u'A' && point <= u'Z')
-                                    || (point >= u'0' && point <= u'9');
+    const bool ascii_alphanumeric =
+        (point >= u'a' && point <= u'z') || (point >= u'A' && point <= u'Z') || (point >= u'0' && point <= u'9');
     return !ascii_alphanumeric && u_ispunct(UChar32(point));
 }
 
@@ -102,8 +102,7 @@ bool LXGapMarkup::may_be_non_ascii_space(QChar c)
     if (c.isSurrogate())
         return true;
     const int8_t type = u_charType(u);
-    return u_isUWhiteSpace(u) || type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR
-           || type == U_PARAGRAPH_SEPARATOR;
+    return u_isUWhiteSpace(u) || type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
 bool LXGapMarkup::has_line_terminator(const QString &text)

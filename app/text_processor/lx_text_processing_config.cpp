@@ -91,7 +91,8 @@ Table LXTextProcessingConfig::gap_default_config()
                 {LXTextProcessor::GAP_PROPORTIONAL_SIZING, LXTextProcessor::GAP_EQUAL_SIZING, {}});
     add(t, Key::GAP_FILL_CHARACTER, STRING, QString("_"));
     add_integer(t, Key::GAP_LENGTH, 2,
-                {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum, GAP_LENGTH_EQUAL_SLIDER.maximum,
+                {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum,
+                 GAP_LENGTH_EQUAL_SLIDER.maximum,
                  {GAP_LENGTH_PROPORTIONAL_SLIDER, GAP_LENGTH_EQUAL_SLIDER}});
     return t;
 }

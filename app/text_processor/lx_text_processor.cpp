@@ -140,8 +140,8 @@ QString LXTextProcessor::exercise_source(const Request &request)
 
 // Every gap is numbered in the order it stands in the exercise text, after any scrambling. All
 // gaps of one request share the settings read at its start: nothing can change them meanwhile.
-LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QString &text,
-                                                                        const QList<GapSpan> &spans, Request &request)
+LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QString &text, const QList<GapSpan> &spans,
+                                                                       Request &request)
 {
     const LXGapSettings &settings = request.settings.gap;
     gaps_.reserve(std::size_t(spans.size()));
@@ -198,8 +198,8 @@ QString LXTextProcessor::total_credits(qint64 credits_total, const LXExerciseSet
 {
     if (!settings.task_show_credits)
         return QString("");
-    const QString text = loc_str(QStringLiteral("Credits total")) + QStringLiteral(": ")
-                         + QString::number(credits_total) + QStringLiteral("cr");
+    const QString text = loc_str(QStringLiteral("Credits total")) + QStringLiteral(": ") +
+                         QString::number(credits_total) + QStringLiteral("cr");
     return framed ? QStringLiteral(" (") + text + u')' : text;
 }
 
@@ -260,8 +260,8 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
     static const Regex boundary(QStringLiteral("\\b"));
-    const QString sampling = white_space.replaceAllLiteral(gap_regex().replaceAllLiteral(source, QString()),
-                                                           QStringLiteral(" "));
+    const QString sampling =
+        white_space.replaceAllLiteral(gap_regex().replaceAllLiteral(source, QString()), QStringLiteral(" "));
     const qint64 word_count = boundary.count(sampling) / 2;
     if (word_count == 0)
         return {};
@@ -283,8 +283,7 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
 // is a word. Drawing among the first min(word_count, words) directly gives the distribution of
 // drawing below `word_count` and drawing again while the draw lies past the last word, without
 // the repeated draws.
-QString LXTextProcessor::random_word_sample(qint64 word_count, const QStringList &words,
-                                            platform::RandomSource &random)
+QString LXTextProcessor::random_word_sample(qint64 word_count, const QStringList &words, platform::RandomSource &random)
 {
     const auto candidates = std::uint64_t(std::min<qint64>(word_count, words.size()));
     if (candidates == 0)

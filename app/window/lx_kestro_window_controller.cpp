@@ -1,13 +1,14 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include "document/lx_kestro_document.hpp"
-#include "modules/lx_app_delegate_interface.hpp"
-#include "print/lx_export_responder.hpp"
 #include "export/lx_print_info.hpp"
+#include "modules/lx_app_delegate_interface.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "print/lx_export_responder.hpp"
+#include "sidebar/lx_counter_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
@@ -164,7 +165,11 @@ bool LXKestroWindowController::configure()
     constrain_views();
     window()->installEventFilter(this);
     show_source_view();
-    src_text_controller_->set_outline_view_outlet(sidebar_view()->get_view(LXSidebarView::COUNTER));
+    QWidget *counter = sidebar_view()->get_view(LXSidebarView::COUNTER);
+    if (auto *panel = qobject_cast<LXCounterView *>(counter))
+        connect(src_text_controller_.get(), &LXSourceTextviewController::statistics_changed, panel,
+                &LXCounterView::show_statistics);
+    src_text_controller_->set_outline_view_outlet(counter);
     if (LXKestroDocument *doc = kestro_document())
         preview_updater_ = std::make_unique<LXPreviewUpdater>(*doc, *this);
     window_->set_window_controller(this);
@@ -295,8 +300,8 @@ void LXKestroWindowController::refresh_preview_if_shown()
 bool LXKestroWindowController::answersAction(const QString &selector) const
 {
     static const QStringList answered{QStringLiteral("add_gap"), QStringLiteral("remove_all_gaps"),
-                                      QStringLiteral("show_source_from_menu"),
-                                      QStringLiteral("show_preview_from_menu"), QStringLiteral("debug_views")};
+                                      QStringLiteral("show_source_from_menu"), QStringLiteral("show_preview_from_menu"),
+                                      QStringLiteral("debug_views")};
     return answered.contains(selector);
 }
 

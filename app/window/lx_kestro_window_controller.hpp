@@ -29,11 +29,11 @@
 
 #include "base/lx_document_interface.hpp"
 #include "modules/lx_window_controller_interface.hpp"
-#include "text_processor/lx_text_processor.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "mosansview/view/lx_view_container_module.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/foundation/document_window_controller.hpp"
+#include "text_processor/lx_text_processor.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -96,7 +96,7 @@ public:
     bool configure();
 
     LXTextProcessor *text_processor() const { return text_processor_.get(); }
-    LXSourceTextviewController *src_text_controller() const { return src_text_controller_.get(); }
+    LXSourceTextviewController *src_text_controller() const override { return src_text_controller_.get(); }
     LXPreviewTextviewController *preview_text_controller() const { return preview_text_controller_.get(); }
     void set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller);
     LXScrollView *scroll_view() const;
@@ -127,7 +127,7 @@ public:
     void constrain_views();
 
     // View modes.
-    void change_view_mode(int tag);
+    void change_view_mode(int tag) override;
     void show_source_view();
     void show_source_from_menu();
     void show_preview_from_menu();

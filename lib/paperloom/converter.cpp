@@ -266,7 +266,8 @@ std::string_view final_section_properties(std::string_view body)
         if (start_end == std::string_view::npos)
             return {};
         std::size_t end = start_end + 1;
-        if (body[start_end - 1] != '/' && find_end_tag(body, "</w:sectPr", start_end + 1, end) == std::string_view::npos)
+        if (body[start_end - 1] != '/' &&
+            find_end_tag(body, "</w:sectPr", start_end + 1, end) == std::string_view::npos)
             return {};
         return only_space(body.substr(end)) ? body.substr(at, end - at) : std::string_view{};
     }
@@ -281,8 +282,8 @@ std::size_t attribute_value(std::string_view text, std::size_t start, std::size_
     for (std::size_t at = text.find(name, start); at != std::string_view::npos && at < end;
          at = text.find(name, at + 1)) {
         const std::size_t quote = at + name.size() + 1;
-        if (quote >= end || !is_xml_space(text[at - 1]) || text[at + name.size()] != '='
-            || (text[quote] != '"' && text[quote] != '\''))
+        if (quote >= end || !is_xml_space(text[at - 1]) || text[at + name.size()] != '=' ||
+            (text[quote] != '"' && text[quote] != '\''))
             continue;
         value_end = text.find(text[quote], quote + 1);
         if (value_end == std::string_view::npos || value_end > end)

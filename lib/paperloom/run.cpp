@@ -58,13 +58,40 @@ std::vector<std::string> Run::split_by(const Pattern &pattern) const
 
 const XMLTag::Names *Run::accepted_children() const
 {
-    static const Names names{
-        "w:br", "w:contentPart", "w:control", "w:cr", "w:dayLong", "w:dayShort", "w:delText",
-        "w:dirty", "w:drawing", "w:hps", "w:hpsBaseText", "w:hpsRaise", "w:lastRenderedPageBreak",
-        "w:lid", "w:monthLong", "w:monthShort", "w:movie", "w:noBreakHyphen", "w:object",
-        "w:objectEmbed", "w:objectLink", "w:pgNum", "w:ptab", "w:rt", "w:ruby", "w:rubyAlign",
-        "w:rubyBase", "w:rubyPr", "w:softHyphen", "w:sym", "w:t", "w:tab", "w:yearLong",
-        "w:yearShort"};
+    static const Names names{"w:br",
+                             "w:contentPart",
+                             "w:control",
+                             "w:cr",
+                             "w:dayLong",
+                             "w:dayShort",
+                             "w:delText",
+                             "w:dirty",
+                             "w:drawing",
+                             "w:hps",
+                             "w:hpsBaseText",
+                             "w:hpsRaise",
+                             "w:lastRenderedPageBreak",
+                             "w:lid",
+                             "w:monthLong",
+                             "w:monthShort",
+                             "w:movie",
+                             "w:noBreakHyphen",
+                             "w:object",
+                             "w:objectEmbed",
+                             "w:objectLink",
+                             "w:pgNum",
+                             "w:ptab",
+                             "w:rt",
+                             "w:ruby",
+                             "w:rubyAlign",
+                             "w:rubyBase",
+                             "w:rubyPr",
+                             "w:softHyphen",
+                             "w:sym",
+                             "w:t",
+                             "w:tab",
+                             "w:yearLong",
+                             "w:yearShort"};
     return &names;
 }
 

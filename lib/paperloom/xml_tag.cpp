@@ -31,8 +31,7 @@ const icu::RegexPattern &name_pattern()
 
 const icu::RegexPattern &attribute_pattern()
 {
-    static const icu::RegexPattern &pattern =
-        compiled(u"(\\S+)=[\"']?((?:.(?![\"']?\\s+(?:\\S+)=|[>\"']))+.)[\"']?");
+    static const icu::RegexPattern &pattern = compiled(u"(\\S+)=[\"']?((?:.(?![\"']?\\s+(?:\\S+)=|[>\"']))+.)[\"']?");
     return pattern;
 }
 
@@ -158,8 +157,8 @@ const std::string &XMLTag::validate_tag_name(const std::optional<std::string> &n
     // have ("w:p", "w:t") need no pattern.
     if (suspicious && is_bare_ascii_name(*name)) {
         const bool invalid = name->front() == ':' || std::any_of(name->begin(), name->end(), [](char c) {
-            return c == '@' || c == ',' || c == '#' || c == '$' || c == '%';
-        });
+                                 return c == '@' || c == ',' || c == '#' || c == '$' || c == '%';
+                             });
         if (invalid)
             throw std::runtime_error("Invalid tagname: " + *name);
     } else if (suspicious) {

@@ -32,18 +32,30 @@ TEST_P(CharacterDataTest, DropsWhatXmlForbidsThenEscapes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Escaping, CharacterDataTest,
-    testing::Values(
-        TextCase{"Markup", "Tom & Jerry <3>", "Tom &amp; Jerry &lt;3&gt;"},
-        TextCase{"QuotesStay", "\"it's\"", "\"it's\""},
-        TextCase{"BackslashesStay", "a\\1 \\& \\\\ $1", "a\\1 \\&amp; \\\\ $1"},
-        TextCase{"AlreadyEscapedIsEscapedAgain", "&amp;", "&amp;amp;"},
-        TextCase{"AllowedControls", "a\tb\nc\rd", "a\tb\nc\rd"},
-        TextCase{"ForbiddenControls", std::string("a\0b\x01\x08\x0B\x0C\x0E\x1F" "c", 10), "abc"},
-        TextCase{"Nonchars", "a\uFFFEb\uFFFFc\uFFFDd", "abc\uFFFDd"},
-        TextCase{"LoneSurrogates", "a\xED\xA0\x80" "b\xED\xBF\xBF" "c", "abc"},
-        TextCase{"IllFormed", "a\xC3" "b\xFF" "c\xE2\x82", "abc"},
-        TextCase{"KeptLetters", "äöüß \u2B1C\uFE0E \u2713 \U0001F600", "äöüß \u2B1C\uFE0E \u2713 \U0001F600"}),
-    [](const testing::TestParamInfo<TextCase> &info) { return info.param.label; });
+                         testing::Values(TextCase{"Markup", "Tom & Jerry <3>", "Tom &amp; Jerry &lt;3&gt;"},
+                                         TextCase{"QuotesStay", "\"it's\"", "\"it's\""},
+                                         TextCase{"BackslashesStay", "a\\1 \\& \\\\ $1", "a\\1 \\&amp; \\\\ $1"},
+                                         TextCase{"AlreadyEscapedIsEscapedAgain", "&amp;", "&amp;amp;"},
+                                         TextCase{"AllowedControls", "a\tb\nc\rd", "a\tb\nc\rd"},
+                                         TextCase{"ForbiddenControls",
+                                                  std::string("a\0b\x01\x08\x0B\x0C\x0E\x1F"
+                                                              "c",
+                                                              10),
+                                                  "abc"},
+                                         TextCase{"Nonchars", "a\uFFFEb\uFFFFc\uFFFDd", "abc\uFFFDd"},
+                                         TextCase{"LoneSurrogates",
+                                                  "a\xED\xA0\x80"
+                                                  "b\xED\xBF\xBF"
+                                                  "c",
+                                                  "abc"},
+                                         TextCase{"IllFormed",
+                                                  "a\xC3"
+                                                  "b\xFF"
+                                                  "c\xE2\x82",
+                                                  "abc"},
+                                         TextCase{"KeptLetters", "äöüß \u2B1C\uFE0E \u2713 \U0001F600",
+                                                  "äöüß \u2B1C\uFE0E \u2713 \U0001F600"}),
+                         [](const testing::TestParamInfo<TextCase> &info) { return info.param.label; });
 
 TEST(Converter, BlocksRunInOrderOnTheEscapedTextBeforeTheCut)
 {
@@ -62,8 +74,11 @@ TEST(Converter, BlocksRunInOrderOnTheEscapedTextBeforeTheCut)
     });
     const std::string content = Converter::body_content({record});
     EXPECT_EQ(seen, (std::vector<std::string>{"a&lt;b\n\nc", "a&lt;b\n\nc1"}));
-    EXPECT_EQ(content, "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr><w:r><w:t xml:space=\"preserve\">a&lt;b</w:t></w:r></w:p>"
-                       "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr><w:r><w:t xml:space=\"preserve\">c1<w:sym/></w:t></w:r></w:p>");
+    EXPECT_EQ(
+        content,
+        "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr><w:r><w:t xml:space=\"preserve\">a&lt;b</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr><w:r><w:t "
+        "xml:space=\"preserve\">c1<w:sym/></w:t></w:r></w:p>");
 }
 
 TEST(Converter, EmptyTextGivesNoParagraphWhenSplitAndOneWhenNot)
@@ -95,28 +110,30 @@ TEST_P(BodyReplacementTest, ReplacesTheContentAndKeepsTheFinalSection)
 const std::string SECT = "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
 const std::string NEW = "<w:p>$1\\0</w:p>";
 
-INSTANTIATE_TEST_SUITE_P(Body, BodyReplacementTest,
-    testing::Values(
-        BodyCase{"OneLine", "<?xml?><w:document><w:body><w:p>old</w:p>" + SECT + "</w:body></w:document>",
-                 "<?xml?><w:document><w:body>" + NEW + SECT + "</w:body></w:document>"},
-        BodyCase{"SeveralLines", "<w:document>\n<w:body>\n  <w:p>old</w:p>\n  " + SECT + "\n</w:body>\n</w:document>",
-                 "<w:document>\n<w:body>" + NEW + SECT + "</w:body>\n</w:document>"},
-        BodyCase{"AttributesOnBody", "<w:document><w:body\n  w:x=\"a>b\"><w:p>old</w:p></w:body></w:document>",
-                 "<w:document><w:body\n  w:x=\"a>b\">" + NEW + "</w:body></w:document>"},
-        BodyCase{"EndTagWithSpace", "<w:body><w:p>old</w:p></w:body ></w:document>",
-                 "<w:body>" + NEW + "</w:body ></w:document>"},
-        BodyCase{"EmptyElementBody", "<w:document><w:body/></w:document>",
-                 "<w:document><w:body>" + NEW + "</w:body></w:document>"},
-        BodyCase{"SelfClosingSection", "<w:body><w:p/><w:sectPr w:rsidR=\"1\"/></w:body>",
-                 "<w:body>" + NEW + "<w:sectPr w:rsidR=\"1\"/></w:body>"},
-        BodyCase{"LastOfTwoSections",
-                 "<w:body><w:p><w:pPr><w:sectPr><w:a/></w:sectPr></w:pPr></w:p>" + SECT + "</w:body>",
-                 "<w:body>" + NEW + SECT + "</w:body>"},
-        BodyCase{"SectionInsideAParagraphIsNotTheBodys",
-                 "<w:body><w:p><w:pPr><w:sectPr><w:a/></w:sectPr></w:pPr></w:p></w:body>",
-                 "<w:body>" + NEW + "</w:body>"},
-        BodyCase{"SimilarNamesAreNotTheBody", "<w:bodyPr/><w:body><w:sectPrChange/></w:body>",
-                 "<w:bodyPr/><w:body>" + NEW + "</w:body>"}),
+INSTANTIATE_TEST_SUITE_P(
+    Body, BodyReplacementTest,
+    testing::Values(BodyCase{"OneLine", "<?xml?><w:document><w:body><w:p>old</w:p>" + SECT + "</w:body></w:document>",
+                             "<?xml?><w:document><w:body>" + NEW + SECT + "</w:body></w:document>"},
+                    BodyCase{"SeveralLines",
+                             "<w:document>\n<w:body>\n  <w:p>old</w:p>\n  " + SECT + "\n</w:body>\n</w:document>",
+                             "<w:document>\n<w:body>" + NEW + SECT + "</w:body>\n</w:document>"},
+                    BodyCase{"AttributesOnBody",
+                             "<w:document><w:body\n  w:x=\"a>b\"><w:p>old</w:p></w:body></w:document>",
+                             "<w:document><w:body\n  w:x=\"a>b\">" + NEW + "</w:body></w:document>"},
+                    BodyCase{"EndTagWithSpace", "<w:body><w:p>old</w:p></w:body ></w:document>",
+                             "<w:body>" + NEW + "</w:body ></w:document>"},
+                    BodyCase{"EmptyElementBody", "<w:document><w:body/></w:document>",
+                             "<w:document><w:body>" + NEW + "</w:body></w:document>"},
+                    BodyCase{"SelfClosingSection", "<w:body><w:p/><w:sectPr w:rsidR=\"1\"/></w:body>",
+                             "<w:body>" + NEW + "<w:sectPr w:rsidR=\"1\"/></w:body>"},
+                    BodyCase{"LastOfTwoSections",
+                             "<w:body><w:p><w:pPr><w:sectPr><w:a/></w:sectPr></w:pPr></w:p>" + SECT + "</w:body>",
+                             "<w:body>" + NEW + SECT + "</w:body>"},
+                    BodyCase{"SectionInsideAParagraphIsNotTheBodys",
+                             "<w:body><w:p><w:pPr><w:sectPr><w:a/></w:sectPr></w:pPr></w:p></w:body>",
+                             "<w:body>" + NEW + "</w:body>"},
+                    BodyCase{"SimilarNamesAreNotTheBody", "<w:bodyPr/><w:body><w:sectPrChange/></w:body>",
+                             "<w:bodyPr/><w:body>" + NEW + "</w:body>"}),
     [](const testing::TestParamInfo<BodyCase> &info) { return info.param.label; });
 
 TEST(Converter, NoBodyIsAnError)
@@ -141,13 +158,13 @@ TEST_P(DefaultLanguageTest, TheDefaultRunPropertiesNameTheTextsLanguage)
 {
     const LanguageCase &c = GetParam();
     const std::string style = "<w:style><w:rPr><w:lang w:val=\"fr-FR\"/></w:rPr></w:style>";  // its own stays
-    EXPECT_EQ(Converter::set_default_language("<w:styles><w:docDefaults>" + c.defaults + "</w:docDefaults>" + style
-                                                  + "</w:styles>",
-                                              "en-GB"),
+    EXPECT_EQ(Converter::set_default_language(
+                  "<w:styles><w:docDefaults>" + c.defaults + "</w:docDefaults>" + style + "</w:styles>", "en-GB"),
               "<w:styles><w:docDefaults>" + c.expected + "</w:docDefaults>" + style + "</w:styles>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DefaultLanguageTest,
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DefaultLanguageTest,
     testing::Values(
         LanguageCase{"Replaced",
                      "<w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:lang w:val=\"de-DE\" w:eastAsia=\"en-US\" "
@@ -166,8 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, DefaultLanguageTest,
 
 TEST(Converter, StylesWithoutDefaultRunPropertiesAreAnError)
 {
-    for (const std::string styles : {"<w:styles/>", "<w:styles><w:docDefaults/></w:styles>", "<w:rPrDefault>",
-                                     "<w:rPrDefault><w:rPr><w:lang w:val=\"de</w:rPrDefault>", "<w:rPrDefault><w:lang w:val"})
+    for (const std::string styles :
+         {"<w:styles/>", "<w:styles><w:docDefaults/></w:styles>", "<w:rPrDefault>",
+          "<w:rPrDefault><w:rPr><w:lang w:val=\"de</w:rPrDefault>", "<w:rPrDefault><w:lang w:val"})
         EXPECT_THROW(Converter::set_default_language(styles, "de-DE"), ConversionError) << styles;
 }
 
@@ -176,8 +194,8 @@ TEST(Converter, StylesWithoutDefaultRunPropertiesAreAnError)
 using Parts = std::map<std::string, std::string>;
 
 const std::string TEMPLATE_DOCUMENT =
-    "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>sample</w:t></w:r></w:p>" + SECT
-    + "</w:body></w:document>";
+    "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>sample</w:t></w:r></w:p>" + SECT +
+    "</w:body></w:document>";
 
 void write_archive(const fs::path &path, const Parts &parts)
 {
@@ -221,8 +239,8 @@ class ConverterArchiveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("paperloom-test-" + std::to_string(::getpid()) + "-"
-                                            + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("paperloom-test-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         template_parts_ = {{"[Content_Types].xml", "<Types/>"},
@@ -267,10 +285,11 @@ TEST_F(ConverterArchiveTest, CopiesEveryPartAndReplacesTheBody)
         EXPECT_EQ(parts.count(".DS_Store") + parts.count("word/.DS_Store"), 0u);
         EXPECT_EQ(parts["word/.DS_Store2"], "kept");
         EXPECT_EQ(parts["word/styles.xml"], "<w:styles/>");
-        EXPECT_EQ(parts["word/document.xml"],
-                  "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"w\"><w:body><w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/>"
-                  "</w:pPr><w:r><w:t xml:space=\"preserve\">Tom &amp; Jerry &lt;3</w:t></w:r></w:p>"
-                      + SECT + "</w:body></w:document>");
+        EXPECT_EQ(
+            parts["word/document.xml"],
+            "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"w\"><w:body><w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/>"
+            "</w:pPr><w:r><w:t xml:space=\"preserve\">Tom &amp; Jerry &lt;3</w:t></w:r></w:p>" +
+                SECT + "</w:body></w:document>");
         EXPECT_EQ(parts.size(), 4u);
         fs::remove(target);
     }
@@ -312,12 +331,12 @@ TEST_F(ConverterArchiveTest, FailuresLeaveTheTargetAsItWas)
         fs::path template_path;
         std::string reason;
     };
-    for (const Failure &failure : std::vector<Failure>{
-             {dir_ / "missing.zip", "cannot open the template"},
-             {not_zip, "cannot open the template"},
-             {dir_ / "missing-folder", "neither a .zip/.docx archive nor a folder"},
-             {no_document, "has no word/document.xml"},
-             {no_body, "has no w:body element"}}) {
+    for (const Failure &failure :
+         std::vector<Failure>{{dir_ / "missing.zip", "cannot open the template"},
+                              {not_zip, "cannot open the template"},
+                              {dir_ / "missing-folder", "neither a .zip/.docx archive nor a folder"},
+                              {no_document, "has no word/document.xml"},
+                              {no_body, "has no w:body element"}}) {
         for (const bool existing : {false, true}) {
             const fs::path target = dir_ / "target.docx";
             if (existing)
@@ -327,15 +346,16 @@ TEST_F(ConverterArchiveTest, FailuresLeaveTheTargetAsItWas)
                 ADD_FAILURE() << "no error for " << failure.template_path;
             } catch (const ConversionError &error) {
                 EXPECT_NE(std::string(error.what()).find(failure.reason), std::string::npos) << error.what();
-                EXPECT_NE(std::string(error.what()).find(failure.template_path.string()), std::string::npos
-                          ) << error.what();
+                EXPECT_NE(std::string(error.what()).find(failure.template_path.string()), std::string::npos)
+                    << error.what();
             }
             EXPECT_EQ(fs::exists(target), existing);
             if (existing) {
                 EXPECT_EQ(read_file(target), "before");
             }
             fs::remove(target);
-            EXPECT_EQ(folder_names(), (std::vector<std::string>{"broken.zip", "good.zip", "no-body.zip", "no-document.zip"}));
+            EXPECT_EQ(folder_names(),
+                      (std::vector<std::string>{"broken.zip", "good.zip", "no-body.zip", "no-document.zip"}));
         }
     }
 }
@@ -349,8 +369,8 @@ TEST_F(ConverterArchiveTest, RefusesAFolderOrNoTargetAndAReadOnlyFolder)
 
     const fs::path locked = dir_ / "locked";
     fs::create_directories(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
-                                | fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
     {
         UnprivilegedScope unprivileged;
         if (!unprivileged.active())
@@ -359,7 +379,8 @@ TEST_F(ConverterArchiveTest, RefusesAFolderOrNoTargetAndAReadOnlyFolder)
             Converter(config(good, locked / "out.docx")).write_to_output_file();
             ADD_FAILURE() << "wrote into a read-only folder";
         } catch (const ConversionError &error) {
-            EXPECT_NE(std::string(error.what()).find((locked / "out.docx").string()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find((locked / "out.docx").string()), std::string::npos)
+                << error.what();
         }
     }
     EXPECT_TRUE(fs::is_empty(locked));

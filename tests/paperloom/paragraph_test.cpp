@@ -31,19 +31,13 @@ TEST_P(SplitTest, CutsAtBlankLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, SplitTest,
-    testing::Values(
-        SplitCase{"", {}},
-        SplitCase{"a\nb", {"a\nb"}},
-        SplitCase{"a\n\nb", {"a", "b"}},
-        SplitCase{"a\n\n\nb", {"a", "\nb"}},
-        SplitCase{"a\n\n\n\nb", {"a", "", "b"}},
-        SplitCase{"a\n\n", {"a"}},
-        SplitCase{"\n\na", {"", "a"}},
-        SplitCase{"\n\n\n", {"", "\n"}},
-        SplitCase{"\n\n", {}},
-        SplitCase{"\n\n\n\n", {}},
-        SplitCase{"a\r\n\r\nb", {"a\r\n\r\nb"}},
-        SplitCase{"x<y>&\n\nz", {"x<y>&", "z"}}));  // markup characters unchanged
+                         testing::Values(SplitCase{"", {}}, SplitCase{"a\nb", {"a\nb"}},
+                                         SplitCase{"a\n\nb", {"a", "b"}}, SplitCase{"a\n\n\nb", {"a", "\nb"}},
+                                         SplitCase{"a\n\n\n\nb", {"a", "", "b"}}, SplitCase{"a\n\n", {"a"}},
+                                         SplitCase{"\n\na", {"", "a"}}, SplitCase{"\n\n\n", {"", "\n"}},
+                                         SplitCase{"\n\n", {}}, SplitCase{"\n\n\n\n", {}},
+                                         SplitCase{"a\r\n\r\nb", {"a\r\n\r\nb"}},
+                                         SplitCase{"x<y>&\n\nz", {"x<y>&", "z"}}));  // markup characters unchanged
 
 struct OptionsCase {
     std::string label;
@@ -60,14 +54,15 @@ TEST_P(ParagraphOptionsTest, WritesItsProperties)
               "<w:p>" + c.properties + "<w:r><w:t xml:space=\"preserve\">Hello</w:t></w:r></w:p>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Properties, ParagraphOptionsTest,
-    testing::Values(
-        OptionsCase{"None", {}, ""},
-        OptionsCase{"StyleAndBreak", {"berschrift21", true},
-                    "<w:pPr><w:pStyle w:val=\"berschrift21\"/><w:pageBreakBefore/></w:pPr>"},
-        OptionsCase{"StyleOnly", {"kestrotext", false}, "<w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr>"},
-        OptionsCase{"BreakOnly", {std::nullopt, true}, "<w:pPr><w:pageBreakBefore/></w:pPr>"},
-        OptionsCase{"EmptyStyle", {"", false}, "<w:pPr><w:pStyle w:val=\"\"/></w:pPr>"}),
+INSTANTIATE_TEST_SUITE_P(
+    Properties, ParagraphOptionsTest,
+    testing::Values(OptionsCase{"None", {}, ""},
+                    OptionsCase{"StyleAndBreak",
+                                {"berschrift21", true},
+                                "<w:pPr><w:pStyle w:val=\"berschrift21\"/><w:pageBreakBefore/></w:pPr>"},
+                    OptionsCase{"StyleOnly", {"kestrotext", false}, "<w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr>"},
+                    OptionsCase{"BreakOnly", {std::nullopt, true}, "<w:pPr><w:pageBreakBefore/></w:pPr>"},
+                    OptionsCase{"EmptyStyle", {"", false}, "<w:pPr><w:pStyle w:val=\"\"/></w:pPr>"}),
     [](const testing::TestParamInfo<OptionsCase> &info) { return info.param.label; });
 
 TEST(Paragraph, StyleComesFirstAndReplacesWhateverTheOrder)
@@ -122,13 +117,11 @@ TEST(Paragraph, SplitIntoRunsGivesEveryMatchARunLikeTheTemplate)
     paragraph->add_child(other);
     const auto &children = paragraph->split_into_runs(Pattern("X"), template_run);
     auto t = [](const std::string &text) { return "<w:t xml:space=\"preserve\">" + text + "</w:t>"; };
-    EXPECT_EQ(paragraph->to_s(), "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr>"
-                                 + run_xml("", t(""))             // the empty stretch in front of a match
-                                 + run_xml(box, t("X"))
-                                 + run_xml("", t(" say") + "<w:br/>" + t(""))  // the line break stays
-                                 + run_xml(box, t("X"))
-                                 + run_xml("", t(" yes"))
-                                 + other->to_s() + "</w:p>");
+    EXPECT_EQ(paragraph->to_s(), "<w:p><w:pPr><w:pStyle w:val=\"kestrotext\"/></w:pPr>" +
+                                     run_xml("", t(""))  // the empty stretch in front of a match
+                                     + run_xml(box, t("X")) +
+                                     run_xml("", t(" say") + "<w:br/>" + t(""))  // the line break stays
+                                     + run_xml(box, t("X")) + run_xml("", t(" yes")) + other->to_s() + "</w:p>");
     ASSERT_EQ(children.size(), 6u);
     EXPECT_EQ(children.back(), other);  // runs without a match stay as they are
     // The copies are copies: changing one changes neither the template nor the other copies.

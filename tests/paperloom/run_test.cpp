@@ -36,10 +36,10 @@ TEST_P(LineBreakTest, EveryLineBreakIsWrittenAsABreakElement)
     EXPECT_EQ(again.to_s(), run->to_s());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineBreakTest,
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineBreakTest,
     testing::Values(
-        BreakCase{"OneLine", "Love, Anna", text_element("Love, Anna")},
-        BreakCase{"Empty", "", text_element("")},
+        BreakCase{"OneLine", "Love, Anna", text_element("Love, Anna")}, BreakCase{"Empty", "", text_element("")},
         BreakCase{"LineFeed", "Love,\nAnna", text_element("Love,") + BR + text_element("Anna")},
         BreakCase{"TwoLineFeeds", "a\n\nb", text_element("a") + BR + text_element("") + BR + text_element("b")},
         BreakCase{"LeadingAndTrailing", "\na\n", text_element("") + BR + text_element("a") + BR + text_element("")},
@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineBreakTest,
         BreakCase{"LineSeparator", "a\u2028b", text_element("a") + BR + text_element("b")},
         BreakCase{"ParagraphSeparator", "a\u2029b", text_element("a") + BR + text_element("b")},
         BreakCase{"OtherCharactersOfTheSameLeadByte", "\u2610 \u2026 \u2B1C", text_element("\u2610 \u2026 \u2B1C")},
-        BreakCase{"MarkupStaysInItsLine", "x</w:t><w:sym/><w:t>y\nz", text_element("x</w:t><w:sym/><w:t>y") + BR + text_element("z")}),
+        BreakCase{"MarkupStaysInItsLine", "x</w:t><w:sym/><w:t>y\nz",
+                  text_element("x</w:t><w:sym/><w:t>y") + BR + text_element("z")}),
     [](const testing::TestParamInfo<BreakCase> &info) { return info.param.label; });
 
 TEST(Run, TextIsItsTextElementsWithALineFeedPerBreak)
@@ -83,18 +84,20 @@ TEST_P(SplitByTest, CutsAtEveryMatch)
     EXPECT_EQ(Run::create_with_string(c.text)->text_matches(pattern), matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cuts, SplitByTest,
-    testing::Values(
-        CutCase{"MatchesAndStretches", "o", "fox or", {"f", "o", "x ", "o", "r"}},
-        CutCase{"StretchAfterLastMatchOnlyWhenNotEmpty", "o", "foo", {"f", "o", "", "o"}},
-        CutCase{"EmptyStretchInFrontOfAMatch", "o", "ox", {"", "o", "x"}},
-        CutCase{"NoMatchIsTheWholeText", "o", "abc", {"abc"}},
-        CutCase{"EmptyTextIsNothing", "o", "", {}},
-        CutCase{"LongerMatches", "\\d+", "a12b3", {"a", "12", "b", "3"}},
-        CutCase{"MarkupIsText", "<w:x/>", "a<w:x/>b", {"a", "<w:x/>", "b"}},
-        CutCase{"EmptyMatchesCutNothing", "x*", "ab", {"ab"}},
-        CutCase{"Letters", "\u00FC", "T\u00FCr \u00FC", {"T", "\u00FC", "r ", "\u00FC"}},
-        CutCase{"CheckBoxes", "\u2B1C\uFE0E", "\u2B1C\uFE0E a \u2B1C\uFE0E b", {"", "\u2B1C\uFE0E", " a ", "\u2B1C\uFE0E", " b"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, SplitByTest,
+    testing::Values(CutCase{"MatchesAndStretches", "o", "fox or", {"f", "o", "x ", "o", "r"}},
+                    CutCase{"StretchAfterLastMatchOnlyWhenNotEmpty", "o", "foo", {"f", "o", "", "o"}},
+                    CutCase{"EmptyStretchInFrontOfAMatch", "o", "ox", {"", "o", "x"}},
+                    CutCase{"NoMatchIsTheWholeText", "o", "abc", {"abc"}}, CutCase{"EmptyTextIsNothing", "o", "", {}},
+                    CutCase{"LongerMatches", "\\d+", "a12b3", {"a", "12", "b", "3"}},
+                    CutCase{"MarkupIsText", "<w:x/>", "a<w:x/>b", {"a", "<w:x/>", "b"}},
+                    CutCase{"EmptyMatchesCutNothing", "x*", "ab", {"ab"}},
+                    CutCase{"Letters", "\u00FC", "T\u00FCr \u00FC", {"T", "\u00FC", "r ", "\u00FC"}},
+                    CutCase{"CheckBoxes",
+                            "\u2B1C\uFE0E",
+                            "\u2B1C\uFE0E a \u2B1C\uFE0E b",
+                            {"", "\u2B1C\uFE0E", " a ", "\u2B1C\uFE0E", " b"}}),
     [](const testing::TestParamInfo<CutCase> &info) { return info.param.label; });
 
 TEST(Run, CutsAcrossItsLinesAndKeepsThem)

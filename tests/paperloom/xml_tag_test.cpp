@@ -31,22 +31,20 @@ TEST_P(TagTextTest, GivesNameAndAttributes)
     EXPECT_FALSE(tag.is_self_closing());
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, TagTextTest,
+INSTANTIATE_TEST_SUITE_P(
+    Parsing, TagTextTest,
     testing::Values(
-        TagTextCase{"w:body", "w:body", {}},
-        TagTextCase{"<w:body>", "w:body", {}},
+        TagTextCase{"w:body", "w:body", {}}, TagTextCase{"<w:body>", "w:body", {}},
         TagTextCase{"</w:body>", "w:body", {}},
         TagTextCase{"w:pageBreakBefore/", "w:pageBreakBefore", {}},  // a slash does not close it
         TagTextCase{"w:t xml:space=\"preserve\"", "w:t", {{"xml:space", "preserve"}}},
-        TagTextCase{"w:t a='bc'", "w:t", {{"a", "bc"}}},
-        TagTextCase{"w:t a=bc", "w:t", {{"a", "bc"}}},
+        TagTextCase{"w:t a='bc'", "w:t", {{"a", "bc"}}}, TagTextCase{"w:t a=bc", "w:t", {{"a", "bc"}}},
         TagTextCase{"w:t a='1/2'", "w:t", {{"a", "12"}}},  // slashes go from values too
         TagTextCase{"w:t a=\"x y\"", "w:t", {{"a", "x y"}}},
         TagTextCase{"w:t a=\"12\" b=\"34\"", "w:t", {{"a", "12"}, {"b", "34"}}},
         TagTextCase{"w:t a=\"1\"", "w:t", {{"a", "\"1"}}},  // the pattern needs two characters inside quotes
-        TagTextCase{"p x=\"12\"", "p x=\"12\"", {}},  // a one-character name is not split off
-        TagTextCase{"", "", {}},
-        TagTextCase{"w:ä", "w:ä", {}},
+        TagTextCase{"p x=\"12\"", "p x=\"12\"", {}},        // a one-character name is not split off
+        TagTextCase{"", "", {}}, TagTextCase{"w:ä", "w:ä", {}},
         TagTextCase{"w:p\u00a0", "w:p", {}}));  // a no-break space separates like a blank
 
 struct RefusedTagCase {
@@ -73,16 +71,15 @@ TEST_P(RefusedTagTest, ThrowsItsError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parsing, RefusedTagTest,
-    testing::Values(
-        RefusedTagCase{" w:p", true, "Nil tagname"},
-        RefusedTagCase{"\tw:p", true, "Nil tagname"},
-        RefusedTagCase{"w#p", false, "Invalid tagname: w#p"},
-        RefusedTagCase{"w@p", false, "Invalid tagname: w@p"},
-        RefusedTagCase{"w,p", false, "Invalid tagname: w,p"},
-        RefusedTagCase{"w$p", false, "Invalid tagname: w$p"},
-        RefusedTagCase{"w%p", false, "Invalid tagname: w%p"},
-        RefusedTagCase{":w", false, "Invalid tagname: :w"},
-        RefusedTagCase{"a\n:w", false, "Invalid tagname: a\n:w"}));
+                         testing::Values(RefusedTagCase{" w:p", true, "Nil tagname"},
+                                         RefusedTagCase{"\tw:p", true, "Nil tagname"},
+                                         RefusedTagCase{"w#p", false, "Invalid tagname: w#p"},
+                                         RefusedTagCase{"w@p", false, "Invalid tagname: w@p"},
+                                         RefusedTagCase{"w,p", false, "Invalid tagname: w,p"},
+                                         RefusedTagCase{"w$p", false, "Invalid tagname: w$p"},
+                                         RefusedTagCase{"w%p", false, "Invalid tagname: w%p"},
+                                         RefusedTagCase{":w", false, "Invalid tagname: :w"},
+                                         RefusedTagCase{"a\n:w", false, "Invalid tagname: a\n:w"}));
 
 TEST(XMLTag, RenamingKeepsTheOldNameOnRefusal)
 {
@@ -148,23 +145,27 @@ auto make()
 }
 
 INSTANTIATE_TEST_SUITE_P(Acceptance, AcceptedChildTest,
-    testing::Values(
-        ChildCase{"BodyTakesParagraph", make<Body>(), element("w:p"), ""},
-        ChildCase{"BodyTakesTable", make<Body>(), element("w:tbl"), ""},
-        ChildCase{"BodyRefusesText", make<Body>(), text_leaf("abc"), "Paperloom::Body does not accept child tag abc"},
-        ChildCase{"BodyRefusesRun", make<Body>(), element("w:r"), "Paperloom::Body does not accept child tag <w:r></w:r>"},
-        ChildCase{"PlainTakesElement", [] { return std::make_shared<XMLTag>("w:p"); }, element("w:anything"), ""},
-        ChildCase{"PlainRefusesText", [] { return std::make_shared<XMLTag>("w:p"); }, text_leaf("abc"),
-                  "Paperloom::XMLTag does not accept child tag abc"},
-        ChildCase{"TextTakesLeaf", make<Text>(), text_leaf("abc"), ""},
-        ChildCase{"TextRefusesElement", make<Text>(), element("w:r"), "Paperloom::Text does not accept child tag <w:r></w:r>"},
-        ChildCase{"RunTakesSym", make<Run>(), element("w:sym"), ""},
-        ChildCase{"RunTakesRuby", make<Run>(), element("w:rubyBase"), ""},
-        ChildCase{"RunRefusesProperties", make<Run>(), element("w:rPr"), "Paperloom::Run does not accept child tag <w:rPr></w:rPr>"},
-        ChildCase{"ParagraphTakesRun", make<Paragraph>(), make<Run>(), ""},
-        ChildCase{"ParagraphRefusesText", make<Paragraph>(), text_leaf("<w:t/>"),
-                  "Paperloom::Paragraph does not accept child tag <w:t/>"}),
-    [](const testing::TestParamInfo<ChildCase> &info) { return info.param.label; });
+                         testing::Values(ChildCase{"BodyTakesParagraph", make<Body>(), element("w:p"), ""},
+                                         ChildCase{"BodyTakesTable", make<Body>(), element("w:tbl"), ""},
+                                         ChildCase{"BodyRefusesText", make<Body>(), text_leaf("abc"),
+                                                   "Paperloom::Body does not accept child tag abc"},
+                                         ChildCase{"BodyRefusesRun", make<Body>(), element("w:r"),
+                                                   "Paperloom::Body does not accept child tag <w:r></w:r>"},
+                                         ChildCase{"PlainTakesElement", [] { return std::make_shared<XMLTag>("w:p"); },
+                                                   element("w:anything"), ""},
+                                         ChildCase{"PlainRefusesText", [] { return std::make_shared<XMLTag>("w:p"); },
+                                                   text_leaf("abc"), "Paperloom::XMLTag does not accept child tag abc"},
+                                         ChildCase{"TextTakesLeaf", make<Text>(), text_leaf("abc"), ""},
+                                         ChildCase{"TextRefusesElement", make<Text>(), element("w:r"),
+                                                   "Paperloom::Text does not accept child tag <w:r></w:r>"},
+                                         ChildCase{"RunTakesSym", make<Run>(), element("w:sym"), ""},
+                                         ChildCase{"RunTakesRuby", make<Run>(), element("w:rubyBase"), ""},
+                                         ChildCase{"RunRefusesProperties", make<Run>(), element("w:rPr"),
+                                                   "Paperloom::Run does not accept child tag <w:rPr></w:rPr>"},
+                                         ChildCase{"ParagraphTakesRun", make<Paragraph>(), make<Run>(), ""},
+                                         ChildCase{"ParagraphRefusesText", make<Paragraph>(), text_leaf("<w:t/>"),
+                                                   "Paperloom::Paragraph does not accept child tag <w:t/>"}),
+                         [](const testing::TestParamInfo<ChildCase> &info) { return info.param.label; });
 
 TEST(XMLTag, ListStopsAtTheFirstRefusal)
 {
@@ -214,7 +215,8 @@ TEST(XMLTag, WritesTheWorkedExampleVerbatim)
     // A self-closing element writes no children; a text leaf with markup is written unchanged.
     p->set_self_closing(true);
     EXPECT_EQ(p->to_s(), "<w:p/>");
-    EXPECT_EQ(TextNode("<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>").to_s(), "<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>");
+    EXPECT_EQ(TextNode("<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>").to_s(),
+              "<w:sym w:font=\"Symbol\" w:char=\"F07F\"/>");
 }
 
 TEST(XMLTag, TextMatchesWhenOneChildDoes)
@@ -247,8 +249,9 @@ TEST(XMLTag, CloneIsDeepAndOfTheSameKind)
     copy->add_run_with_text("b");
     std::static_pointer_cast<Paperloom::Run>(copy->children()[0])->set_text("c");
     EXPECT_EQ(paragraph.to_s(), Paragraph::create_with_string("a", {"kestrotext"})->to_s());
-    EXPECT_EQ(copy->to_s(), "<w:p><w:pPr><w:pStyle w:val=\"hints\"/></w:pPr><w:r><w:t xml:space=\"preserve\">c</w:t></w:r>"
-                            "<w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>");
+    EXPECT_EQ(copy->to_s(),
+              "<w:p><w:pPr><w:pStyle w:val=\"hints\"/></w:pPr><w:r><w:t xml:space=\"preserve\">c</w:t></w:r>"
+              "<w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>");
     EXPECT_NE(std::dynamic_pointer_cast<Body>(Body().clone()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Text>(Text().clone()), nullptr);
 }

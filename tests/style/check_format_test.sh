@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The format check blames the lines a change touches and no others: in a scratch repository with
-# the project's .clang-format, an old badly formatted file on main, and changes on a branch, in
-# the work tree, in a new file and in main's last commit.
+# The format check blames on a branch the lines it touches and no others, and on main every line:
+# in a scratch repository with the project's .clang-format, an old badly formatted file, and
+# changes on a branch, in the work tree, in a new file, and merged into main.
 # usage: check_format_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -33,12 +33,12 @@ expect() {  # expect STATUS WHAT: runs the check in the scratch repository
 
 printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return 1;\n}\n' >old.cpp
 git add -A && git commit -qm base
-expect 0 "main with nothing after its first commit: its only commit has no parent"
+expect 1 "main with an old unformatted line"
 
 git checkout -q -b change
 printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return 2;\n}\n' >old.cpp
 git commit -qam "a formatted line"
-expect 0 "a formatted change beside old unformatted lines"
+expect 0 "a branch's formatted change beside old unformatted lines"
 
 printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return  2;\n}\n' >old.cpp
 expect 1 "an unformatted line not yet committed"
@@ -50,10 +50,12 @@ rm fresh.cpp
 
 git checkout -q main
 git merge -q --no-ff change -m "merge the formatted change"
-expect 0 "main whose last commit, a merge, brought formatted lines"
-printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return 2;\n}\nint  added(){return 4;}\n' >old.cpp
-git commit -qam "an unformatted line on main"
-expect 1 "main whose last commit has an unformatted line"
+expect 1 "main after a merge, the old unformatted line still there"
+"$check" --fix "$repo" >/dev/null
+git commit -qam "the tree formatted"
+expect 0 "main formatted as a whole"
+printf 'int fresh( ){ return 3; }\n' >fresh.cpp
+expect 1 "main with an unformatted new file"
 
 echo "format check: $passes cases right, $failures wrong"
 ((failures == 0))

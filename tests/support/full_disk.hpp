@@ -42,17 +42,16 @@ public:
         if (fd < 0)
             return;
         const QByteArray block(4096, '\0');
-        while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {
-        }
+        while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {}
         // The last bytes of a block that did not fit whole.
-        while (::write(fd, block.constData(), 1) > 0) {
-        }
+        while (::write(fd, block.constData(), 1) > 0) {}
         ::close(fd);
     }
     // The names in the disk's folder other than the filler.
     QStringList entries() const
     {
-        QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.removeAll(QStringLiteral(".filler"));
         return names;
     }
@@ -63,9 +62,9 @@ private:
 };
 
 // In a test: skips where no disk can be mounted, fails there when CI=true.
-#define REQUIRE_FULL_DISK(disk)                                                                   \
-    if (!(disk).mounted()) {                                                                      \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                  \
-            FAIL() << "cannot mount a small disk (tmpfs) here; the tests in CI run as root";       \
-        GTEST_SKIP() << "cannot mount a small disk (tmpfs) here: the test needs root";           \
+#define REQUIRE_FULL_DISK(disk)                                                                                        \
+    if (!(disk).mounted()) {                                                                                           \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                       \
+            FAIL() << "cannot mount a small disk (tmpfs) here; the tests in CI run as root";                           \
+        GTEST_SKIP() << "cannot mount a small disk (tmpfs) here: the test needs root";                                 \
     }

@@ -69,7 +69,8 @@ public:
         plist_array_append_item(values, plist_new_uid(source));
         plist_dict_set_item(root, "NS.keys", keys);
         plist_dict_set_item(root, "NS.objects", values);
-        plist_dict_set_item(root, "$class", plist_new_uid(class_of({"NSMutableDictionary", "NSDictionary", "NSObject"})));
+        plist_dict_set_item(root, "$class",
+                            plist_new_uid(class_of({"NSMutableDictionary", "NSDictionary", "NSObject"})));
         const uint64_t root_uid = add(root);
 
         plist_t top = plist_new_dict();

@@ -61,8 +61,8 @@ void LXInspectorPane::create_inspector_views(const Entries &entries)
             LXMosaNSView::make_mosa_nsview(view);
             add_contained_subview(view, name);
             // The pane is as wide as the sidebar lets it be; its entries give way (see the content view).
-            platform::ConstraintLayout::setCompressionResistancePriority(view, Qt::Horizontal,
-                                                                         LXInspectorContentView::YIELDING_WIDTH_PRIORITY);
+            platform::ConstraintLayout::setCompressionResistancePriority(
+                view, Qt::Horizontal, LXInspectorContentView::YIELDING_WIDTH_PRIORITY);
             // The controller lives as long as the view it shows, which now belongs to the pane.
             if (item != view && !item->parent())
                 item->setParent(this);
@@ -108,8 +108,8 @@ bool LXInspectorPane::event(QEvent *event)
 
 QStringList LXInspectorPane::separated_column_formats(const QStringList &names)
 {
-    const QString separator = QStringLiteral("H:|") + separator_pad() + QStringLiteral("[%1") + vwidth()
-                              + QStringLiteral("]") + separator_pad() + QStringLiteral("|");
+    const QString separator = QStringLiteral("H:|") + separator_pad() + QStringLiteral("[%1") + vwidth() +
+                              QStringLiteral("]") + separator_pad() + QStringLiteral("|");
     const QString inspector = QStringLiteral("H:|[%1") + vwidth() + QStringLiteral("]|");
     QStringList formats;
     for (qsizetype i = 0; i < names.size(); ++i)

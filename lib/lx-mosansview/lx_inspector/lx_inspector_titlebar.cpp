@@ -58,8 +58,7 @@ QFont LXInspectorTitlebar::title_font()
 QStringList LXInspectorTitlebar::layout_formats()
 {
     return {QStringLiteral("H:|-(10@1000)-[disclose_triangle(9)]-[label(>=100)]-|"),
-            QStringLiteral("V:|-(5@751)-[disclose_triangle(9)]-(>=0)-|"),
-            QStringLiteral("V:|-(0)-[label(20)]-(0)-|")};
+            QStringLiteral("V:|-(5@751)-[disclose_triangle(9)]-(>=0)-|"), QStringLiteral("V:|-(0)-[label(20)]-(0)-|")};
 }
 
 void LXInspectorTitlebar::setup_constraints()

@@ -34,8 +34,7 @@ void LXConfigModel::set_value_for_key(const QVariant &value, const QString &key)
 {
     LXConfigObject *setting = value_for_key(key);
     if (!setting)
-        throw std::runtime_error(
-            QStringLiteral("%1 has no setting \"%2\"").arg(class_name(), key).toStdString());
+        throw std::runtime_error(QStringLiteral("%1 has no setting \"%2\"").arg(class_name(), key).toStdString());
     setting->setValue(value);
 }
 
@@ -107,8 +106,7 @@ QVariant plain_value(const platform::ArchiveValue &v)
 
 // The value an archived setting carries: the "value" member of a setting object, or a bare
 // plain value stored in its place. Null and absent give an invalid QVariant.
-QVariant archived_setting_value(const platform::ArchiveValue &member, const QString &model,
-                                const QString &key)
+QVariant archived_setting_value(const platform::ArchiveValue &member, const QString &model, const QString &key)
 {
     if (const platform::ArchiveObject *object = member.asObject()) {
         if (object->className != LXConfigObject::CLASS_NAME)

@@ -4,8 +4,8 @@
 
 #include "mosansview/module/lx_debug_module.hpp"
 #include "mosansview/module/lx_notification_name_module.hpp"
-#include "platform/foundation/keyed_archive.hpp"
 #include "platform/foundation/key_value.hpp"
+#include "platform/foundation/keyed_archive.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
 #include <QList>

@@ -7,10 +7,7 @@
 class LXDeallocObservedModule {
 public:
     explicit LXDeallocObservedModule(const void *observed) : observed_(observed) {}
-    virtual ~LXDeallocObservedModule()
-    {
-        platform::NotificationCenter::defaultCenter().removeObserver(observed_);
-    }
+    virtual ~LXDeallocObservedModule() { platform::NotificationCenter::defaultCenter().removeObserver(observed_); }
     LXDeallocObservedModule(const LXDeallocObservedModule &) = delete;
     LXDeallocObservedModule &operator=(const LXDeallocObservedModule &) = delete;
 

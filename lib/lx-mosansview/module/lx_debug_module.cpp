@@ -21,9 +21,9 @@ bool LXDebugModule::log(const QString &message, const std::source_location &wher
         return false;
     const QString stars(10, u'*');
     QString framed;
-    append_line(framed, QStringLiteral("\n") + stars + u' ' + QString::fromUtf8(where.file_name()) + u':'
-                            + QString::number(where.line()) + QStringLiteral(" in ")
-                            + QString::fromUtf8(where.function_name()) + u' ' + stars);
+    append_line(framed, QStringLiteral("\n") + stars + u' ' + QString::fromUtf8(where.file_name()) + u':' +
+                            QString::number(where.line()) + QStringLiteral(" in ") +
+                            QString::fromUtf8(where.function_name()) + u' ' + stars);
     append_line(framed, message);
     append_line(framed, QString(30, u'*'));
     qCDebug(mosansviewLog, "%s", qUtf8Printable(framed));

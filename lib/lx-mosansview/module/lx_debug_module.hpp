@@ -13,8 +13,7 @@ public:
     // Logs an empty line, the caller's location between two runs of ten asterisks, the message,
     // and thirty asterisks, each on a line of its own, as one message when the switch is on;
     // nothing otherwise. Returns whether it logged.
-    bool log(const QString &message,
-             const std::source_location &where = std::source_location::current()) const;
+    bool log(const QString &message, const std::source_location &where = std::source_location::current()) const;
 
 private:
     bool debug_ = false;

@@ -17,8 +17,7 @@ QByteArray encode(const QString &content, const QString &encoding, const QString
 {
     QStringEncoder encoder(encoding.toUtf8().constData(), QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
-        throw file_error(QStringLiteral("Cannot write"), path,
-                         QStringLiteral("unknown encoding %1").arg(encoding));
+        throw file_error(QStringLiteral("Cannot write"), path, QStringLiteral("unknown encoding %1").arg(encoding));
     QByteArray bytes = encoder.encode(content);
     // Some encoders replace a character they cannot represent by "?" without an error, so the
     // bytes must also decode to the very text that was given.

@@ -17,8 +17,7 @@ QString format_string(const QString &format, const QStringList &args = {});
 QString loc_str(const QString &key, const QStringList &args);
 
 template <typename... Args>
-    requires(std::convertible_to<const Args &, QString> && ...)
-QString loc_str(const QString &key, const Args &...args)
+requires(std::convertible_to<const Args &, QString> &&...) QString loc_str(const QString &key, const Args &...args)
 {
     return loc_str(key, QStringList{QString(args)...});
 }
@@ -27,11 +26,8 @@ QString loc_str(const QString &key, const Args &...args)
 class LXLocalizationModule {
 public:
     template <typename... Args>
-        requires(std::convertible_to<const Args &, QString> && ...)
-    QString loc_str(const QString &key, const Args &...args) const
-    {
-        return ::loc_str(key, args...);
-    }
+    requires(std::convertible_to<const Args &, QString> &&...) QString loc_str(const QString &key, const Args &...args)
+    const { return ::loc_str(key, args...); }
     QString loc_str(const QString &key, const QStringList &args) const { return ::loc_str(key, args); }
 
 protected:

@@ -44,7 +44,8 @@ QString LXConstraintsModule::debug_point(double first, double second)
 
 QString LXConstraintsModule::debug_rect(const QRectF &rect)
 {
-    return QStringLiteral("origin: ") + debug_point(rect.topLeft()) + QStringLiteral(" size: ") + debug_point(rect.size());
+    return QStringLiteral("origin: ") + debug_point(rect.topLeft()) + QStringLiteral(" size: ") +
+           debug_point(rect.size());
 }
 
 QString LXConstraintsModule::debug_rect(const QWidget *view)

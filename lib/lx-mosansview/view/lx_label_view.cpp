@@ -15,7 +15,7 @@ void LXLabelView::configure()
     setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
     // An editable label takes the keyboard and mouse for its text; a label cannot change it.
     setTextInteractionFlags(LXViewConfig::truthy(config["editable"]) ? Qt::TextEditorInteraction
-                                                                      : Qt::NoTextInteraction);
+                                                                     : Qt::NoTextInteraction);
     if (!LXViewConfig::is_nil(config["text_color"])) {
         QPalette colours = palette();
         colours.setColor(QPalette::WindowText, config["text_color"].value<QColor>());

@@ -31,8 +31,9 @@ void join_constraint_layout(QWidget *parent, QWidget *view, const QString &name)
 
 }  // namespace
 
-LXLayoutBridge::Constraints LXLayoutBridge::constraints_with_visual_format(
-    const QString &format, quint32 options, const QVariantMap &metrics, const QHash<QString, QWidget *> &views)
+LXLayoutBridge::Constraints LXLayoutBridge::constraints_with_visual_format(const QString &format, quint32 options,
+                                                                           const QVariantMap &metrics,
+                                                                           const QHash<QString, QWidget *> &views)
 {
     try {
         return platform::VisualFormat::constraints(format, options, metrics_from(metrics), views);

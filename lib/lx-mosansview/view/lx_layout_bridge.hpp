@@ -20,7 +20,9 @@ public:
     // A failure of the layout engine, with the platform's name for it and its reason.
     struct Failure : std::runtime_error {
         Failure(const QString &name, const QString &reason, const QString &user_info = {})
-            : std::runtime_error(reason.toStdString()), name(name), reason(reason), user_info(user_info) {}
+            : std::runtime_error(reason.toStdString()), name(name), reason(reason), user_info(user_info)
+        {
+        }
         QString name;
         QString reason;
         QString user_info;

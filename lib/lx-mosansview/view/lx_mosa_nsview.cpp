@@ -63,8 +63,8 @@ QString LXMosaNSView::inspection_text_of(const QObject *object)
 {
     if (!object)
         return QStringLiteral("nil");
-    return QStringLiteral("#<") + QString::fromLatin1(object->metaObject()->className()) + QStringLiteral(":0x")
-           + QString::number(quintptr(object), 16) + QStringLiteral(">");
+    return QStringLiteral("#<") + QString::fromLatin1(object->metaObject()->className()) + QStringLiteral(":0x") +
+           QString::number(quintptr(object), 16) + QStringLiteral(">");
 }
 
 QString LXMosaNSView::inspection_text() const
@@ -103,8 +103,8 @@ QWidget *LXMosaNSView::add_subview(QWidget *view)
 
 QWidget *LXMosaNSView::create_contained_subview(const QVariant &description)
 {
-    const QVariantList list = description.typeId() == QMetaType::QVariantList ? description.toList()
-                                                                               : QVariantList{description};
+    const QVariantList list =
+        description.typeId() == QMetaType::QVariantList ? description.toList() : QVariantList{description};
     create_contained_views(list);
     const std::optional<LXViewConfig> first = list.isEmpty() ? std::nullopt : LXViewConfig::from_variant(list.first());
     const QString name = first ? (*first)["var_title"].toString() : QString();
@@ -222,7 +222,8 @@ void LXMosaNSView::configure_mosa_nsview()
     set_var_title(view_config()["var_title"].toString());
     if (QWidget *widget = mosa_widget()) {
         const LXViewConfig &config = view_config();
-        const QString title = LXViewConfig::is_nil(config["ui_title"]) ? QString() : LXViewConfig::text_form(config["ui_title"]);
+        const QString title =
+            LXViewConfig::is_nil(config["ui_title"]) ? QString() : LXViewConfig::text_form(config["ui_title"]);
         if (config.is_set("accessibility_label"))
             widget->setAccessibleName(LXViewConfig::text_form(config["accessibility_label"]));
         else

@@ -16,8 +16,8 @@ QVariantMap LXNotificationHandlerModule::settings_change_record(const QString &k
     return {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
 }
 
-bool LXNotificationHandlerModule::post_settings_change(const QString &name, QObject *sender,
-                                                       const QObject *poster, const LXDebugModule *log)
+bool LXNotificationHandlerModule::post_settings_change(const QString &name, QObject *sender, const QObject *poster,
+                                                       const LXDebugModule *log)
 {
     if (name.isNull())
         return false;
@@ -30,9 +30,9 @@ bool LXNotificationHandlerModule::post_settings_change(const QString &name, QObj
     if (log && log->debug()) {
         QString valueText;
         QDebug(&valueText).noquote() << value;
-        log->log(QStringLiteral("LXNotificationHandlerModule:handle_notification sender: ") + description
-                 + QStringLiteral("\n        \n\t sender: ") + description + QStringLiteral(" ") + *key
-                 + QStringLiteral(" ") + valueText + QStringLiteral("\n        \n\t notification sent: ") + name);
+        log->log(QStringLiteral("LXNotificationHandlerModule:handle_notification sender: ") + description +
+                 QStringLiteral("\n        \n\t sender: ") + description + QStringLiteral(" ") + *key +
+                 QStringLiteral(" ") + valueText + QStringLiteral("\n        \n\t notification sent: ") + name);
     }
     return true;
 }

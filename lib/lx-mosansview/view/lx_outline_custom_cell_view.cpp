@@ -75,7 +75,8 @@ QVariantList LXOutlineCustomCellView::config_custom_cell()
     if (!LXViewConfig::is_nil(config_["views"]))
         views.append(config_["views"].toList());
     if (config_.is_set(QStringLiteral("has_page_pointer")))
-        views.append(QVariantMap{{QStringLiteral("var_title"), PAGE_POINTER}, {QStringLiteral("viewtype"), PAGE_POINTER}});
+        views.append(
+            QVariantMap{{QStringLiteral("var_title"), PAGE_POINTER}, {QStringLiteral("viewtype"), PAGE_POINTER}});
     config_.set(QStringLiteral("views"), views);
     return views;
 }
@@ -84,8 +85,8 @@ QList<QWidget *> LXOutlineCustomCellView::create_contained_subviews(const QVaria
 {
     const QList<QWidget *> views = LXMosaNSView::create_contained_subviews(descriptions);
     for (const QString &name : contained_views().keys())
-        visual_formats_.append(QStringLiteral("[") + name + QStringLiteral("]")
-                               + horizontal_view_padding().value(QStringLiteral("center")).toString());
+        visual_formats_.append(QStringLiteral("[") + name + QStringLiteral("]") +
+                               horizontal_view_padding().value(QStringLiteral("center")).toString());
     return views;
 }
 
@@ -106,7 +107,8 @@ QString LXOutlineCustomCellView::horizontal_visual_format() const
 {
     const QVariantMap padding = horizontal_view_padding();
     const QString center = padding.value(QStringLiteral("center")).toString();
-    QString format = QStringLiteral("H:|") + padding.value(QStringLiteral("left")).toString() + visual_formats_.join(QString());
+    QString format =
+        QStringLiteral("H:|") + padding.value(QStringLiteral("left")).toString() + visual_formats_.join(QString());
     if (format.endsWith(center))
         format.chop(center.size());
     return format + padding.value(QStringLiteral("right")).toString() + QStringLiteral("|");
@@ -125,11 +127,12 @@ void LXOutlineCustomCellView::write_vertical_margin_defaults()
 
 QString LXOutlineCustomCellView::vertical_format(const QString &name, QWidget *child) const
 {
-    const char *key = is_text_field(child) ? "textfield_padding"
+    const char *key = is_text_field(child)   ? "textfield_padding"
                       : name == PAGE_POINTER ? "page_pointer_padding"
                                              : "standard_padding";
     const QString m = LXViewConfig::text_form(config_[QString::fromLatin1(key)]);
-    return QStringLiteral("V:|-(") + m + QStringLiteral(")-[") + name + QStringLiteral("]-(>=") + m + QStringLiteral(")-|");
+    return QStringLiteral("V:|-(") + m + QStringLiteral(")-[") + name + QStringLiteral("]-(>=") + m +
+           QStringLiteral(")-|");
 }
 
 void LXOutlineCustomCellView::set_constraints()
@@ -150,8 +153,8 @@ void LXOutlineCustomCellView::set_value(const QString &name, const QVariant &val
         QStringList registry;
         for (const auto &[key, view] : contained_views().entries())
             registry.append(key + QStringLiteral(" => ") + inspection_text_of(view));
-        throw std::runtime_error(("LXOutlineCustomCellView::set_value:: View '" + name + "' not found in {"
-                                  + registry.join(QStringLiteral(", ")) + "}")
+        throw std::runtime_error(("LXOutlineCustomCellView::set_value:: View '" + name + "' not found in {" +
+                                  registry.join(QStringLiteral(", ")) + "}")
                                      .toStdString());
     }
     const QString text = LXViewConfig::text_form(value);

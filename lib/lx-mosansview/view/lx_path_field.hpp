@@ -35,6 +35,6 @@ protected:
 private:
     void send_action_if_path_exists();
 
-    bool checking_ = false;          // the alert is up; its focus changes end no editing
-    bool return_handled_ = false;    // the end of editing that follows Return was handled by it
+    bool checking_ = false;        // the alert is up; its focus changes end no editing
+    bool return_handled_ = false;  // the end of editing that follows Return was handled by it
 };

@@ -25,7 +25,7 @@ public:
     // The shared defaults of objects that have no description of their own. Never written.
     static const QVariantMap DEFAULT_CONFIG;
 
-    LXViewConfig();  // the nil description: reads DEFAULT_CONFIG
+    LXViewConfig();                           // the nil description: reads DEFAULT_CONFIG
     LXViewConfig(const QVariantMap &config);  // NOLINT: a map is a description
 
     // The value of the key; an invalid QVariant when the key is absent or nil.

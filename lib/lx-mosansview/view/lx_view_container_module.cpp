@@ -112,8 +112,8 @@ LXViewContainer &LXViewContainerModule::create_contained_views(const QVariant &d
 QWidget *LXViewContainerModule::add_view_to_container(QWidget *view, const QString &name)
 {
     if (name.isEmpty())
-        throw std::runtime_error(("View without view name added for " + LXMosaNSView::inspection_text_of(view))
-                                     .toStdString());
+        throw std::runtime_error(
+            ("View without view name added for " + LXMosaNSView::inspection_text_of(view)).toStdString());
     LXMosaNSView::make_mosa_nsview(view);
     LXLayoutBridge::use_constraints_only(view, name);
     if (!names_attribute(name))
@@ -164,9 +164,9 @@ QVariantList LXViewContainerModule::normalised_constraint_entries(const QVariant
     if (specification.typeId() == QMetaType::QString)
         return {QVariantMap{{QStringLiteral("constraint"), specification}}};
     if (specification.typeId() != QMetaType::QVariantList && specification.typeId() != QMetaType::QStringList)
-        throw std::runtime_error(("add_constraints: expected a text or a list, received "
-                                  + QString::fromLatin1(specification.typeName()))
-                                     .toStdString());
+        throw std::runtime_error(
+            ("add_constraints: expected a text or a list, received " + QString::fromLatin1(specification.typeName()))
+                .toStdString());
     QVariantList entries;
     for (const QVariant &element : specification.toList()) {
         if (element.typeId() == QMetaType::QVariantMap)
@@ -196,9 +196,9 @@ bool LXViewContainerModule::add_constraint_entry(const QVariantMap &entry)
         if (!target)
             throw LXLayoutBridge::Failure(
                 QStringLiteral("InvalidConstraintTarget"),
-                QStringLiteral("Cannot add constraints to ")
-                    + LXMosaNSView::inspection_text_of(merged.value(QStringLiteral("target_object")).value<QObject *>())
-                    + QStringLiteral(": it is not a view"));
+                QStringLiteral("Cannot add constraints to ") +
+                    LXMosaNSView::inspection_text_of(merged.value(QStringLiteral("target_object")).value<QObject *>()) +
+                    QStringLiteral(": it is not a view"));
         const LXLayoutBridge::Constraints constraints = LXLayoutBridge::constraints_with_visual_format(
             merged.value(QStringLiteral("constraint")).toString(), merged.value(QStringLiteral("options")).toUInt(),
             merged.value(QStringLiteral("metrics")).toMap(), contained_views().views_dictionary());
@@ -207,8 +207,8 @@ bool LXViewContainerModule::add_constraint_entry(const QVariantMap &entry)
     } catch (const LXLayoutBridge::Failure &failure) {
         report_layout_failure(failure, merged);
     } catch (const std::exception &error) {
-        report_layout_failure(LXLayoutBridge::Failure(QStringLiteral("std::exception"), QString::fromStdString(error.what())),
-                              merged);
+        report_layout_failure(
+            LXLayoutBridge::Failure(QStringLiteral("std::exception"), QString::fromStdString(error.what())), merged);
     }
     return false;
 }
@@ -221,8 +221,8 @@ void LXViewContainerModule::report_layout_failure(const LXLayoutBridge::Failure 
     append_line(report, QStringLiteral("\t'") + failure.name + QStringLiteral("' in set_constraints"));
     append_line(report, QStringLiteral("\t ") + failure.reason + QStringLiteral(" \n\t ") + failure.user_info);
     for (const auto &[name, child] : contained_views().entries()) {
-        append_line(report, QStringLiteral("\t") + LXMosaNSView::inspection_text_of(child)
-                                + QStringLiteral(" -> var_title: ") + LXMosaNSView::var_title_of(child).value_or(name));
+        append_line(report, QStringLiteral("\t") + LXMosaNSView::inspection_text_of(child) +
+                                QStringLiteral(" -> var_title: ") + LXMosaNSView::var_title_of(child).value_or(name));
     }
     append_line(report, QStringLiteral("\t subviews: ") + subviews_description(container_widget()));
     append_line(report,
@@ -262,13 +262,15 @@ void LXViewContainerModule::debug_views()
 {
     const QString stars(40, u'*');
     QString dump;
-    append_line(dump, QStringLiteral("\n") + stars + QStringLiteral(" START LXViewContainerModule::debug_views START ") + stars);
+    append_line(dump, QStringLiteral("\n") + stars +
+                          QStringLiteral(" START LXViewContainerModule::debug_views START ") + stars);
     for (const auto &[name, child] : contained_views().entries()) {
         const QString description = LXMosaNSView::inspection_text_of(child);
         if (child && LXLayoutBridge::has_ambiguous_layout(child))
             append_line(dump, QStringLiteral("\tDebugging ") + name + QStringLiteral(": ") + description);
         else
-            append_line(dump, QStringLiteral("\t") + name + QStringLiteral(": ") + description + QStringLiteral(" is OK"));
+            append_line(dump,
+                        QStringLiteral("\t") + name + QStringLiteral(": ") + description + QStringLiteral(" is OK"));
     }
     append_line(dump, QStringLiteral("\n") + stars + QStringLiteral(" END debug_views END ") + stars);
     qCInfo(mosansviewLog, "%s", qUtf8Printable(dump));
@@ -279,10 +281,10 @@ QString LXViewContainerModule::inspect()
     QString result;
     for (const auto &[name, child] : contained_views().entries()) {
         LXMosaNSView *mixin = LXMosaNSView::of(child);
-        const QString own = mixin && mixin->is_mosa_active() ? mixin->inspect()
-                                                            : LXMosaNSView::inspection_text_of(child);
-        result += QStringLiteral("\n") + name + QStringLiteral(": ")
-                  + QString(own).replace(QStringLiteral("\n"), QStringLiteral("\n\t"));
+        const QString own =
+            mixin && mixin->is_mosa_active() ? mixin->inspect() : LXMosaNSView::inspection_text_of(child);
+        result += QStringLiteral("\n") + name + QStringLiteral(": ") +
+                  QString(own).replace(QStringLiteral("\n"), QStringLiteral("\n\t"));
     }
     return result;
 }

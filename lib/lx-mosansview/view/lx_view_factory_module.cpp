@@ -113,8 +113,8 @@ QVariantMap LXViewFactoryModule::default_view_config()
 QList<QWidget *> LXViewFactoryModule::create_views(const QVariant &descriptions)
 {
     if (descriptions.typeId() != QMetaType::QVariantList) {
-        const QString message = QStringLiteral("Expected Array, received ")
-                                + QString::fromLatin1(descriptions.isValid() ? descriptions.typeName() : "nil");
+        const QString message = QStringLiteral("Expected Array, received ") +
+                                QString::fromLatin1(descriptions.isValid() ? descriptions.typeName() : "nil");
         qCWarning(mosansviewLog, "%s", qUtf8Printable(message));
         throw std::invalid_argument(message.toStdString());
     }
@@ -123,8 +123,8 @@ QList<QWidget *> LXViewFactoryModule::create_views(const QVariant &descriptions)
         for (const QVariant &entry : descriptions.toList()) {
             const std::optional<LXViewConfig> description = LXViewConfig::from_variant(entry);
             if (!description)
-                throw std::runtime_error(("A view description must be a map, received "
-                                          + QString::fromLatin1(entry.isValid() ? entry.typeName() : "nil"))
+                throw std::runtime_error(("A view description must be a map, received " +
+                                          QString::fromLatin1(entry.isValid() ? entry.typeName() : "nil"))
                                              .toStdString());
             views.append(create_view_from_config(LXViewConfig::merged(default_view_config(), description->to_h())));
         }
@@ -140,7 +140,8 @@ QList<QWidget *> LXViewFactoryModule::create_views(const QVariant &descriptions)
 
 QWidget *LXViewFactoryModule::create_view_from_config(const LXViewConfig &config)
 {
-    const QString kind = LXViewConfig::is_nil(config["viewtype"]) ? QString("") : LXViewConfig::text_form(config["viewtype"]);
+    const QString kind =
+        LXViewConfig::is_nil(config["viewtype"]) ? QString("") : LXViewConfig::text_form(config["viewtype"]);
     bool known = false;
     QWidget *view = create_by_kind(kind, config, known);
     if (!known) {
@@ -233,7 +234,8 @@ QWidget *LXViewFactoryModule::create_radiobutton(const LXViewConfig &config)
 QWidget *LXViewFactoryModule::create_button(const LXViewConfig &config)
 {
     // The platform's rounded push button; the bezel style is kept for whoever draws it.
-    const QVariantMap merged = with_defaults({{QStringLiteral("bezel_style"), QStringLiteral("NSRoundedBezelStyle")}}, config);
+    const QVariantMap merged =
+        with_defaults({{QStringLiteral("bezel_style"), QStringLiteral("NSRoundedBezelStyle")}}, config);
     auto *view = new QPushButton;
     view->setProperty("bezel_style", merged.value(QStringLiteral("bezel_style")));
     view->setText(LXViewConfig::text_form(config["ui_title"]));
@@ -242,7 +244,8 @@ QWidget *LXViewFactoryModule::create_button(const LXViewConfig &config)
 
 QWidget *LXViewFactoryModule::create_imageview(const LXViewConfig &config)
 {
-    const QVariantMap merged = with_defaults({{QStringLiteral("frame"), LXViewConfig::rect_value(QRectF(0, 0, 16, 16))}}, config);
+    const QVariantMap merged =
+        with_defaults({{QStringLiteral("frame"), LXViewConfig::rect_value(QRectF(0, 0, 16, 16))}}, config);
     auto *view = new QLabel;
     view->setGeometry(LXViewConfig::rect(merged.value(QStringLiteral("frame"))).toRect());
     return view;

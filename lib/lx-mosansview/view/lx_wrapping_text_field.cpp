@@ -13,7 +13,8 @@ namespace {
 QString one_paragraph(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (const QChar breaking : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+    for (const QChar breaking :
+         {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
         text.replace(breaking, QLatin1Char(' '));
     return text;
 }

@@ -21,7 +21,7 @@ int invokableIndex(const QObject *receiver, const QString &selector)
     if (name.isEmpty())
         return -1;
     const QByteArray signature = selector.endsWith(u':') ? (name + QStringLiteral("(QObject*)")).toLatin1()
-                                                          : (name + QStringLiteral("()")).toLatin1();
+                                                         : (name + QStringLiteral("()")).toLatin1();
     return receiver->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature.constData()));
 }
 

@@ -2,9 +2,9 @@
 
 #include "action_dispatch.hpp"
 #include "event_boundary.hpp"
+#include "platform/foundation/user_gesture.hpp"
 #include "value_binding.hpp"
 #include "widget_control.hpp"
-#include "platform/foundation/user_gesture.hpp"
 
 #include <QWidget>
 
@@ -41,8 +41,7 @@ void Control::setValueFromBinding(const QString &, const QVariant &value)
     setObjectValue(value);
 }
 
-bool Control::bind(const QString &binding, QObject *observed, const QString &keyPath,
-                   const QVariantMap &options)
+bool Control::bind(const QString &binding, QObject *observed, const QString &keyPath, const QVariantMap &options)
 {
     if (!exposedBindings().contains(binding))
         return false;
@@ -88,8 +87,8 @@ void Control::commitBinding(const QString &binding)
 void Control::atEventBoundary(const std::function<void()> &handle)
 {
     const QWidget *self = controlWidget();
-    const QString what = QString::fromLatin1(self->metaObject()->className())
-                         + (action_.isEmpty() ? QString() : QStringLiteral(" ") + action_);
+    const QString what = QString::fromLatin1(self->metaObject()->className()) +
+                         (action_.isEmpty() ? QString() : QStringLiteral(" ") + action_);
     EventBoundary::run(what, handle);
 }
 

@@ -59,8 +59,7 @@ public:
     // Binds `binding` to the key path of `observed` (a QObject implementing KeyValueCoding); the
     // control shows the current value at once. Replaces an earlier binding of that name. Returns
     // false when the control does not expose the binding or the observed object cannot be bound.
-    bool bind(const QString &binding, QObject *observed, const QString &keyPath,
-              const QVariantMap &options = {});
+    bool bind(const QString &binding, QObject *observed, const QString &keyPath, const QVariantMap &options = {});
     void unbind(const QString &binding);
     bool isBound(const QString &binding = NSValueBinding) const;
     // {"NSObservedObject": QObject*, "NSObservedKeyPath": text, "NSOptions": map}; empty when unbound.

@@ -47,12 +47,14 @@ Panels *&installedPanels()
 // The application's commands, answered on the application object.
 class ApplicationResponder : public QObject, public ActionResponder {
 public:
-    ApplicationResponder(DocumentInteraction &interaction, QObject *parent) : QObject(parent), interaction_(interaction) {}
+    ApplicationResponder(DocumentInteraction &interaction, QObject *parent) : QObject(parent), interaction_(interaction)
+    {
+    }
 
     bool answersAction(const QString &selector) const override
     {
-        return selector == QLatin1String("newDocument:") || selector == QLatin1String("openDocument:")
-            || selector == QLatin1String("terminate:") || selector == QLatin1String("orderFrontStandardAboutPanel:");
+        return selector == QLatin1String("newDocument:") || selector == QLatin1String("openDocument:") ||
+               selector == QLatin1String("terminate:") || selector == QLatin1String("orderFrontStandardAboutPanel:");
     }
 
     bool performAction(const QString &selector, QObject *) override
@@ -84,9 +86,9 @@ public:
 
     bool answersAction(const QString &selector) const override
     {
-        return selector == QLatin1String("saveDocument:") || selector == QLatin1String("saveDocumentAs:")
-            || selector == QLatin1String("revertDocumentToSaved:") || selector == QLatin1String("undo:")
-            || selector == QLatin1String("redo:");
+        return selector == QLatin1String("saveDocument:") || selector == QLatin1String("saveDocumentAs:") ||
+               selector == QLatin1String("revertDocumentToSaved:") || selector == QLatin1String("undo:") ||
+               selector == QLatin1String("redo:");
     }
 
     bool performAction(const QString &selector, QObject *) override
@@ -129,7 +131,8 @@ public:
     TitleBinding(QWidget *window, Document *document) : QObject(window), window_(window), document_(document)
     {
         setObjectName(QStringLiteral("_platform_title_binding"));
-        connect(document, &Document::documentEditedChanged, this, [this](bool edited) { window_->setWindowModified(edited); });
+        connect(document, &Document::documentEditedChanged, this,
+                [this](bool edited) { window_->setWindowModified(edited); });
         connect(document, &Document::fileURLChanged, this, [this] { updateTitle(); });
         updateTitle();
         window_->setWindowModified(document->isDocumentEdited());
@@ -342,7 +345,8 @@ bool DocumentInteraction::saveDocumentAs(Document *document)
     const QString suffix = QLatin1Char('.') + d->extension;
     // A saved document suggests its own package, so the dialog starts in its folder.
     const QString folder = document->fileURL().isEmpty() ? QString() : QFileInfo(document->fileURL()).absolutePath();
-    const QString suggested = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + document->displayName() + suffix;
+    const QString suggested =
+        (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + document->displayName() + suffix;
     QString path = Panels::current().chooseSaveLocation(windowFor(document), suggested, d->extension);
     if (path.isEmpty())
         return false;
@@ -351,7 +355,8 @@ bool DocumentInteraction::saveDocumentAs(Document *document)
     try {
         Document *other = d->controller.documentForURL(path);
         if (other && other != document)
-            throw std::runtime_error(localized("“%1” is open in another window.").arg(QFileInfo(path).fileName()).toStdString());
+            throw std::runtime_error(
+                localized("“%1” is open in another window.").arg(QFileInfo(path).fileName()).toStdString());
         document->saveToURL(path);
         return true;
     } catch (const std::exception &error) {
@@ -371,8 +376,9 @@ bool DocumentInteraction::revertDocument(Document *document)
         document->revertToSaved();
         return true;
     } catch (const std::exception &error) {
-        d->report(windowFor(document), localized("The document “%1” could not be reverted.").arg(document->displayName()),
-                  messageOf(error), localized("The document is as it was before."));
+        d->report(windowFor(document),
+                  localized("The document “%1” could not be reverted.").arg(document->displayName()), messageOf(error),
+                  localized("The document is as it was before."));
         return false;
     }
 }

@@ -36,8 +36,7 @@ public:
     virtual QStringList chooseDocumentsToOpen(QWidget *parent) = 0;
     // Save: the path of the new package, its name ending in ".<extension>". Empty: cancelled.
     // The suggested name may be a path: its folder is where the dialog starts.
-    virtual QString chooseSaveLocation(QWidget *parent, const QString &suggestedName,
-                                       const QString &extension) = 0;
+    virtual QString chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension) = 0;
     // Close or Quit of a changed document: Save, Don't Save or Cancel.
     virtual SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) = 0;
     // Revert to Saved: true to go on.

@@ -96,10 +96,7 @@ protected:
 // Follows the activation of the window: its items' states change with the window's focus.
 class ActivationWatcher : public QObject {
 public:
-    ActivationWatcher(MenuBar *bar, QWidget *window) : QObject(bar), bar_(bar)
-    {
-        window->installEventFilter(this);
-    }
+    ActivationWatcher(MenuBar *bar, QWidget *window) : QObject(bar), bar_(bar) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -123,9 +120,9 @@ struct MenuBar::Private {
     QMainWindow *liveWindow() const { return qobject_cast<QMainWindow *>(windowWidget.data()); }
     QPointer<QMenuBar> bar;
     std::shared_ptr<MenuDescription> description;
-    QList<QPointer<QMenu>> menus;          // every menu, submenus included
-    QList<QPointer<QAction>> items;        // every item that sends an action
-    QList<QPointer<QMenu>> windowsMenus;   // menus that list the windows
+    QList<QPointer<QMenu>> menus;         // every menu, submenus included
+    QList<QPointer<QAction>> items;       // every item that sends an action
+    QList<QPointer<QMenu>> windowsMenus;  // menus that list the windows
 
     QMenu *addMenu(MenuBar *owner, QWidget *parent, const MenuDescription &description);
     void fill(MenuBar *owner, QMenu *menu, const MenuDescription &description);

@@ -28,9 +28,9 @@ struct MenuDescription;
 
 struct MenuItemDescription {
     QString title;
-    QString action;                  // a selector name; empty for none
-    QString key;                     // one character, or empty for none
-    int modifiers = CommandKey;      // used only with a key
+    QString action;              // a selector name; empty for none
+    QString key;                 // one character, or empty for none
+    int modifiers = CommandKey;  // used only with a key
     bool separator = false;
     std::shared_ptr<MenuDescription> submenu;  // an entry that opens a submenu
 

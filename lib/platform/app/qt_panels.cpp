@@ -11,8 +11,8 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <algorithm>
@@ -239,7 +239,8 @@ bool QtPanels::confirmRevert(QWidget *parent, const QString &documentName)
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(applicationName());
-    box.setText(localized("Do you want to revert to the most recently saved version of the document “%1”?").arg(documentName));
+    box.setText(
+        localized("Do you want to revert to the most recently saved version of the document “%1”?").arg(documentName));
     box.setInformativeText(localized("Your current changes will be lost."));
     QPushButton *revert = box.addButton(localized("Revert"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box.addButton(localized("Cancel"), QMessageBox::RejectRole);

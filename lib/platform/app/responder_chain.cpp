@@ -244,7 +244,7 @@ void standardPerform(QObject *object, const QString &selector)
 // object does not answer.
 struct Answer {
     bool answers = false;
-    bool standard = false;      // by the platform's own behaviour above
+    bool standard = false;         // by the platform's own behaviour above
     QObject *validator = nullptr;  // the object whose ActionValidator face is asked, if any
 };
 

@@ -8,9 +8,8 @@
 
 namespace platform {
 
-
-ValueBinding::ValueBinding(Control *control, const QString &binding, QObject *observed,
-                           const QString &keyPath, const QVariantMap &options)
+ValueBinding::ValueBinding(Control *control, const QString &binding, QObject *observed, const QString &keyPath,
+                           const QVariantMap &options)
     : control_(control), binding_(binding), observed_(observed), keyPath_(keyPath), options_(options)
 {
     if (KeyValueCoding *coding = observedCoding())

@@ -15,9 +15,9 @@ constexpr const char *kAdapterProperty = "_platform_widget_control";
 
 bool isStandardControl(const QWidget *w)
 {
-    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
-        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSlider *>(w)
-        || qobject_cast<const QLabel *>(w);
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+           qobject_cast<const QLabel *>(w);
 }
 
 }  // namespace
@@ -58,9 +58,8 @@ void WidgetControl::connectUserSignals()
 // the value synchronously; a programmatic setValue announces nothing.
 void WidgetControl::connectSlider(QAbstractSlider *slider)
 {
-    connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider] {
-        sliderActionPending_ = slider->sliderPosition() != slider->value();
-    });
+    connect(slider, &QAbstractSlider::actionTriggered, this,
+            [this, slider] { sliderActionPending_ = slider->sliderPosition() != slider->value(); });
     connect(slider, &QAbstractSlider::valueChanged, this, [this] {
         if (!sliderActionPending_)
             return;

@@ -134,7 +134,8 @@ void copyFile(int fromDir, int toDir, const QByteArray &name, mode_t mode)
     Descriptor from(::openat(fromDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (from.get() < 0)
         failToCarry(name, errno);
-    Descriptor to(::openat(toDir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
+    Descriptor to(
+        ::openat(toDir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
     if (to.get() < 0)
         failToCarry(name, errno);
     char buffer[65536];
@@ -248,9 +249,10 @@ void reach(AtomicPackageWriter::Step step)
 // Whether `fd` is still the entry `name` of the folder `dirfd`.
 bool isEntry(int fd, int dirfd, const QByteArray &name)
 {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::fstatat(dirfd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::fstatat(dirfd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // How often a temporary copy is made anew when other saves' sweeps keep taking it away.
@@ -312,7 +314,8 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
         if (wrapper.isDirectory()) {
             Descriptor old;
             if (state.oldIsDirectory()) {
-                old.reset(::openat(state.parent.get(), name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                old.reset(
+                    ::openat(state.parent.get(), name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (old.get() < 0)
                     fail(errno);
             }
@@ -338,9 +341,8 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
             removeTreeAt(state.parent.get(), state.temporaryName);
         const QString format = Bundle::main().localizedString(
             QStringLiteral("“%1” could not be saved: %2. The version on disk is unchanged."));
-        throw std::runtime_error(format.arg(displayFileName(decodeFileName(target_)),
-                                            QString::fromStdString(error.what()))
-                                     .toStdString());
+        throw std::runtime_error(
+            format.arg(displayFileName(decodeFileName(target_)), QString::fromStdString(error.what())).toStdString());
     }
     removeLeftovers(state);
 }
@@ -491,8 +493,8 @@ void AtomicPackageWriter::removeLeftovers(const State &state) const
     for (const QByteArray &entry : entries) {
         if (!isTemporaryNameOf(entry, name_))
             continue;
-        Descriptor leftover(::openat(state.parent.get(), entry.constData(),
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        Descriptor leftover(
+            ::openat(state.parent.get(), entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (leftover.get() < 0 || ::flock(leftover.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         removeTreeAt(state.parent.get(), entry);

@@ -71,8 +71,7 @@ Bundle::Bundle() : language_(systemLanguage())
     loadStringTable();
 }
 
-Bundle::Bundle(const QString &resourcePath)
-    : resourcePath_(existingFolder(resourcePath)), language_(systemLanguage())
+Bundle::Bundle(const QString &resourcePath) : resourcePath_(existingFolder(resourcePath)), language_(systemLanguage())
 {
     loadInfo();
     loadStringTable();

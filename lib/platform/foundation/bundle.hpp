@@ -43,8 +43,7 @@ public:
 
     QString resourcePath() const;  // absolute, without a trailing "/"; empty when none was found
     // Path of resources/<subdir>/<name>[.<ext>], or empty when no such file or folder exists.
-    QString pathForResource(const QString &name, const QString &ext = {},
-                            const QString &subdir = {}) const;
+    QString pathForResource(const QString &name, const QString &ext = {}, const QString &subdir = {}) const;
 
     // The text of `key` in the string table of the current language; the key itself when the
     // table has no entry (English texts are their own keys).

@@ -84,7 +84,8 @@ void Document::save()
 void Document::revertToSaved()
 {
     if (fileURL_.isEmpty()) {
-        const QString format = Bundle::main().localizedString(QStringLiteral("“%1” has no saved version to revert to."));
+        const QString format =
+            Bundle::main().localizedString(QStringLiteral("“%1” has no saved version to revert to."));
         throw std::runtime_error(format.arg(displayName()).toStdString());
     }
     readFromURL(fileURL_, fileType_);
@@ -122,8 +123,8 @@ void Document::updateChangeCount(ChangeType change)
         ++changeCount_;
         // A change that leaves the undo stack where it was when the document became clean is one
         // the history cannot take back; only saving makes the document clean again.
-        if (undoManager_ && !undoManager_->isUndoing() && !undoManager_->isRedoing()
-            && undoManager_->stateId() == cleanStateId_)
+        if (undoManager_ && !undoManager_->isUndoing() && !undoManager_->isRedoing() &&
+            undoManager_->stateId() == cleanStateId_)
             changedOutsideHistory_ = true;
         break;
     case ChangeUndone:

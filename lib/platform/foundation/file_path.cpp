@@ -55,8 +55,8 @@ int validSequenceLength(const unsigned char *s, qsizetype i, qsizetype n)
 // The entry of `folder` that QFile::decodeName shows as `shown`, when there is exactly one.
 std::optional<QByteArray> entryShownAs(const QString &folder, const QString &shown)
 {
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(encodeFileName(folder.isEmpty() ? QStringLiteral("/") : folder).constData()),
-                                             ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(
+        ::opendir(encodeFileName(folder.isEmpty() ? QStringLiteral("/") : folder).constData()), ::closedir);
     if (!dir)
         return std::nullopt;
     std::optional<QByteArray> found;

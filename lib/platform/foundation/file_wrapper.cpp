@@ -6,10 +6,10 @@
 
 #include <QFile>
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <linux/openat2.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -188,8 +188,7 @@ FileWrapper FileWrapper::directory(Members members, const QString &preferredFile
 
 bool FileWrapper::isValidMemberName(const QString &name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
-           && !name.contains(QChar(u'\0'));
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(u'\0'));
 }
 
 const FileWrapper *FileWrapper::member(const QString &name) const
@@ -224,7 +223,9 @@ FileWrapper FileWrapper::readPackage(const QString &path, const std::vector<Pack
     for (const PackageMember &wanted : members) {
         // Refusals name the package; the cause names the member.
         const auto refuse = [&](const QString &cause) { failToRead(encoded, cause); };
-        const auto refuseError = [&](int error) { refuse(wanted.name + QStringLiteral(": ") + qt_error_string(error)); };
+        const auto refuseError = [&](int error) {
+            refuse(wanted.name + QStringLiteral(": ") + qt_error_string(error));
+        };
         const QByteArray memberName = encodeFileName(wanted.name);
         FileDescriptor fd(openBeneath(folder.get(), memberName));
         if (fd.get() < 0) {
@@ -290,9 +291,8 @@ FileWrapper FileWrapper::readDirectory(const QByteArray &path, const QString &na
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
             continue;
         const QString memberName = decodeFileName(entry);
-        wrapper.members_.emplace_back(memberName, S_ISDIR(info.st_mode)
-                                                       ? readDirectory(child, memberName, depth + 1)
-                                                       : readRegularFile(child, memberName));
+        wrapper.members_.emplace_back(memberName, S_ISDIR(info.st_mode) ? readDirectory(child, memberName, depth + 1)
+                                                                        : readRegularFile(child, memberName));
     }
     return wrapper;
 }

@@ -199,8 +199,7 @@ std::vector<std::pair<QString, plist_t>> dictionaryEntries(plist_t dict, const P
         std::unique_ptr<char, MallocDeleter> key(rawKey);
         if (!value)
             break;
-        entries.emplace_back(key ? decodeUtf8(key.get(), std::strlen(key.get()), where) : QString(),
-                             value);
+        entries.emplace_back(key ? decodeUtf8(key.get(), std::strlen(key.get()), where) : QString(), value);
     }
     return entries;
 }
@@ -244,30 +243,26 @@ private:
     {
         if (depth > MAX_VALUE_DEPTH)
             fail(QStringLiteral("values nested deeper than %1 levels").arg(MAX_VALUE_DEPTH));
-        return std::visit([&](const auto &alternative) { return encodeAlternative(alternative, depth); },
-                          value.data);
+        return std::visit([&](const auto &alternative) { return encodeAlternative(alternative, depth); }, value.data);
     }
 
     uint64_t encodeAlternative(const ArchiveNull &, int) { return 0; }
 
     uint64_t encodeAlternative(bool value, int)
     {
-        return encodeScalar(value ? QStringLiteral("b1") : QStringLiteral("b0"),
-                            [&] { return plist_new_bool(value); });
+        return encodeScalar(value ? QStringLiteral("b1") : QStringLiteral("b0"), [&] { return plist_new_bool(value); });
     }
 
     uint64_t encodeAlternative(qint64 value, int)
     {
-        return encodeScalar(QStringLiteral("i%1").arg(value),
-                            [&] { return plist_new_uint(uint64_t(value)); });
+        return encodeScalar(QStringLiteral("i%1").arg(value), [&] { return plist_new_uint(uint64_t(value)); });
     }
 
     uint64_t encodeAlternative(double value, int)
     {
         uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        return encodeScalar(QStringLiteral("r%1").arg(bits, 0, 16),
-                            [&] { return plist_new_real(value); });
+        return encodeScalar(QStringLiteral("r%1").arg(bits, 0, 16), [&] { return plist_new_real(value); });
     }
 
     uint64_t encodeAlternative(const QString &value, int)
@@ -358,9 +353,10 @@ private:
         Plist dict(plist_new_dict());
         plist_dict_set_item(dict.get(), "NS.keys", uidList(keys));
         plist_dict_set_item(dict.get(), "NS.objects", uidList(values));
-        plist_dict_set_item(dict.get(), "$class",
-                            plist_new_uid(classReference(QStringLiteral("NSDictionary"),
-                                                         {QStringLiteral("NSDictionary"), QStringLiteral("NSObject")})));
+        plist_dict_set_item(
+            dict.get(), "$class",
+            plist_new_uid(classReference(QStringLiteral("NSDictionary"),
+                                         {QStringLiteral("NSDictionary"), QStringLiteral("NSObject")})));
         return dict;
     }
 
@@ -390,10 +386,10 @@ private:
         if (object.className.isEmpty())
             fail(QStringLiteral("object without a class name"));
         if (isStringClass(object.className) || isDictionaryClass(object.className) || isArrayClass(object.className))
-            fail(QStringLiteral("class name %1 is reserved for strings, dictionaries and arrays").arg(quoted(object.className)));
-        const QStringList chain = object.classChain.isEmpty()
-            ? QStringList{object.className, QStringLiteral("NSObject")}
-            : object.classChain;
+            fail(QStringLiteral("class name %1 is reserved for strings, dictionaries and arrays")
+                     .arg(quoted(object.className)));
+        const QStringList chain =
+            object.classChain.isEmpty() ? QStringList{object.className, QStringLiteral("NSObject")} : object.classChain;
         if (chain.first() != object.className)
             fail(QStringLiteral("class chain of %1 does not start with it").arg(quoted(object.className)));
         if (chain.contains(QString()))
@@ -414,8 +410,8 @@ private:
                             plist_new_string(textForPlist(name, QStringLiteral("class name")).constData()));
         plist_t classes = plist_new_array();
         for (const QString &className : chain)
-            plist_array_append_item(classes,
-                                    plist_new_string(textForPlist(className, QStringLiteral("class name")).constData()));
+            plist_array_append_item(
+                classes, plist_new_string(textForPlist(className, QStringLiteral("class name")).constData()));
         plist_dict_set_item(dict.get(), "$classes", classes);
         const uint64_t uid = append(std::move(dict));
         classes_.insert(name, {chain, uid});
@@ -610,8 +606,8 @@ private:
             fail(notAClass);
         const auto name = stringValue(plist_dict_get_item(node, "$classname"), classWhere);
         plist_t classes = plist_dict_get_item(node, "$classes");
-        if (!name || name->isEmpty() || !classes || plist_get_node_type(classes) != PLIST_ARRAY
-            || plist_array_get_size(classes) == 0)
+        if (!name || name->isEmpty() || !classes || plist_get_node_type(classes) != PLIST_ARRAY ||
+            plist_array_get_size(classes) == 0)
             fail(notAClass);
         ClassInfo info{*name, {}};
         for (uint32_t i = 0; i < plist_array_get_size(classes); ++i) {
@@ -678,7 +674,8 @@ private:
         for (uint32_t i = 0; i < size; ++i) {
             const auto uid = uidValue(plist_array_get_item(list, i));
             if (!uid)
-                fail(QStringLiteral("%1 of %2 holds something other than a reference").arg(QLatin1String(key), where.text()));
+                fail(QStringLiteral("%1 of %2 holds something other than a reference")
+                         .arg(QLatin1String(key), where.text()));
             uids.append(*uid);
         }
         return uids;

@@ -28,9 +28,9 @@ struct ArchiveValue;
 using ArchiveMembers = QList<QPair<QString, ArchiveValue>>;  // ordered, keys unique
 
 struct ArchiveObject {
-    QString className;        // "$classname"
-    QStringList classChain;   // "$classes", most derived first, e.g. {"LXConfigObject", "NSObject"}
-    ArchiveMembers members;   // the keyed entries the object encoded
+    QString className;       // "$classname"
+    QStringList classChain;  // "$classes", most derived first, e.g. {"LXConfigObject", "NSObject"}
+    ArchiveMembers members;  // the keyed entries the object encoded
 };
 
 struct ArchiveDictionary {  // NSDictionary / NSMutableDictionary with string keys
@@ -44,9 +44,8 @@ struct ArchiveArray {  // NSArray / NSMutableArray
 struct ArchiveNull {};
 
 struct ArchiveValue {
-    using Data = std::variant<ArchiveNull, bool, qint64, double, QString,
-                              std::shared_ptr<ArchiveObject>, std::shared_ptr<ArchiveDictionary>,
-                              std::shared_ptr<ArchiveArray>>;
+    using Data = std::variant<ArchiveNull, bool, qint64, double, QString, std::shared_ptr<ArchiveObject>,
+                              std::shared_ptr<ArchiveDictionary>, std::shared_ptr<ArchiveArray>>;
     Data data;
 
     ArchiveValue() = default;

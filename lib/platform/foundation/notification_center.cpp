@@ -19,14 +19,12 @@ NotificationCenter::~NotificationCenter()
     }
 }
 
-void NotificationCenter::addObserver(const void *observer, const QString &name, Handler handler,
-                                     const QObject *sender)
+void NotificationCenter::addObserver(const void *observer, const QString &name, Handler handler, const QObject *sender)
 {
     addEntry(Entry{0, observer, name, sender, std::move(handler), {}, {}}, nullptr);
 }
 
-void NotificationCenter::addObserver(QObject *observer, const QString &name, Handler handler,
-                                     const QObject *sender)
+void NotificationCenter::addObserver(QObject *observer, const QString &name, Handler handler, const QObject *sender)
 {
     addEntry(Entry{0, observer, name, sender, std::move(handler), {}, {}}, observer);
 }
@@ -37,8 +35,8 @@ void NotificationCenter::addEntry(Entry entry, QObject *observerObject)
     const quint64 id = entry.id;
     if (observerObject) {
         const void *observer = entry.observer;
-        entry.guard = QObject::connect(observerObject, &QObject::destroyed,
-                                       [this, observer] { removeObserver(observer); });
+        entry.guard =
+            QObject::connect(observerObject, &QObject::destroyed, [this, observer] { removeObserver(observer); });
     }
     if (entry.sender) {
         entry.senderGuard = QObject::connect(entry.sender, &QObject::destroyed, [this, id] {
@@ -48,20 +46,17 @@ void NotificationCenter::addEntry(Entry entry, QObject *observerObject)
     entries_.push_back(std::move(entry));
 }
 
-void NotificationCenter::removeObserver(const void *observer, const QString &name,
-                                        const QObject *sender)
+void NotificationCenter::removeObserver(const void *observer, const QString &name, const QObject *sender)
 {
     removeEntries([&](const Entry &e) {
-        return e.observer == observer && (name.isEmpty() || e.name == name)
-            && (!sender || e.sender == sender);
+        return e.observer == observer && (name.isEmpty() || e.name == name) && (!sender || e.sender == sender);
     });
 }
 
 void NotificationCenter::removeEntries(const std::function<bool(const Entry &)> &matches)
 {
     // Erasing the entry whose handler is running is safe: post() calls a copy of the handler.
-    auto removed = std::stable_partition(entries_.begin(), entries_.end(),
-                                         [&](const Entry &e) { return !matches(e); });
+    auto removed = std::stable_partition(entries_.begin(), entries_.end(), [&](const Entry &e) { return !matches(e); });
     for (auto it = removed; it != entries_.end(); ++it) {
         QObject::disconnect(it->guard);
         QObject::disconnect(it->senderGuard);

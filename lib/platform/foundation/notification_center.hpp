@@ -33,15 +33,12 @@ public:
     // it is destroyed; any other observer removes itself with removeObserver before it dies.
     // A registration for one sender ends when that sender is destroyed, so an object later made
     // at the same address does not reach it.
-    void addObserver(const void *observer, const QString &name, Handler handler,
-                     const QObject *sender = nullptr);
-    void addObserver(QObject *observer, const QString &name, Handler handler,
-                     const QObject *sender = nullptr);
+    void addObserver(const void *observer, const QString &name, Handler handler, const QObject *sender = nullptr);
+    void addObserver(QObject *observer, const QString &name, Handler handler, const QObject *sender = nullptr);
 
     // Removes the observer's registrations for `name` (every name when empty), for `sender`
     // (every sender when null).
-    void removeObserver(const void *observer, const QString &name = {},
-                        const QObject *sender = nullptr);
+    void removeObserver(const void *observer, const QString &name = {}, const QObject *sender = nullptr);
 
     // Calls, in registration order, every handler registered for the name and the sender at the
     // time of the post. A handler removed by an earlier handler of the same post is not called;

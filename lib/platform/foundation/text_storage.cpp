@@ -15,8 +15,7 @@ constexpr char16_t kEndOfFrame = 0xFDD1;
 bool isBreakCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == kParagraphSeparator || u == kBeginningOfFrame
-           || u == kEndOfFrame;
+    return u == u'\n' || u == u'\r' || u == kParagraphSeparator || u == kBeginningOfFrame || u == kEndOfFrame;
 }
 
 struct BreakCount {
@@ -74,8 +73,8 @@ qsizetype commonStart(QStringView a, QStringView b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
     qsizetype same = 0;
-    while (same + kCompareChunk <= shorter
-           && std::memcmp(a.data() + same, b.data() + same, kCompareChunk * sizeof(QChar)) == 0)
+    while (same + kCompareChunk <= shorter &&
+           std::memcmp(a.data() + same, b.data() + same, kCompareChunk * sizeof(QChar)) == 0)
         same += kCompareChunk;
     while (same < shorter && a[same] == b[same])
         ++same;
@@ -85,10 +84,9 @@ qsizetype commonStart(QStringView a, QStringView b)
 qsizetype commonEnd(QStringView a, QStringView b, qsizetype limit)
 {
     qsizetype same = 0;
-    while (same + kCompareChunk <= limit
-           && std::memcmp(a.data() + a.size() - same - kCompareChunk, b.data() + b.size() - same - kCompareChunk,
-                          kCompareChunk * sizeof(QChar))
-                  == 0)
+    while (same + kCompareChunk <= limit &&
+           std::memcmp(a.data() + a.size() - same - kCompareChunk, b.data() + b.size() - same - kCompareChunk,
+                       kCompareChunk * sizeof(QChar)) == 0)
         same += kCompareChunk;
     while (same < limit && a[a.size() - 1 - same] == b[b.size() - 1 - same])
         ++same;
@@ -339,7 +337,7 @@ std::vector<TextStorage::Stretch> TextStorage::paragraphwiseStretches(QStringVie
 // The differing stretches, joined where they lie in one paragraph not far apart: QTextDocument
 // pays for each edit in its piece table, so a paragraph's markers are best set in one.
 std::vector<TextStorage::Stretch> TextStorage::joinedByParagraph(const std::vector<Stretch> &stretches,
-                                                                QStringView from, qsizetype base)
+                                                                 QStringView from, qsizetype base)
 {
     constexpr qsizetype kJoinWithin = 512;
     std::vector<Stretch> joined;
@@ -461,8 +459,8 @@ TextStorage::Difference TextStorage::difference(QStringView from, QStringView to
     return same;
 }
 
-TextStorage::Excerpt TextStorage::excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds,
-                                             qsizetype from, qsizetype to)
+TextStorage::Excerpt TextStorage::excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from,
+                                            qsizetype to)
 {
     const qsizetype start = std::clamp<qsizetype>(from, 0, plain.size());
     const qsizetype end = std::clamp<qsizetype>(to, start, plain.size());
@@ -498,8 +496,7 @@ void TextStorage::replaceWithExcerpt(int position, int length, const Excerpt &ex
     const qsizetype removed = std::clamp<qsizetype>(length, 0, plain_.size() - from);
     const auto before = std::size_t(QStringView(plain_).first(from).count(u'\n'));
     replaceCharacters(int(from), int(removed), excerpt.plain);
-    const std::size_t inside =
-        std::min(excerpt.lineEnds.size(), std::size_t(QStringView(excerpt.plain).count(u'\n')));
+    const std::size_t inside = std::min(excerpt.lineEnds.size(), std::size_t(QStringView(excerpt.plain).count(u'\n')));
     if (before + inside > lineEnds_.size())  // cannot happen while the record is in step
         return;
     forgetExactString();

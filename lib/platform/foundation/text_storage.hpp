@@ -169,9 +169,9 @@ private:
     LineEnd lineEndForNewBreak(std::size_t at) const;
     LineEnd lineEndAt(std::size_t index) const;
 
-    Editor *editor_ = nullptr;  // attached on first showing
-    QString plain_;                      // plainString(), kept in step with every edit
-    std::vector<LineEnd> lineEnds_;      // one entry per paragraph break, in text order
+    Editor *editor_ = nullptr;       // attached on first showing
+    QString plain_;                  // plainString(), kept in step with every edit
+    std::vector<LineEnd> lineEnds_;  // one entry per paragraph break, in text order
     // string(), kept until the next edit: as given to setString, or as last composed.
     mutable QString exact_;
     mutable bool exactIsCurrent_ = true;

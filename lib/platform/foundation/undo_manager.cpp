@@ -70,7 +70,8 @@ void UndoManager::scheduleEventGroupClose()
     closeScheduled_ = true;
     // A queued call runs once the current event has been handled and control is back in the
     // event loop; the context object cancels it if the manager is gone by then.
-    QMetaObject::invokeMethod(this, [this] { eventLoopRan(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { eventLoopRan(); }, Qt::QueuedConnection);
 }
 
 void UndoManager::eventLoopRan()
@@ -193,8 +194,7 @@ void UndoManager::finishPerforming(bool asUndo)
     (asUndo ? undoing_ : redoing_) = false;
 }
 
-void UndoManager::keepUnperformed(std::vector<Group> &from, std::vector<Step> &steps,
-                                  std::size_t count)
+void UndoManager::keepUnperformed(std::vector<Group> &from, std::vector<Step> &steps, std::size_t count)
 {
     // A fresh id: the state is neither the one before nor the one after the group.
     Group rest{nextGroupId_++, {}};

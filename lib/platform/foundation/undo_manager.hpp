@@ -55,7 +55,11 @@ public:
     void closeEventGroup();
 
     void disableUndoRegistration() { ++disabled_; }
-    void enableUndoRegistration() { if (disabled_ > 0) --disabled_; }
+    void enableUndoRegistration()
+    {
+        if (disabled_ > 0)
+            --disabled_;
+    }
     bool isUndoRegistrationEnabled() const { return disabled_ == 0; }
 
     // Clears both stacks and enables registration again.
@@ -72,7 +76,7 @@ signals:
     void didRegister();
     void didUndo();
     void didRedo();
-    void didCloseGroup();  // a group with at least one step went on the undo or redo stack
+    void didCloseGroup();     // a group with at least one step went on the undo or redo stack
     void didRemoveActions();  // removeAllActions or removeAllActionsWithTarget ran
 
 private:

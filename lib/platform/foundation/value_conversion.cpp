@@ -25,8 +25,8 @@ bool isIntegralType(int typeId)
 
 bool isNumericType(int typeId)
 {
-    return isIntegralType(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float
-           || typeId == QMetaType::Bool;
+    return isIntegralType(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float ||
+           typeId == QMetaType::Bool;
 }
 
 std::optional<qint64> truncatedInteger(double value)

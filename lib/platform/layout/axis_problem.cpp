@@ -16,9 +16,12 @@ namespace {
 Relation solverRelation(LayoutRelation relation)
 {
     switch (relation) {
-    case LayoutRelation::LessOrEqual: return Relation::LessOrEqual;
-    case LayoutRelation::GreaterOrEqual: return Relation::GreaterOrEqual;
-    case LayoutRelation::Equal: break;
+    case LayoutRelation::LessOrEqual:
+        return Relation::LessOrEqual;
+    case LayoutRelation::GreaterOrEqual:
+        return Relation::GreaterOrEqual;
+    case LayoutRelation::Equal:
+        break;
     }
     return Relation::Equal;
 }
@@ -26,9 +29,7 @@ Relation solverRelation(LayoutRelation relation)
 }  // namespace
 
 AxisProblem::AxisProblem(Qt::Orientation orientation, const QWidget *container, bool rightToLeft)
-    : orientation_(orientation),
-      container_(container),
-      rightToLeft_(rightToLeft),
+    : orientation_(orientation), container_(container), rightToLeft_(rightToLeft),
       containerLength_(orientation == Qt::Horizontal ? QStringLiteral("superview.width")
                                                      : QStringLiteral("superview.height"))
 {
@@ -54,8 +55,7 @@ void AxisProblem::addContainerBounds()
     solver_.addConstraint(Constraint(containerLength_, Relation::GreaterOrEqual, 0.0));
 }
 
-void AxisProblem::addIntrinsicLength(const QWidget *child, double length, double hugging,
-                                     double compressionResistance)
+void AxisProblem::addIntrinsicLength(const QWidget *child, double length, double hugging, double compressionResistance)
 {
     const Variable &variable = children_.at(child).length;
     solver_.addConstraint(Constraint(variable, Relation::LessOrEqual, length, hugging));
@@ -121,15 +121,21 @@ Expression AxisProblem::childExpression(const Child &child, LayoutAttribute attr
     const Expression start(child.position);
     const Expression end = child.position + child.length;
     switch (attribute) {
-    case LayoutAttribute::Leading: return rightToLeft_ ? -end : start;
-    case LayoutAttribute::Trailing: return rightToLeft_ ? -start : end;
+    case LayoutAttribute::Leading:
+        return rightToLeft_ ? -end : start;
+    case LayoutAttribute::Trailing:
+        return rightToLeft_ ? -start : end;
     case LayoutAttribute::Left:
-    case LayoutAttribute::Top: return start;
+    case LayoutAttribute::Top:
+        return start;
     case LayoutAttribute::Width:
-    case LayoutAttribute::Height: return Expression(child.length);
+    case LayoutAttribute::Height:
+        return Expression(child.length);
     case LayoutAttribute::CenterX:
-    case LayoutAttribute::CenterY: return child.position + 0.5 * Expression(child.length);
-    default: return end;  // right, bottom and the baselines
+    case LayoutAttribute::CenterY:
+        return child.position + 0.5 * Expression(child.length);
+    default:
+        return end;  // right, bottom and the baselines
     }
 }
 
@@ -137,13 +143,18 @@ Expression AxisProblem::containerExpression(LayoutAttribute attribute) const
 {
     const Expression length(containerLength_);
     switch (attribute) {
-    case LayoutAttribute::Leading: return rightToLeft_ ? -length : Expression(0.0);
-    case LayoutAttribute::Trailing: return rightToLeft_ ? Expression(0.0) : length;
+    case LayoutAttribute::Leading:
+        return rightToLeft_ ? -length : Expression(0.0);
+    case LayoutAttribute::Trailing:
+        return rightToLeft_ ? Expression(0.0) : length;
     case LayoutAttribute::Left:
-    case LayoutAttribute::Top: return Expression(0.0);
+    case LayoutAttribute::Top:
+        return Expression(0.0);
     case LayoutAttribute::CenterX:
-    case LayoutAttribute::CenterY: return 0.5 * length;
-    default: return length;  // right, bottom, baselines, width and height
+    case LayoutAttribute::CenterY:
+        return 0.5 * length;
+    default:
+        return length;  // right, bottom, baselines, width and height
     }
 }
 

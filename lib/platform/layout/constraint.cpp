@@ -7,9 +7,12 @@ namespace {
 QString relationText(Relation relation)
 {
     switch (relation) {
-    case Relation::LessOrEqual: return QStringLiteral("<=");
-    case Relation::GreaterOrEqual: return QStringLiteral(">=");
-    case Relation::Equal: break;
+    case Relation::LessOrEqual:
+        return QStringLiteral("<=");
+    case Relation::GreaterOrEqual:
+        return QStringLiteral(">=");
+    case Relation::Equal:
+        break;
     }
     return QStringLiteral("==");
 }
@@ -17,17 +20,19 @@ QString relationText(Relation relation)
 Relation mirrored(Relation relation)
 {
     switch (relation) {
-    case Relation::LessOrEqual: return Relation::GreaterOrEqual;
-    case Relation::GreaterOrEqual: return Relation::LessOrEqual;
-    case Relation::Equal: break;
+    case Relation::LessOrEqual:
+        return Relation::GreaterOrEqual;
+    case Relation::GreaterOrEqual:
+        return Relation::LessOrEqual;
+    case Relation::Equal:
+        break;
     }
     return Relation::Equal;
 }
 
 }  // namespace
 
-Constraint::Constraint(const Expression &left, Relation relation, const Expression &right,
-                       double strength)
+Constraint::Constraint(const Expression &left, Relation relation, const Expression &right, double strength)
     : d_(std::make_shared<const Data>(Data{(left - right).reduced(), relation, strength::clip(strength)}))
 {
 }
@@ -41,9 +46,12 @@ bool Constraint::isSatisfied(double tolerance) const
 {
     const double value = d_->expression.value();
     switch (d_->relation) {
-    case Relation::LessOrEqual: return value <= tolerance;
-    case Relation::GreaterOrEqual: return value >= -tolerance;
-    case Relation::Equal: break;
+    case Relation::LessOrEqual:
+        return value <= tolerance;
+    case Relation::GreaterOrEqual:
+        return value >= -tolerance;
+    case Relation::Equal:
+        break;
     }
     return value <= tolerance && value >= -tolerance;
 }
@@ -66,8 +74,8 @@ QString Constraint::toString() const
         relation = mirrored(relation);
         constant = -constant;
     }
-    QString text = Expression(left, 0.0).toString() + QLatin1Char(' ') + relationText(relation)
-        + QLatin1Char(' ') + Expression(right, constant).toString();
+    QString text = Expression(left, 0.0).toString() + QLatin1Char(' ') + relationText(relation) + QLatin1Char(' ') +
+                   Expression(right, constant).toString();
     if (!isRequired())
         text += QStringLiteral(" @") + QString::number(d_->strength, 'g', 10);
     return text;

@@ -58,7 +58,10 @@ int along(const QSize &size, Qt::Orientation orientation)
 }
 
 // A solved length as a whole number of pixels that the content fits in.
-int fittingPixels(double length) { return std::clamp(qCeil(length - 1e-3), 0, QWIDGETSIZE_MAX); }
+int fittingPixels(double length)
+{
+    return std::clamp(qCeil(length - 1e-3), 0, QWIDGETSIZE_MAX);
+}
 
 }  // namespace
 
@@ -155,8 +158,7 @@ void ConstraintLayout::addConstraints(const QList<LayoutConstraint> &constraints
 }
 
 QList<LayoutConstraint> ConstraintLayout::addVisualFormat(const QString &format, VisualFormat::Options options,
-                                                          const VisualFormat::Metrics &metrics,
-                                                          const QObject *holder)
+                                                          const VisualFormat::Metrics &metrics, const QObject *holder)
 {
     const QList<LayoutConstraint> made = VisualFormat::constraints(format, options, metrics, views());
     addConstraints(made, holder);
@@ -244,14 +246,16 @@ bool ConstraintLayout::accepts(const LayoutConstraint &constraint) const
         report("constraint between attributes of different axes dropped", constraint);
         return false;
     }
-    if ((isDirectionalAttribute(constraint.firstAttribute()) && isAbsoluteHorizontalEdge(constraint.secondAttribute()))
-        || (isAbsoluteHorizontalEdge(constraint.firstAttribute()) && isDirectionalAttribute(constraint.secondAttribute()))) {
+    if ((isDirectionalAttribute(constraint.firstAttribute()) &&
+         isAbsoluteHorizontalEdge(constraint.secondAttribute())) ||
+        (isAbsoluteHorizontalEdge(constraint.firstAttribute()) &&
+         isDirectionalAttribute(constraint.secondAttribute()))) {
         report("constraint between a leading/trailing and a left/right edge dropped", constraint);
         return false;
     }
     const bool ownFirst = isChild(constraint.firstItem()) || constraint.firstItem() == parentWidget();
-    const bool ownSecond = !constraint.hasSecondItem() || isChild(constraint.secondItem())
-        || constraint.secondItem() == parentWidget();
+    const bool ownSecond =
+        !constraint.hasSecondItem() || isChild(constraint.secondItem()) || constraint.secondItem() == parentWidget();
     if (!ownFirst || !ownSecond) {
         report("constraint on a view outside the container dropped", constraint);
         return false;
@@ -353,8 +357,7 @@ double ConstraintLayout::contentHuggingPriority(const QWidget *widget, Qt::Orien
     return priorityProperty(widget, huggingProperty(orientation), layout_priority::defaultLow);
 }
 
-void ConstraintLayout::setCompressionResistancePriority(QWidget *widget, Qt::Orientation orientation,
-                                                        double priority)
+void ConstraintLayout::setCompressionResistancePriority(QWidget *widget, Qt::Orientation orientation, double priority)
 {
     setPriorityProperty(widget, compressionProperty(orientation), priority);
 }
@@ -389,7 +392,10 @@ QLayoutItem *ConstraintLayout::takeAt(int index)
     return item;
 }
 
-int ConstraintLayout::count() const { return int(items_.size()); }
+int ConstraintLayout::count() const
+{
+    return int(items_.size());
+}
 
 void ConstraintLayout::invalidate()
 {
@@ -411,7 +417,10 @@ void ConstraintLayout::invalidateConstraints()
     invalidate();
 }
 
-Qt::Orientations ConstraintLayout::expandingDirections() const { return Qt::Horizontal | Qt::Vertical; }
+Qt::Orientations ConstraintLayout::expandingDirections() const
+{
+    return Qt::Horizontal | Qt::Vertical;
+}
 
 QSize ConstraintLayout::sizeHint() const
 {
@@ -486,16 +495,15 @@ std::vector<ConstraintLayout::ChildInputs> ConstraintLayout::childInputs() const
         QWidget *widget = item->widget();
         if (!widget)
             continue;
-        ChildInputs child{widget,
-                          widget->isHidden(),
-                          intrinsicSize(widget),
-                          widget->minimumSize(),
-                          widget->maximumSize(),
-                          widget->sizePolicy(),
-                          {contentHuggingPriority(widget, Qt::Horizontal),
-                           compressionResistancePriority(widget, Qt::Horizontal),
-                           contentHuggingPriority(widget, Qt::Vertical),
-                           compressionResistancePriority(widget, Qt::Vertical)}};
+        ChildInputs child{
+            widget,
+            widget->isHidden(),
+            intrinsicSize(widget),
+            widget->minimumSize(),
+            widget->maximumSize(),
+            widget->sizePolicy(),
+            {contentHuggingPriority(widget, Qt::Horizontal), compressionResistancePriority(widget, Qt::Horizontal),
+             contentHuggingPriority(widget, Qt::Vertical), compressionResistancePriority(widget, Qt::Vertical)}};
         if (const QLayout *own = widget->layout()) {
             child.minimum = child.minimum.expandedTo(own->totalMinimumSize());
             child.maximum = child.maximum.boundedTo(own->totalMaximumSize());
@@ -565,8 +573,8 @@ void ConstraintLayout::addProvidedConstraints(AxisProblem &problem) const
     const QWidget *container = parentWidget();
     const auto known = [&](const QWidget *widget) { return widget == container || problem.hasChild(widget); };
     for (const LayoutConstraint &constraint : provider_()) {
-        if (layoutAxis(constraint.firstAttribute()) != problem.orientation() || !known(constraint.firstItem())
-            || (constraint.hasSecondItem() && !known(constraint.secondItem())))
+        if (layoutAxis(constraint.firstAttribute()) != problem.orientation() || !known(constraint.firstItem()) ||
+            (constraint.hasSecondItem() && !known(constraint.secondItem())))
             continue;
         problem.addConstraint(constraint);
     }
@@ -627,8 +635,8 @@ void ConstraintLayout::placeChildren(const QRect &area) const
         const int top = qRound(y);
         const int right = qRound(x + state.horizontal->length(widget));
         const int bottom = qRound(y + state.vertical->length(widget));
-        frames.emplace_back(widget, QRect(area.x() + left, area.y() + top, std::max(0, right - left),
-                                          std::max(0, bottom - top)));
+        frames.emplace_back(
+            widget, QRect(area.x() + left, area.y() + top, std::max(0, right - left), std::max(0, bottom - top)));
     }
     for (const auto &[widget, frame] : frames)
         if (widget)

@@ -31,8 +31,8 @@
 #include <QStringList>
 #include <array>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -71,8 +71,7 @@ public:
     // The constraints of a visual-format string over this layout's named children; throws
     // VisualFormatError, and then adds nothing.
     QList<LayoutConstraint> addVisualFormat(const QString &format, VisualFormat::Options options = 0,
-                                            const VisualFormat::Metrics &metrics = {},
-                                            const QObject *holder = nullptr);
+                                            const VisualFormat::Metrics &metrics = {}, const QObject *holder = nullptr);
     bool removeConstraint(const LayoutConstraint &constraint);
     void removeConstraints(const QList<LayoutConstraint> &constraints);
     void removeAllConstraints();

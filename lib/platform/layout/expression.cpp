@@ -1,13 +1,16 @@
 #include "platform/layout/expression.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::solver {
 
 namespace {
 
-QString numberText(double value) { return QString::number(value, 'g', 10); }
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 10);
+}
 
 QString termText(double coefficient, const Variable &variable)
 {
@@ -66,7 +69,10 @@ Expression &Expression::operator+=(const Expression &other)
     return *this;
 }
 
-Expression &Expression::operator-=(const Expression &other) { return *this += -other; }
+Expression &Expression::operator-=(const Expression &other)
+{
+    return *this += -other;
+}
 
 Expression &Expression::operator*=(double factor)
 {
@@ -76,11 +82,29 @@ Expression &Expression::operator*=(double factor)
     return *this;
 }
 
-Expression operator+(Expression left, const Expression &right) { return left += right; }
-Expression operator-(Expression left, const Expression &right) { return left -= right; }
-Expression operator-(Expression operand) { return operand *= -1.0; }
-Expression operator*(Expression expression, double factor) { return expression *= factor; }
-Expression operator*(double factor, Expression expression) { return expression *= factor; }
-Expression operator/(Expression expression, double divisor) { return expression *= 1.0 / divisor; }
+Expression operator+(Expression left, const Expression &right)
+{
+    return left += right;
+}
+Expression operator-(Expression left, const Expression &right)
+{
+    return left -= right;
+}
+Expression operator-(Expression operand)
+{
+    return operand *= -1.0;
+}
+Expression operator*(Expression expression, double factor)
+{
+    return expression *= factor;
+}
+Expression operator*(double factor, Expression expression)
+{
+    return expression *= factor;
+}
+Expression operator/(Expression expression, double divisor)
+{
+    return expression *= 1.0 / divisor;
+}
 
 }  // namespace platform::solver

@@ -12,11 +12,10 @@ namespace platform::solver {
 
 class Expression {
 public:
-    Expression(double constant = 0.0) : constant_(constant) {}  // NOLINT: implicit on purpose
+    Expression(double constant = 0.0) : constant_(constant) {}        // NOLINT: implicit on purpose
     Expression(const Variable &variable) : terms_{Term(variable)} {}  // NOLINT
-    Expression(const Term &term) : terms_{term} {}  // NOLINT
-    Expression(std::vector<Term> terms, double constant)
-        : terms_(std::move(terms)), constant_(constant) {}
+    Expression(const Term &term) : terms_{term} {}                    // NOLINT
+    Expression(std::vector<Term> terms, double constant) : terms_(std::move(terms)), constant_(constant) {}
 
     const std::vector<Term> &terms() const { return terms_; }
     double constant() const { return constant_; }

@@ -43,19 +43,32 @@ bool isAbsoluteHorizontalEdge(LayoutAttribute attribute)
 QString layoutAttributeName(LayoutAttribute attribute)
 {
     switch (attribute) {
-    case LayoutAttribute::Left: return QStringLiteral("left");
-    case LayoutAttribute::Right: return QStringLiteral("right");
-    case LayoutAttribute::Top: return QStringLiteral("top");
-    case LayoutAttribute::Bottom: return QStringLiteral("bottom");
-    case LayoutAttribute::Leading: return QStringLiteral("leading");
-    case LayoutAttribute::Trailing: return QStringLiteral("trailing");
-    case LayoutAttribute::Width: return QStringLiteral("width");
-    case LayoutAttribute::Height: return QStringLiteral("height");
-    case LayoutAttribute::CenterX: return QStringLiteral("centerX");
-    case LayoutAttribute::CenterY: return QStringLiteral("centerY");
-    case LayoutAttribute::LastBaseline: return QStringLiteral("lastBaseline");
-    case LayoutAttribute::FirstBaseline: return QStringLiteral("firstBaseline");
-    case LayoutAttribute::NotAnAttribute: break;
+    case LayoutAttribute::Left:
+        return QStringLiteral("left");
+    case LayoutAttribute::Right:
+        return QStringLiteral("right");
+    case LayoutAttribute::Top:
+        return QStringLiteral("top");
+    case LayoutAttribute::Bottom:
+        return QStringLiteral("bottom");
+    case LayoutAttribute::Leading:
+        return QStringLiteral("leading");
+    case LayoutAttribute::Trailing:
+        return QStringLiteral("trailing");
+    case LayoutAttribute::Width:
+        return QStringLiteral("width");
+    case LayoutAttribute::Height:
+        return QStringLiteral("height");
+    case LayoutAttribute::CenterX:
+        return QStringLiteral("centerX");
+    case LayoutAttribute::CenterY:
+        return QStringLiteral("centerY");
+    case LayoutAttribute::LastBaseline:
+        return QStringLiteral("lastBaseline");
+    case LayoutAttribute::FirstBaseline:
+        return QStringLiteral("firstBaseline");
+    case LayoutAttribute::NotAnAttribute:
+        break;
     }
     return QStringLiteral("notAnAttribute");
 }
@@ -63,9 +76,12 @@ QString layoutAttributeName(LayoutAttribute attribute)
 QString layoutRelationText(LayoutRelation relation)
 {
     switch (relation) {
-    case LayoutRelation::LessOrEqual: return QStringLiteral("<=");
-    case LayoutRelation::GreaterOrEqual: return QStringLiteral(">=");
-    case LayoutRelation::Equal: break;
+    case LayoutRelation::LessOrEqual:
+        return QStringLiteral("<=");
+    case LayoutRelation::GreaterOrEqual:
+        return QStringLiteral(">=");
+    case LayoutRelation::Equal:
+        break;
     }
     return QStringLiteral("==");
 }

@@ -19,9 +19,9 @@ namespace platform {
 class LayoutConstraint {
 public:
     LayoutConstraint() = default;  // the null constraint
-    LayoutConstraint(QWidget *first, LayoutAttribute firstAttribute, LayoutRelation relation,
-                     QWidget *second, LayoutAttribute secondAttribute, double multiplier = 1.0,
-                     double constant = 0.0, double priority = layout_priority::required);
+    LayoutConstraint(QWidget *first, LayoutAttribute firstAttribute, LayoutRelation relation, QWidget *second,
+                     LayoutAttribute secondAttribute, double multiplier = 1.0, double constant = 0.0,
+                     double priority = layout_priority::required);
     // `view.attribute relation constant`.
     static LayoutConstraint toConstant(QWidget *view, LayoutAttribute attribute, LayoutRelation relation,
                                        double constant, double priority = layout_priority::required);

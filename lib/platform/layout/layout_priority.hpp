@@ -5,10 +5,10 @@
 namespace platform::layout_priority {
 
 inline constexpr double required = 1000.0;
-inline constexpr double defaultHigh = 750.0;  // compression resistance of a child by default
+inline constexpr double defaultHigh = 750.0;              // compression resistance of a child by default
 inline constexpr double dragThatCanResizeWindow = 510.0;  // a window's minimum and maximum size
-inline constexpr double defaultLow = 250.0;   // content hugging of a child by default
-inline constexpr double fittingSizeCompression = 50.0;  // a container's preferred (fitting) size
+inline constexpr double defaultLow = 250.0;               // content hugging of a child by default
+inline constexpr double fittingSizeCompression = 50.0;    // a container's preferred (fitting) size
 
 // A container's size while its children are placed: above every priority that callers give.
 inline constexpr double containerSize = 999.5;

@@ -6,7 +6,10 @@ namespace platform::solver {
 
 namespace {
 
-bool lessById(const Row::Cell &cell, Symbol symbol) { return cell.symbol.id < symbol.id; }
+bool lessById(const Row::Cell &cell, Symbol symbol)
+{
+    return cell.symbol.id < symbol.id;
+}
 
 }  // namespace
 

@@ -57,6 +57,9 @@ private:
 };
 
 // Coefficients this close to zero count as zero.
-inline bool nearZero(double value) { return value < 1e-8 && value > -1e-8; }
+inline bool nearZero(double value)
+{
+    return value < 1e-8 && value > -1e-8;
+}
 
 }  // namespace platform::solver

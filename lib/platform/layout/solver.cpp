@@ -14,7 +14,10 @@ constexpr int kMaxPivots = 100000;
 // Pivots of one phase-one search made with the quick rule before the safe rule takes over.
 constexpr int kQuickPivots = 64;
 
-void reportLine(const char *text) { qCWarning(platformLog, "Layout: %s", text); }
+void reportLine(const char *text)
+{
+    qCWarning(platformLog, "Layout: %s", text);
+}
 
 }  // namespace
 
@@ -157,7 +160,10 @@ void Solver::reset()
 
 // ---- building rows -------------------------------------------------------------------------
 
-Symbol Solver::newSymbol(Symbol::Kind kind) { return Symbol{nextId_++, kind}; }
+Symbol Solver::newSymbol(Symbol::Kind kind)
+{
+    return Symbol{nextId_++, kind};
+}
 
 Symbol Solver::symbolFor(const Variable &variable)
 {
@@ -348,8 +354,7 @@ void Solver::removeMarkerEffects(Symbol marker, double strength)
 void Solver::substitute(Symbol symbol, const Row &row)
 {
     for (BasicRow &basicRow : rows_) {
-        if (basicRow.row.substitute(symbol, row) && !basicRow.basic.isExternal()
-            && basicRow.row.constant() < 0.0)
+        if (basicRow.row.substitute(symbol, row) && !basicRow.basic.isExternal() && basicRow.row.constant() < 0.0)
             infeasibleRows_.push_back(basicRow.basic);
     }
     for (Level &level : levels_)
@@ -503,8 +508,7 @@ int Solver::leavingRow(Symbol entering) const
         if (coefficient >= 0.0)
             continue;
         const double ratio = -basicRow.row.constant() / coefficient;
-        if (ratio < bestRatio
-            || (found >= 0 && ratio == bestRatio && basicRow.basic.id < rows_[found].basic.id)) {
+        if (ratio < bestRatio || (found >= 0 && ratio == bestRatio && basicRow.basic.id < rows_[found].basic.id)) {
             bestRatio = ratio;
             found = i;
         }

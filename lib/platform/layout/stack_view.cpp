@@ -24,7 +24,10 @@ StackView::StackView(Qt::Orientation orientation, QWidget *parent)
     layout_->setConstraintProvider([this] { return arrangement(); });
 }
 
-StackView::~StackView() { layout_->setConstraintProvider({}); }
+StackView::~StackView()
+{
+    layout_->setConstraintProvider({});
+}
 
 void StackView::setOrientation(Qt::Orientation orientation)
 {
@@ -56,7 +59,10 @@ void StackView::setDetachesHiddenViews(bool detaches)
     layout_->invalidateConstraints();
 }
 
-void StackView::addView(QWidget *view, Gravity gravity) { insertView(view, -1, gravity); }
+void StackView::addView(QWidget *view, Gravity gravity)
+{
+    insertView(view, -1, gravity);
+}
 
 void StackView::insertView(QWidget *view, int index, Gravity gravity)
 {
@@ -149,8 +155,8 @@ void StackView::arrangeAlongAxis(QList<LayoutConstraint> &out)
     out.append(relate(areas.first().first(), startEdge(), startRelation, this, startEdge(), startInset()));
     out.append(relate(this, endEdge(), endRelation, areas.last().last(), endEdge(), endInset()));
     for (int i = 1; i < areas.size(); ++i)
-        out.append(relate(areas[i].first(), startEdge(), LayoutRelation::GreaterOrEqual, areas[i - 1].last(),
-                          endEdge(), spacing_));
+        out.append(relate(areas[i].first(), startEdge(), LayoutRelation::GreaterOrEqual, areas[i - 1].last(), endEdge(),
+                          spacing_));
     if (!center.isEmpty())
         centerArea(center, out);
 }
@@ -199,8 +205,8 @@ void StackView::arrangeAcross(QWidget *view, QList<LayoutConstraint> &out)
     const bool atStart = fill || (flags & (Qt::AlignLeft | Qt::AlignTop));
     const bool atEnd = fill || (flags & (Qt::AlignRight | Qt::AlignBottom | Qt::AlignBaseline));
 
-    out.append(relate(view, start, atStart ? LayoutRelation::Equal : LayoutRelation::GreaterOrEqual, this, start,
-                      startInset));
+    out.append(
+        relate(view, start, atStart ? LayoutRelation::Equal : LayoutRelation::GreaterOrEqual, this, start, startInset));
     out.append(relate(this, end, atEnd ? LayoutRelation::Equal : LayoutRelation::GreaterOrEqual, view, end, endInset));
     if (!atStart && !atEnd)
         out.append(relate(view, middle, LayoutRelation::Equal, this, middle, (startInset - endInset) / 2.0));

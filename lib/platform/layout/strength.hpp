@@ -13,7 +13,13 @@ inline constexpr double strong = 750.0;
 inline constexpr double medium = 500.0;
 inline constexpr double weak = 250.0;
 
-inline constexpr double clip(double value) { return std::clamp(value, 0.0, required); }
-inline constexpr bool isRequired(double value) { return value >= required; }
+inline constexpr double clip(double value)
+{
+    return std::clamp(value, 0.0, required);
+}
+inline constexpr bool isRequired(double value)
+{
+    return value >= required;
+}
 
 }  // namespace platform::solver::strength

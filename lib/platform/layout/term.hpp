@@ -8,7 +8,9 @@ namespace platform::solver {
 class Term {
 public:
     Term(Variable variable, double coefficient = 1.0)  // NOLINT: a variable is a term of 1
-        : variable_(std::move(variable)), coefficient_(coefficient) {}
+        : variable_(std::move(variable)), coefficient_(coefficient)
+    {
+    }
 
     const Variable &variable() const { return variable_; }
     double coefficient() const { return coefficient_; }

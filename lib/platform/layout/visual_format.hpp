@@ -46,8 +46,8 @@ public:
     // The constraints of `format`; throws VisualFormatError when the string cannot be read, names
     // a view or metric that is not given, uses "|" for a view without a parent, or asks for an
     // alignment along its own axis.
-    static QList<LayoutConstraint> constraints(const QString &format, Options options = 0,
-                                               const Metrics &metrics = {}, const Views &views = {});
+    static QList<LayoutConstraint> constraints(const QString &format, Options options = 0, const Metrics &metrics = {},
+                                               const Views &views = {});
 };
 
 }  // namespace platform

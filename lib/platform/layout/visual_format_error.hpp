@@ -10,8 +10,10 @@ namespace platform {
 class VisualFormatError : public std::invalid_argument {
 public:
     VisualFormatError(const QString &reason, const QString &format, int position)
-        : std::invalid_argument(message(reason, format, position).toStdString()),
-          reason_(reason), format_(format), position_(position) {}
+        : std::invalid_argument(message(reason, format, position).toStdString()), reason_(reason), format_(format),
+          position_(position)
+    {
+    }
 
     // The platform's name for this kind of error, as a failure report shows it.
     static QString name() { return QStringLiteral("NSInvalidArgumentException"); }
@@ -22,8 +24,8 @@ public:
 
     static QString message(const QString &reason, const QString &format, int position)
     {
-        return QStringLiteral("Unable to parse constraint format: \n") + reason + QLatin1Char('\n') + format
-            + QLatin1Char('\n') + QString(qMax(position, 0), QLatin1Char(' ')) + QLatin1Char('^');
+        return QStringLiteral("Unable to parse constraint format: \n") + reason + QLatin1Char('\n') + format +
+               QLatin1Char('\n') + QString(qMax(position, 0), QLatin1Char(' ')) + QLatin1Char('^');
     }
 
 private:

@@ -6,9 +6,18 @@ namespace platform {
 
 namespace {
 
-bool isNameStart(QChar c) { return c == u'_' || (c.unicode() < 128 && c.isLetter()); }
-bool isNameChar(QChar c) { return isNameStart(c) || (c.unicode() < 128 && c.isDigit()); }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isNameStart(QChar c)
+{
+    return c == u'_' || (c.unicode() < 128 && c.isLetter());
+}
+bool isNameChar(QChar c)
+{
+    return isNameStart(c) || (c.unicode() < 128 && c.isDigit());
+}
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 }  // namespace
 
@@ -131,7 +140,8 @@ VisualFormatPredicate VisualFormatParser::parsePredicate(bool viewsAllowed)
         else if (viewsAllowed && views_.value(name))
             predicate.viewName = name;
         else if (viewsAllowed)
-            failAt(QStringLiteral("%1 is neither a metric nor a key in the views dictionary").arg(name), objectPosition);
+            failAt(QStringLiteral("%1 is neither a metric nor a key in the views dictionary").arg(name),
+                   objectPosition);
         else
             failAt(QStringLiteral("%1 is not a key in the metrics dictionary").arg(name), objectPosition);
     } else if (atNumber()) {
@@ -249,7 +259,10 @@ void VisualFormatParser::expect(QChar c, const char *what)
         fail(QStringLiteral("Expected %1").arg(QLatin1String(what)));
 }
 
-void VisualFormatParser::fail(const QString &reason) const { failAt(reason, pos_); }
+void VisualFormatParser::fail(const QString &reason) const
+{
+    failAt(reason, pos_);
+}
 
 void VisualFormatParser::failAt(const QString &reason, int position) const
 {

@@ -47,7 +47,7 @@ struct ParsedVisualFormat {
     bool trailingSuperview = false;
     int leadingSuperviewPosition = -1;
     int trailingSuperviewPosition = -1;
-    VisualFormatConnection leadingConnection;   // between "|" and the first view
+    VisualFormatConnection leadingConnection;  // between "|" and the first view
     QList<VisualFormatView> views;
     QList<VisualFormatConnection> connections;  // connections[i] joins views[i] and views[i + 1]
     VisualFormatConnection trailingConnection;  // between the last view and "|"

@@ -32,7 +32,8 @@ QStringList FontProvider::fallbackFamilies(QFont::StyleHint hint)
         return {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")};
     case QFont::Monospace:
     case QFont::TypeWriter:
-        return {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")};
+        return {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                QStringLiteral("Nimbus Mono PS")};
     default:
         return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")};
     }

@@ -462,8 +462,7 @@ private:
                     overlaid = true;
                 }
             }
-            const QByteArray prefix =
-                overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment);
+            const QByteArray prefix = overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment);
             appendRun(out, prefix, text.mid(from - offset, to - from));
         }
     }

@@ -29,14 +29,14 @@ QTextDocument *TextDocumentBinding::textDocument(TextStorage &storage)
     return binding->document_;
 }
 
-TextDocumentBinding::TextDocumentBinding(TextStorage &storage)
-    : QObject(&storage), document_(new QTextDocument(this))
+TextDocumentBinding::TextDocumentBinding(TextStorage &storage) : QObject(&storage), document_(new QTextDocument(this))
 {
     document_->setPlainText(storage.plainString());
     // QTextDocument reports its edits (contentsChange) only once it has a layout.
     document_->documentLayout();
-    connect(document_, &QTextDocument::contentsChange, this,
-            [&storage](int position, int removed, int added) { storage.editorContentsChanged(position, removed, added); });
+    connect(document_, &QTextDocument::contentsChange, this, [&storage](int position, int removed, int added) {
+        storage.editorContentsChanged(position, removed, added);
+    });
     connect(document_, &QTextDocument::undoCommandAdded, &storage, &TextStorage::undoCommandAdded);
 }
 

@@ -10,16 +10,15 @@ using C = LexClass;
 
 const WordSet &subjectPronouns()
 {
-    static const WordSet set = {u"i"_qs,    u"you"_qs, u"he"_qs,  u"she"_qs, u"it"_qs,
-                                      u"we"_qs,   u"they"_qs, u"who"_qs, u"u"_qs,  u"ya"_qs,
-                                      u"that"_qs, u"which"_qs};
+    static const WordSet set = {u"i"_qs,    u"you"_qs, u"he"_qs, u"she"_qs, u"it"_qs,   u"we"_qs,
+                                u"they"_qs, u"who"_qs, u"u"_qs,  u"ya"_qs,  u"that"_qs, u"which"_qs};
     return set;
 }
 
 const WordSet &beForms()
 {
-    static const WordSet set = {u"be"_qs,  u"am"_qs,   u"is"_qs,    u"are"_qs, u"was"_qs,
-                                      u"were"_qs, u"been"_qs, u"being"_qs};
+    static const WordSet set = {u"be"_qs,  u"am"_qs,   u"is"_qs,   u"are"_qs,
+                                u"was"_qs, u"were"_qs, u"been"_qs, u"being"_qs};
     return set;
 }
 
@@ -43,21 +42,20 @@ const WordSet &phrasalParticles()
 
 const WordSet &degreeWords()
 {
-    static const WordSet set = {u"very"_qs, u"so"_qs,      u"too"_qs,    u"really"_qs, u"extremely"_qs,
-                                      u"quite"_qs, u"pretty"_qs, u"more"_qs,   u"most"_qs,   u"less"_qs,
-                                      u"least"_qs, u"rather"_qs, u"fairly"_qs, u"highly"_qs, u"incredibly"_qs,
-                                      u"super"_qs, u"totally"_qs, u"completely"_qs, u"absolutely"_qs};
+    static const WordSet set = {u"very"_qs,  u"so"_qs,      u"too"_qs,        u"really"_qs,    u"extremely"_qs,
+                                u"quite"_qs, u"pretty"_qs,  u"more"_qs,       u"most"_qs,      u"less"_qs,
+                                u"least"_qs, u"rather"_qs,  u"fairly"_qs,     u"highly"_qs,    u"incredibly"_qs,
+                                u"super"_qs, u"totally"_qs, u"completely"_qs, u"absolutely"_qs};
     return set;
 }
 
 // Words of quantity and time that "about", "around" and "over" can approximate.
 bool isMeasure(const QString &word)
 {
-    static const WordSet set = {u"month"_qs,  u"week"_qs,   u"year"_qs,    u"day"_qs,    u"hour"_qs,
-                                      u"minute"_qs, u"second"_qs, u"decade"_qs,  u"century"_qs, u"fifth"_qs,
-                                      u"third"_qs,  u"quarter"_qs, u"half"_qs,   u"dozen"_qs,  u"hundred"_qs,
-                                      u"thousand"_qs, u"million"_qs, u"billion"_qs, u"mile"_qs,
-                                      u"tenth"_qs,  u"fourth"_qs, u"couple"_qs};
+    static const WordSet set = {u"month"_qs,  u"week"_qs,   u"year"_qs,    u"day"_qs,      u"hour"_qs,    u"minute"_qs,
+                                u"second"_qs, u"decade"_qs, u"century"_qs, u"fifth"_qs,    u"third"_qs,   u"quarter"_qs,
+                                u"half"_qs,   u"dozen"_qs,  u"hundred"_qs, u"thousand"_qs, u"million"_qs, u"billion"_qs,
+                                u"mile"_qs,   u"tenth"_qs,  u"fourth"_qs,  u"couple"_qs};
     return set.contains(word);
 }
 
@@ -104,7 +102,8 @@ bool EnglishTagRules::computeReadsLower(const WordToken &word) const
     if (word.allCaps) {
         // An acronym ("US", "AM"), unless the whole sentence is in capitals or a longer word is
         // written in capitals for emphasis ("FREE", "VERY").
-        const bool emphasis = word.surface.size() >= 4 && (!word.entry().found() || word.entry().first() != C::ProperNoun);
+        const bool emphasis =
+            word.surface.size() >= 4 && (!word.entry().found() || word.entry().first() != C::ProperNoun);
         return (word.shouting || emphasis) && word.lowerEntry().found();
     }
     if (word.lowerEntry().isClosed())
@@ -161,8 +160,8 @@ LexEntry EnglishTagRules::guessUnknown(const QString &lower) const
         return entryOf({C::VerbPast, C::VerbPastParticiple, C::Adjective});
     if (endsWithAny(lower, {u"ior", u"full", u"ful"}))
         return entryOf({C::Adjective});
-    if (endsWithAny(lower, {u"tion", u"sion", u"ment", u"ness", u"ity", u"ism", u"ist", u"ship", u"hood",
-                            u"ance", u"ence", u"er", u"or", u"ers", u"ors", u"tions", u"ments", u"ists"}))
+    if (endsWithAny(lower, {u"tion", u"sion", u"ment", u"ness", u"ity", u"ism", u"ist", u"ship", u"hood", u"ance",
+                            u"ence", u"er", u"or", u"ers", u"ors", u"tions", u"ments", u"ists"}))
         return entryOf({C::Noun});
     if (endsWithAny(lower, {u"ous", u"ful", u"less", u"able", u"ible", u"ish", u"est"}))
         return entryOf({C::Adjective});
@@ -227,8 +226,8 @@ LexClass EnglishTagRules::decideCapitalised(const QList<WordToken> &words, int i
     // "New York", "United Way", "at International level": the capitalised word has an adjective
     // reading and its small form is first of all an adjective; names ("Frank", "August") have none.
     const LexEntry &lower = word.lowerEntry();
-    const bool adjectiveAtHeart = isAdjective(lower.first()) ||
-                                  (lower.first() == C::VerbPastParticiple && lower.has(C::Adjective));
+    const bool adjectiveAtHeart =
+        isAdjective(lower.first()) || (lower.first() == C::VerbPastParticiple && lower.has(C::Adjective));
     if (!word.allCaps && adjectiveAtHeart &&
         (word.entry().has(C::Adjective) || beforeCommonNoun ||
          (!lower.has(C::Noun) && !word.entry().has(C::ProperNoun))))
@@ -266,9 +265,9 @@ struct ClosedWord {
     const QList<WordToken> &words;
     int i;
     const WordToken &word;
-    const QString &w;        // the word in lower case
-    const WordToken *prev;   // null at the start of the sentence
-    const WordToken *next;   // null at the end of the clause
+    const QString &w;       // the word in lower case
+    const WordToken *prev;  // null at the start of the sentence
+    const WordToken *next;  // null at the end of the clause
     LexEntry reading;
     LexEntry nextReading;
 };
@@ -298,8 +297,8 @@ LexClass decideParticle(const QList<WordToken> &words, int i, const LexEntry &re
     const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
     const WordToken *next = i + 1 < words.size() && !words[i].clauseBoundaryAfter() ? &words[i + 1] : nullptr;
     const bool afterVerb = prev && isVerb(prev->decided);
-    const bool afterVerbObject = i > 1 && isVerb(words[i - 2].decided) &&
-                                 (prev->decided == C::Pronoun || prev->decided == C::Noun);
+    const bool afterVerbObject =
+        i > 1 && isVerb(words[i - 2].decided) && (prev->decided == C::Pronoun || prev->decided == C::Noun);
     if (words[i].lower() == u"out"_qs && prev && beForms().contains(prev->lower()))
         return C::Adverb;  // "they are out"
     if (afterVerb || afterVerbObject)
@@ -323,10 +322,11 @@ LexClass infinitiveOrPrepositionTo(const ClosedWord &c)
 {
     if (c.w == u"to"_qs) {
         // "to" marks an infinitive unless a noun phrase plainly follows ("to London", "to the city").
-        const bool nounFollows = !c.next || (c.next->capitalized && !c.nextReading.isClosed()) || c.next->number ||
-                                 !c.nextReading.hasAny(lexBits(C::VerbInfinitive, C::VerbFinite, C::Adverb)) ||
-                                 (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::Pronoun)) &&
-                                  !c.nextReading.hasAny(kVerbMask));
+        const bool nounFollows =
+            !c.next || (c.next->capitalized && !c.nextReading.isClosed()) || c.next->number ||
+            !c.nextReading.hasAny(lexBits(C::VerbInfinitive, C::VerbFinite, C::Adverb)) ||
+            (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive, C::Pronoun)) &&
+             !c.nextReading.hasAny(kVerbMask));
         return nounFollows ? C::Preposition : C::Infinitive;
     }
     return C::None;
@@ -336,10 +336,10 @@ LexClass that(const ClosedWord &c)
 {
     if (c.w == u"that"_qs) {
         if (!c.next || (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Conjunction, C::Preposition)) &&
-                      !c.nextReading.hasAny(lexBits(C::Determiner, C::Pronoun))))
+                        !c.nextReading.hasAny(lexBits(C::Determiner, C::Pronoun))))
             return C::Pronoun;  // "that of the people", "forward to that"
         if (c.prev && (isVerb(c.prev->decided) || isAdjective(c.prev->decided) || c.prev->lower() == u"so"_qs ||
-                     c.prev->lower() == u"such"_qs))
+                       c.prev->lower() == u"such"_qs))
             return c.nextReading.hasAny(kVerbMask) && !c.nextReading.hasAny(kNounMask) ? C::Pronoun : C::Subordinator;
         if (!c.next->capitalized && c.nextReading.first() == C::Noun && !c.nextReading.isClosed())
             return C::Determiner;  // "that night"
@@ -357,7 +357,8 @@ LexClass determinerOrPronoun(const ClosedWord &c)
 {
     if (c.w == u"this"_qs || c.w == u"these"_qs || c.w == u"those"_qs || c.w == u"what"_qs || c.w == u"which"_qs ||
         c.w == u"whatever"_qs || c.w == u"whichever"_qs) {
-        const bool determinerFollows = c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive));
+        const bool determinerFollows =
+            c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Determiner, C::Possessive));
         if (c.next && startsNounPhrase(c.words, c.i + 1) && !c.nextReading.has(C::Pronoun) && !determinerFollows &&
             c.nextReading.first() != C::Adverb)
             return C::Determiner;
@@ -369,9 +370,9 @@ LexClass determinerOrPronoun(const ClosedWord &c)
 LexClass there(const ClosedWord &c)
 {
     if (c.w == u"there"_qs) {
-        static const WordSet existential = {u"seems"_qs, u"seem"_qs, u"appears"_qs, u"appear"_qs,
-                                                  u"exists"_qs, u"exist"_qs, u"remains"_qs, u"remain"_qs,
-                                                  u"used"_qs, u"has"_qs, u"have"_qs, u"had"_qs};
+        static const WordSet existential = {u"seems"_qs,  u"seem"_qs,  u"appears"_qs, u"appear"_qs,
+                                            u"exists"_qs, u"exist"_qs, u"remains"_qs, u"remain"_qs,
+                                            u"used"_qs,   u"has"_qs,   u"have"_qs,    u"had"_qs};
         int k = c.i + 1;
         while (k < c.words.size() && !c.words[k - 1].clauseBoundaryAfter() && c.words[k].decided == C::None &&
                readingOf(c.words[k]).first() == C::Adverb && k < c.i + 3)
@@ -383,8 +384,8 @@ LexClass there(const ClosedWord &c)
         if (c.word.clitic() == u"'s"_qs || c.word.clitic() == u"'re"_qs || c.word.clitic() == u"'ll"_qs ||
             c.word.clitic() == u"'d"_qs)
             return C::Pronoun;
-        if (c.prev && (beForms().contains(c.prev->lower()) || c.prev->decided == C::Modal) && !c.word.clauseBoundaryAfter() &&
-            c.next)
+        if (c.prev && (beForms().contains(c.prev->lower()) || c.prev->decided == C::Modal) &&
+            !c.word.clauseBoundaryAfter() && c.next)
             return C::Pronoun;  // "is there a bus?"
         return C::Adverb;
     }
@@ -395,10 +396,11 @@ LexClass all(const ClosedWord &c)
 {
     if (c.w == u"all"_qs) {
         // "all wasted", "all about it": an adverb before an adjective or a preposition.
-        if (c.next && !c.nextReading.isClosed() && c.nextReading.hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)) &&
-            !c.nextReading.hasAny(kNounMask))
+        if (c.next && !c.nextReading.isClosed() &&
+            c.nextReading.hasAny(kAdjectiveMask | lexBits(C::VerbPastParticiple)) && !c.nextReading.hasAny(kNounMask))
             return C::Adverb;
-        if (c.next && c.nextReading.isClosed() && c.nextReading.first() == C::Preposition && c.next->lower() != u"of"_qs)
+        if (c.next && c.nextReading.isClosed() && c.nextReading.first() == C::Preposition &&
+            c.next->lower() != u"of"_qs)
             return C::Adverb;
         return C::Determiner;
     }
@@ -440,9 +442,10 @@ LexClass as(const ClosedWord &c)
 LexClass like(const ClosedWord &c)
 {
     if (c.w == u"like"_qs) {
-        if (c.prev && (subjectPronouns().contains(c.prev->lower()) || c.prev->decided == C::Modal ||
-                     c.prev->decided == C::Auxiliary || c.prev->decided == C::Infinitive ||
-                     c.prev->decided == C::Particle || c.prev->decided == C::Noun || c.prev->decided == C::ProperNoun))
+        if (c.prev &&
+            (subjectPronouns().contains(c.prev->lower()) || c.prev->decided == C::Modal ||
+             c.prev->decided == C::Auxiliary || c.prev->decided == C::Infinitive || c.prev->decided == C::Particle ||
+             c.prev->decided == C::Noun || c.prev->decided == C::ProperNoun))
             return c.prev->decided == C::Noun || c.prev->decided == C::ProperNoun
                        ? (c.next && startsNounPhrase(c.words, c.i + 1) ? C::Preposition : C::VerbFinite)
                        : C::VerbFinite;
@@ -460,8 +463,8 @@ LexClass phrasalParticle(const ClosedWord &c)
 
 LexClass aboutBeforeAMeasure(const ClosedWord &c)
 {
-    if (c.w == u"about"_qs && c.next && (c.next->lower() == u"a"_qs || c.next->lower() == u"an"_qs) && c.i + 2 < c.words.size() &&
-        isMeasure(c.words[c.i + 2].lower()))
+    if (c.w == u"about"_qs && c.next && (c.next->lower() == u"a"_qs || c.next->lower() == u"an"_qs) &&
+        c.i + 2 < c.words.size() && isMeasure(c.words[c.i + 2].lower()))
         return C::Adverb;  // "in about a month"
     return C::None;
 }
@@ -475,19 +478,21 @@ LexClass on(const ClosedWord &c)
 
 LexClass prepositionOrAdverb(const ClosedWord &c)
 {
-    if (c.w == u"about"_qs || c.w == u"in"_qs || c.w == u"around"_qs || c.w == u"over"_qs ||
-        c.w == u"across"_qs || c.w == u"along"_qs || c.w == u"behind"_qs || c.w == u"through"_qs || c.w == u"inside"_qs ||
+    if (c.w == u"about"_qs || c.w == u"in"_qs || c.w == u"around"_qs || c.w == u"over"_qs || c.w == u"across"_qs ||
+        c.w == u"along"_qs || c.w == u"behind"_qs || c.w == u"through"_qs || c.w == u"inside"_qs ||
         c.w == u"outside"_qs || c.w == u"above"_qs || c.w == u"below"_qs || c.w == u"underneath"_qs) {
         if (c.next && c.next->number && (c.w == u"about"_qs || c.w == u"around"_qs || c.w == u"over"_qs))
             return C::Adverb;  // "about 20 people"
         // Without an object it is an adverb: "come in", "it's over", "see above".
-        if (!c.next || (c.nextReading.isClosed() && c.nextReading.hasAny(lexBits(C::Preposition, C::Infinitive, C::Adverb,
-                                                                           C::Conjunction, C::Subordinator)) &&
-                      !c.nextReading.hasAny(lexBits(C::Determiner, C::Pronoun, C::Number))))
+        if (!c.next ||
+            (c.nextReading.isClosed() &&
+             c.nextReading.hasAny(lexBits(C::Preposition, C::Infinitive, C::Adverb, C::Conjunction, C::Subordinator)) &&
+             !c.nextReading.hasAny(lexBits(C::Determiner, C::Pronoun, C::Number))))
             return c.prev && (isVerb(c.prev->decided) || c.prev->decided == C::Pronoun || c.prev->decided == C::Noun ||
-                            c.prev->decided == C::ProperNoun || isAdjective(c.prev->decided))
+                              c.prev->decided == C::ProperNoun || isAdjective(c.prev->decided))
                        ? C::Adverb
-                       : c.reading.first() == C::Adverb ? C::Adverb : C::Preposition;
+                   : c.reading.first() == C::Adverb ? C::Adverb
+                                                    : C::Preposition;
         return C::Preposition;
     }
     return C::None;
@@ -511,7 +516,7 @@ LexClass back(const ClosedWord &c)
 {
     if (c.w == u"back"_qs) {
         if (c.prev && (c.prev->decided == C::Determiner || c.prev->decided == C::Possessive ||
-                     (c.prev->decided == C::Pronoun && readingOf(*c.prev).has(C::Possessive))))
+                       (c.prev->decided == C::Pronoun && readingOf(*c.prev).has(C::Possessive))))
             return C::Noun;
         return C::Adverb;
     }
@@ -533,11 +538,12 @@ LexClass quantity(const ClosedWord &c)
     if (c.w == u"more"_qs || c.w == u"most"_qs || c.w == u"less"_qs || c.w == u"least"_qs || c.w == u"much"_qs ||
         c.w == u"enough"_qs) {
         if (c.next && (c.nextReading.first() == C::Noun || c.nextReading.first() == C::ProperNoun ||
-                     (c.next->lower() == u"than"_qs && c.w != u"much"_qs) || c.next->lower() == u"of"_qs))
+                       (c.next->lower() == u"than"_qs && c.w != u"much"_qs) || c.next->lower() == u"of"_qs))
             return C::Adjective;
-        if (c.prev && isVerb(c.prev->decided) && (c.prev->decided != C::Auxiliary || haveForms().contains(c.prev->lower())) &&
-            c.prev->decided != C::Modal &&
-            !(c.next && (isAdjective(c.nextReading.first()) || c.nextReading.first() == C::Adverb)) && c.w != u"much"_qs)
+        if (c.prev && isVerb(c.prev->decided) &&
+            (c.prev->decided != C::Auxiliary || haveForms().contains(c.prev->lower())) && c.prev->decided != C::Modal &&
+            !(c.next && (isAdjective(c.nextReading.first()) || c.nextReading.first() == C::Adverb)) &&
+            c.w != u"much"_qs)
             return C::Adjective;  // "he has more on this"
         if (c.w == u"enough"_qs && c.prev && isAdjective(c.prev->decided))
             return C::Adverb;  // "good enough"
@@ -572,12 +578,12 @@ LexClass focusAdverb(const ClosedWord &c)
     if (c.w == u"only"_qs || c.w == u"just"_qs || c.w == u"even"_qs || c.w == u"still"_qs || c.w == u"pretty"_qs ||
         c.w == u"right"_qs) {
         if (c.prev && (c.prev->decided == C::Determiner || c.prev->decided == C::Possessive ||
-                     (c.prev->decided == C::Pronoun && readingOf(*c.prev).has(C::Possessive))))
+                       (c.prev->decided == C::Pronoun && readingOf(*c.prev).has(C::Possessive))))
             return c.reading.has(C::Adjective) ? C::Adjective : c.reading.first();
         if (c.w == u"pretty"_qs && !(c.next && c.nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb))))
             return C::Adjective;
-        if (c.w == u"right"_qs && !(c.next && (c.nextReading.first() == C::Adverb || c.nextReading.has(C::Preposition) ||
-                                          c.next->lower() == u"now"_qs)))
+        if (c.w == u"right"_qs && !(c.next && (c.nextReading.first() == C::Adverb ||
+                                               c.nextReading.has(C::Preposition) || c.next->lower() == u"now"_qs)))
             return c.prev && isVerb(c.prev->decided) ? C::Adverb : C::Adjective;
         return C::Adverb;
     }
@@ -656,7 +662,8 @@ LexClass yet(const ClosedWord &c)
 
 LexClass compassPoint(const ClosedWord &c)
 {
-    if ((c.w == u"north"_qs || c.w == u"south"_qs || c.w == u"east"_qs || c.w == u"west"_qs) && c.next && c.next->lower() == u"of"_qs)
+    if ((c.w == u"north"_qs || c.w == u"south"_qs || c.w == u"east"_qs || c.w == u"west"_qs) && c.next &&
+        c.next->lower() == u"of"_qs)
         return C::Adverb;  // "50 km west of Baghdad"
     return C::None;
 }
@@ -667,8 +674,9 @@ LexClass politeWord(const ClosedWord &c)
         c.w == u"ok"_qs) {
         if (c.w == u"welcome"_qs && c.prev && (beForms().contains(c.prev->lower()) || c.prev->clitic() == u"'re"_qs))
             return C::Adjective;
-        const bool afterBeForm = (c.prev && isVerb(c.prev->decided)) ||
-                                 (c.i > 1 && beForms().contains(c.words[c.i - 2].lower()) && c.prev->decided == C::Pronoun);
+        const bool afterBeForm =
+            (c.prev && isVerb(c.prev->decided)) ||
+            (c.i > 1 && beForms().contains(c.words[c.i - 2].lower()) && c.prev->decided == C::Pronoun);
         if ((c.w == u"sorry"_qs || c.w == u"ok"_qs || c.w == u"okay"_qs) && afterBeForm)
             return C::Adjective;  // "we are OK", "is this okay?"
         return c.reading.first();
@@ -682,16 +690,17 @@ LexClass adjectiveOrNoun(const ClosedWord &c)
         // "Muslim clerics" but "a Muslim"
         const bool nounFollows = c.next && c.nextReading.hasAny(kNounMask | kAdjectiveMask) &&
                                  (!c.nextReading.isClosed() || c.nextReading.first() == C::Adjective);
-        return nounFollows || !(c.prev && (c.prev->decided == C::Determiner || isAdjective(c.prev->decided))) ? C::Adjective
-                                                                                                       : C::Noun;
+        return nounFollows || !(c.prev && (c.prev->decided == C::Determiner || isAdjective(c.prev->decided)))
+                   ? C::Adjective
+                   : C::Noun;
     }
     return C::None;
 }
 
 LexClass adjectiveAfterDeterminer(const ClosedWord &c)
 {
-    if (c.reading.has(C::Adjective) && c.prev && c.prev->decided == C::Determiner && c.next && !c.nextReading.isClosed() &&
-        c.nextReading.hasAny(kNounMask | kAdjectiveMask))
+    if (c.reading.has(C::Adjective) && c.prev && c.prev->decided == C::Determiner && c.next &&
+        !c.nextReading.isClosed() && c.nextReading.hasAny(kNounMask | kAdjectiveMask))
         return C::Adjective;  // "the past few years", "the inside story"
     return C::None;
 }
@@ -738,7 +747,13 @@ LexClass EnglishTagRules::decideClosed(const QList<WordToken> &words, int i, con
 {
     const WordToken &word = words[i];
     const WordToken *next = i + 1 < words.size() && !word.clauseBoundaryAfter() ? &words[i + 1] : nullptr;
-    const ClosedWord c{words, i, word, word.lower(), i > 0 ? &words[i - 1] : nullptr, next, reading,
+    const ClosedWord c{words,
+                       i,
+                       word,
+                       word.lower(),
+                       i > 0 ? &words[i - 1] : nullptr,
+                       next,
+                       reading,
                        next ? readingOf(*next) : LexEntry{}};
     for (const ClosedRule &rule : kClosedRules)
         if (const LexClass decided = rule.decide(c); decided != C::None)
@@ -755,11 +770,10 @@ namespace {
 
 const WordSet &linkingVerbs()
 {
-    static const WordSet set = {u"look"_qs,   u"looks"_qs,   u"looked"_qs, u"seem"_qs,   u"seems"_qs,
-                                u"seemed"_qs, u"feel"_qs,    u"feels"_qs,  u"felt"_qs,   u"sound"_qs,
-                                u"sounds"_qs, u"become"_qs,  u"becomes"_qs, u"became"_qs, u"remain"_qs,
-                                u"remains"_qs, u"stay"_qs,   u"get"_qs,    u"got"_qs,    u"gets"_qs,
-                                u"getting"_qs, u"appear"_qs, u"appears"_qs};
+    static const WordSet set = {u"look"_qs,    u"looks"_qs,  u"looked"_qs,  u"seem"_qs,    u"seems"_qs,  u"seemed"_qs,
+                                u"feel"_qs,    u"feels"_qs,  u"felt"_qs,    u"sound"_qs,   u"sounds"_qs, u"become"_qs,
+                                u"becomes"_qs, u"became"_qs, u"remain"_qs,  u"remains"_qs, u"stay"_qs,   u"get"_qs,
+                                u"got"_qs,     u"gets"_qs,   u"getting"_qs, u"appear"_qs,  u"appears"_qs};
     return set;
 }
 
@@ -772,27 +786,27 @@ const WordSet &objectPronouns()
 // An open-class word in its sentence, as the scoring rules see it.
 struct OpenWord {
     const WordToken &word;
-    const WordToken *prev;   // null at the start of the sentence
-    const WordToken *next;   // null at the end of the clause
-    LexClass p;              // the class decided for the previous word
-    QString prevWord;        // the previous word in lower case
+    const WordToken *prev;  // null at the start of the sentence
+    const WordToken *next;  // null at the end of the clause
+    LexClass p;             // the class decided for the previous word
+    QString prevWord;       // the previous word in lower case
     LexEntry reading;
     LexEntry nextReading;
-    bool afterDeterminer;          // after an article, a possessive or a noun with "'s"
-    bool afterInfinitiveMarker;    // after "to", a modal, "don't", "please", "let" (adverbs skipped)
-    bool afterSubject;             // after a subject pronoun
-    bool afterBe;                  // after a form of "be"
-    bool afterHave;                // after a form of "have"
+    bool afterDeterminer;        // after an article, a possessive or a noun with "'s"
+    bool afterInfinitiveMarker;  // after "to", a modal, "don't", "please", "let" (adverbs skipped)
+    bool afterSubject;           // after a subject pronoun
+    bool afterBe;                // after a form of "be"
+    bool afterHave;              // after a form of "have"
     bool nextCouldBeNoun;
     bool nextContinuesNounPhrase;  // a noun, another adjective or "one" follows
     bool nextIsNoun;
-    bool nextStartsObject;         // an article, a possessive, an object pronoun or a number follows
+    bool nextStartsObject;  // an article, a possessive, an object pronoun or a number follows
     bool nextIsVerb;
-    bool nextIsAdverb;             // a modifying adverb follows
-    bool insideNounPhrase;         // inside a noun phrase that an article or a possessive began
-    bool coordinatedWithAdjective; // "neat and clean"
-    bool clauseHasVerb;            // the clause has its verb already
-    bool participleFirst;          // the word is first of all a participle or a past form
+    bool nextIsAdverb;              // a modifying adverb follows
+    bool insideNounPhrase;          // inside a noun phrase that an article or a possessive began
+    bool coordinatedWithAdjective;  // "neat and clean"
+    bool clauseHasVerb;             // the clause has its verb already
+    bool participleFirst;           // the word is first of all a participle or a past form
 };
 
 // One reading of the word, with what the rules ask of it.
@@ -833,7 +847,8 @@ OpenWord openWordAt(const QList<WordToken> &words, int i, const LexEntry &readin
     const LexClass a = anchor ? anchor->decided : C::None;
     const bool afterSubject = anchor && subjectPronouns().contains(anchorWord) && anchorWord != u"that"_qs &&
                               anchorWord != u"which"_qs && anchor->clitic().isEmpty();
-    const bool afterInfinitiveMarker = a == C::Infinitive || a == C::Modal || (anchor && anchor->clitic() == u"n't"_qs) ||
+    const bool afterInfinitiveMarker = a == C::Infinitive || a == C::Modal ||
+                                       (anchor && anchor->clitic() == u"n't"_qs) ||
                                        (anchor && doForms().contains(anchorWord) && a == C::Auxiliary) ||
                                        anchorWord == u"please"_qs || anchorWord == u"let"_qs;
     // "'s" is "is" after a pronoun ("it's done") and a possessive after a noun ("John's car").
@@ -844,20 +859,24 @@ OpenWord openWordAt(const QList<WordToken> &words, int i, const LexEntry &readin
     const bool nextCouldBeNoun = next && !nextReading.isClosed() && nextReading.hasAny(kNounMask) &&
                                  !(next->capitalized && next->sentenceInitial);
     // What may follow an attributive adjective: a noun, another adjective, "one".
-    const bool nextContinuesNounPhrase = nextCouldBeNoun || next == nullptr ? nextCouldBeNoun
-                                         : (nextReading.hasAny(kAdjectiveMask) &&
-                                            (!nextReading.isClosed() || isAdjective(nextReading.first()))) ||
-                                               next->number || next->lower() == u"one"_qs || next->lower() == u"ones"_qs;
+    const bool nextContinuesNounPhrase =
+        nextCouldBeNoun || next == nullptr
+            ? nextCouldBeNoun
+            : (nextReading.hasAny(kAdjectiveMask) && (!nextReading.isClosed() || isAdjective(nextReading.first()))) ||
+                  next->number || next->lower() == u"one"_qs || next->lower() == u"ones"_qs;
     const bool nextIsNoun = next && !nextReading.isClosed() &&
                             (nextReading.first() == C::Noun ||
                              (next->capitalized && !next->sentenceInitial && nextReading.first() == C::ProperNoun));
-    const bool nextStartsObject = next && ((nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive)) &&
-                                            !nextReading.has(C::Subordinator)) ||
-                                           objectPronouns().contains(next->lower()) || next->number);
-    const bool nextIsVerb = next && nextReading.first() != C::Noun && nextReading.hasAny(lexBits(C::VerbFinite, C::VerbPast, C::Modal, C::Auxiliary)) &&
+    const bool nextStartsObject =
+        next && ((nextReading.isClosed() && nextReading.hasAny(lexBits(C::Determiner, C::Possessive)) &&
+                  !nextReading.has(C::Subordinator)) ||
+                 objectPronouns().contains(next->lower()) || next->number);
+    const bool nextIsVerb = next && nextReading.first() != C::Noun &&
+                            nextReading.hasAny(lexBits(C::VerbFinite, C::VerbPast, C::Modal, C::Auxiliary)) &&
                             !nextReading.has(C::Determiner);
     // A modifying adverb follows ("works hard"); "when", "where" begin a clause instead.
-    const bool nextIsAdverb = next && nextReading.first() == C::Adverb && !nextReading.hasAny(lexBits(C::Wh, C::Subordinator));
+    const bool nextIsAdverb =
+        next && nextReading.first() == C::Adverb && !nextReading.hasAny(lexBits(C::Wh, C::Subordinator));
     // Inside a noun phrase that an article or a possessive began: "our e-mail address".
     bool insideNounPhrase = false;
     if (prev && (p == C::Noun || p == C::ProperNoun || isAdjective(p) || p == C::Number) && prev->clitic().isEmpty()) {
@@ -887,16 +906,38 @@ OpenWord openWordAt(const QList<WordToken> &words, int i, const LexEntry &readin
                                           words[k].decided != C::VerbPresentParticiple);
     const bool participleFirst = reading.first() == C::VerbPresentParticiple ||
                                  reading.first() == C::VerbPastParticiple || reading.first() == C::VerbPast;
-    return OpenWord{word, prev, next, p, prevWord, reading, nextReading, afterDeterminer, afterInfinitiveMarker,
-                    afterSubject, afterBe, afterHave, nextCouldBeNoun, nextContinuesNounPhrase, nextIsNoun,
-                    nextStartsObject, nextIsVerb, nextIsAdverb, insideNounPhrase, coordinatedWithAdjective,
-                    clauseHasVerb, participleFirst};
+    return OpenWord{word,
+                    prev,
+                    next,
+                    p,
+                    prevWord,
+                    reading,
+                    nextReading,
+                    afterDeterminer,
+                    afterInfinitiveMarker,
+                    afterSubject,
+                    afterBe,
+                    afterHave,
+                    nextCouldBeNoun,
+                    nextContinuesNounPhrase,
+                    nextIsNoun,
+                    nextStartsObject,
+                    nextIsVerb,
+                    nextIsAdverb,
+                    insideNounPhrase,
+                    coordinatedWithAdjective,
+                    clauseHasVerb,
+                    participleFirst};
 }
 
 Candidate candidateOf(LexClass c)
 {
-    return {c, c == C::Noun || c == C::ProperNoun, isAdjective(c), c == C::VerbInfinitive || c == C::VerbFinite,
-            c == C::VerbFinite || c == C::VerbPast, c == C::VerbPastParticiple || c == C::VerbPresentParticiple};
+    return {c,
+            c == C::Noun || c == C::ProperNoun,
+            isAdjective(c),
+            c == C::VerbInfinitive || c == C::VerbFinite,
+            c == C::VerbFinite || c == C::VerbPast,
+            c == C::VerbPastParticiple || c == C::VerbPresentParticiple};
 }
 
 int scoreAfterDeterminer(const OpenWord &o, const Candidate &k)
@@ -942,8 +983,12 @@ int scoreAfterBe(const OpenWord &o, const Candidate &k)
 {
     int score = 0;
     if (o.afterBe) {
-        score += k.c == C::VerbPresentParticiple ? 4 : k.c == C::VerbPastParticiple ? 3 : k.adjective ? 3
-                 : k.baseVerb ? -3 : k.noun ? 1 : 0;
+        score += k.c == C::VerbPresentParticiple ? 4
+                 : k.c == C::VerbPastParticiple  ? 3
+                 : k.adjective                   ? 3
+                 : k.baseVerb                    ? -3
+                 : k.noun                        ? 1
+                                                 : 0;
         if (k.adjective && o.prev && degreeWords().contains(o.prevWord))
             score += 3;  // "very pleased", "so complicated"
     }
@@ -970,7 +1015,11 @@ int scoreAfterPreposition(const OpenWord &o, const Candidate &k)
 {
     int score = 0;
     if (o.p == C::Preposition || o.p == C::Subordinator)
-        score += k.noun ? 2 : k.c == C::VerbPresentParticiple ? 2 : k.adjective ? 1 : (k.baseVerb || k.c == C::VerbPast) ? -3 : 0;
+        score += k.noun                               ? 2
+                 : k.c == C::VerbPresentParticiple    ? 2
+                 : k.adjective                        ? 1
+                 : (k.baseVerb || k.c == C::VerbPast) ? -3
+                                                      : 0;
     return score;
 }
 
@@ -978,7 +1027,8 @@ int scoreAfterNoun(const OpenWord &o, const Candidate &k)
 {
     int score = 0;
     if ((o.p == C::Noun || o.p == C::ProperNoun) && !(o.prev && o.prev->clitic() == u"'s"_qs)) {
-        if (k.finiteVerb && (o.nextStartsObject || o.nextIsAdverb || (!o.clauseHasVerb && (!o.insideNounPhrase || k.c == C::VerbPast))))
+        if (k.finiteVerb &&
+            (o.nextStartsObject || o.nextIsAdverb || (!o.clauseHasVerb && (!o.insideNounPhrase || k.c == C::VerbPast))))
             score += 2;  // "the dog runs fast", "Google risks losing"
         if (k.noun && o.nextIsVerb)
             score += 2;  // "the Fallujah fighting has killed"
@@ -1044,7 +1094,8 @@ int scoreSentenceStart(const OpenWord &o, const Candidate &k)
     int score = 0;
     if (!o.prev || o.word.sentenceInitial) {
         // An imperative: "Take the bus", "Work hard", "Take care" (not "Work is hard").
-        const bool imperative = o.next && !o.nextIsVerb && !o.next->capitalized && o.nextReading.first() != C::Subordinator;
+        const bool imperative =
+            o.next && !o.nextIsVerb && !o.next->capitalized && o.nextReading.first() != C::Subordinator;
         if (k.c == C::VerbInfinitive && imperative)
             score += 3;
         else if (k.noun)
@@ -1074,7 +1125,8 @@ int scoreAdverbReading(const OpenWord &o, const Candidate &k)
     int score = 0;
     if (o.reading.has(C::Adverb) && k.c == C::Adverb && o.reading.first() != C::AdjectiveGraded) {
         // "run fast", "real good": an adverb after a full verb or before an adjective
-        if (isVerb(o.p) && o.p != C::Auxiliary && o.p != C::Modal && !o.afterBe && !(o.prev && linkingVerbs().contains(o.prevWord)))
+        if (isVerb(o.p) && o.p != C::Auxiliary && o.p != C::Modal && !o.afterBe &&
+            !(o.prev && linkingVerbs().contains(o.prevWord)))
             score += 2;
         if (o.next && !o.nextReading.isClosed() && o.nextReading.first() != C::Noun &&
             o.nextReading.hasAny(kAdjectiveMask | lexBit(C::Adverb)))
@@ -1095,8 +1147,8 @@ int scoreBeforeTo(const OpenWord &o, const Candidate &k)
 {
     int score = 0;
     if (o.next && o.next->lower() == u"to"_qs && k.adjective && !o.participleFirst &&
-        (isAdjective(o.reading.first()) ||
-         (o.prev && !o.word.clauseBoundaryBefore() && (o.p == C::Noun || isAdjective(o.p) || o.afterBe || o.p == C::Adverb))))
+        (isAdjective(o.reading.first()) || (o.prev && !o.word.clauseBoundaryBefore() &&
+                                            (o.p == C::Noun || isAdjective(o.p) || o.afterBe || o.p == C::Adverb))))
         score += 3;  // "close to", "similar to"
     return score;
 }

@@ -20,10 +20,10 @@ enum Role : uint32_t {
     Quantifier = 1u << 5,            // may stand between an article and its noun: "die beiden"
     Degree = 1u << 6,                // "sehr", "ganz": makes an adjective of what it modifies
     Copula = 1u << 7,
-    TenseAuxiliary = 1u << 8,        // forms of "haben" and "werden"
-    Nominalising = 1u << 9,          // "etwas", "nichts": an adjective after it is a noun
-    ClauseLink = 1u << 10,           // joins clauses: "und", "oder"
-    MannerSuffix = 1u << 11,         // ends in "-weise": "teilweise", "möglicherweise"
+    TenseAuxiliary = 1u << 8,  // forms of "haben" and "werden"
+    Nominalising = 1u << 9,    // "etwas", "nichts": an adjective after it is a noun
+    ClauseLink = 1u << 10,     // joins clauses: "und", "oder"
+    MannerSuffix = 1u << 11,   // ends in "-weise": "teilweise", "möglicherweise"
 };
 
 using RoleTable = std::unordered_map<QString, uint32_t, WordHasher>;
@@ -36,25 +36,25 @@ const RoleTable &roleTable()
             for (const char16_t *word : words)
                 t[QString::fromUtf16(word)] |= role;
         };
-        add(PersonalPronoun, {u"ich", u"du", u"er", u"sie", u"es", u"wir", u"ihr", u"man", u"mich", u"dich",
-                              u"uns", u"euch", u"ihn"});
+        add(PersonalPronoun,
+            {u"ich", u"du", u"er", u"sie", u"es", u"wir", u"ihr", u"man", u"mich", u"dich", u"uns", u"euch", u"ihn"});
         add(ClauseConjunction, {u"aber", u"denn", u"doch"});
         add(LeadingSubordinator, {u"da", u"damit", u"soweit", u"solange", u"seitdem"});
         add(Quantity, {u"viel", u"wenig", u"mehr", u"weniger"});
         add(AdjectivePreposition, {u"nahe", u"laut", u"entsprechend"});
-        add(Quantifier, {u"beiden", u"meisten", u"vielen", u"wenigen", u"anderen", u"einzelnen", u"anderer",
-                         u"andere", u"anderes", u"paar", u"viele", u"einige", u"mehrere", u"zwei", u"drei"});
-        add(Degree, {u"sehr", u"ganz", u"so", u"total", u"echt", u"äußerst", u"besonders", u"ziemlich", u"recht",
-                     u"super", u"extrem", u"richtig", u"wirklich", u"etwas", u"absolut", u"ausgesprochen",
-                     u"überaus", u"allzu", u"zutiefst", u"vollkommen", u"völlig", u"hellauf", u"positiv",
-                     u"negativ", u"angenehm"});
-        add(Copula, {u"ist", u"sind", u"war", u"waren", u"bin", u"bist", u"wird", u"werden", u"wurde", u"sei",
-                     u"wäre", u"sein"});
-        add(TenseAuxiliary, {u"habe", u"hab", u"hast", u"hat", u"haben", u"habt", u"hatte", u"hatten", u"hätte",
-                             u"hätten", u"werde", u"wirst", u"wird", u"werden", u"werdet", u"wurde", u"wurden",
-                             u"würde", u"würden", u"worden", u"hattest"});
-        add(Nominalising, {u"etwas", u"nichts", u"alles", u"was", u"viel", u"wenig", u"das", u"allerlei",
-                           u"einiges", u"vieles"});
+        add(Quantifier, {u"beiden", u"meisten", u"vielen", u"wenigen", u"anderen", u"einzelnen", u"anderer", u"andere",
+                         u"anderes", u"paar", u"viele", u"einige", u"mehrere", u"zwei", u"drei"});
+        add(Degree, {u"sehr",     u"ganz",          u"so",      u"total",   u"echt",     u"äußerst",    u"besonders",
+                     u"ziemlich", u"recht",         u"super",   u"extrem",  u"richtig",  u"wirklich",   u"etwas",
+                     u"absolut",  u"ausgesprochen", u"überaus", u"allzu",   u"zutiefst", u"vollkommen", u"völlig",
+                     u"hellauf",  u"positiv",       u"negativ", u"angenehm"});
+        add(Copula, {u"ist", u"sind", u"war", u"waren", u"bin", u"bist", u"wird", u"werden", u"wurde", u"sei", u"wäre",
+                     u"sein"});
+        add(TenseAuxiliary, {u"habe",   u"hab",   u"hast",   u"hat",   u"haben",  u"habt",   u"hatte",
+                             u"hatten", u"hätte", u"hätten", u"werde", u"wirst",  u"wird",   u"werden",
+                             u"werdet", u"wurde", u"wurden", u"würde", u"würden", u"worden", u"hattest"});
+        add(Nominalising,
+            {u"etwas", u"nichts", u"alles", u"was", u"viel", u"wenig", u"das", u"allerlei", u"einiges", u"vieles"});
         add(ClauseLink, {u"und", u"oder", u"aber", u"sondern", u"denn"});
         return t;
     }();
@@ -123,8 +123,7 @@ bool GermanTagRules::computeReadsLower(const WordToken &word) const
         if (word.sentenceInitial || word.allCaps)
             return true;
         // The polite "Sie", "Ihnen", "Ihr" inside a sentence.
-        return !word.entry().has(C::Noun) &&
-               word.lowerEntry().hasAny(lexBits(C::Pronoun, C::Possessive));
+        return !word.entry().has(C::Noun) && word.lowerEntry().hasAny(lexBits(C::Pronoun, C::Possessive));
     }
     if (word.allCaps && word.shouting && word.lowerEntry().found())
         return true;  // "SEHR GUT": capitals for emphasis
@@ -156,8 +155,7 @@ LexEntry GermanTagRules::guessUnknown(const QString &lower) const
 // participles, and the spoken first person without its "e" ("ich hab", "ich freu mich").
 LexEntry GermanTagRules::guessByForm(const QString &lower) const
 {
-    if (endsWithAny(lower, {u"weise", u"mals", u"wärts", u"dings", u"lings", u"falls", u"seits", u"halber",
-                            u"stens"}))
+    if (endsWithAny(lower, {u"weise", u"mals", u"wärts", u"dings", u"lings", u"falls", u"seits", u"halber", u"stens"}))
         return entryOf({C::Adverb});
     if (LexEntry adjective = guessByAdjectiveSuffix(lower); adjective.found())
         return adjective;
@@ -188,7 +186,8 @@ LexEntry GermanTagRules::guessInflectedAdjective(const QString &lower) const
             if (!stem.endsWith(g) || stem.size() <= g.size() + 1)
                 continue;
             const QString base = stem.left(stem.size() - g.size());
-            if (g == u"t" && !(base.endsWith(u'ß') || base.endsWith(u's') || base.endsWith(u'z') || base.endsWith(u'x')))
+            if (g == u"t" &&
+                !(base.endsWith(u'ß') || base.endsWith(u's') || base.endsWith(u'z') || base.endsWith(u'x')))
                 continue;  // "größt", "heißt"
             if (lexicon().lookup(base).has(C::Adjective) || lexicon().lookup(withoutUmlaut(base)).has(C::Adjective))
                 return entryOf({C::AdjectiveGraded});
@@ -211,9 +210,9 @@ LexEntry GermanTagRules::guessCompound(const QString &lower) const
 
 LexEntry GermanTagRules::guessByAdjectiveSuffix(const QString &lower) const
 {
-    static const char16_t *const adjectiveSuffixes[] = {
-        u"lich", u"ig", u"isch", u"bar", u"los", u"sam", u"haft", u"voll", u"mäßig", u"ell",
-        u"iv", u"al", u"är", u"ös", u"ent", u"ant", u"artig", u"frei", u"reich", u"weit"};
+    static const char16_t *const adjectiveSuffixes[] = {u"lich", u"ig",    u"isch",  u"bar",  u"los",   u"sam", u"haft",
+                                                        u"voll", u"mäßig", u"ell",   u"iv",   u"al",    u"är",  u"ös",
+                                                        u"ent",  u"ant",   u"artig", u"frei", u"reich", u"weit"};
     static const char16_t *const endings[] = {u"", u"e", u"en", u"em", u"er", u"es"};
     for (const char16_t *ending : endings) {
         const QStringView e(ending);
@@ -235,7 +234,8 @@ LexEntry GermanTagRules::guessBySuffix(const QString &lower) const
         return entryOf({C::VerbFinite, C::VerbPastParticiple});
     static const char16_t *const participlePrefixes[] = {u"ge", u"be", u"ver", u"er", u"ent", u"zer", u"emp"};
     for (const char16_t *prefix : participlePrefixes)
-        if (lower.startsWith(QStringView(prefix)) && lower.size() >= 6 && (lower.endsWith(u't') || lower.endsWith(u"en"_qs)))
+        if (lower.startsWith(QStringView(prefix)) && lower.size() >= 6 &&
+            (lower.endsWith(u't') || lower.endsWith(u"en"_qs)))
             return entryOf({C::VerbPastParticiple});
     if (endsWithAny(lower, {u"en", u"ern", u"eln"}, 3))
         return entryOf({C::VerbInfinitive, C::VerbFinite});
@@ -376,8 +376,7 @@ LexClass GermanTagRules::decideCapitalised(const QList<WordToken> &words, int i)
         if (lower.hasAny(lexBits(C::AdjectiveInflected, C::AdjectiveGraded)) &&
             (startsNounPhrase(words, i + 1) || coordinated))
             return C::AdjectiveInflected;
-        if (lower.hasAny(lexBits(C::VerbFinite, C::VerbImperative)) &&
-            has(*next, PersonalPronoun))
+        if (lower.hasAny(lexBits(C::VerbFinite, C::VerbImperative)) && has(*next, PersonalPronoun))
             return C::VerbFinite;
     }
     return C::Noun;
@@ -411,8 +410,9 @@ LexClass GermanTagRules::decideZu(const QList<WordToken> &words, int i) const
     if (!next.capitalized && reading.hasAny(lexBits(C::Adjective, C::AdjectiveGraded)) &&
         !reading.has(C::AdjectiveInflected) && !startsNounPhrase(words, i + 2))
         return C::Adverb;  // "zu groß", "zu spät"
-    if (!next.capitalized && (reading.first() == C::Adverb) && (next.lower() == u"viel"_qs || next.lower() == u"wenig"_qs ||
-                                                                 next.lower() == u"sehr"_qs || next.lower() == u"lange"_qs))
+    if (!next.capitalized && (reading.first() == C::Adverb) &&
+        (next.lower() == u"viel"_qs || next.lower() == u"wenig"_qs || next.lower() == u"sehr"_qs ||
+         next.lower() == u"lange"_qs))
         return C::Adverb;
     return C::Preposition;
 }
@@ -432,8 +432,8 @@ LexClass GermanTagRules::decideClosed(const QList<WordToken> &words, int i, cons
     if (reading.hasAny(kVerbMask) && (reading.has(C::Auxiliary) || reading.has(C::Modal)) &&
         !reading.has(C::Determiner))
         return reading.first();
-    if (reading.has(C::Determiner) && (reading.has(C::Pronoun) || reading.hasAny(kVerbMask) ||
-                                       reading.has(C::Possessive)))
+    if (reading.has(C::Determiner) &&
+        (reading.has(C::Pronoun) || reading.hasAny(kVerbMask) || reading.has(C::Possessive)))
         return decideArticleLike(words, i, reading);
     if (has(word, Quantity)) {
         if (next && isNounLike(*next))
@@ -497,8 +497,7 @@ LexClass GermanTagRules::decideAdverbOrAdjective(const QList<WordToken> &words, 
     const WordToken *prev = i > 0 ? &words[i - 1] : nullptr;
     const bool next = i + 1 < words.size() && !words[i].clauseBoundaryAfter();
     if (!next)
-        return prev && (has(*prev, Copula) || has(*prev, Degree)) ? C::Adjective
-                                                                                             : reading.first();
+        return prev && (has(*prev, Copula) || has(*prev, Degree)) ? C::Adjective : reading.first();
     return reading.has(C::Adverb) ? C::Adverb : reading.first();
 }
 
@@ -516,7 +515,8 @@ LexClass GermanTagRules::decideOpen(const QList<WordToken> &words, int i, const 
     if (reading.has(C::VerbPresentParticiple) && !reading.hasAny(lexBits(C::VerbFinite, C::VerbInfinitive)))
         return C::Adjective;  // "laufend", "spannend": used as adjectives
     if (reading.hasAny(lexBits(C::AdjectiveInflected, C::AdjectiveGraded)) && prev && has(*prev, Nominalising) &&
-        (words[i].lower().endsWith(u'e') || words[i].lower().endsWith(u"es"_qs) || words[i].lower().endsWith(u"en"_qs)) &&
+        (words[i].lower().endsWith(u'e') || words[i].lower().endsWith(u"es"_qs) ||
+         words[i].lower().endsWith(u"en"_qs)) &&
         !(next && startsNounPhrase(words, i + 1)))
         return C::Noun;  // an adjective used as a noun, written small: "etwas besseres", "das beste"
     if (verb && adjective) {
@@ -596,8 +596,8 @@ void GermanTagRules::markFiniteVerbs(QList<WordToken> &words) const
         for (int k = start; k <= end && !finite; ++k) {
             WordToken &word = words[k];
             subject = subject || word.decided == C::Noun || word.decided == C::ProperNoun || word.decided == C::Pronoun;
-            const bool attributive = word.decided == C::AdjectiveInflected && precedesNoun(words, k) &&
-                                     !word.clauseBoundaryAfter();
+            const bool attributive =
+                word.decided == C::AdjectiveInflected && precedesNoun(words, k) && !word.clauseBoundaryAfter();
             if (subject && !attributive && isAdjective(word.decided) && !word.capitalized &&
                 readingOf(word).has(C::VerbFinite)) {
                 word.decided = C::VerbFinite;

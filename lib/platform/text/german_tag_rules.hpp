@@ -51,7 +51,6 @@ private:
     bool startsClause(const WordToken &word) const;
     bool isName(const WordToken &word) const;
 
-
     bool startsNounPhrase(const QList<WordToken> &words, int i) const;
     bool startsExtendedAttribute(const QList<WordToken> &words, int i) const;
     bool precedesNoun(const QList<WordToken> &words, int i) const;

@@ -194,8 +194,8 @@ Regex::Regex(const QString &pattern, int options) : pattern_(pattern)
     compiled_.reset(icu::RegexPattern::compile(aliasUnicode(pattern_), icuFlags(options), where, status));
     if (U_FAILURE(status)) {
         compiled_.reset();
-        throw RegexError("bad pattern /" + pattern.toStdString() + "/ at offset " +
-                         std::to_string(where.offset) + ": " + u_errorName(status));
+        throw RegexError("bad pattern /" + pattern.toStdString() + "/ at offset " + std::to_string(where.offset) +
+                         ": " + u_errorName(status));
     }
 }
 
@@ -250,8 +250,7 @@ void Regex::forEachMatch(const QString &text, const std::function<void(const Reg
         visit(search.current());
 }
 
-QString Regex::replaceAll(const QString &text,
-                          const std::function<QString(const RegexMatch &)> &replacement) const
+QString Regex::replaceAll(const QString &text, const std::function<QString(const RegexMatch &)> &replacement) const
 {
     return replaceMatches(text, [&replacement](const RegexMatchRef &match, QString &result) {
         result.append(replacement(match.toMatch()));

@@ -32,7 +32,7 @@ struct RegexMatch {
     qsizetype end = 0;
     QList<qsizetype> groupStarts;  // index 0 is the whole match; -1 for a group that took no part
     QList<qsizetype> groupEnds;
-    QStringList groups;           // group texts; "" for a group that took no part
+    QStringList groups;  // group texts; "" for a group that took no part
 
     qsizetype length() const { return end - start; }
     QString group(int i) const { return i < groups.size() ? groups[i] : QString(); }
@@ -101,8 +101,7 @@ public:
 
     // Replaces every match by what `replacement` returns; the returned text is inserted as it
     // stands ("$1" and "\" have no meaning).
-    QString replaceAll(const QString &text,
-                       const std::function<QString(const RegexMatch &)> &replacement) const;
+    QString replaceAll(const QString &text, const std::function<QString(const RegexMatch &)> &replacement) const;
     // The same, with the replacement of each match appended by `appendReplacement` to the result
     // as it is built: no group text is copied unless the callback asks for it.
     QString replaceMatches(const QString &text,

@@ -14,9 +14,9 @@ constexpr int kClearLead = 60;
 // "don't", "it's", "we'll": English clitics.
 bool hasEnglishClitic(QStringView lower)
 {
-    static const char16_t *const clitics[] = {u"n't", u"'s", u"'m", u"'re", u"'ll", u"'ve", u"'d",
-                                              u"n\u2019t", u"\u2019s", u"\u2019m", u"\u2019re", u"\u2019ll",
-                                              u"\u2019ve", u"\u2019d"};
+    static const char16_t *const clitics[] = {u"n't",      u"'s",       u"'m",       u"'re",     u"'ll",
+                                              u"'ve",      u"'d",       u"n\u2019t", u"\u2019s", u"\u2019m",
+                                              u"\u2019re", u"\u2019ll", u"\u2019ve", u"\u2019d"};
     for (const char16_t *clitic : clitics)
         if (lower.size() > QStringView(clitic).size() && lower.endsWith(QStringView(clitic)))
             return true;
@@ -28,14 +28,14 @@ bool hasEnglishClitic(QStringView lower)
 bool isOtherFunctionWord(const QString &lower)
 {
     static const WordSet words = {
-        u"le"_qs,   u"la"_qs,    u"les"_qs,  u"des"_qs,  u"du"_qs,   u"est"_qs,   u"et"_qs,   u"une"_qs,
-        u"pour"_qs, u"que"_qs,   u"qui"_qs,  u"sur"_qs,  u"avec"_qs, u"sont"_qs,  u"dans"_qs, u"ce"_qs,
-        u"cette"_qs, u"il"_qs,   u"elle"_qs, u"nous"_qs, u"vous"_qs, u"je"_qs,    u"mais"_qs, u"ou"_qs,
-        u"au"_qs,   u"aux"_qs,   u"c'est"_qs, u"el"_qs,  u"los"_qs,  u"las"_qs,   u"del"_qs,  u"es"_qs,
-        u"y"_qs,    u"una"_qs,   u"por"_qs,  u"para"_qs, u"pero"_qs, u"como"_qs,  u"está"_qs, u"son"_qs,
-        u"lo"_qs,   u"gli"_qs,   u"della"_qs, u"di"_qs,  u"che"_qs,  u"è"_qs,     u"sono"_qs, u"het"_qs,
-        u"een"_qs,  u"van"_qs,   u"zijn"_qs, u"niet"_qs, u"met"_qs,  u"voor"_qs,  u"maar"_qs, u"ook"_qs,
-        u"de"_qs,   u"en"_qs,    u"em"_qs,   u"não"_qs,  u"uma"_qs,  u"dos"_qs,   u"das"_qs,  u"os"_qs};
+        u"le"_qs,    u"la"_qs,  u"les"_qs,   u"des"_qs,  u"du"_qs,   u"est"_qs,  u"et"_qs,   u"une"_qs,
+        u"pour"_qs,  u"que"_qs, u"qui"_qs,   u"sur"_qs,  u"avec"_qs, u"sont"_qs, u"dans"_qs, u"ce"_qs,
+        u"cette"_qs, u"il"_qs,  u"elle"_qs,  u"nous"_qs, u"vous"_qs, u"je"_qs,   u"mais"_qs, u"ou"_qs,
+        u"au"_qs,    u"aux"_qs, u"c'est"_qs, u"el"_qs,   u"los"_qs,  u"las"_qs,  u"del"_qs,  u"es"_qs,
+        u"y"_qs,     u"una"_qs, u"por"_qs,   u"para"_qs, u"pero"_qs, u"como"_qs, u"está"_qs, u"son"_qs,
+        u"lo"_qs,    u"gli"_qs, u"della"_qs, u"di"_qs,   u"che"_qs,  u"è"_qs,    u"sono"_qs, u"het"_qs,
+        u"een"_qs,   u"van"_qs, u"zijn"_qs,  u"niet"_qs, u"met"_qs,  u"voor"_qs, u"maar"_qs, u"ook"_qs,
+        u"de"_qs,    u"en"_qs,  u"em"_qs,    u"não"_qs,  u"uma"_qs,  u"dos"_qs,  u"das"_qs,  u"os"_qs};
     return words.contains(lower);
 }
 

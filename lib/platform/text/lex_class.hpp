@@ -16,9 +16,9 @@ enum class LexClass : uint8_t {
     VerbZuInfinitive,
     VerbImperative,
     VerbPast,
-    Adjective,            // base form; in German also the predicative and adverbial use
-    AdjectiveInflected,   // German attributive forms
-    AdjectiveGraded,      // comparative and superlative
+    Adjective,           // base form; in German also the predicative and adverbial use
+    AdjectiveInflected,  // German attributive forms
+    AdjectiveGraded,     // comparative and superlative
     Adverb,
     Pronoun,
     Determiner,
@@ -34,11 +34,11 @@ enum class LexClass : uint8_t {
     Possessive,
     Wh,
     Foreign,
-    ClosedClass,          // the entry comes from our closed-class lists
+    ClosedClass,  // the entry comes from our closed-class lists
     PronominalAdverb,
     Postposition,
     Negation,
-    Infinitive,           // English "to"
+    Infinitive,  // English "to"
     None = 0xff,
 };
 
@@ -55,10 +55,9 @@ constexpr LexMask lexBits(Classes... classes)
     return (lexBit(classes) | ...);
 }
 
-constexpr LexMask kVerbMask = lexBits(LexClass::VerbFinite, LexClass::VerbInfinitive,
-                                      LexClass::VerbPastParticiple, LexClass::VerbPresentParticiple,
-                                      LexClass::VerbZuInfinitive, LexClass::VerbImperative,
-                                      LexClass::VerbPast, LexClass::Auxiliary, LexClass::Modal);
+constexpr LexMask kVerbMask = lexBits(
+    LexClass::VerbFinite, LexClass::VerbInfinitive, LexClass::VerbPastParticiple, LexClass::VerbPresentParticiple,
+    LexClass::VerbZuInfinitive, LexClass::VerbImperative, LexClass::VerbPast, LexClass::Auxiliary, LexClass::Modal);
 constexpr LexMask kNounMask = lexBits(LexClass::Noun, LexClass::ProperNoun);
 constexpr LexMask kAdjectiveMask =
     lexBits(LexClass::Adjective, LexClass::AdjectiveInflected, LexClass::AdjectiveGraded);

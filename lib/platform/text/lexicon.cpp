@@ -124,8 +124,8 @@ bool Lexicon::checkHeader()
     if (slotCount_ == 0 || (slotCount_ & (slotCount_ - 1)) != 0 || entryCount_ >= slotCount_)
         return damaged("bad table size");
     if (slotsOffset != quint64(kHeaderSize) || valuesOffset != slotsOffset + quint64(slotCount_) * 8 ||
-        stringsOffset != valuesOffset + quint64(valueCount_) * 8 ||
-        stringsOffset + stringBytes_ > quint64(fileSize_) || (fileSize_ % 4) != 0)
+        stringsOffset != valuesOffset + quint64(valueCount_) * 8 || stringsOffset + stringBytes_ > quint64(fileSize_) ||
+        (fileSize_ % 4) != 0)
         return damaged("bad section offsets");
     if (checksum(data_ + kHeaderSize, fileSize_ - kHeaderSize) != readU32(data_ + 48))
         return damaged("checksum mismatch");

@@ -23,7 +23,7 @@ public:
     bool isValid() const { return error_.isEmpty(); }
     QString error() const { return error_; }
     QString language() const { return language_; }  // "de", "en"
-    quint32 size() const { return entryCount_; }      // number of word forms
+    quint32 size() const { return entryCount_; }    // number of word forms
     qint64 byteSize() const { return fileSize_; }
 
     // The entry of the exact form (case matters); an empty entry when the form is unknown.

@@ -43,7 +43,8 @@ std::shared_ptr<const Lexicon> LexiconLibrary::lexicon(const QString &language)
     const QString folder = folder_.isEmpty() ? defaultFolder() : folder_;
     std::shared_ptr<const Lexicon> lexicon;
     if (folder.isEmpty()) {
-        errors_.insert(language, QStringLiteral("lexicon file %1.lex is missing: no resource folder was found").arg(language));
+        errors_.insert(language,
+                       QStringLiteral("lexicon file %1.lex is missing: no resource folder was found").arg(language));
     } else {
         lexicon = Lexicon::open(QDir(folder).filePath(language + QStringLiteral(".lex")));
         if (!lexicon->isValid()) {
@@ -71,7 +72,8 @@ std::shared_ptr<const WordClassModel> LexiconLibrary::model(const QString &langu
     const QString folder = folder_.isEmpty() ? defaultFolder() : folder_;
     std::shared_ptr<const WordClassModel> model;
     if (folder.isEmpty()) {
-        modelErrors_.insert(language, QStringLiteral("word-class model %1.wcm is missing: no resource folder was found").arg(language));
+        modelErrors_.insert(
+            language, QStringLiteral("word-class model %1.wcm is missing: no resource folder was found").arg(language));
     } else {
         model = WordClassModel::open(QDir(folder).filePath(language + QStringLiteral(".wcm")));
         if (!model->isValid()) {

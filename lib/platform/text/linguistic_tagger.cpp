@@ -4,8 +4,8 @@
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/sentence_words.hpp"
 #include "platform/text/tag_rules.hpp"
-#include "platform/text/word_class_model.hpp"
 #include "platform/text/text_tokenizer.hpp"
+#include "platform/text/word_class_model.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,10 +20,9 @@ using Kind = TextTokenizer::Kind;
 // The word classes as the tokens store them: 0 for none (no lexicon), else the index of the tag
 // in this table plus one.
 const QString *const kWordClassTags[] = {
-    &LinguisticTag::Noun,        &LinguisticTag::Verb,        &LinguisticTag::Adjective, &LinguisticTag::Adverb,
-    &LinguisticTag::Pronoun,     &LinguisticTag::Determiner,  &LinguisticTag::Preposition,
-    &LinguisticTag::Conjunction, &LinguisticTag::Particle,    &LinguisticTag::Number,
-    &LinguisticTag::Interjection, &LinguisticTag::OtherWord,
+    &LinguisticTag::Noun,     &LinguisticTag::Verb,       &LinguisticTag::Adjective,    &LinguisticTag::Adverb,
+    &LinguisticTag::Pronoun,  &LinguisticTag::Determiner, &LinguisticTag::Preposition,  &LinguisticTag::Conjunction,
+    &LinguisticTag::Particle, &LinguisticTag::Number,     &LinguisticTag::Interjection, &LinguisticTag::OtherWord,
 };
 
 uint8_t wordClassIndex(const QString &tag)
@@ -105,13 +104,29 @@ const QString &punctuationTag(const QString &text, TextRange range)
 {
     const char32_t c = codePointAt(text, range.location);
     switch (c) {
-    case U'.': case U'!': case U'?': case U'…': case U'‼': case U'⁇': case U'⁈': case U'⁉':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U'…':
+    case U'‼':
+    case U'⁇':
+    case U'⁈':
+    case U'⁉':
         return LinguisticTag::SentenceTerminator;
-    case U'„': case U'‚': case U'«': case U'‹': case U'“': case U'‘':
+    case U'„':
+    case U'‚':
+    case U'«':
+    case U'‹':
+    case U'“':
+    case U'‘':
         return LinguisticTag::OpenQuote;
-    case U'”': case U'’': case U'»': case U'›':
+    case U'”':
+    case U'’':
+    case U'»':
+    case U'›':
         return LinguisticTag::CloseQuote;
-    case U'"': case U'\'':
+    case U'"':
+    case U'\'':
         return range.location == 0 || text[range.location - 1].isSpace() ? LinguisticTag::OpenQuote
                                                                          : LinguisticTag::CloseQuote;
     default:
@@ -189,8 +204,7 @@ struct LinguisticTagger::Analysis {
     int sentenceAt(qsizetype location) const;
 };
 
-LinguisticTagger::LinguisticTagger(const QStringList &schemes, Options options)
-    : schemes_(schemes), options_(options)
+LinguisticTagger::LinguisticTagger(const QStringList &schemes, Options options) : schemes_(schemes), options_(options)
 {
 }
 
@@ -391,14 +405,15 @@ QString LinguisticTagger::tagAtIndex(qsizetype index, const QString &scheme, Tex
                                      TextRange *sentenceRange) const
 {
     QString found;
-    enumerateTagsInRange({index, 1}, scheme, 0, [&](const QString &tag, TextRange token, TextRange sentence, bool &stop) {
-        found = tag;
-        if (tokenRange)
-            *tokenRange = token;
-        if (sentenceRange)
-            *sentenceRange = sentence;
-        stop = true;
-    });
+    enumerateTagsInRange({index, 1}, scheme, 0,
+                         [&](const QString &tag, TextRange token, TextRange sentence, bool &stop) {
+                             found = tag;
+                             if (tokenRange)
+                                 *tokenRange = token;
+                             if (sentenceRange)
+                                 *sentenceRange = sentence;
+                             stop = true;
+                         });
     return found;
 }
 

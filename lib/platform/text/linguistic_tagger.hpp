@@ -124,8 +124,7 @@ public:
 
     // Calls `handler` for every token that overlaps `range`, in text order, with its tag in
     // `scheme` (one of tagSchemes(); another scheme gives nothing), as `options` filter them.
-    void enumerateTagsInRange(TextRange range, const QString &scheme, Options options,
-                              const TagHandler &handler) const;
+    void enumerateTagsInRange(TextRange range, const QString &scheme, Options options, const TagHandler &handler) const;
 
     // The tag of the token at `index`, with its range and its sentence's range; empty when no
     // token is there or the scheme reports none.

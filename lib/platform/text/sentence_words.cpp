@@ -31,7 +31,7 @@ void setCase(WordToken &word, const QString &text, qsizetype location)
         }
     }
     const QChar first = word.surface.front();
-    word.capitalized = first.unicode() < 0x80 ? (first >= u'A' && first <= u'Z')
+    word.capitalized = first.unicode() < 0x80    ? (first >= u'A' && first <= u'Z')
                        : first.isHighSurrogate() ? QChar::isUpper(codePointAt(text, location))
                                                  : first.isUpper();
     word.allCaps = letters >= 2 && !anyLower;
@@ -39,8 +39,8 @@ void setCase(WordToken &word, const QString &text, qsizetype location)
 
 bool isOpeningMark(QChar c)
 {
-    return c == u':' || c == u'„' || c == u'"' || c == u'“' || c == u'«' || c == u'»' || c == u'‚' ||
-           c == u'(' || c == u'[' || c == QChar(0x2013) || c == QChar(0x2014) || c == u'*' || c == u'•' || c == u'-';
+    return c == u':' || c == u'„' || c == u'"' || c == u'“' || c == u'«' || c == u'»' || c == u'‚' || c == u'(' ||
+           c == u'[' || c == QChar(0x2013) || c == QChar(0x2014) || c == u'*' || c == u'•' || c == u'-';
 }
 
 }  // namespace

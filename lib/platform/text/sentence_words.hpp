@@ -17,8 +17,8 @@ class SentenceWords {
 public:
     // Fills `words` with the words among tokens[first, last) (one sentence) and `indexes` with the
     // index of each word's token. Both lists are reused from call to call.
-    static void collect(const QString &text, const std::vector<TextTokenizer::Token> &tokens, size_t first,
-                        size_t last, QList<WordToken> &words, QList<size_t> &indexes);
+    static void collect(const QString &text, const std::vector<TextTokenizer::Token> &tokens, size_t first, size_t last,
+                        QList<WordToken> &words, QList<size_t> &indexes);
 
     // Calls visit(words, indexes) for every sentence that holds a word, in text order.
     template <typename Visit>

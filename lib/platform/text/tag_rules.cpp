@@ -71,8 +71,8 @@ WordInfo *&TagRules::infoFor(const WordToken &word) const
 {
     if ((infos_.size() + 1) * 2 > slots_.size())
         grow();
-    const size_t hash = wordHash(word.surface, seed_) ^ (word.sentenceInitial ? 0x9e3779b9u : 0u) ^
-                        (word.shouting ? 0x7f4a7c15u : 0u);
+    const size_t hash =
+        wordHash(word.surface, seed_) ^ (word.sentenceInitial ? 0x9e3779b9u : 0u) ^ (word.shouting ? 0x7f4a7c15u : 0u);
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = slots_[i];

@@ -45,7 +45,8 @@ protected:
     // An entry made of the given classes, the likeliest first: what a guess gives.
     static LexEntry entryOf(std::initializer_list<LexClass> classes);
     // Whether `word` ends in one of the suffixes with at least `minStem` letters before it.
-    static bool endsWithAny(const QString &word, std::initializer_list<const char16_t *> suffixes, qsizetype minStem = 2);
+    static bool endsWithAny(const QString &word, std::initializer_list<const char16_t *> suffixes,
+                            qsizetype minStem = 2);
     static bool isVerb(LexClass c) { return (lexBit(c) & kVerbMask) != 0; }
     static bool isAdjective(LexClass c) { return (lexBit(c) & kAdjectiveMask) != 0; }
     // Fills in the word's info (its lower case, entries, reading, roles); word.info points to it.

@@ -11,10 +11,7 @@ struct TextRange {
 
     qsizetype end() const { return location + length; }
     bool contains(qsizetype index) const { return index >= location && index < end(); }
-    bool intersects(const TextRange &other) const
-    {
-        return location < other.end() && other.location < end();
-    }
+    bool intersects(const TextRange &other) const { return location < other.end() && other.location < end(); }
     friend bool operator==(const TextRange &, const TextRange &) = default;
 };
 

@@ -81,19 +81,19 @@ const WordSet &abbreviations(const QString &language)
         QStringLiteral("Do"),   QStringLiteral("Fr"),   QStringLiteral("Sa"),   QStringLiteral("So"),
     };
     static const WordSet english = {
-        QStringLiteral("Mr"),   QStringLiteral("Mrs"),   QStringLiteral("Ms"),   QStringLiteral("Dr"),
-        QStringLiteral("Prof"), QStringLiteral("St"),    QStringLiteral("Jr"),   QStringLiteral("Sr"),
-        QStringLiteral("vs"),   QStringLiteral("e.g"),   QStringLiteral("i.e"),  QStringLiteral("No"),
-        QStringLiteral("Nos"),  QStringLiteral("Ltd"),   QStringLiteral("Co"),   QStringLiteral("Mt"),
-        QStringLiteral("Gen"),  QStringLiteral("Sen"),   QStringLiteral("Rep"),  QStringLiteral("Gov"),
-        QStringLiteral("Lt"),   QStringLiteral("Col"),   QStringLiteral("Capt"), QStringLiteral("Sgt"),
-        QStringLiteral("approx"), QStringLiteral("Jan"), QStringLiteral("Feb"),  QStringLiteral("Mar"),
-        QStringLiteral("Apr"),  QStringLiteral("Jun"),   QStringLiteral("Jul"),  QStringLiteral("Aug"),
-        QStringLiteral("Sep"),  QStringLiteral("Sept"),  QStringLiteral("Oct"),  QStringLiteral("Nov"),
-        QStringLiteral("Dec"),  QStringLiteral("Fig"),   QStringLiteral("fig"),  QStringLiteral("Ave"),
-        QStringLiteral("Blvd"), QStringLiteral("Rd"),    QStringLiteral("Dept"), QStringLiteral("Univ"),
-        QStringLiteral("Inc"),  QStringLiteral("Corp"),  QStringLiteral("p"),    QStringLiteral("pp"),
-        QStringLiteral("cf"),   QStringLiteral("al"),    QStringLiteral("ca"),   QStringLiteral("Messrs"),
+        QStringLiteral("Mr"),     QStringLiteral("Mrs"),  QStringLiteral("Ms"),   QStringLiteral("Dr"),
+        QStringLiteral("Prof"),   QStringLiteral("St"),   QStringLiteral("Jr"),   QStringLiteral("Sr"),
+        QStringLiteral("vs"),     QStringLiteral("e.g"),  QStringLiteral("i.e"),  QStringLiteral("No"),
+        QStringLiteral("Nos"),    QStringLiteral("Ltd"),  QStringLiteral("Co"),   QStringLiteral("Mt"),
+        QStringLiteral("Gen"),    QStringLiteral("Sen"),  QStringLiteral("Rep"),  QStringLiteral("Gov"),
+        QStringLiteral("Lt"),     QStringLiteral("Col"),  QStringLiteral("Capt"), QStringLiteral("Sgt"),
+        QStringLiteral("approx"), QStringLiteral("Jan"),  QStringLiteral("Feb"),  QStringLiteral("Mar"),
+        QStringLiteral("Apr"),    QStringLiteral("Jun"),  QStringLiteral("Jul"),  QStringLiteral("Aug"),
+        QStringLiteral("Sep"),    QStringLiteral("Sept"), QStringLiteral("Oct"),  QStringLiteral("Nov"),
+        QStringLiteral("Dec"),    QStringLiteral("Fig"),  QStringLiteral("fig"),  QStringLiteral("Ave"),
+        QStringLiteral("Blvd"),   QStringLiteral("Rd"),   QStringLiteral("Dept"), QStringLiteral("Univ"),
+        QStringLiteral("Inc"),    QStringLiteral("Corp"), QStringLiteral("p"),    QStringLiteral("pp"),
+        QStringLiteral("cf"),     QStringLiteral("al"),   QStringLiteral("ca"),   QStringLiteral("Messrs"),
     };
     return language == QLatin1String("en") ? english : german;
 }
@@ -101,10 +101,9 @@ const WordSet &abbreviations(const QString &language)
 const WordSet &germanMonths()
 {
     static const WordSet months = {
-        QStringLiteral("Januar"),  QStringLiteral("Jänner"),   QStringLiteral("Februar"),
-        QStringLiteral("März"),    QStringLiteral("April"),    QStringLiteral("Mai"),
-        QStringLiteral("Juni"),    QStringLiteral("Juli"),     QStringLiteral("August"),
-        QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"),
+        QStringLiteral("Januar"),   QStringLiteral("Jänner"),    QStringLiteral("Februar"), QStringLiteral("März"),
+        QStringLiteral("April"),    QStringLiteral("Mai"),       QStringLiteral("Juni"),    QStringLiteral("Juli"),
+        QStringLiteral("August"),   QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"),
         QStringLiteral("Dezember"),
     };
     return months;
@@ -142,8 +141,8 @@ TextTokenizer::Kind TextTokenizer::kindOfSegment(const QString &text, qint32 sta
             return Kind::Whitespace;
         if (end - start == 1 && ((ascii >= u'!' && ascii <= u'/') || (ascii >= u':' && ascii <= u'@') ||
                                  (ascii >= u'[' && ascii <= u'`') || (ascii >= u'{' && ascii <= u'~')))
-            return ascii == u'$' || ascii == u'+' || ascii == u'<' || ascii == u'=' || ascii == u'>' ||
-                           ascii == u'^' || ascii == u'`' || ascii == u'|' || ascii == u'~'
+            return ascii == u'$' || ascii == u'+' || ascii == u'<' || ascii == u'=' || ascii == u'>' || ascii == u'^' ||
+                           ascii == u'`' || ascii == u'|' || ascii == u'~'
                        ? Kind::Other
                        : Kind::Punctuation;
     }
@@ -191,16 +190,15 @@ void TextTokenizer::appendSplitAtUnderscores(const QString &text, const Token &t
             hasLetter = hasLetter || text[stop].isLetter();
             ++stop;
         }
-        const Kind kind = isUnderscore ? Kind::Punctuation
+        const Kind kind = isUnderscore                              ? Kind::Punctuation
                           : hasLetter || token.kind != Kind::Number ? Kind::Word
-                                                                     : Kind::Number;
+                                                                    : Kind::Number;
         append(text, {start, stop - start, kind}, out);
         start = stop;
     }
 }
 
-std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, const QString &language,
-                                                          Options options)
+std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, const QString &language, Options options)
 {
     std::vector<Token> tokens;
     if (text.isEmpty())

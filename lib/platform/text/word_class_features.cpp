@@ -90,21 +90,36 @@ uint32_t shapeOf(const WordToken &word)
 LexClass lexClassOf(ModelClass c)
 {
     switch (c) {
-    case ModelClass::Noun: return LexClass::Noun;
-    case ModelClass::ProperNoun: return LexClass::ProperNoun;
-    case ModelClass::Verb: return LexClass::VerbFinite;
-    case ModelClass::Auxiliary: return LexClass::Auxiliary;
-    case ModelClass::Adjective: return LexClass::Adjective;
-    case ModelClass::Adverb: return LexClass::Adverb;
-    case ModelClass::Pronoun: return LexClass::Pronoun;
-    case ModelClass::Determiner: return LexClass::Determiner;
-    case ModelClass::Preposition: return LexClass::Preposition;
-    case ModelClass::Conjunction: return LexClass::Conjunction;
-    case ModelClass::Subordinator: return LexClass::Subordinator;
-    case ModelClass::Particle: return LexClass::Particle;
-    case ModelClass::Number: return LexClass::Number;
-    case ModelClass::Interjection: return LexClass::Interjection;
-    case ModelClass::Other: break;
+    case ModelClass::Noun:
+        return LexClass::Noun;
+    case ModelClass::ProperNoun:
+        return LexClass::ProperNoun;
+    case ModelClass::Verb:
+        return LexClass::VerbFinite;
+    case ModelClass::Auxiliary:
+        return LexClass::Auxiliary;
+    case ModelClass::Adjective:
+        return LexClass::Adjective;
+    case ModelClass::Adverb:
+        return LexClass::Adverb;
+    case ModelClass::Pronoun:
+        return LexClass::Pronoun;
+    case ModelClass::Determiner:
+        return LexClass::Determiner;
+    case ModelClass::Preposition:
+        return LexClass::Preposition;
+    case ModelClass::Conjunction:
+        return LexClass::Conjunction;
+    case ModelClass::Subordinator:
+        return LexClass::Subordinator;
+    case ModelClass::Particle:
+        return LexClass::Particle;
+    case ModelClass::Number:
+        return LexClass::Number;
+    case ModelClass::Interjection:
+        return LexClass::Interjection;
+    case ModelClass::Other:
+        break;
     }
     return LexClass::Foreign;
 }

@@ -93,8 +93,7 @@ public:
     static void addContextFeatures(const QList<WordToken> &words, const WordFeatures *described, qsizetype i,
                                    FeatureKeys &keys);
     // `previous` and `beforePrevious` are the classes chosen for the two words before (-1: none).
-    static void addHistoryFeatures(const WordFeatures &described, int previous, int beforePrevious,
-                                   FeatureKeys &keys);
+    static void addHistoryFeatures(const WordFeatures &described, int previous, int beforePrevious, FeatureKeys &keys);
 };
 
 }  // namespace platform

@@ -32,7 +32,6 @@ quint64 readU64(const uchar *p)
     return quint64(readU32(p)) | (quint64(readU32(p + 4)) << 32);
 }
 
-
 void writeU32(QByteArray &out, qsizetype at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)

@@ -24,7 +24,7 @@ namespace {
 const qint64 INTEGER_MARK = 424242;
 const QString STRING_MARK = QStringLiteral("FillXgaps");
 const QString SIXTEEN_MARK = QStringLiteral("SIXTEEN-BYTE-INT");  // as long as a 16-byte integer's bytes
-const QString UTF16_MARK = QString::fromUtf8("Q\xC3\xA9");         // written as UTF-16: 00 51 00 E9
+const QString UTF16_MARK = QString::fromUtf8("Q\xC3\xA9");        // written as UTF-16: 00 51 00 E9
 
 // The settings archive of a document whose every setting differs from a fresh document's, with
 // the marks in place: gap_length holds INTEGER_MARK, task_text STRING_MARK, gap_fill_character
@@ -106,10 +106,12 @@ TEST_P(BrokenValuePackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
     const int undo_steps = document.undoManager()->undoCount();
     const int change_count = document.changeCount();
 
-    EXPECT_THAT([&] { document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE); },
-                ::testing::ThrowsMessage<std::runtime_error>(
-                    AllOf(HasSubstr("“Broken.kestro” is not a Kestro document: index.plist is not a settings archive (keyed archive: "),
-                          HasSubstr(GetParam().cause))));
+    EXPECT_THAT(
+        [&] { document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE); },
+        ::testing::ThrowsMessage<std::runtime_error>(AllOf(
+            HasSubstr(
+                "“Broken.kestro” is not a Kestro document: index.plist is not a settings archive (keyed archive: "),
+            HasSubstr(GetParam().cause))));
     EXPECT_EQ(settings_of(document), settings_before);
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("Mein Text\r\n"));
     EXPECT_EQ(document.undoManager()->undoCount(), undo_steps);
@@ -120,21 +122,30 @@ TEST_P(BrokenValuePackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Values, BrokenValuePackage,
     ::testing::Values(
-        BrokenValueCase{"WordAsInteger", [] { return xml_integer("drei"); }, "holds the integer \"drei\", which is not a number)"},
+        BrokenValueCase{"WordAsInteger", [] { return xml_integer("drei"); },
+                        "holds the integer \"drei\", which is not a number)"},
         BrokenValueCase{"EmptyInteger", [] { return xml_integer(""); }, "holds an empty <integer>)"},
         BrokenValueCase{"TwentyThreeDigitInteger", [] { return xml_integer("12345678901234567890123"); },
                         "holds the integer \"12345678901234567890123\", which is out of range for a 64-bit integer)"},
         BrokenValueCase{"OctalLookingInteger", [] { return xml_integer("010"); },
                         "holds the integer \"010\", which is not a number)"},
         BrokenValueCase{"SixteenByteIntegerBeyond64Bits",
-                        [] { return patched(marked_index(), "\x5F\x10\x10" + SIXTEEN_MARK.toLatin1(),
-                                            sixteen_byte_integer(QByteArray(8, '\0'), QByteArray(8, '\xFF'))); },
+                        [] {
+                            return patched(marked_index(), "\x5F\x10\x10" + SIXTEEN_MARK.toLatin1(),
+                                           sixteen_byte_integer(QByteArray(8, '\0'), QByteArray(8, '\xFF')));
+                        },
                         "holds a 16-byte integer that is out of range for a 64-bit integer)"},
         BrokenValueCase{"LoneSurrogateInBinaryString",
-                        [] { return patched(marked_index(), QByteArray("\x62\x00\x51\x00\xE9", 5), QByteArray("\x62\x00\x51\xD8\x00", 5)); },
+                        [] {
+                            return patched(marked_index(), QByteArray("\x62\x00\x51\x00\xE9", 5),
+                                           QByteArray("\x62\x00\x51\xD8\x00", 5));
+                        },
                         "holds a string with a lone UTF-16 surrogate)"},
         BrokenValueCase{"LoneSurrogateEntityInXml",
-                        [] { return patched(as_xml(marked_index()), "<string>FillXgaps</string>", "<string>Fill&#xD800;gaps</string>"); },
+                        [] {
+                            return patched(as_xml(marked_index()), "<string>FillXgaps</string>",
+                                           "<string>Fill&#xD800;gaps</string>");
+                        },
                         "holds the character reference &#xD800;, which stands for no character)"},
         BrokenValueCase{"NulInBinaryString",
                         [] { return patched(marked_index(), "FillXgaps", QByteArray("Fill\0gaps", 9)); },
@@ -153,9 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                             return xml.replace(xml.indexOf("<true/>"), 7, "<true>x</true>");
                         },
                         "holds text in <true/>: \"x\")"},
-        BrokenValueCase{"NoPlistRoot",
-                        [] { return as_xml(marked_index()).replace("<plist version=\"1.0\">", "").replace("</plist>", ""); },
-                        "XML property list without a <plist> root (it starts with <dict>))"}),
+        BrokenValueCase{
+            "NoPlistRoot",
+            [] { return as_xml(marked_index()).replace("<plist version=\"1.0\">", "").replace("</plist>", ""); },
+            "XML property list without a <plist> root (it starts with <dict>))"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The binary duplicate key needs a key of the setting's own to rename; the writer reserves "$".
@@ -169,8 +181,9 @@ TEST(BrokenValuePackageBinary, ClassKeyTwiceIsRefused)
         if (member.first == QLatin1String("gap_length"))
             member.second = platform::ArchiveValue(setting);
     }
-    const QByteArray index = patched(settings_archive(other.source_text_config()->encode(), platform::ArchiveValue(processing)),
-                                     "\x56Xclass", "\x56$class");
+    const QByteArray index =
+        patched(settings_archive(other.source_text_config()->encode(), platform::ArchiveValue(processing)),
+                "\x56Xclass", "\x56$class");
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Twice.kestro"));
     write_package(package, {{"index.plist", index}, {"content.md", "Text"}});
@@ -193,15 +206,19 @@ QByteArray platform_index()
     const uint64_t integer = a.add(plist_new_string("integer"));
     const uint64_t boolean = a.add(plist_new_string("boolean"));
     const uint64_t string = a.add(plist_new_string("string"));
-    const uint64_t processing = a.model("LXTextProcessingConfig", {
-        {"gap_length", a.setting(integer, a.add(plist_new_real(4.0)))},
-        {"hint_show_mode", a.setting(integer, a.add(plist_new_uint(4)))},                  // the last choice
-        {"hint_text_distractors_number", a.setting(integer, a.add(plist_new_real(18 * 20.0 / 19)))},  // a slider's stop
-        {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},
-        {"hint_lower_case", a.setting(boolean, a.add(plist_new_uint(0)))},
-        {"task_text", a.setting(string, a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"))},
-    });
-    const uint64_t source = a.model("LXSourceTextConfig", {{"lang_tag", a.setting(integer, a.add(plist_new_real(3.0)))}});
+    const uint64_t processing =
+        a.model("LXTextProcessingConfig",
+                {
+                    {"gap_length", a.setting(integer, a.add(plist_new_real(4.0)))},
+                    {"hint_show_mode", a.setting(integer, a.add(plist_new_uint(4)))},  // the last choice
+                    {"hint_text_distractors_number",
+                     a.setting(integer, a.add(plist_new_real(18 * 20.0 / 19)))},  // a slider's stop
+                    {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},
+                    {"hint_lower_case", a.setting(boolean, a.add(plist_new_uint(0)))},
+                    {"task_text", a.setting(string, a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"))},
+                });
+    const uint64_t source =
+        a.model("LXSourceTextConfig", {{"lang_tag", a.setting(integer, a.add(plist_new_real(3.0)))}});
     return a.finish(processing, source);
 }
 
@@ -213,7 +230,8 @@ TEST_P(PlatformPackage, Opens)
 {
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Desktop.kestro"));
-    write_package(package, {{"index.plist", GetParam() ? as_xml(platform_index()) : platform_index()}, {"content.md", "Text"}});
+    write_package(package,
+                  {{"index.plist", GetParam() ? as_xml(platform_index()) : platform_index()}, {"content.md", "Text"}});
     LXKestroDocument document;
     document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
     LXTextProcessingConfig &processing = *document.text_processing_config();
@@ -222,7 +240,8 @@ TEST_P(PlatformPackage, Opens)
     EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(qint64(18)));
     EXPECT_EQ(processing["gap_number_gaps"]->value(), QVariant(true));
     EXPECT_EQ(processing["hint_lower_case"]->value(), QVariant(false));
-    EXPECT_EQ(processing["task_text"]->value(), QVariant(QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")));
+    EXPECT_EQ(processing["task_text"]->value(),
+              QVariant(QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")));
     EXPECT_EQ((*document.source_text_config())["lang_tag"]->value(), QVariant(qint64(3)));
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("Text"));
 }

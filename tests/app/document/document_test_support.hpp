@@ -3,9 +3,9 @@
 // its default, and packages written to disk member by member.
 
 #include "document/lx_kestro_document.hpp"
+#include "linguistics/lx_source_text_config.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/keyed_archive.hpp"
-#include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QDir>

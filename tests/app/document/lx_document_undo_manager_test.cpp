@@ -107,7 +107,8 @@ TEST(LXDocumentUndoManager, TellsTheEditMenuOnlyWhenWhatCanBeUndoneOrRedoneChang
     manager->undo();  // nothing left to undo
     manager->redo();
     manager->removeAllActions();
-    EXPECT_EQ(items, (QList<std::pair<bool, bool>>{{true, false}, {true, true}, {false, true}, {true, true}, {false, false}}));
+    EXPECT_EQ(items,
+              (QList<std::pair<bool, bool>>{{true, false}, {true, true}, {false, true}, {true, true}, {false, false}}));
 }
 
 // Typing and settings changes share one history, in the order they were made; typing that

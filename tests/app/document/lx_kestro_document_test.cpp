@@ -19,13 +19,15 @@ TEST(LXKestroDocument, NewDocumentHoldsDefaultModelsSharingOneUndoManager)
     EXPECT_EQ(document.undoManager(), manager);
     EXPECT_EQ(document.text_processing_config()->undo_manager(), manager);
     EXPECT_EQ(document.source_text_config()->undo_manager(), manager);
-    for (auto *model : std::initializer_list<LXConfigModel *>{document.text_processing_config(), document.source_text_config()}) {
+    for (auto *model :
+         std::initializer_list<LXConfigModel *>{document.text_processing_config(), document.source_text_config()}) {
         for (const auto &[key, setting] : model->config_values())
             EXPECT_EQ(setting->undo_manager(), manager) << key.toStdString();
     }
     LXTextProcessingConfig defaults;
     for (const auto &[key, setting] : defaults.config_values())
-        EXPECT_EQ(document.text_processing_config()->value_for_key(key)->value(), setting->value()) << key.toStdString();
+        EXPECT_EQ(document.text_processing_config()->value_for_key(key)->value(), setting->value())
+            << key.toStdString();
     EXPECT_EQ(document.source_string(), QString());
     EXPECT_FALSE(document.isDocumentEdited());
     EXPECT_FALSE(manager->canUndo());

@@ -110,7 +110,8 @@ void PrintTo(const LineEndCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class LineEndsBroughtBack : public LXTextUndoBridgeTest, public ::testing::WithParamInterface<std::tuple<LineEndCase, bool>> {};
+class LineEndsBroughtBack : public LXTextUndoBridgeTest,
+                            public ::testing::WithParamInterface<std::tuple<LineEndCase, bool>> {};
 
 }  // namespace
 
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
             // The plain texts alone would place this change at the end of the text.
             LineEndCase{"FirstOfTwoEqualLines", QStringLiteral("A\r\nA\nA"), 0, 2, QStringLiteral("A\nA")},
             LineEndCase{"ParagraphSeparator", QStringLiteral("A\r\nB\u2029C"), 3, 4, QStringLiteral("A\r\nBC")},
-            LineEndCase{"SeveralBreaks", QStringLiteral("a\r\nb\nc\rd\u2029e\r\n"), 1, 7, QStringLiteral("a\u2029e\r\n")},
+            LineEndCase{"SeveralBreaks", QStringLiteral("a\r\nb\nc\rd\u2029e\r\n"), 1, 7,
+                        QStringLiteral("a\u2029e\r\n")},
             LineEndCase{"NoBreakSpaceAndLineSeparator", QStringLiteral("a\u00A0b\u2028c\rd"), 1, 6,
                         QStringLiteral("ad")}),
         ::testing::Bool()),

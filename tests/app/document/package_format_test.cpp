@@ -3,11 +3,11 @@
 // platform writes open, and broken packages are refused whole, the document left as it was.
 
 #include "document_test_support.hpp"
-#include "platform_archive_builder.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/file_path.hpp"
-#include "unprivileged_scope.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
+#include "platform_archive_builder.hpp"
+#include "unprivileged_scope.hpp"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -17,18 +17,18 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <optional>
 #include <fcntl.h>
 #include <ftw.h>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 using namespace document_test;
-using ::testing::HasSubstr;
 using platform::ArchiveObject;
 using platform::ArchiveValue;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -78,15 +78,19 @@ TEST_P(PackageRoundTrip, EverySettingAndTheTextComeBackExactly)
     EXPECT_FALSE(read.undoManager()->canUndo()) << "reading is no step of the history";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PackageRoundTrip,
-    ::testing::Values(TextCase{"Empty", QByteArray()},
-                      TextCase{"NonBmpAndCombining", "Gru\xC3\x9F \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E e\xCC\x81 _L\xC3\xBC" "cke_"},
-                      TextCase{"CrlfLineEnds", "Erste Zeile\r\nZweite Zeile\r\n"},
-                      TextCase{"LoneCrLineEnds", "Erste Zeile\rZweite Zeile\r"},
-                      TextCase{"MixedLineEndsAndSeparators", "a\r\n\rb\n\r\nc\xE2\x80\xA8" "d\xE2\x80\xA9" "e\xC2\xA0" "f"},
-                      TextCase{"LeadingByteOrderMark", "\xEF\xBB\xBFMit BOM"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, PackageRoundTrip,
+                         ::testing::Values(TextCase{"Empty", QByteArray()},
+                                           TextCase{"NonBmpAndCombining",
+                                                    "Gru\xC3\x9F \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E e\xCC\x81 _L\xC3\xBC"
+                                                    "cke_"},
+                                           TextCase{"CrlfLineEnds", "Erste Zeile\r\nZweite Zeile\r\n"},
+                                           TextCase{"LoneCrLineEnds", "Erste Zeile\rZweite Zeile\r"},
+                                           TextCase{"MixedLineEndsAndSeparators", "a\r\n\rb\n\r\nc\xE2\x80\xA8"
+                                                                                  "d\xE2\x80\xA9"
+                                                                                  "e\xC2\xA0"
+                                                                                  "f"},
+                                           TextCase{"LeadingByteOrderMark", "\xEF\xBB\xBFMit BOM"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PackageTest, ExtraMembersAndKeysAreIgnored)
 {
@@ -222,18 +226,20 @@ QByteArray platform_written_index()
     const uint64_t integer = a.add(plist_new_string("integer"));
     const uint64_t boolean = a.add(plist_new_string("boolean"));
     const uint64_t string = a.add(plist_new_string("string"));
-    const uint64_t processing = a.model("LXTextProcessingConfig", {
-        {"gap_length", a.setting(integer, a.add(plist_new_real(5 + 3 * 25.0 / 29)))},  // a slider's stop
-        {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},      // a slider's real
-        {"hint_text_distractors_number", a.setting(integer, a.add(plist_new_real(20.0 / 19)))},
-        {"hint_obfuscate_mode", a.setting(integer, a.add(plist_new_uint(3)))},        // a pop-up's tag
-        {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},       // a check box's 0/1
-        {"hint_lower_case", a.setting(boolean, a.add(plist_new_uint(0)))},
-        {"include_key", a.setting(boolean, a.add(plist_new_bool(0)))},
-        {"task_text", a.setting(string, a.string_object("Setze die W\xC3\xB6rter ein"))},
-        {"gap_fill_character", a.setting(string, a.add(plist_new_string(".")))},
-        {"retired_setting", a.setting(integer, a.add(plist_new_uint(1)))},        // unknown: ignored
-    });
+    const uint64_t processing =
+        a.model("LXTextProcessingConfig",
+                {
+                    {"gap_length", a.setting(integer, a.add(plist_new_real(5 + 3 * 25.0 / 29)))},  // a slider's stop
+                    {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},        // a slider's real
+                    {"hint_text_distractors_number", a.setting(integer, a.add(plist_new_real(20.0 / 19)))},
+                    {"hint_obfuscate_mode", a.setting(integer, a.add(plist_new_uint(3)))},  // a pop-up's tag
+                    {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},      // a check box's 0/1
+                    {"hint_lower_case", a.setting(boolean, a.add(plist_new_uint(0)))},
+                    {"include_key", a.setting(boolean, a.add(plist_new_bool(0)))},
+                    {"task_text", a.setting(string, a.string_object("Setze die W\xC3\xB6rter ein"))},
+                    {"gap_fill_character", a.setting(string, a.add(plist_new_string(".")))},
+                    {"retired_setting", a.setting(integer, a.add(plist_new_uint(1)))},  // unknown: ignored
+                });
     const uint64_t source = a.model("LXSourceTextConfig", {{"lang_tag", a.setting(integer, a.add(plist_new_uint(3)))}});
     return a.finish(processing, source);
 }
@@ -388,109 +394,200 @@ TEST_P(BrokenPackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenPackage,
-    ::testing::Values(
-        BrokenCase{"RegularFileInsteadOfFolder",
-                   "Error in LXKestroDocument::readFromFileWrapper {\"NSLocalizedDescription\"=>\"Illegal Document Format\"}",
-                   [](const QString &path, auto, auto) { QDir(path).removeRecursively();
-                       QFile file(path); file.open(QIODevice::WriteOnly); file.write("plain"); }},
-        BrokenCase{"MissingIndex", "“Broken.kestro” is not a Kestro document: index.plist is missing",
-                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist"); }},
-        BrokenCase{"MissingContent", "“Broken.kestro” is not a Kestro document: content.md is missing",
-                   [](const QString &path, auto, auto) { QFile::remove(path + "/content.md"); }},
-        BrokenCase{"FolderWithNeitherMember",
-                   "“Broken.kestro” is not a Kestro document: it is a folder without index.plist and content.md",
-                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist");
-                       QFile::remove(path + "/content.md"); }},
-        BrokenCase{"IndexIsAFolder", "index.plist is a folder, not a file",
-                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist");
-                       QDir().mkdir(path + "/index.plist"); }},
-        BrokenCase{"IndexIsNotAPlist", "index.plist is not a settings archive",
-                   [](const QString &path, auto, auto) { write_package(path, {{"index.plist", "<html>not a plist"},
-                                                                             {"content.md", "x"}}); }},
-        BrokenCase{"RootIsNotAMap", "the settings archive does not hold a map of settings",
-                   [](const QString &path, auto, auto) {
-                       write_package(path, {{"index.plist", platform::archiveToData(ArchiveValue("just text"))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"MissingModel", "the settings archive holds no source_text_config",
-                   [](const QString &path, auto, const ArchiveValue &processing) {
-                       platform::ArchiveDictionary root;
-                       root.entries = {{"text_processing_config", processing}};
-                       write_package(path, {{"index.plist", platform::archiveToData(ArchiveValue(std::move(root)))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"UnknownModelClass", "LXForeignConfig",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_class(processing, "LXForeignConfig"))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"UnknownSettingClass", "NSURL",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       const ArchiveValue bad = with_setting(source, "lang_tag", setting_object("NSURL", "integer", 2));
-                       write_package(path, {{"index.plist", settings_archive(bad, processing)}, {"content.md", "x"}}); }},
-        BrokenCase{"ValueOfTheWrongType", "the setting “gap_length” of LXTextProcessingConfig holds “seven”, which is not of the type “integer”",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_length", "seven"))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"HalfInAnInteger", "the setting “gap_length” of LXTextProcessingConfig holds 0.5, which is not of the type “integer”",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_length", 0.5))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"FractionBetweenASlidersStops",
-                   "the setting “hint_text_distractors_number” of LXTextProcessingConfig holds 1.5, which is not of the type “integer”",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "hint_text_distractors_number", 1.5))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"HalfInABoolean", "the setting “gap_number_gaps” of LXTextProcessingConfig holds 0.5, which is not of the type “boolean”",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_number_gaps", 0.5))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"HugeRealInABoolean", "the setting “include_key” of LXTextProcessingConfig holds 1e+300, which is not of the type “boolean”",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "include_key", 1e300))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"TwoInABoolean", "the setting “nth_word_remove_gaps” of LXSourceTextConfig holds 2, which is not of the type “boolean”",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(with_value(source, "nth_word_remove_gaps", qint64(2)), processing)},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"CodeBeyondTheChoices",
-                   "the setting “hint_show_mode” of LXTextProcessingConfig holds 9223372036854775807, which is outside its range 0 to 4",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "hint_show_mode",
-                                                                                                  std::numeric_limits<qint64>::max()))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"CountBelowItsRange", "the setting “gap_length” of LXTextProcessingConfig holds -3, which is outside its range 1 to 30",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(source, with_value(processing, "gap_length", qint64(-3)))},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"TagBeyondThePopUp", "the setting “lang_tag” of LXSourceTextConfig holds 6, which is outside its range 1 to 5",
-                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                       write_package(path, {{"index.plist", settings_archive(with_value(source, "lang_tag", 6.0), processing)},
-                                            {"content.md", "x"}}); }},
-        BrokenCase{"ContentIsNotUtf8", "content.md is not UTF-8 text",
-                   [](const QString &path, auto, auto) { QFile file(path + "/content.md"); file.open(QIODevice::WriteOnly);
-                       file.write("Gr\xFC\xDF" "e in Latin-1"); }},
-        BrokenCase{"IndexLinksOutOfThePackage", "index.plist is a link that leads out of the package",
-                   [](const QString &path, auto, auto) { link_member(path, "index.plist", "/etc/passwd"); }},
-        BrokenCase{"ContentLinksToAFolderOutside", "content.md is a link that leads out of the package",
-                   [](const QString &path, auto, auto) { link_member(path, "content.md", ".."); }},
-        BrokenCase{"ContentIsALinkLoop", "content.md is a link that leads round in a loop",
-                   [](const QString &path, auto, auto) { link_member(path, "content.md", "content.md"); }},
-        BrokenCase{"ContentIsAPipe", "content.md is a named pipe (FIFO), not a file",
-                   [](const QString &path, auto, auto) { QFile::remove(path + "/content.md");
-                       ASSERT_EQ(::mkfifo(native(path + "/content.md").constData(), 0644), 0); }},
-        BrokenCase{"IndexIsADevice", "index.plist is a device, not a file",
-                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist");
-                       // The numbers of /dev/null: reading it would give an empty archive.
-                       if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
-                           GTEST_SKIP() << "cannot make a device node here"; }},
-        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 16 MiB",
-                   [](const QString &path, auto, auto) { grow_member(path, "content.md", (qint64(16) << 20) + 1); }},
-        BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
-                   [](const QString &path, auto, auto) { grow_member(path, "index.plist", (qint64(16) << 20) + 1); }},
-        BrokenCase{"UnreadableIndex", "index.plist: Permission denied",
-                   [](const QString &path, auto, auto) { ::chmod(native(path + "/index.plist").constData(), 0); },
-                   true},
-        BrokenCase{"UnreadableFolder", "Permission denied",
-                   [](const QString &path, auto, auto) { ::chmod(QFile::encodeName(path).constData(), 0); },
-                   true}),
+    ::
+        testing::Values(BrokenCase{"RegularFileInsteadOfFolder",
+                                   "Error in LXKestroDocument::readFromFileWrapper "
+                                   "{\"NSLocalizedDescription\"=>\"Illegal Document Format\"}",
+                                   [](const QString &path, auto, auto) {
+                                       QDir(path).removeRecursively();
+                                       QFile file(path);
+                                       file.open(QIODevice::WriteOnly);
+                                       file.write("plain");
+                                   }},
+                        BrokenCase{"MissingIndex", "“Broken.kestro” is not a Kestro document: index.plist is missing",
+                                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist"); }},
+                        BrokenCase{"MissingContent", "“Broken.kestro” is not a Kestro document: content.md is missing",
+                                   [](const QString &path, auto, auto) { QFile::remove(path + "/content.md"); }},
+                        BrokenCase{"FolderWithNeitherMember",
+                                   "“Broken.kestro” is not a Kestro document: it is a folder without index.plist and "
+                                   "content.md",
+                                   [](const QString &path, auto, auto) {
+                                       QFile::remove(path + "/index.plist");
+                                       QFile::remove(path + "/content.md");
+                                   }},
+                        BrokenCase{"IndexIsAFolder", "index.plist is a folder, not a file",
+                                   [](const QString &path, auto, auto) {
+                                       QFile::remove(path + "/index.plist");
+                                       QDir().mkdir(path + "/index.plist");
+                                   }},
+                        BrokenCase{"IndexIsNotAPlist", "index.plist is not a settings archive",
+                                   [](const QString &path, auto, auto) {
+                                       write_package(path, {{"index.plist", "<html>not a plist"}, {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"RootIsNotAMap", "the settings archive does not hold a map of settings",
+                                   [](const QString &path, auto, auto) {
+                                       write_package(
+                                           path, {{"index.plist", platform::archiveToData(ArchiveValue("just text"))},
+                                                  {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"MissingModel", "the settings archive holds no source_text_config",
+                                   [](const QString &path, auto, const ArchiveValue &processing) {
+                                       platform::ArchiveDictionary root;
+                                       root.entries = {{"text_processing_config", processing}};
+                                       write_package(path, {{"index.plist",
+                                                             platform::archiveToData(ArchiveValue(std::move(root)))},
+                                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"UnknownModelClass", "LXForeignConfig",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path, {{"index.plist",
+                                                   settings_archive(source, with_class(processing, "LXForeignConfig"))},
+                                                  {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"UnknownSettingClass", "NSURL",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       const ArchiveValue bad =
+                                           with_setting(source, "lang_tag", setting_object("NSURL", "integer", 2));
+                                       write_package(path, {{"index.plist", settings_archive(bad, processing)},
+                                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"ValueOfTheWrongType",
+                                   "the setting “gap_length” of LXTextProcessingConfig holds “seven”, which is not of "
+                                   "the type “integer”",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path,
+                                           {{"index.plist",
+                                             settings_archive(source, with_value(processing, "gap_length", "seven"))},
+                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"HalfInAnInteger",
+                                   "the setting “gap_length” of LXTextProcessingConfig holds 0.5, which is not of the "
+                                   "type “integer”",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path, {{"index.plist",
+                                                   settings_archive(source, with_value(processing, "gap_length", 0.5))},
+                                                  {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"FractionBetweenASlidersStops",
+                                   "the setting “hint_text_distractors_number” of LXTextProcessingConfig holds 1.5, "
+                                   "which is not of the type “integer”",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path,
+                                           {{"index.plist",
+                                             settings_archive(
+                                                 source, with_value(processing, "hint_text_distractors_number", 1.5))},
+                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"HalfInABoolean",
+                                   "the setting “gap_number_gaps” of LXTextProcessingConfig holds 0.5, which is not of "
+                                   "the type “boolean”",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path,
+                                           {{"index.plist",
+                                             settings_archive(source, with_value(processing, "gap_number_gaps", 0.5))},
+                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"HugeRealInABoolean",
+                                   "the setting “include_key” of LXTextProcessingConfig holds 1e+300, which is not of "
+                                   "the type “boolean”",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path,
+                                           {{"index.plist",
+                                             settings_archive(source, with_value(processing, "include_key", 1e300))},
+                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"TwoInABoolean",
+                                   "the setting “nth_word_remove_gaps” of LXSourceTextConfig holds 2, which is not of "
+                                   "the type “boolean”",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path,
+                                           {{"index.plist",
+                                             settings_archive(with_value(source, "nth_word_remove_gaps", qint64(2)),
+                                                              processing)},
+                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"CodeBeyondTheChoices",
+                                   "the setting “hint_show_mode” of LXTextProcessingConfig holds 9223372036854775807, "
+                                   "which is outside its range 0 to 4",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path,
+                                           {{"index.plist",
+                                             settings_archive(source, with_value(processing, "hint_show_mode",
+                                                                                 std::numeric_limits<qint64>::max()))},
+                                            {"content.md", "x"}});
+                                   }},
+                        BrokenCase{
+                            "CountBelowItsRange",
+                            "the setting “gap_length” of LXTextProcessingConfig holds -3, which is outside its "
+                            "range 1 to 30",
+                            [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                write_package(
+                                    path, {{"index.plist",
+                                            settings_archive(source, with_value(processing, "gap_length", qint64(-3)))},
+                                           {"content.md", "x"}});
+                            }},
+                        BrokenCase{"TagBeyondThePopUp",
+                                   "the setting “lang_tag” of LXSourceTextConfig holds 6, which is outside its range 1 "
+                                   "to 5",
+                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                                       write_package(
+                                           path, {{"index.plist",
+                                                   settings_archive(with_value(source, "lang_tag", 6.0), processing)},
+                                                  {"content.md", "x"}});
+                                   }},
+                        BrokenCase{"ContentIsNotUtf8", "content.md is not UTF-8 text",
+                                   [](const QString &path, auto, auto) {
+                                       QFile file(path + "/content.md");
+                                       file.open(QIODevice::WriteOnly);
+                                       file.write("Gr\xFC\xDF"
+                                                  "e in Latin-1");
+                                   }},
+                        BrokenCase{
+                            "IndexLinksOutOfThePackage", "index.plist is a link that leads out of the package",
+                            [](const QString &path, auto, auto) { link_member(path, "index.plist", "/etc/passwd"); }},
+                        BrokenCase{"ContentLinksToAFolderOutside", "content.md is a link that leads out of the package",
+                                   [](const QString &path, auto, auto) { link_member(path, "content.md", ".."); }},
+                        BrokenCase{
+                            "ContentIsALinkLoop", "content.md is a link that leads round in a loop",
+                            [](const QString &path, auto, auto) { link_member(path, "content.md", "content.md"); }},
+                        BrokenCase{"ContentIsAPipe", "content.md is a named pipe (FIFO), not a file",
+                                   [](const QString &path, auto, auto) {
+                                       QFile::remove(path + "/content.md");
+                                       ASSERT_EQ(::mkfifo(native(path + "/content.md").constData(), 0644), 0);
+                                   }},
+                        BrokenCase{"IndexIsADevice", "index.plist is a device, not a file",
+                                   [](const QString &path, auto, auto) {
+                                       QFile::remove(path + "/index.plist");
+                                       // The numbers of /dev/null: reading it would give an empty archive.
+                                       if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644,
+                                                   makedev(1, 3)) != 0)
+                                           GTEST_SKIP() << "cannot make a device node here";
+                                   }},
+                        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 16 MiB",
+                                   [](const QString &path, auto, auto) {
+                                       grow_member(path, "content.md", (qint64(16) << 20) + 1);
+                                   }},
+                        BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
+                                   [](const QString &path, auto, auto) {
+                                       grow_member(path, "index.plist", (qint64(16) << 20) + 1);
+                                   }},
+                        BrokenCase{"UnreadableIndex", "index.plist: Permission denied",
+                                   [](const QString &path, auto, auto) {
+                                       ::chmod(native(path + "/index.plist").constData(), 0);
+                                   },
+                                   true},
+                        BrokenCase{
+                            "UnreadableFolder", "Permission denied",
+                            [](const QString &path, auto, auto) { ::chmod(QFile::encodeName(path).constData(), 0); },
+                            true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A failed save leaves the saved package as it was and the document as it was.
@@ -509,8 +606,8 @@ TEST_F(PackageTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldPackage)
         UnprivilegedScope nobody;
         if (!nobody.active())
             GTEST_SKIP() << "cannot give up root's permissions here";
-        EXPECT_THAT([&] { document.save(); }, ::testing::ThrowsMessage<std::runtime_error>(
-                                                  ::testing::AllOf(HasSubstr("Lesson.kestro"), HasSubstr("Permission denied"))));
+        EXPECT_THAT([&] { document.save(); }, ::testing::ThrowsMessage<std::runtime_error>(::testing::AllOf(
+                                                  HasSubstr("Lesson.kestro"), HasSubstr("Permission denied"))));
     }
     EXPECT_TRUE(document.isDocumentEdited());
     LXKestroDocument old;
@@ -562,9 +659,11 @@ TEST_P(PackageWithStrayEntry, StillOpens)
 INSTANTIATE_TEST_SUITE_P(
     Entries, PackageWithStrayEntry,
     ::testing::Values(
-        StrayEntry{"DanglingLink", [](const QString &p) { ::symlink("/no/such/file", native(p + "/stray").constData()); }},
+        StrayEntry{"DanglingLink",
+                   [](const QString &p) { ::symlink("/no/such/file", native(p + "/stray").constData()); }},
         StrayEntry{"LinkLoop", [](const QString &p) { ::symlink("loop", native(p + "/loop").constData()); }},
-        StrayEntry{"LinkToTheFolderAround", [](const QString &p) { ::symlink("..", native(p + "/around").constData()); }},
+        StrayEntry{"LinkToTheFolderAround",
+                   [](const QString &p) { ::symlink("..", native(p + "/around").constData()); }},
         StrayEntry{"Pipe", [](const QString &p) { ::mkfifo(native(p + "/pipe").constData(), 0644); }},
         StrayEntry{"UnreadableFile",
                    [](const QString &p) {
@@ -574,8 +673,12 @@ INSTANTIATE_TEST_SUITE_P(
                        file.setPermissions({});
                    },
                    true},
-        StrayEntry{"UnreadableFolder", [](const QString &p) { QDir().mkdir(p + "/private");
-                       ::chmod(native(p + "/private").constData(), 0); }, true}),
+        StrayEntry{"UnreadableFolder",
+                   [](const QString &p) {
+                       QDir().mkdir(p + "/private");
+                       ::chmod(native(p + "/private").constData(), 0);
+                   },
+                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PackageTest, AMemberMayBeALinkToAnotherEntryOfThePackage)
@@ -688,8 +791,9 @@ QByteArray tool_error(const ToolRun &run)
 // Removes a tree by the bytes of its name (QDir would decode them into U+FFFD and miss it).
 void remove_tree(const QByteArray &path)
 {
-    ::nftw(path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); },
-           16, FTW_DEPTH | FTW_PHYS);
+    ::nftw(
+        path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 std::string open_failure(platform::DocumentController &controller, const QString &path)
@@ -716,7 +820,8 @@ TEST_F(PackageTest, AnOpenThatFailsNamesThePackageAndTheCause)
               "“notes.txt” cannot be opened: it is a file, not a Kestro package folder.");
 
     write_package(path("Broken.kestro"), {{"index.plist", "x"}});
-    EXPECT_EQ(open_failure(controller, path("Broken.kestro")), "“Broken.kestro” cannot be opened: content.md is missing.");
+    EXPECT_EQ(open_failure(controller, path("Broken.kestro")),
+              "“Broken.kestro” cannot be opened: content.md is missing.");
     link_member(path("Broken.kestro"), "content.md", "/etc/hostname");
     EXPECT_EQ(open_failure(controller, path("Broken.kestro")),
               "“Broken.kestro” cannot be opened: content.md is a link that leads out of the package.");
@@ -728,7 +833,8 @@ TEST_F(PackageTest, AnOpenThatFailsNamesThePackageAndTheCause)
     if (!run)
         GTEST_SKIP() << "kestro-package is not built";
     EXPECT_EQ(run->status, 1);
-    EXPECT_EQ(tool_error(*run), "kestro-package: “notes.txt” cannot be opened: it is a file, not a Kestro package folder.");
+    EXPECT_EQ(tool_error(*run),
+              "kestro-package: “notes.txt” cannot be opened: it is a file, not a Kestro package folder.");
 }
 
 // A file name is bytes; one that is not UTF-8 must still reach its package, and show in a
@@ -760,7 +866,8 @@ TEST_F(PackageTest, APackageWhoseNameIsNotUtf8SavesAndOpens)
         GTEST_SKIP() << "kestro-package is not built";
     }
     EXPECT_EQ(broken->status, 1);
-    EXPECT_EQ(tool_error(*broken), "kestro-package: “Lektion\xEF\xBF\xBD.kestro” cannot be opened: content.md is missing.");
+    EXPECT_EQ(tool_error(*broken),
+              "kestro-package: “Lektion\xEF\xBF\xBD.kestro” cannot be opened: content.md is missing.");
     const QByteArray json = native(dir_.path()) + "/in\xFE.json";
     {
         const int fd = ::open(json.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -18,12 +18,13 @@ using namespace document_test;
 namespace {
 
 const QStringList PIECES = {
-    QStringLiteral("x"),    QStringLiteral("yz"),      QStringLiteral(" "),      QStringLiteral("\n"),
-    QStringLiteral("\r\n"), QStringLiteral("\r"),      QStringLiteral("\u2028"), QStringLiteral("\u2029"),
+    QStringLiteral("x"),      QStringLiteral("yz"),        QStringLiteral(" "),          QStringLiteral("\n"),
+    QStringLiteral("\r\n"),   QStringLiteral("\r"),        QStringLiteral("\u2028"),     QStringLiteral("\u2029"),
     QStringLiteral("\u00A0"), QStringLiteral("a\r\nb\rc"), QStringLiteral("\U0001F600"), QStringLiteral("\n\r"),
 };
 
-const QString START = QStringLiteral("Erste Zeile\r\nzweite\rdritte\nvierte\u2029f\u00FCnfte\u2028sechste\u00A0Zeile\r\n\r\n");
+const QString START =
+    QStringLiteral("Erste Zeile\r\nzweite\rdritte\nvierte\u2029f\u00FCnfte\u2028sechste\u00A0Zeile\r\n\r\n");
 
 struct EditRun {
     bool in_editor;  // the editor's QTextDocument edits the text, or only whole-text rewrites do
@@ -52,7 +53,10 @@ protected:
         at = std::clamp(at, 0, int(plain.size()));
         return at > 0 && at < plain.size() && plain[at].isLowSurrogate() ? at - 1 : at;
     }
-    int random_position() { return position(chance(40) ? last_position : below(int(document.source_string().size()) + 1)); }
+    int random_position()
+    {
+        return position(chance(40) ? last_position : below(int(document.source_string().size()) + 1));
+    }
 
     void edit_in_editor()
     {
@@ -151,8 +155,9 @@ TEST_P(RandomTextEdits, UndoAllAndRedoAllGiveBackTheExactTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RandomTextEdits,
-                         ::testing::Values(EditRun{true, false}, EditRun{false, false}, EditRun{true, true}, EditRun{false, true}),
+                         ::testing::Values(EditRun{true, false}, EditRun{false, false}, EditRun{true, true},
+                                           EditRun{false, true}),
                          [](const auto &info) {
-                             return std::string(info.param.in_editor ? "Editor" : "Headless")
-                                    + (info.param.saved_between ? "SavedBetween" : "");
+                             return std::string(info.param.in_editor ? "Editor" : "Headless") +
+                                    (info.param.saved_between ? "SavedBetween" : "");
                          });

@@ -37,18 +37,18 @@ inline std::optional<QString> python_with(const QString &module)
     return std::nullopt;
 }
 
-#define REQUIRE_FOUND(var, found, what)                                                                  \
-    const std::optional<QString> var = found;                                                           \
-    if (!var) {                                                                                         \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                        \
-            FAIL() << what << " is missing (make deps installs it)";                                    \
-        GTEST_SKIP() << what << " is missing: install it (make deps) to check the output";              \
+#define REQUIRE_FOUND(var, found, what)                                                                                \
+    const std::optional<QString> var = found;                                                                          \
+    if (!var) {                                                                                                        \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                       \
+            FAIL() << what << " is missing (make deps installs it)";                                                   \
+        GTEST_SKIP() << what << " is missing: install it (make deps) to check the output";                             \
     }
 
 // REQUIRE_READER(soffice, "soffice"): the path of the program in `soffice`.
 #define REQUIRE_READER(var, program) REQUIRE_FOUND(var, export_readers::reader(QStringLiteral(program)), program)
 // REQUIRE_PYTHON_MODULE(python, "docx"): the interpreter that imports the module.
-#define REQUIRE_PYTHON_MODULE(var, module) \
+#define REQUIRE_PYTHON_MODULE(var, module)                                                                             \
     REQUIRE_FOUND(var, export_readers::python_with(QStringLiteral(module)), "the Python module " module)
 
 // Runs the program and returns its standard output; a failure to run or a non-zero status is a
@@ -74,9 +74,13 @@ public:
     // "txt:Text (encoded):UTF8") and returns the converted files' paths, in order.
     QStringList convert(const QStringList &files, const QString &filter, const QString &folder) const
     {
-        QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile().path()).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
-                              QStringLiteral("--outdir"), folder};
+        QStringList arguments{QStringLiteral("-env:UserInstallation=") +
+                                  QUrl::fromLocalFile(profile().path()).toString(),
+                              QStringLiteral("--headless"),
+                              QStringLiteral("--convert-to"),
+                              filter,
+                              QStringLiteral("--outdir"),
+                              folder};
         run(soffice_, arguments + files, 300000);
         const QString suffix = filter.section(QLatin1Char(':'), 0, 0);
         QStringList converted;
@@ -114,24 +118,28 @@ inline QStringList pdf_fonts(const QString &pdffonts, const QString &pdf)
 // for it ("Symbol", "OpenSymbol", "StandardSymbolsPS", the dingbat fonts).
 inline bool is_symbol_font(const QString &name)
 {
-    static const QRegularExpression symbol(QStringLiteral("^(Open)?Symbol(MT|PS)?$|StandardSymbol|Wingding|Webding|Dingbat"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression symbol(
+        QStringLiteral("^(Open)?Symbol(MT|PS)?$|StandardSymbol|Wingding|Webding|Dingbat"),
+        QRegularExpression::CaseInsensitiveOption);
     return symbol.match(name).hasMatch();
 }
 
 // The text lines of a PDF as pdftotext -layout lays them out, white space simplified, empty lines
-// left out, and each check box written as "☐" (whatever the glyph it was drawn with).
+// left out, and each check box written as "☐" (whatever the glyph it was drawn with) with one
+// space after it and after a check mark: pdftotext guesses word gaps from glyph widths, and a box
+// drawn in a fallback font of another width may lose the space behind it.
 inline QString with_plain_boxes(QString text)
 {
+    static const QRegularExpression mark_and_gap(QStringLiteral("([\\x{2610}\\x{2713}])\\s*"));
     text.remove(QChar(0xFE0E));
     text.replace(QChar(0x2B1C), QChar(0x2610));
-    return text;
+    return text.replace(mark_and_gap, QStringLiteral("\\1 "));
 }
 inline QStringList pdf_lines(const QString &pdftotext, const QString &pdf)
 {
     QStringList lines;
-    const QString text = run(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                         QStringLiteral("-")});
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                         pdf, QStringLiteral("-")});
     for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\\n\\f]")))) {
         const QString simple = with_plain_boxes(line).simplified();
         if (!simple.isEmpty())
@@ -143,14 +151,16 @@ inline QStringList pdf_lines(const QString &pdftotext, const QString &pdf)
 // Page 1 of the PDF as a PNG at `png` (without ".png"), for looking at.
 inline void page_one_picture(const QString &pdftoppm, const QString &pdf, const QString &png)
 {
-    run(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
-                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, png});
+    run(pdftoppm,
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, png});
 }
 
 // Runs the Python script with the arguments and reads the JSON it prints.
 inline QJsonDocument python_json(const QString &python, const char *script, const QStringList &arguments)
 {
-    return QJsonDocument::fromJson(run(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments).toUtf8());
+    return QJsonDocument::fromJson(
+        run(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments).toUtf8());
 }
 
 }  // namespace export_readers

@@ -1,9 +1,12 @@
 // kestro-export, run as a process the way developers run it: the Word branch and the failures.
 
+#include "export_readers.hpp"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -33,9 +36,11 @@ protected:
         ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
     }
 
-    Result run(const QStringList &args)
+    Result run(const QStringList &args,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(bin + "/kestro-export", args);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
@@ -76,11 +81,11 @@ TEST_F(ExportTool, FailsWithOneLineAndNoFile)
     const QString missing_folder = dir.filePath("missing/x.docx");
     for (const Case &c : {Case{{package, missing_folder}, missing_folder},
                           Case{{dir.filePath("nothing.kestro"), dir.filePath("y.docx")}, dir.filePath("y.docx")},
-                          Case{{package, dir.filePath("z.odt")}, dir.filePath("z.odt")},
-                          Case{{package}, QString()}}) {
+                          Case{{package, dir.filePath("z.odt")}, dir.filePath("z.odt")}, Case{{package}, QString()}}) {
         const Result result = run(c.args);
         EXPECT_EQ(result.status, 1) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains("kestro-export: ") || result.err.contains("usage:")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("kestro-export: ") || result.err.contains("usage:"))
+            << result.err.toStdString();
         if (!c.file.isEmpty())
             EXPECT_FALSE(QFile::exists(c.file));
     }
@@ -110,6 +115,22 @@ TEST_F(ExportTool, WritesRtfAndPdfByExtensionOrNothing)
         EXPECT_TRUE(failed.err.contains(QFile::encodeName(missing))) << failed.err.toStdString();
         EXPECT_FALSE(QFile::exists(missing));
     }
+}
+
+// A machine without any display: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM, nothing but
+// PATH and HOME. The exports need no window, so the PDF holds the exercise all the same.
+TEST_F(ExportTool, WritesWithoutAnyDisplay)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    QProcessEnvironment bare;
+    for (const char *name : {"PATH", "HOME"})
+        bare.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    const QString target = dir.filePath("bare.pdf");
+    const Result result = run({package, target}, bare);
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QString text = export_readers::run(*pdftotext, {target, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Die _Straße_ war lang."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("gehen"))) << text.toStdString();
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QXmlStreamReader>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -96,14 +96,14 @@ TEST_F(DocxExport, EverySectionGetsItsStyleInTheGeneratorsOrder)
     const QString target = path("Exercise 1.docx");  // a blank in the name
     LXDocumentExportDocxModule::write_exercise(exercise, target);
     EXPECT_EQ(body_paragraphs(document_part(target)).toStdString(),
-              (paragraph(style("tasktext"), t("Fill in: Tom &amp; Jerry") + "<w:br/>" + t("") + "<w:br/>" + t("again"))  // not cut
-               + paragraph(style("hints"), t("go, went"))
-               + paragraph(style("kestrotext"), t("a" + BOX_RUNS + "b"))  // a check box
-               + paragraph(style("kestrotext"), t("\u2B1C c"))            // a lone U+2B1C is no check box
-               + paragraph("", t("- - -"))                                // the template's default style
-               + paragraph(style("hints"), t("x"))
-               + paragraph(style("berschrift21", true), t("Key"))
-               + paragraph(style("kestrotext"), t("\u2713 go " + BOX_RUNS + " went")))
+              (paragraph(style("tasktext"),
+                         t("Fill in: Tom &amp; Jerry") + "<w:br/>" + t("") + "<w:br/>" + t("again"))  // not cut
+               + paragraph(style("hints"), t("go, went")) +
+               paragraph(style("kestrotext"), t("a" + BOX_RUNS + "b"))  // a check box
+               + paragraph(style("kestrotext"), t("\u2B1C c"))          // a lone U+2B1C is no check box
+               + paragraph("", t("- - -"))                              // the template's default style
+               + paragraph(style("hints"), t("x")) + paragraph(style("berschrift21", true), t("Key")) +
+               paragraph(style("kestrotext"), t("\u2713 go " + BOX_RUNS + " went")))
                   .toStdString());
 }
 
@@ -174,7 +174,8 @@ TEST_F(DocxExport, EveryCheckBoxStandsInARunOfItsOwn)
     const QByteArray styles = part(path("boxes.docx"), "word/styles.xml");
     const qsizetype style = styles.indexOf("w:styleId=\"checkbox\"");
     ASSERT_GT(style, 0);
-    EXPECT_TRUE(styles.mid(style, styles.indexOf("</w:style>", style) - style).contains("<w:rFonts w:ascii=\"MS Gothic\""));
+    EXPECT_TRUE(
+        styles.mid(style, styles.indexOf("</w:style>", style) - style).contains("<w:rFonts w:ascii=\"MS Gothic\""));
     EXPECT_TRUE(part(path("boxes.docx"), "word/fontTable.xml").contains("<w:font w:name=\"MS Gothic\"><w:altName"));
 }
 
@@ -258,11 +259,13 @@ Exercise fixture_exercise()
     const QString correct = LXGapHint::CORRECT_MARKER;
     return {{"task_text", "Fülle die Lücken (Punkte: 3)."},
             {"hint_words", "\"Straße\" - \"Spaß\""},
-            {"gap_text", "Er _" + BOX + " gehen " + BOX + " ging " + BOX + " gegangen_ nach Hause.\n"
-                         "Die __________(1) war lang.\n\nNoten: \U0001D11E & <Ärger> __________(1)."},
+            {"gap_text", "Er _" + BOX + " gehen " + BOX + " ging " + BOX +
+                             " gegangen_ nach Hause.\n"
+                             "Die __________(1) war lang.\n\nNoten: \U0001D11E & <Ärger> __________(1)."},
             {"key_headline", "Lösung"},
-            {"key", "Er _" + correct + " gehen " + BOX + " ging " + BOX + " gegangen_ nach Hause.\n"
-                    "Die _Straße_ war lang.\n\nNoten: \U0001D11E & <Ärger> _Spaß_."}};
+            {"key", "Er _" + correct + " gehen " + BOX + " ging " + BOX +
+                        " gegangen_ nach Hause.\n"
+                        "Die _Straße_ war lang.\n\nNoten: \U0001D11E & <Ärger> _Spaß_."}};
 }
 
 // What a reader should find: the paragraphs of the exercise with their style ids, each check box

@@ -42,8 +42,7 @@ std::vector<Expected> reference(const QString &text)
         const QString gap = text.mid(m.start, m.length());
         if (const auto hint = hint_pattern.findFirst(gap)) {
             e.hint = {m.start + hint->start, hint->length()};
-            if (const auto key = key_pattern.findFirst(gap.mid(hint->start, hint->length()));
-                key && key->length() > 2)
+            if (const auto key = key_pattern.findFirst(gap.mid(hint->start, hint->length())); key && key->length() > 2)
                 e.key = {e.hint.location + 1, key->length() - 2};
         }
         out.push_back(e);
@@ -56,8 +55,7 @@ std::vector<Expected> table_gaps(const Table &table, const QString &text)
     std::vector<Expected> out;
     for (qsizetype i = 0; i < table.gap_count(); ++i) {
         const Table::GapInfo info = table.gap(i, text);
-        out.push_back({info.range, info.has_hint ? info.hint : Range{-1, 0},
-                       info.has_key ? info.key : Range{-1, 0}});
+        out.push_back({info.range, info.has_hint ? info.hint : Range{-1, 0}, info.has_key ? info.key : Range{-1, 0}});
     }
     return out;
 }
@@ -93,8 +91,8 @@ Table::EditResult edit_and_check(Table &table, QString &text, qsizetype position
     // A wider window, as QTextDocument sometimes reports one.
     const qsizetype p = std::max<qsizetype>(0, position - report_before);
     const qsizetype extra_after = std::min(report_after, before.size() - position - removed);
-    const Table::EditResult result = table.apply_edit(text, p, position - p + removed + extra_after,
-                                                      position - p + inserted.size() + extra_after);
+    const Table::EditResult result =
+        table.apply_edit(text, p, position - p + removed + extra_after, position - p + inserted.size() + extra_after);
     std::vector<qsizetype> markers, table_markers;
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i] == u'_')
@@ -102,8 +100,9 @@ Table::EditResult edit_and_check(Table &table, QString &text, qsizetype position
     for (qsizetype i = 0; i < table.marker_count(); ++i)
         table_markers.push_back(table.marker_position(i));
     EXPECT_EQ(table_markers, markers) << "after editing \"" << before.toStdString() << "\" at " << position;
-    EXPECT_EQ(table_gaps(table, text), reference(text)) << "after editing \"" << before.toStdString() << "\" into \""
-                                                        << text.toStdString() << "\" (" << position << "," << removed << ",\"" << inserted.toStdString() << "\" window " << p << ")";
+    EXPECT_EQ(table_gaps(table, text), reference(text))
+        << "after editing \"" << before.toStdString() << "\" into \"" << text.toStdString() << "\" (" << position << ","
+        << removed << ",\"" << inserted.toStdString() << "\" window " << p << ")";
     const std::vector<Shown> new_shown = shown(table, text);
     const qsizetype delta = inserted.size() - removed;
     for (qsizetype x = 0; x < text.size(); ++x) {
@@ -122,9 +121,22 @@ Table::EditResult edit_and_check(Table &table, QString &text, qsizetype position
 TEST(TextAttributeTable, ReadsGapsHintsAndKeysAsThePatternsDo)
 {
     const QString texts[] = {
-        "x_b_y", "__", "__x_", "_a_b_c_", "_one\ntwo_", "_", "no markers", "_a__a_",
-        "_house [a/b]_", "_house [hint]_", "_a [b] [c/d]_", "_a [b\nc]_", "_[/b]_", "_[a/b/c] [x/y]_",
-        "_a [b\u2028c] [d/e]_", "x [a/b] _y_ [c/d]",
+        "x_b_y",
+        "__",
+        "__x_",
+        "_a_b_c_",
+        "_one\ntwo_",
+        "_",
+        "no markers",
+        "_a__a_",
+        "_house [a/b]_",
+        "_house [hint]_",
+        "_a [b] [c/d]_",
+        "_a [b\nc]_",
+        "_[/b]_",
+        "_[a/b/c] [x/y]_",
+        "_a [b\u2028c] [d/e]_",
+        "x [a/b] _y_ [c/d]",
     };
     for (const QString &text : texts) {
         Table table;
@@ -203,26 +215,25 @@ TEST_P(EditTable, ShiftsOrRepairsAndKeepsUntouchedGaps)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, EditTable,
-    ::testing::Values(
-        EditCase{"TypingInsideAGap", "ab _cd_ ef _gh_", 5, 0, "x", false, {-1, 1}},
-        EditCase{"TypingBeforeAGap", "ab _cd_ ef _gh_", 0, 0, "xy", false, {0, 1}},
-        EditCase{"TypingAfterTheLastGap", "ab _cd_ ef _gh_", 15, 0, "z", false, {0, 1}},
-        EditCase{"TypingBetweenGaps", "ab _cd_ ef _gh_", 8, 1, "", false, {0, 1}},
-        EditCase{"TypingRightBeforeAnOpeningMarker", "ab _cd_", 3, 0, "q", false, {0}},
-        EditCase{"TypingRightBeforeAClosingMarker", "ab _cd_", 6, 0, "q", false, {-1}},
-        EditCase{"TypingAHintIntoAGap", "_house_ _x_", 6, 0, " [a/b]", false, {-1, 1}},
-        EditCase{"MarkerTypedAtTheTop", "ab _cd_ ef _gh_ ij _kl_", 0, 0, "_", true, {-1, -1, -1}},
-        EditCase{"MarkerDeletedAtTheTop", "_ab _cd_ ef _gh_ ij _kl_", 0, 1, "", true, {-1, -1, -1}},
-        EditCase{"ClosingMarkerDeleted", "_a_ _b_ _c_", 2, 1, "", true, {-1, -1}},
-        EditCase{"WholeGapDeleted", "_a_ _b_ _c_", 4, 3, "", true, {0, 2}},
-        EditCase{"GapTypedBetweenGaps", "_a_ x _c_", 4, 1, "_y_", true, {0, -1, 1}},
-        EditCase{"PasteAcrossGaps", "_a_ _b_ _c_ _d_", 2, 7, "_ new _ x _y", true, {-1, -1, -1}},
-        EditCase{"PasteReplacingEverything", "_a_ _b_", 0, 7, "_c_", true, {-1}},
-        EditCase{"MarkerMakesDoubleMarkerGap", "_ x_ _y_", 1, 0, "_", true, {-1, 1}},
-        EditCase{"TypingBetweenAdjacentMarkers", "__x_ _y_", 1, 0, "a", true, {-1, -1}},
-        EditCase{"DeletingMakesMarkersAdjacent", "_a_x_ _y_", 1, 1, "", true, {-1, -1}},
-        EditCase{"PasteKeepsTheGapsBehindIt", "_a_ b _c_", 4, 1, "_x_", true, {0, -1, 1}},
-        EditCase{"LineBreakInsideMultiLineGap", "_one\ntwo_ _x_", 4, 0, "\n", false, {-1, 1}}),
+    ::testing::Values(EditCase{"TypingInsideAGap", "ab _cd_ ef _gh_", 5, 0, "x", false, {-1, 1}},
+                      EditCase{"TypingBeforeAGap", "ab _cd_ ef _gh_", 0, 0, "xy", false, {0, 1}},
+                      EditCase{"TypingAfterTheLastGap", "ab _cd_ ef _gh_", 15, 0, "z", false, {0, 1}},
+                      EditCase{"TypingBetweenGaps", "ab _cd_ ef _gh_", 8, 1, "", false, {0, 1}},
+                      EditCase{"TypingRightBeforeAnOpeningMarker", "ab _cd_", 3, 0, "q", false, {0}},
+                      EditCase{"TypingRightBeforeAClosingMarker", "ab _cd_", 6, 0, "q", false, {-1}},
+                      EditCase{"TypingAHintIntoAGap", "_house_ _x_", 6, 0, " [a/b]", false, {-1, 1}},
+                      EditCase{"MarkerTypedAtTheTop", "ab _cd_ ef _gh_ ij _kl_", 0, 0, "_", true, {-1, -1, -1}},
+                      EditCase{"MarkerDeletedAtTheTop", "_ab _cd_ ef _gh_ ij _kl_", 0, 1, "", true, {-1, -1, -1}},
+                      EditCase{"ClosingMarkerDeleted", "_a_ _b_ _c_", 2, 1, "", true, {-1, -1}},
+                      EditCase{"WholeGapDeleted", "_a_ _b_ _c_", 4, 3, "", true, {0, 2}},
+                      EditCase{"GapTypedBetweenGaps", "_a_ x _c_", 4, 1, "_y_", true, {0, -1, 1}},
+                      EditCase{"PasteAcrossGaps", "_a_ _b_ _c_ _d_", 2, 7, "_ new _ x _y", true, {-1, -1, -1}},
+                      EditCase{"PasteReplacingEverything", "_a_ _b_", 0, 7, "_c_", true, {-1}},
+                      EditCase{"MarkerMakesDoubleMarkerGap", "_ x_ _y_", 1, 0, "_", true, {-1, 1}},
+                      EditCase{"TypingBetweenAdjacentMarkers", "__x_ _y_", 1, 0, "a", true, {-1, -1}},
+                      EditCase{"DeletingMakesMarkersAdjacent", "_a_x_ _y_", 1, 1, "", true, {-1, -1}},
+                      EditCase{"PasteKeepsTheGapsBehindIt", "_a_ b _c_", 4, 1, "_x_", true, {0, -1, 1}},
+                      EditCase{"LineBreakInsideMultiLineGap", "_one\ntwo_ _x_", 4, 0, "\n", false, {-1, 1}}),
     [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
 
 TEST(TextAttributeTable, RandomEditsAgreeWithAFreshRead)
@@ -241,7 +252,8 @@ TEST(TextAttributeTable, RandomEditsAgreeWithAFreshRead)
         table.reset(text);
         for (int step = 0; step < 20; ++step) {
             const qsizetype position = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
-            const qsizetype removed = std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(5, text.size() - position))(random);
+            const qsizetype removed =
+                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(5, text.size() - position))(random);
             const QString inserted = random_text(std::uniform_int_distribution<int>(0, 4)(random));
             const qsizetype wider = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 2 : 0;
             edit_and_check(table, text, position, removed, inserted, wider, wider);

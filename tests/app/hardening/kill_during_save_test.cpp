@@ -38,9 +38,9 @@ int from_environment(const char *name, int fallback)
 
 // The child, run until it stops itself at the pause point `stop` or ends; it is killed if it stopped.
 struct ChildRun {
-    bool stopped = false;   // at the pause point, and then killed
-    int exit_status = -1;   // when it ended by itself
-    QByteArray out;         // its standard output
+    bool stopped = false;  // at the pause point, and then killed
+    int exit_status = -1;  // when it ended by itself
+    QByteArray out;        // its standard output
 };
 
 ChildRun run_child(const QString &package, long stop)
@@ -153,7 +153,7 @@ TEST(KillDuringSave, ThePackageIsAlwaysTheVersionOfThePointAndTheNextSaveLeavesN
     }
     // Kills in the middle of a save leave a working copy.
     EXPECT_GT(leftovers, 0);
-    std::cout << "kill during save: " << kills << " kills at " << points << " pause points of two saves, package found as version 0 "
-              << found[0] << " times and as version 1 " << found[1] << " times, " << leftovers
-              << " kills left a working copy\n";
+    std::cout << "kill during save: " << kills << " kills at " << points
+              << " pause points of two saves, package found as version 0 " << found[0] << " times and as version 1 "
+              << found[1] << " times, " << leftovers << " kills left a working copy\n";
 }

@@ -18,8 +18,8 @@ constexpr int PAGES = 100;
 // About 2,500 characters a page, in lines of some 80, with gaps; the same for the same version.
 inline QString text_of(int version)
 {
-    static const QStringList words = {"Die", "Fähre", "legt", "jeden", "Morgen", "_ab_", "über", "den",
-                                      "See", "und", "bringt", "_Körbe/Brot_", "müde", "Reisende", "heim"};
+    static const QStringList words = {"Die", "Fähre", "legt",   "jeden",        "Morgen", "_ab_",     "über", "den",
+                                      "See", "und",   "bringt", "_Körbe/Brot_", "müde",   "Reisende", "heim"};
     std::uint32_t state = 7u + std::uint32_t(version);
     QString text = QStringLiteral("Version %1\n").arg(version);
     qsizetype line_start = text.size();
@@ -48,8 +48,7 @@ inline void make_version(LXKestroDocument &document, int version)
                 const auto &range = setting->range();
                 const qint64 size = range ? range->maximum - range->minimum + 1 : 1000;
                 setting->set_value((range ? range->minimum : 0) + (index % 100 + version) % size);
-            }
-            else if (setting->datatype() == LXConfigObject::BOOLEAN)
+            } else if (setting->datatype() == LXConfigObject::BOOLEAN)
                 setting->set_value((index + version) % 2 == 0);
             else
                 setting->set_value(QStringLiteral("Wert %1").arg(index));

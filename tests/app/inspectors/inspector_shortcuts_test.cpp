@@ -30,9 +30,12 @@ struct Shortcut {
 };
 
 const std::vector<Shortcut> SHORTCUTS = {
-    {"show_nth_test", "nth_word_test", SOURCE_PANE, SOURCE}, {"show_tagger", "tagger", SOURCE_PANE, SOURCE},
-    {"show_ctest", "ctest", SOURCE_PANE, SOURCE},            {"show_gap_setup", "gap_setup", PREVIEW_PANE, PREVIEW},
-    {"show_hint_setup", "hint_setup", PREVIEW_PANE, PREVIEW}, {"show_task_setup", "task_setup", PREVIEW_PANE, PREVIEW},
+    {"show_nth_test", "nth_word_test", SOURCE_PANE, SOURCE},
+    {"show_tagger", "tagger", SOURCE_PANE, SOURCE},
+    {"show_ctest", "ctest", SOURCE_PANE, SOURCE},
+    {"show_gap_setup", "gap_setup", PREVIEW_PANE, PREVIEW},
+    {"show_hint_setup", "hint_setup", PREVIEW_PANE, PREVIEW},
+    {"show_task_setup", "task_setup", PREVIEW_PANE, PREVIEW},
 };
 
 class InspectorShortcutsTest : public ::testing::Test {

@@ -43,7 +43,7 @@ TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
         {qint64(0), qint64(2), "Length: 2 * word-length", 1, 20, 20},
         {qint64(1), qint64(5), "Length: 5", 5, 30, 30},
         {qint64(1), 5 + 3 * 25.0 / 29, "Length: 7", 5, 30, 30},  // a fourth stop of an older slider
-        {qint64(1), qint64(2), "Length: 2", 5, 30, 30},           // below the range: left as stored
+        {qint64(1), qint64(2), "Length: 2", 5, 30, 30},          // below the range: left as stored
         {qint64(3), qint64(4), "Length: 4 * word-length", 1, 20, 20},
         {1.0, qint64(12), "Length: 12", 5, 30, 30},
         {QString("1"), qint64(12), "Length: 12 * word-length", 1, 20, 20},

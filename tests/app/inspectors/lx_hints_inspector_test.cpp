@@ -75,7 +75,9 @@ TEST_F(HintsInspectorTest, ReturnStoresNothingTwice)
 TEST_F(HintsInspectorTest, TypingInOneWindowStoresTheListInItsOwnDocumentOnly)
 {
     const auto with_list = [](const QString &list) {
-        return [list](LXTextProcessingConfig *model) { model->value_for_key(Key::HINT_DISTRACTORS_LIST)->set_value(list); };
+        return [list](LXTextProcessingConfig *model) {
+            model->value_for_key(Key::HINT_DISTRACTORS_LIST)->set_value(list);
+        };
     };
     PreviewWindow first(&delegate_scope_.delegate, QStringLiteral("A _cat_ ran."), with_list("owl"));
     PreviewWindow second(&delegate_scope_.delegate, QStringLiteral("A _dog_ sat."), with_list("ant"));

@@ -103,7 +103,8 @@ const QList<ControlCase> &control_cases()
 {
     static const QList<ControlCase> cases{
         {"gap_number_gaps", [](QWidget *c) { qobject_cast<QAbstractButton *>(c)->click(); }},
-        {"gap_length", [](QWidget *c) { qobject_cast<QAbstractSlider *>(c)->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"gap_length",
+         [](QWidget *c) { qobject_cast<QAbstractSlider *>(c)->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
         {"task_text",
          [](QWidget *c) {
              auto *field = qobject_cast<LXTextField *>(c);
@@ -129,7 +130,10 @@ TEST_F(InspectorWindowTest, BindsTheOwnDocumentsSettingsOnly)
     InspectedWindow window(&scope.delegate);
     EXPECT_EQ(window.inspector->bound_keys(), QStringList({"gap_number_gaps", "gap_length", "task_text"}));
     for (const QString &key : window.inspector->bound_keys()) {
-        EXPECT_EQ(platform::controlFor(window.control(key))->infoForBinding("value").value("NSObservedObject").value<QObject *>(),
+        EXPECT_EQ(platform::controlFor(window.control(key))
+                      ->infoForBinding("value")
+                      .value("NSObservedObject")
+                      .value<QObject *>(),
                   static_cast<QObject *>(window.model()))
             << key.toStdString();
         EXPECT_EQ(shown(window.control(key)), window.setting(key)) << key.toStdString() << ": a new document's default";

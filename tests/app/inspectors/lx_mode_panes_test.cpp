@@ -3,12 +3,12 @@
 
 #include "../window/window_test_support.hpp"
 
+#include "inspectors/lx_outline_separator_view.hpp"
 #include "inspectors/lx_preview_inspector_pane.hpp"
 #include "inspectors/lx_source_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view_controller.hpp"
 #include "mosansview/view/lx_layout_bridge.hpp"
-#include "sidebar/lx_outline_separator_view.hpp"
 
 #include <QLayout>
 #include <functional>
@@ -35,9 +35,11 @@ const QList<PaneCase> &pane_cases()
         {"source",
          [](LXWindowControllerInterface *owner) { return new LXSourceInspectorPane(owner); },
          {"top_separator", "nth_word_test", "tagger_separator", "tagger", "ctest_separator", "ctest"},
-         {"H:|-(10)-[top_separator(>=100)]-(10)-|", "H:|[nth_word_test(>=100)]|", "H:|-(10)-[tagger_separator(>=100)]-(10)-|",
-          "H:|[tagger(>=100)]|", "H:|-(10)-[ctest_separator(>=100)]-(10)-|", "H:|[ctest(>=100)]|"},
-         "V:|-(8)-[top_separator(1)]-[nth_word_test]-[tagger_separator(1)]-[tagger]-[ctest_separator(1)]-[ctest]-(>=0)-|"},
+         {"H:|-(10)-[top_separator(>=100)]-(10)-|", "H:|[nth_word_test(>=100)]|",
+          "H:|-(10)-[tagger_separator(>=100)]-(10)-|", "H:|[tagger(>=100)]|",
+          "H:|-(10)-[ctest_separator(>=100)]-(10)-|", "H:|[ctest(>=100)]|"},
+         "V:|-(8)-[top_separator(1)]-[nth_word_test]-[tagger_separator(1)]-[tagger]-[ctest_separator(1)]-[ctest]-(>=0)-"
+         "|"},
         {"preview",
          [](LXWindowControllerInterface *owner) { return new LXPreviewInspectorPane(owner); },
          {"top_separator", "gap_setup", "separator_1", "hint_setup", "separator_2", "task_setup"},
@@ -128,7 +130,8 @@ TEST_F(ModePanesTest, TheColumnAtSidebarWidths)
                     EXPECT_GT(frames[i].height(), 20) << where;
                 }
                 if (i > 0)
-                    EXPECT_GT(frames[i].top(), frames[i - 1].top() + frames[i - 1].height() - 1) << where << " order " << i;
+                    EXPECT_GT(frames[i].top(), frames[i - 1].top() + frames[i - 1].height() - 1)
+                        << where << " order " << i;
             }
             // The standard spacing is the same above and below a separator.
             const int above = frames[2].top() - (frames[1].top() + frames[1].height());

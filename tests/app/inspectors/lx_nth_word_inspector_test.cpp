@@ -82,7 +82,8 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
           // Every test starts from the text before the preview, not from the last test.
           {"3", [](SourceWindow &w) { move(w, 3); }, {EVERY_3, true, true, label_for(3), 3, 3, 2}},
           // Typing is refused while the preview runs: the editor is read-only.
-          {"type", [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("xyz")); },
+          {"type",
+           [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("xyz")); },
            {EVERY_3, true, true, label_for(3), 3, 3, 2}},
           // 0 ends nothing: the last test stays, the setting goes back to 0 (one undo group).
           {"0", [](SourceWindow &w) { move(w, 0); }, {EVERY_3, true, true, label_for(0), 0, 0, 3}},
@@ -93,19 +94,22 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
          {{"7", [](SourceWindow &w) { move(w, 7); }, {EVERY_7, true, true, label_for(7), 7, 7, 1}},
           {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 2}},
           // Idle again: the typed text is taken.
-          {"type", [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("x")); },
+          {"type",
+           [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("x")); },
            {QStringLiteral("x") + TEXT, false, false, label_for(0), 0, 0, 3}}}},
         {"same value twice, undo of a move",
          TEXT,
          {{"5", [](SourceWindow &w) { move(w, 5); }, {EVERY_5, true, true, label_for(5), 5, 5, 1}},
-          {"5 again", [](SourceWindow &w) { w.nth()->handle_gap_every_change(w.nth()->slider()); },
+          {"5 again",
+           [](SourceWindow &w) { w.nth()->handle_gap_every_change(w.nth()->slider()); },
            {EVERY_5, true, true, label_for(5), 5, 5, 1}},
           // The binding puts the slider back without its action: label, pane and text stay.
           {"undo", [](SourceWindow &w) { w.undo()->undo(); }, {EVERY_5, true, true, label_for(5), 0, 0, 0}},
           {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 0}}}},
         {"empty text",
          QStringLiteral("\n"),
-         {{"4: refused", [](SourceWindow &w) { move(w, 4); },
+         {{"4: refused",
+           [](SourceWindow &w) { move(w, 4); },
            {QStringLiteral("\n"), false, true, label_for(0), 0, 4, 1}},
           {"apply: nothing", apply, {QStringLiteral("\n"), false, true, label_for(0), 0, 4, 1}},
           {"cancel: disables", cancel, {QStringLiteral("\n"), false, false, label_for(0), 0, 4, 1}}}},

@@ -24,9 +24,9 @@ struct ControlCase {
     QString entry;
     QString name;
     const char *kind;
-    QString title;    // English; shown by check boxes and labels, else tool tip and accessible name
-    QString tooltip;  // English; the title when empty
-    QVariant shown;   // what the control shows in a new document
+    QString title;            // English; shown by check boxes and labels, else tool tip and accessible name
+    QString tooltip;          // English; the title when empty
+    QVariant shown;           // what the control shows in a new document
     QString accessible = {};  // English; the title when empty
 };
 
@@ -56,7 +56,11 @@ std::vector<ControlCase> control_cases()
         {HINT_SETUP, Key::HINT_SHOW_MODE, "LXPopUpButton", "Show hints…", {}, 0},
         {HINT_SETUP, "hint_distractors_label", "LXLabelView", "distractors", {}, "distractors"},
         {HINT_SETUP, Key::HINT_DISTRACTORS_LIST, "LXTextField", "Add distractors (enter separated by comma)", {}, ""},
-        {HINT_SETUP, "hint_text_distractors_number_label", "LXLabelView", "Random distractors from text", {},
+        {HINT_SETUP,
+         "hint_text_distractors_number_label",
+         "LXLabelView",
+         "Random distractors from text",
+         {},
          "Random distractors from text"},
         {HINT_SETUP, Key::HINT_TEXT_DISTRACTORS_NUMBER, "LXSliderView", "Random distractors from text",
          "Add random text distractors", 0},
@@ -88,7 +92,8 @@ TEST_F(PreviewInspectorsTest, ControlsOfANewDocumentInOrderWithKindTitleAndValue
             if (c.entry == entry)
                 expected << c.name;
         }
-        EXPECT_EQ(inspector(window.controller(), entry)->content_view()->contained_views().keys(), expected) << entry.toStdString();
+        EXPECT_EQ(inspector(window.controller(), entry)->content_view()->contained_views().keys(), expected)
+            << entry.toStdString();
     }
     EXPECT_EQ(inspector(window.controller(), GAP_SETUP)->ui_title(), "Gaps");
     EXPECT_EQ(inspector(window.controller(), HINT_SETUP)->ui_title(), "Hints");

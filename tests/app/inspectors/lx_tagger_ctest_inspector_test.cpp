@@ -4,10 +4,10 @@
 
 #include "source_inspectors_support.hpp"
 
+#include "linguistics/lx_source_text_config.hpp"
 #include "message_capture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/notification_center.hpp"
-#include "linguistics/lx_source_text_config.hpp"
 
 #include <QComboBox>
 #include <QLabel>
@@ -77,17 +77,16 @@ TEST_P(MarkTable, MarkGapsEveryWordOfTheChosenClassAsOneUndoableStep)
 
 INSTANTIATE_TEST_SUITE_P(
     FiveClassesTwoLanguages, MarkTable,
-    ::testing::Values(
-        MarkCase{"en_noun", ENGLISH, 1, QStringLiteral("She quickly reads the old _book_.")},
-        MarkCase{"en_verb", ENGLISH, 2, QStringLiteral("She quickly _reads_ the old book.")},
-        MarkCase{"en_adverb", ENGLISH, 3, QStringLiteral("She _quickly_ reads the old book.")},
-        MarkCase{"en_pronoun", ENGLISH, 4, QStringLiteral("_She_ quickly reads the old book.")},
-        MarkCase{"en_adjective", ENGLISH, 5, QStringLiteral("She quickly reads the _old_ book.")},
-        MarkCase{"de_noun", GERMAN, 1, QStringLiteral("Er liest heute das alte _Buch_.")},
-        MarkCase{"de_verb", GERMAN, 2, QStringLiteral("Er _liest_ heute das alte Buch.")},
-        MarkCase{"de_adverb", GERMAN, 3, QStringLiteral("Er liest _heute_ das alte Buch.")},
-        MarkCase{"de_pronoun", GERMAN, 4, QStringLiteral("_Er_ liest heute das alte Buch.")},
-        MarkCase{"de_adjective", GERMAN, 5, QStringLiteral("Er liest heute das _alte_ Buch.")}),
+    ::testing::Values(MarkCase{"en_noun", ENGLISH, 1, QStringLiteral("She quickly reads the old _book_.")},
+                      MarkCase{"en_verb", ENGLISH, 2, QStringLiteral("She quickly _reads_ the old book.")},
+                      MarkCase{"en_adverb", ENGLISH, 3, QStringLiteral("She _quickly_ reads the old book.")},
+                      MarkCase{"en_pronoun", ENGLISH, 4, QStringLiteral("_She_ quickly reads the old book.")},
+                      MarkCase{"en_adjective", ENGLISH, 5, QStringLiteral("She quickly reads the _old_ book.")},
+                      MarkCase{"de_noun", GERMAN, 1, QStringLiteral("Er liest heute das alte _Buch_.")},
+                      MarkCase{"de_verb", GERMAN, 2, QStringLiteral("Er _liest_ heute das alte Buch.")},
+                      MarkCase{"de_adverb", GERMAN, 3, QStringLiteral("Er liest _heute_ das alte Buch.")},
+                      MarkCase{"de_pronoun", GERMAN, 4, QStringLiteral("_Er_ liest heute das alte Buch.")},
+                      MarkCase{"de_adjective", GERMAN, 5, QStringLiteral("Er liest heute das _alte_ Buch.")}),
     [](const ::testing::TestParamInfo<MarkCase> &info) { return std::string(info.param.name); });
 
 TEST_F(SourceCommandInspectorTest, TaggerShowsFiveClassesAndChoosingPostsAndStoresNothing)
@@ -166,12 +165,14 @@ TEST_F(SourceCommandInspectorTest, MarkStartsFromTheClassThePopUpShows)
 
 TEST_F(SourceCommandInspectorTest, CtestTwiceInARowThenUndoBringsBackTheText)
 {
-    const QString original = QStringLiteral("The first sentence stays whole. Yesterday the children played together in the "
-                                            "garden behind their school, and afterwards everybody went home.");
+    const QString original =
+        QStringLiteral("The first sentence stays whole. Yesterday the children played together in the "
+                       "garden behind their school, and afterwards everybody went home.");
     SourceWindow w(&delegate_scope_.delegate, original);
     CtestViewController *ctest = w.ctest();
     EXPECT_EQ(ctest->view()->ui_title(), QStringLiteral("CTest"));
-    QAbstractButton *button = pane_button(ctest->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON);
+    QAbstractButton *button =
+        pane_button(ctest->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Create CTest"));
     EXPECT_TRUE(button->isEnabled());
@@ -208,7 +209,8 @@ TEST_F(SourceCommandInspectorTest, CommandsAreOffWhileAnNthPreviewRuns)
 {
     SourceWindow w(&delegate_scope_.delegate, ENGLISH);
     QAbstractButton *mark = mark_button(w.tagger());
-    QAbstractButton *ctest = pane_button(w.ctest()->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON);
+    QAbstractButton *ctest =
+        pane_button(w.ctest()->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON);
     ASSERT_TRUE(mark && ctest);
     EXPECT_TRUE(mark->isEnabled() && ctest->isEnabled());
 
@@ -246,13 +248,16 @@ TEST_F(SourceCommandInspectorTest, WithoutAWindowOrEditorEachCommandDoesNothingA
         SCOPED_TRACE(c.name);
         auto tagger = std::unique_ptr<LanguageViewController>(
             LXKestroInspectorViewController::make<LanguageViewController>(c.owner));
-        auto ctest = std::unique_ptr<CtestViewController>(
-            LXKestroInspectorViewController::make<CtestViewController>(c.owner));
+        auto ctest =
+            std::unique_ptr<CtestViewController>(LXKestroInspectorViewController::make<CtestViewController>(c.owner));
         auto nth = std::unique_ptr<LXNthTestViewController>(
             LXKestroInspectorViewController::make<LXNthTestViewController>(c.owner));
         const std::vector<std::function<void()>> commands = {
             [&] { mark_button(tagger.get())->click(); },
-            [&] { pane_button(ctest->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON)->click(); },
+            [&] {
+                pane_button(ctest->control(CtestViewController::BUTTON_PANE), CtestViewController::CTEST_BUTTON)
+                    ->click();
+            },
             [&] { nth->slider()->setSliderPosition(3); },
         };
         for (const auto &command : commands) {

@@ -66,9 +66,8 @@ TEST_F(TaskInspectorTest, TheTaskFieldShowsTheStoredTextNeverATranslation)
 TEST_F(TaskInspectorTest, SwitchesChangeTheirOwnSettingOnceAndLeaveTheOtherControls)
 {
     PreviewWindow window(&delegate_scope_.delegate);
-    const QStringList names{Key::INCLUDE_TASK,      Key::TASK_TEXT,           Key::TASK_SHOW_CREDITS,
-                            Key::INCLUDE_KEY,       Key::NUMBER_PARAGRAPHS,   Key::SCRAMBLE_PARAGRAPHS,
-                            Key::SCRAMBLE_TASK_TEXT};
+    const QStringList names{Key::INCLUDE_TASK,      Key::TASK_TEXT,           Key::TASK_SHOW_CREDITS, Key::INCLUDE_KEY,
+                            Key::NUMBER_PARAGRAPHS, Key::SCRAMBLE_PARAGRAPHS, Key::SCRAMBLE_TASK_TEXT};
     const QStringList switches{Key::INCLUDE_TASK, Key::NUMBER_PARAGRAPHS, Key::SCRAMBLE_PARAGRAPHS};
     for (const QString &name : switches) {
         QMap<QString, QVariant> others;
@@ -89,8 +88,8 @@ TEST_F(TaskInspectorTest, SwitchesChangeTheirOwnSettingOnceAndLeaveTheOtherContr
     EXPECT_TRUE(window.setting(Key::NUMBER_PARAGRAPHS).toBool());
     EXPECT_TRUE(window.setting(Key::SCRAMBLE_PARAGRAPHS).toBool());
 
-    for (const QString &label : {LXTaskSetupViewController::TASK_TEXT_LABEL,
-                                 LXTaskSetupViewController::SCRAMBLE_TASK_TEXT_LABEL}) {
+    for (const QString &label :
+         {LXTaskSetupViewController::TASK_TEXT_LABEL, LXTaskSetupViewController::SCRAMBLE_TASK_TEXT_LABEL}) {
         auto *control = platform::controlFor(window.control(TASK_SETUP, label));
         ASSERT_NE(control, nullptr);
         EXPECT_FALSE(control->isBound()) << label.toStdString();

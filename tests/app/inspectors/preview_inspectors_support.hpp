@@ -130,11 +130,12 @@ class ChangeRecorder {
 public:
     explicit ChangeRecorder(LXConfigModel *model, std::function<void(const LXSettingChange &)> seen = {})
     {
-        connection_ = QObject::connect(model, &LXConfigModel::setting_changed, [this, seen](const LXSettingChange &change) {
-            records.push_back({{QStringLiteral("key"), change.key}, {QStringLiteral("value"), change.new_value}});
-            if (seen)
-                seen(change);
-        });
+        connection_ =
+            QObject::connect(model, &LXConfigModel::setting_changed, [this, seen](const LXSettingChange &change) {
+                records.push_back({{QStringLiteral("key"), change.key}, {QStringLiteral("value"), change.new_value}});
+                if (seen)
+                    seen(change);
+            });
     }
     ~ChangeRecorder() { QObject::disconnect(connection_); }
     ChangeRecorder(const ChangeRecorder &) = delete;

@@ -10,16 +10,16 @@
 #include "inspectors/lx_tagger_inspector.hpp"
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
+#include "mosansview/model/lx_config_object.hpp"
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_pop_up_button.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
-#include "window/lx_editor_window.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
-#include "mosansview/model/lx_config_object.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
+#include "window/lx_editor_window.hpp"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -83,8 +83,7 @@ struct SourceWindow {
     platform::UndoManager *undo() const { return document->undoManager(); }
     qint64 setting(const QString &key) const
     {
-        return LXKestroConnectorsModule::integer_of(
-            document->text_processing_config()->value_for_key(key)->value());
+        return LXKestroConnectorsModule::integer_of(document->text_processing_config()->value_for_key(key)->value());
     }
     // As the event loop does after each user event: the event's undo group is closed.
     void settle() const { undo()->closeEventGroup(); }

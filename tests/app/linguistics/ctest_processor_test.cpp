@@ -80,9 +80,8 @@ TEST(CtestProcessor, ARunOnItsOwnOutputStartsFromThatOutputWithoutMarkers)
 TEST(CtestProcessor, LosesNoCharacterWhateverSentenceRangeTheTaggerReports)
 {
     const QString text = "Eins zwei drei. Vier fünf sechs sieben acht neun zehn elf.";
-    for (const platform::TextRange sentence :
-         {platform::TextRange{0, 0}, platform::TextRange{3, 4}, platform::TextRange{2, 1000},
-          platform::TextRange{-5, 3}}) {
+    for (const platform::TextRange sentence : {platform::TextRange{0, 0}, platform::TextRange{3, 4},
+                                               platform::TextRange{2, 1000}, platform::TextRange{-5, 3}}) {
         const QString result = ctest(text, std::make_unique<FixedSentenceEngine>(sentence));
         EXPECT_EQ(QString(result).remove(u'_'), text) << sentence.location << "," << sentence.length;
     }

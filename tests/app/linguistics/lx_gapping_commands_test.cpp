@@ -46,7 +46,8 @@ TEST(LXGappingCommands, EachCommandIsOneUndoableEditOfItsDocument)
     LXGappingCommands commands(doc.as_interface(), fakeEngines());
 
     ASSERT_TRUE(commands.gap_all_for_tag("Noun"));
-    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das _Haus_ mit dem _Hund_, dem _Baum_ und dem _Garten_ da.");
+    EXPECT_EQ(doc.text(),
+              "Am Anfang steht ein Satz. Dann steht das _Haus_ mit dem _Hund_, dem _Baum_ und dem _Garten_ da.");
     EXPECT_TRUE(doc.isDocumentEdited());
     EXPECT_EQ(other.text(), "Das Haus.");
     EXPECT_FALSE(other.isDocumentEdited());
@@ -57,7 +58,8 @@ TEST(LXGappingCommands, EachCommandIsOneUndoableEditOfItsDocument)
     doc.undo().redo();
 
     ASSERT_TRUE(commands.create_ctest());
-    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
+    EXPECT_EQ(doc.text(),
+              "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
     doc.undo().closeEventGroup();
     ASSERT_TRUE(commands.remove_all_gaps());
     EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das Haus mit dem Hund, dem Baum und dem Garten da.");
@@ -70,5 +72,6 @@ TEST(LXGappingCommands, EachCommandIsOneUndoableEditOfItsDocument)
     EXPECT_EQ(doc.undo().undoCount(), steps);
 
     doc.undo().undo();
-    EXPECT_EQ(doc.text(), "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
+    EXPECT_EQ(doc.text(),
+              "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
 }

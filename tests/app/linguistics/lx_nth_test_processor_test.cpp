@@ -123,8 +123,7 @@ TEST(LXNthTestProcessor, CTestCutsTheSecondHalfOfEveryFifthWord)
         // Symbols and digits are not punctuation.
         {"a b c d $100 ", 5, "a b c d $1_00_ "},
         // Letters outside the Basic Multilingual Plane stay whole.
-        {"a b c d \U0001D504\U0001D505\U0001D506\U0001D507 ", 5,
-         "a b c d \U0001D504\U0001D505_\U0001D506\U0001D507_ "},
+        {"a b c d \U0001D504\U0001D505\U0001D506\U0001D507 ", 5, "a b c d \U0001D504\U0001D505_\U0001D506\U0001D507_ "},
         {"a b c d \U0001D504\U0001D505\U0001D506 ", 5, "a b c d \U0001D504_\U0001D505\U0001D506_ "},
         // Other intervals; below 1 nothing is cut.
         {"ab cd ef ", 2, "ab c_d_ ef "},
@@ -147,8 +146,9 @@ TEST(LXNthTestProcessor, CTestCutsAtMostTwentyFiveWords)
 
 TEST(LXNthTestProcessor, ACutWordWithoutItsMarkersIsTheWordAgain)
 {
-    const QStringList samples = {"„Haus,“", "...", "—", "(a)", "z.B.", "«Ça»,", "l'été!", "x-y-z", "¿Qué?",
-                                 "\U0001D504,\U0001D505", "‚‚doppelt‘‘", "ab--", "--ab", "a", "Straße"};
+    const QStringList samples = {"„Haus,“",     "...",    "—",     "(a)",   "z.B.",
+                                 "«Ça»,",       "l'été!", "x-y-z", "¿Qué?", "\U0001D504,\U0001D505",
+                                 "‚‚doppelt‘‘", "ab--",   "--ab",  "a",     "Straße"};
     for (const QString &word : samples) {
         const auto [kept, gap] = LXNthTestProcessor::split_for_cut(word);
         EXPECT_EQ(kept + gap, word) << word.toStdString();

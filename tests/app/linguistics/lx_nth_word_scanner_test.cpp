@@ -52,14 +52,36 @@ QString nth_word_test(const QString &text, int gap_every)
 // Letters, digits, marks, punctuation, symbols, the gap marker and old gaps; characters outside
 // the Basic Multilingual Plane and lone surrogates; characters that look like space but are not.
 const QStringList non_white_pieces = {
-    "a", "B", "ä", "2", "٣", "e\u0301", "\u0301", "_", "_ab cd_", "_x_", ".", ",", "„", "—", "$",
-    "😀", "\U0001D504", QString(QChar(0xD800)), QString(QChar(0xDC00)), "\u200B", "\u180E", "\uFEFF",
-    "\u001C", "\u001F", QString(QChar(0)),
+    "a",
+    "B",
+    "ä",
+    "2",
+    "٣",
+    "e\u0301",
+    "\u0301",
+    "_",
+    "_ab cd_",
+    "_x_",
+    ".",
+    ",",
+    "„",
+    "—",
+    "$",
+    "😀",
+    "\U0001D504",
+    QString(QChar(0xD800)),
+    QString(QChar(0xDC00)),
+    "\u200B",
+    "\u180E",
+    "\uFEFF",
+    "\u001C",
+    "\u001F",
+    QString(QChar(0)),
 };
 // Blanks, tabs, no-break spaces, line breaks of every kind and other white space.
 const QStringList white_pieces = {
-    " ", "  ", "\t", "\u00A0", "\n", "\r", "\r\n", "\v", "\f", "\u0085", "\u2028", "\u2029",
-    "\u2003", "\u202F", "\u3000", "\u1680",
+    " ",  "  ",     "\t",     "\u00A0", "\n",     "\r",     "\r\n",   "\v",
+    "\f", "\u0085", "\u2028", "\u2029", "\u2003", "\u202F", "\u3000", "\u1680",
 };
 
 // Texts of pieces drawn at random from both lists, blanks weighted: short runs, odd mixtures.

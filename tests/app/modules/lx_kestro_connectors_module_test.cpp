@@ -82,11 +82,9 @@ TEST(LXKestroConnectorsModule, SettingValuesReadAsSwitchesAndNumbers)
         qint64 integer;
     };
     const QList<Case> cases = {
-        {QVariant(), false, 0},           {true, true, 1},
-        {false, false, 0},                {qint64(0), false, 0},
-        {qint64(-3), true, -3},           {2.9, true, 2},
-        {-2.9, true, -2},                 {0.0, false, 0},
-        {1e300, true, 2147483647},        {QString("1"), false, 0},
+        {QVariant(), false, 0},    {true, true, 1},          {false, false, 0}, {qint64(0), false, 0},
+        {qint64(-3), true, -3},    {2.9, true, 2},           {-2.9, true, -2},  {0.0, false, 0},
+        {1e300, true, 2147483647}, {QString("1"), false, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(LXKestroConnectorsModule::is_on(c.value), c.on) << c.value.toString().toStdString();

@@ -3,8 +3,8 @@
 // when KESTRO_SHOTS_DIR names a folder (e.g. KESTRO_SHOTS_DIR=/tmp/kestro-shots).
 
 #include "../window/window_test_support.hpp"
-#include "grabbed_picture.hpp"
 #include "formats/lx_color.hpp"
+#include "grabbed_picture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "preview/lx_preview_textview.hpp"
 #include "preview/lx_preview_textview_controller.hpp"

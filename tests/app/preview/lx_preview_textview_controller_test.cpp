@@ -2,12 +2,12 @@
 
 #include "formats/lx_color.hpp"
 #include "formats/lx_exercise_typesetter.hpp"
+#include "message_capture.hpp"
+#include "mosansview/module/lx_localization_module.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
-#include "platform/foundation/bundle.hpp"
-#include "mosansview/module/lx_localization_module.hpp"
-#include "message_capture.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
@@ -51,8 +51,8 @@ bool is_task_font(const QTextCharFormat &format)
 
 bool is_text_font(const QTextCharFormat &format)
 {
-    return format.fontFamilies().toStringList().value(0) == QLatin1String("Geneva") &&
-           format.fontPointSize() == 11.0 && format.fontWeight() == QFont::Normal;
+    return format.fontFamilies().toStringList().value(0) == QLatin1String("Geneva") && format.fontPointSize() == 11.0 &&
+           format.fontWeight() == QFont::Normal;
 }
 
 Style style_of(const QTextBlockFormat &format)
@@ -95,7 +95,10 @@ struct SectionsCase {
     QString text;
 };
 
-void PrintTo(const SectionsCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SectionsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewSections : public ::testing::TestWithParam<SectionsCase> {};
 
@@ -114,15 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         SectionsCase{"empty_middle", {{"task_text", "T"}, {"hint_words", ""}, {"gap_text", "G"}}, "T\n\nG"},
         SectionsCase{"empty_last", {{"task_text", "T"}, {"gap_text", "G"}, {"hint_words", ""}}, "T\n\nG\n\n"},
         SectionsCase{"empty_first", {{"task_text", ""}, {"gap_text", "G"}}, "G"},
-        SectionsCase{"one", {{"gap_text", "only\nlines"}}, "only\nlines"},
-        SectionsCase{"none", {}, ""},
+        SectionsCase{"one", {{"gap_text", "only\nlines"}}, "only\nlines"}, SectionsCase{"none", {}, ""},
         SectionsCase{"all_empty", {{"task_text", ""}, {"key", ""}}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PreviewTextviewController, EachSectionAndItsBlankLineInTheSectionsStyle)
 {
     LXPreviewTextviewController controller;
-    const Exercise sections{{"task_text", "T"},    {"hint_words", "H"},    {"gap_text", "G"},
+    const Exercise sections{{"task_text", "T"},    {"hint_words", "H"},   {"gap_text", "G"},
                             {"folding_mark", "F"}, {"key_headline", "K"}, {"key", "a _x [y/z]_ b"}};
     ASSERT_TRUE(controller.setString(sections));
     QTextDocument *document = controller.document();
@@ -135,8 +137,17 @@ TEST(PreviewTextviewController, EachSectionAndItsBlankLineInTheSectionsStyle)
         int font;                    // 0 none, 1 task, 2 text
     };
     const BlockCase blocks[] = {
-        {"T", kTask, 1}, {"", kTask, 1}, {"H", kHints, 0}, {"", kHints, 0}, {"G", kText, 2}, {"", kText, 2},
-        {"F", {}, 0},    {"", {}, 0},    {"K", kTask, 1},  {"", kTask, 1},  {"a _x [y/z]_ b", kText, 2},
+        {"T", kTask, 1},
+        {"", kTask, 1},
+        {"H", kHints, 0},
+        {"", kHints, 0},
+        {"G", kText, 2},
+        {"", kText, 2},
+        {"F", {}, 0},
+        {"", {}, 0},
+        {"K", kTask, 1},
+        {"", kTask, 1},
+        {"a _x [y/z]_ b", kText, 2},
     };
     QTextBlock block = document->begin();
     for (const BlockCase &expected : blocks) {
@@ -150,7 +161,8 @@ TEST(PreviewTextviewController, EachSectionAndItsBlankLineInTheSectionsStyle)
             EXPECT_FALSE(block.blockFormat().hasProperty(QTextFormat::LineHeight));
         }
         // The first character, or the break of an empty paragraph (its block's own format).
-        const QTextCharFormat chars = expected.text.isEmpty() ? block.charFormat() : format_at(document, block.position());
+        const QTextCharFormat chars =
+            expected.text.isEmpty() ? block.charFormat() : format_at(document, block.position());
         EXPECT_EQ(is_task_font(chars), expected.font == 1);
         EXPECT_EQ(is_text_font(chars), expected.font == 2);
         EXPECT_EQ(has_font(chars), expected.font != 0);

@@ -5,12 +5,12 @@
 // alignment. Then the same for every shipped template, whose first pages are written as pictures
 // when KESTRO_SHOTS_DIR names a folder.
 
-#include "../window/window_test_support.hpp"
-#include "print/lx_export_responder.hpp"
-#include "platform/foundation/bundle.hpp"
 #include "../export/export_readers.hpp"
+#include "../window/window_test_support.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "print/lx_export_responder.hpp"
 #include "screenshot_folder.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -27,15 +27,14 @@ using namespace export_readers;
 
 namespace {
 
-const QString kLetter = QStringLiteral(
-    "A letter home\n"
-    "\n"
-    "Dear Mum,\n"
-    "we _[arrived/arrive/arriving]_ on _Monday [a day]_.\n"
-    "The hotel is _near_ the sea.\n"
-    "\n"
-    "Love,\n"
-    "Anna");
+const QString kLetter = QStringLiteral("A letter home\n"
+                                       "\n"
+                                       "Dear Mum,\n"
+                                       "we _[arrived/arrive/arriving]_ on _Monday [a day]_.\n"
+                                       "The hotel is _near_ the sea.\n"
+                                       "\n"
+                                       "Love,\n"
+                                       "Anna");
 
 // How one character looks.
 struct Look {
@@ -83,15 +82,18 @@ QList<ShownParagraph> preview_paragraphs(const QTextDocument &document)
             QTextCharFormat format;
             for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.position() <= block.position() + i && block.position() + i < fragment.position() + fragment.length())
+                if (fragment.position() <= block.position() + i &&
+                    block.position() + i < fragment.position() + fragment.length())
                     format = fragment.charFormat();
             }
             for (const QTextLayout::FormatRange &range : overlays)
                 if (range.start <= i && i < range.start + range.length)
                     format.merge(range.format);
             const QFont font = format.font().resolve(document.defaultFont());
-            const bool coloured = format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush;
-            shown.looks.append({font.bold(), font.italic(), coloured ? format.foreground().color().name() : QStringLiteral("auto"),
+            const bool coloured =
+                format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush;
+            shown.looks.append({font.bold(), font.italic(),
+                                coloured ? format.foreground().color().name() : QStringLiteral("auto"),
                                 font.pointSizeF(), font.family()});
         }
         paragraphs.append(shown);
@@ -157,8 +159,8 @@ QList<ShownParagraph> word_paragraphs(const QString &python, const QString &docx
         ShownParagraph shown{paragraph["alignment"].toString(), {}, {}};
         for (const QJsonValue &run_value : paragraph["runs"].toArray()) {
             const QJsonObject run = run_value.toObject();
-            const Look look{run["bold"].toBool(), run["italic"].toBool(), run["colour"].toString(), run["size"].toDouble(),
-                            run["font"].toString()};
+            const Look look{run["bold"].toBool(), run["italic"].toBool(), run["colour"].toString(),
+                            run["size"].toDouble(), run["font"].toString()};
             const QString text = run["text"].toString();
             shown.text += text;
             for (qsizetype i = 0; i < text.size(); ++i)
@@ -205,7 +207,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         made = std::make_unique<WindowedDocument>(kLetter, &delegate_scope.delegate);
         LXTextProcessingConfig *config = made->document->text_processing_config();
-        config->set_value_for_key(QVariant(qint64(LXTextProcessor::HINT_BEHIND_GAPS)), QStringLiteral("hint_show_mode"));
+        config->set_value_for_key(QVariant(qint64(LXTextProcessor::HINT_BEHIND_GAPS)),
+                                  QStringLiteral("hint_show_mode"));
         config->set_value_for_key(QVariant(true), QStringLiteral("gap_number_gaps"));
         config->set_value_for_key(QVariant(true), QStringLiteral("include_key"));
         // Lines short enough for the Word template's wider font not to wrap them.
@@ -242,7 +245,7 @@ TEST_F(ExportFormatting, WordAndRtfShowThePreviewsLinesInTextFonts)
     ASSERT_TRUE(responder()->write_rtf(path("rich.rtf"), &error)) << error.toStdString();
     const QStringList lines = preview_lines(preview(5));
     ASSERT_TRUE(lines.contains(QStringLiteral("Dear Mum,"))) << lines.join(u'|').toStdString();  // a line of its own
-    ASSERT_TRUE(lines.join(u' ').contains(QChar(0x2610))) << lines.join(u'|').toStdString();  // check boxes
+    ASSERT_TRUE(lines.join(u' ').contains(QChar(0x2610))) << lines.join(u'|').toStdString();     // check boxes
 
     const QJsonObject runs = python_json(*python, kBoxRuns, {path("word.docx")}).object();
     EXPECT_EQ(runs["mixed"].toInt(), 0) << "runs with a check box and text";
@@ -255,7 +258,8 @@ TEST_F(ExportFormatting, WordAndRtfShowThePreviewsLinesInTextFonts)
         EXPECT_FALSE(fonts.isEmpty()) << pdf.toStdString();
         for (const QString &font : fonts)
             EXPECT_FALSE(is_symbol_font(font)) << font.toStdString() << " in " << pdf.toStdString();
-        EXPECT_EQ(pdf_lines(*pdftotext, pdf).join(u'\n').toStdString(), lines.join(u'\n').toStdString()) << pdf.toStdString();
+        EXPECT_EQ(pdf_lines(*pdftotext, pdf).join(u'\n').toStdString(), lines.join(u'\n').toStdString())
+            << pdf.toStdString();
     }
 }
 
@@ -274,8 +278,9 @@ TEST_F(ExportFormatting, RtfKeepsThePreviewsLookRunByRun)
         ASSERT_TRUE(expected[0].looks.value(0).bold);
         ASSERT_FALSE(expected[2].looks.value(0).bold);
 
-        const QString word = LibreOffice(*soffice).convert(path("rich.rtf"), QStringLiteral("docx:MS Word 2007 XML"),
-                                                           path(mode == LXKestroWindowController::SOURCE_VIEW_TAG ? "source" : "shown"));
+        const QString word =
+            LibreOffice(*soffice).convert(path("rich.rtf"), QStringLiteral("docx:MS Word 2007 XML"),
+                                          path(mode == LXKestroWindowController::SOURCE_VIEW_TAG ? "source" : "shown"));
         const QList<ShownParagraph> shown = word_paragraphs(*python, word);
         ASSERT_EQ(shown.size(), expected.size()) << "view mode " << mode;
         for (qsizetype p = 0; p < expected.size(); ++p) {
@@ -317,7 +322,8 @@ struct TemplateDocument {
 // leaves out by the glyphs' distances (a dash at a line's end it drops).
 QString letters(const QString &text)
 {
-    return with_plain_boxes(text.normalized(QString::NormalizationForm_KC)).remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    return with_plain_boxes(text.normalized(QString::NormalizationForm_KC))
+        .remove(QRegularExpression(QStringLiteral("[\\s-]")));
 }
 
 // Empty paragraphs at the end show nothing, and an RTF reader drops the last one.
@@ -361,19 +367,25 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
         LXExportResponder *responder = LXExportResponder::install(made.document.get());
         QString error;
         platform::RandomSource::shared().seed(17);
-        ASSERT_TRUE(responder->write_docx(folder.filePath(name + QStringLiteral("-word.docx")), &error)) << error.toStdString();
+        ASSERT_TRUE(responder->write_docx(folder.filePath(name + QStringLiteral("-word.docx")), &error))
+            << error.toStdString();
         platform::RandomSource::shared().seed(17);
-        ASSERT_TRUE(responder->write_rtf(folder.filePath(name + QStringLiteral("-rtf.rtf")), &error)) << error.toStdString();
+        ASSERT_TRUE(responder->write_rtf(folder.filePath(name + QStringLiteral("-rtf.rtf")), &error))
+            << error.toStdString();
         platform::RandomSource::shared().seed(17);
-        ASSERT_TRUE(responder->print_pdf(folder.filePath(name + QStringLiteral("-print.pdf")), &error)) << error.toStdString();
-        exported << folder.filePath(name + QStringLiteral("-word.docx")) << folder.filePath(name + QStringLiteral("-rtf.rtf"));
-        previews[name] = without_trailing_empty(preview_paragraphs(*made.controller->preview_text_controller()->document()));
+        ASSERT_TRUE(responder->print_pdf(folder.filePath(name + QStringLiteral("-print.pdf")), &error))
+            << error.toStdString();
+        exported << folder.filePath(name + QStringLiteral("-word.docx"))
+                 << folder.filePath(name + QStringLiteral("-rtf.rtf"));
+        previews[name] =
+            without_trailing_empty(preview_paragraphs(*made.controller->preview_text_controller()->document()));
     }
     const LibreOffice office(*soffice);
     office.convert(exported, QStringLiteral("pdf"), folder.path());
     for (const QString &name : names) {
         const QString printout = folder.filePath(name + QStringLiteral("-print.pdf"));
-        const QString printed = letters(run(*pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printout, QStringLiteral("-")}));
+        const QString printed =
+            letters(run(*pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printout, QStringLiteral("-")}));
         ASSERT_GT(printed.size(), 400) << name.toStdString();
         for (const QString &kind : {QStringLiteral("word"), QStringLiteral("rtf"), QStringLiteral("print")}) {
             const QString pdf = folder.filePath(name + u'-' + kind + QStringLiteral(".pdf"));
@@ -381,7 +393,8 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
                 page_one_picture(*pdftoppm, pdf, pictures + QStringLiteral("/export-") + name + u'-' + kind);
             for (const QString &font : pdf_fonts(*pdffonts, pdf))
                 EXPECT_FALSE(is_symbol_font(font)) << font.toStdString() << " in " << pdf.toStdString();
-            const QString text = run(*pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+            const QString text =
+                run(*pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
             EXPECT_EQ(letters(text).toStdString(), printed.toStdString()) << pdf.toStdString();
         }
     }
@@ -389,7 +402,8 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
     QStringList rtfs;
     for (const QString &name : names)
         rtfs << folder.filePath(name + QStringLiteral("-rtf.rtf"));
-    const QStringList words_files = office.convert(rtfs, QStringLiteral("docx:MS Word 2007 XML"), folder.filePath(QStringLiteral("look")));
+    const QStringList words_files =
+        office.convert(rtfs, QStringLiteral("docx:MS Word 2007 XML"), folder.filePath(QStringLiteral("look")));
     for (qsizetype t = 0; t < names.size(); ++t) {
         const QList<ShownParagraph> &expected = previews[names[t]];
         const QList<ShownParagraph> shown = without_trailing_empty(word_paragraphs(*python, words_files[t]));
@@ -397,10 +411,11 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
         for (qsizetype p = 0; p < expected.size(); ++p) {
             EXPECT_EQ(shown[p].alignment, expected[p].alignment) << names[t].toStdString() << " paragraph " << p;
             ASSERT_EQ(shown[p].text, expected[p].text) << names[t].toStdString() << " paragraph " << p;
-            const auto differs = std::mismatch(expected[p].looks.begin(), expected[p].looks.end(), shown[p].looks.begin());
+            const auto differs =
+                std::mismatch(expected[p].looks.begin(), expected[p].looks.end(), shown[p].looks.begin());
             EXPECT_EQ(differs.first, expected[p].looks.end())
-                << names[t].toStdString() << " paragraph " << p << " at " << (differs.first - expected[p].looks.begin()) << ": "
-                << *differs.first << " shown as " << *differs.second;
+                << names[t].toStdString() << " paragraph " << p << " at " << (differs.first - expected[p].looks.begin())
+                << ": " << *differs.first << " shown as " << *differs.second;
         }
     }
 }

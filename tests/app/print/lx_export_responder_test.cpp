@@ -1,10 +1,10 @@
 #include "print/lx_export_responder.hpp"
 
-#include "../window/window_test_support.hpp"
 #include "../export/export_readers.hpp"
+#include "../window/window_test_support.hpp"
 #include "export/lx_exercise_export.hpp"
 #include "export/lx_print_info.hpp"
-#include "print/lx_print_panels.hpp"
+#include "full_disk.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/long_word_wrap.hpp"
@@ -12,28 +12,28 @@
 #include "platform/foundation/random_source.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "print/lx_print_panels.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
-#include "full_disk.hpp"
 #include "unprivileged_scope.hpp"
 #include "window/lx_editor_window.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QXmlStreamReader>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace window_test;
 using export_readers::run;
@@ -42,9 +42,8 @@ namespace {
 
 // An exercise with what a reader may get wrong: umlauts, "ß", a character beyond the BMP, a
 // multiple-choice field with its check boxes and, in the key, the mark of the correct option.
-const QString kExerciseText = QString::fromUtf8(
-    "Die Straße ist _schön_ und grün \xF0\x9F\x8C\xB3.\n"
-    "Er _ging [ging/geht/gehen]_ nach Hause.");
+const QString kExerciseText = QString::fromUtf8("Die Straße ist _schön_ und grün \xF0\x9F\x8C\xB3.\n"
+                                                "Er _ging [ging/geht/gehen]_ nach Hause.");
 
 // The panels of the document commands: the save dialog answers with a set path (empty: cancel),
 // warnings are recorded.
@@ -121,7 +120,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         made = std::make_unique<WindowedDocument>(kExerciseText, &delegate);
         LXTextProcessingConfig *config = made->document->text_processing_config();
-        config->set_value_for_key(QVariant(qint64(LXTextProcessor::HINT_BEHIND_GAPS)), QStringLiteral("hint_show_mode"));
+        config->set_value_for_key(QVariant(qint64(LXTextProcessor::HINT_BEHIND_GAPS)),
+                                  QStringLiteral("hint_show_mode"));
     }
     void TearDown() override { made.reset(); }
 
@@ -180,15 +180,16 @@ TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
 {
     const QString read_only = path("read-only");
     ASSERT_TRUE(QDir().mkdir(read_only));
-    ASSERT_TRUE(QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                     QFile::ExeOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     struct Case {
         void (LXExportResponder::*command)();
         QString name;
         QString warning;
     };
     const QList<Case> cases = {
-        {&LXExportResponder::exportRTF, QStringLiteral("exercise.rtf"), QStringLiteral("The RTF file could not be written.")},
+        {&LXExportResponder::exportRTF, QStringLiteral("exercise.rtf"),
+         QStringLiteral("The RTF file could not be written.")},
         {&LXExportResponder::export_docx, QStringLiteral("exercise.docx"),
          QStringLiteral("The Word file could not be written.")},
     };
@@ -229,9 +230,21 @@ TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
         std::function<void(const QString &)> run;  // exports to the path, its warning into panels.errors
     };
     const QList<Case> cases = {
-        {QStringLiteral("exercise.rtf"), [&](const QString &target) { panels.save_path = target; responder()->exportRTF(); }},
-        {QStringLiteral("exercise.docx"), [&](const QString &target) { panels.save_path = target; responder()->export_docx(); }},
-        {QStringLiteral("printed.pdf"), [&](const QString &target) { print_panels.pdf_path = target; responder()->printDocument(); }},
+        {QStringLiteral("exercise.rtf"),
+         [&](const QString &target) {
+             panels.save_path = target;
+             responder()->exportRTF();
+         }},
+        {QStringLiteral("exercise.docx"),
+         [&](const QString &target) {
+             panels.save_path = target;
+             responder()->export_docx();
+         }},
+        {QStringLiteral("printed.pdf"),
+         [&](const QString &target) {
+             print_panels.pdf_path = target;
+             responder()->printDocument();
+         }},
         {QStringLiteral("tool.pdf"),
          [&](const QString &target) {
              QString error;
@@ -255,13 +268,14 @@ TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
         const QString warning = panels.errors.first();
         EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
         EXPECT_TRUE(warning.contains(QStringLiteral("No space left on device"))) << warning.toStdString();
-        EXPECT_TRUE(warning.contains(QStringLiteral("A file already there under this name is unchanged."))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("A file already there under this name is unchanged.")))
+            << warning.toStdString();
         QFile old_file(target);
         ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
         EXPECT_EQ(old_file.readAll(), old_bytes) << c.name.toStdString();
     }
-    QStringList expected = {QStringLiteral("exercise.docx"), QStringLiteral("exercise.rtf"), QStringLiteral("printed.pdf"),
-                            QStringLiteral("tool.pdf")};
+    QStringList expected = {QStringLiteral("exercise.docx"), QStringLiteral("exercise.rtf"),
+                            QStringLiteral("printed.pdf"), QStringLiteral("tool.pdf")};
     EXPECT_EQ(disk.entries(), expected);
 }
 
@@ -304,8 +318,8 @@ TEST_F(ExportResponderTest, RtfConvertsInLibreOfficeToTheExercisesText)
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Straße")));
     ASSERT_TRUE(expected.contains(QString::fromUtf8("\xF0\x9F\x8C\xB3")));
 
-    QFile converted(export_readers::LibreOffice(*soffice).convert(panels.save_path, QStringLiteral("txt:Text (encoded):UTF8"),
-                                                                  path("out")));
+    QFile converted(export_readers::LibreOffice(*soffice).convert(
+        panels.save_path, QStringLiteral("txt:Text (encoded):UTF8"), path("out")));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(converted.readAll());
     text.remove(QChar(0xFEFF));
@@ -337,8 +351,10 @@ std::vector<PdfWord> pdf_words(const QString &pdftotext, const QString &pdf, QSi
         if (xml.name() == QLatin1String("page")) {
             *page = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
         } else if (xml.name() == QLatin1String("word")) {
-            const QPointF top_left(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble());
-            const QPointF bottom_right(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble());
+            const QPointF top_left(a.value(QLatin1String("xMin")).toDouble(),
+                                   a.value(QLatin1String("yMin")).toDouble());
+            const QPointF bottom_right(a.value(QLatin1String("xMax")).toDouble(),
+                                       a.value(QLatin1String("yMax")).toDouble());
             words.push_back({xml.readElementText(), QRectF(top_left, bottom_right)});
         }
     }
@@ -358,7 +374,7 @@ TEST_F(ExportResponderTest, PrintsACopyOnThePageLayoutChosenInPageSetup)
     EXPECT_TRUE(LXPrintInfo::of(*made->document).page_layout().isEquivalentTo(letter));
     EXPECT_EQ(layout_changes, 1);
     EXPECT_EQ(preview()->view()->page_size(), QSizeF(792, 612));  // the preview follows the sheet
-    print_panels.page_setup_answer.reset();  // cancelled: the layout stays
+    print_panels.page_setup_answer.reset();                       // cancelled: the layout stays
     responder()->runPageLayout();
     EXPECT_TRUE(LXPrintInfo::of(*made->document).page_layout().isEquivalentTo(letter));
 
@@ -398,7 +414,8 @@ TEST_F(ExportResponderTest, PrintedLinesBreakWhereThePreviewsDo)
     REQUIRE_READER(pdftotext, "pdftotext");
     QString long_text;
     for (int sentence = 0; sentence < 12; ++sentence)
-        long_text += QStringLiteral("Der Lehrer schreibt einen kurzen Text über die _Straße_ und das Wetter im Frühling. ");
+        long_text +=
+            QStringLiteral("Der Lehrer schreibt einen kurzen Text über die _Straße_ und das Wetter im Frühling. ");
     made->document->setString(long_text);
     ASSERT_TRUE(responder()->print_pdf(path("lines.pdf"), nullptr));
 

@@ -26,7 +26,8 @@ QStringList rows(const MenuDescription &menu)
             result << item.title + QStringLiteral(" >");
         } else {
             const QKeySequence keys = platform::keySequenceFor(item.key, item.modifiers);
-            result << QStringLiteral("%1 | %2 | %3").arg(item.title, item.action, keys.toString(QKeySequence::PortableText));
+            result << QStringLiteral("%1 | %2 | %3")
+                          .arg(item.title, item.action, keys.toString(QKeySequence::PortableText));
         }
     }
     return result;
@@ -114,17 +115,16 @@ TEST_F(AppDelegateMenuTest, MenusItemsAndLinuxShortcutsFollowTheTable)
 
     std::shared_ptr<MenuDescription> format = menu->submenuWithTitle("Format");
     EXPECT_THAT(std_strings(rows(*format->submenuWithTitle("Font"))),
-                ElementsAreArray(std_strings(expected({"Show Fonts | orderFrontFontPanel: | Ctrl+T",
-                                                       "Bold | addFontTrait: | Ctrl+B", "Italic | addFontTrait: | Ctrl+I",
-                                                       "Underline | underline: | Ctrl+U", "-",
-                                                       "Bigger | modifyFont: | Ctrl++",
-                                                       "Smaller | modifyFont: | Ctrl+-"}))));
-    EXPECT_THAT(std_strings(rows(*format->submenuWithTitle("Text"))),
-                ElementsAreArray(std_strings(expected({"Align Left | alignLeft: | Ctrl+{", "Center | alignCenter: | Ctrl+|",
-                                                       "Justify | alignJustified: | ", "Align Right | alignRight: | Ctrl+}",
-                                                       "-", "Show Ruler | toggleRuler: | ",
-                                                       "Copy Ruler | copyRuler: | Ctrl+Meta+C",
-                                                       "Paste Ruler | pasteRuler: | Ctrl+Meta+V"}))));
+                ElementsAreArray(
+                    std_strings(expected({"Show Fonts | orderFrontFontPanel: | Ctrl+T", "Bold | addFontTrait: | Ctrl+B",
+                                          "Italic | addFontTrait: | Ctrl+I", "Underline | underline: | Ctrl+U", "-",
+                                          "Bigger | modifyFont: | Ctrl++", "Smaller | modifyFont: | Ctrl+-"}))));
+    EXPECT_THAT(
+        std_strings(rows(*format->submenuWithTitle("Text"))),
+        ElementsAreArray(std_strings(expected(
+            {"Align Left | alignLeft: | Ctrl+{", "Center | alignCenter: | Ctrl+|", "Justify | alignJustified: | ",
+             "Align Right | alignRight: | Ctrl+}", "-", "Show Ruler | toggleRuler: | ",
+             "Copy Ruler | copyRuler: | Ctrl+Meta+C", "Paste Ruler | pasteRuler: | Ctrl+Meta+V"}))));
 
     std::shared_ptr<MenuDescription> export_menu = menu->submenuWithTitle("File")->submenuWithTitle("Export");
     ASSERT_TRUE(export_menu);
@@ -154,17 +154,17 @@ TEST_F(AppDelegateMenuTest, DebugMenuOnlyInDevelopmentBuildsAndFourth)
     }
 
     InfoBundle development("CFBundleName=Example\nLXBuildMode=development\n");
-    std::shared_ptr<MenuDescription> debug = AppDelegate::menu_description(development.bundle())->submenuWithTitle("Debug");
+    std::shared_ptr<MenuDescription> debug =
+        AppDelegate::menu_description(development.bundle())->submenuWithTitle("Debug");
     ASSERT_TRUE(debug);
-    EXPECT_THAT(std_strings(rows(*debug)),
-                ElementsAreArray(std_strings(expected(
-                    {"Debug Views | debug_views | ", "Debug SourceTextView | debug_src_text_view | ", "-",
-                     "Add Debug Text | add_debug_text | ", "Add Debug Text - de | add_debug_text_de | ",
-                     "Add Debug Text - en | add_debug_text_en | ",
-                     "Add Numbered Debug Text | add_numbered_debug_text | Ctrl+D",
-                     "Add Paragraph Debug Text | add_paragraphs_debug_text | ",
-                     "Add MC Debug Text | add_mc_debug_text | ", "-",
-                     "Log Caret Position | debugLogCaretPosition | "}))));
+    EXPECT_THAT(
+        std_strings(rows(*debug)),
+        ElementsAreArray(std_strings(expected(
+            {"Debug Views | debug_views | ", "Debug SourceTextView | debug_src_text_view | ", "-",
+             "Add Debug Text | add_debug_text | ", "Add Debug Text - de | add_debug_text_de | ",
+             "Add Debug Text - en | add_debug_text_en | ", "Add Numbered Debug Text | add_numbered_debug_text | Ctrl+D",
+             "Add Paragraph Debug Text | add_paragraphs_debug_text | ", "Add MC Debug Text | add_mc_debug_text | ", "-",
+             "Log Caret Position | debugLogCaretPosition | "}))));
 }
 
 TEST_F(AppDelegateMenuTest, ApplicationNameFillsTheFormatTitlesAndNamesTheApplicationMenu)

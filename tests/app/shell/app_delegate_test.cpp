@@ -1,9 +1,9 @@
 #include "document/lx_kestro_document.hpp"
+#include "info_bundle.hpp"
 #include "message_capture.hpp"
 #include "platform/app/responder_chain.hpp"
-#include "platform/foundation/document_controller.hpp"
-#include "info_bundle.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/document_controller.hpp"
 #include "shell/app_delegate.hpp"
 #include "shell/lx_help_window.hpp"
 #include "templating/lx_template_chooser.hpp"
@@ -84,11 +84,21 @@ TEST_F(AppDelegateTest, ReadersDoNothingWithoutACurrentWindow)
     delegate.set_current_window_controller(&controller);
     document.close();
     MessageCapture capture;
-    const QStringList readers = {"show_nth_test",          "show_tagger",         "show_ctest",
-                                 "show_gap_setup",         "show_hint_setup",     "show_task_setup",
-                                 "add_debug_text",         "add_debug_text_de",   "add_debug_text_en",
-                                 "add_docu_text",          "add_numbered_debug_text", "add_paragraphs_debug_text",
-                                 "add_mc_debug_text",      "debugLogCaretPosition", "debug_src_text_view"};
+    const QStringList readers = {"show_nth_test",
+                                 "show_tagger",
+                                 "show_ctest",
+                                 "show_gap_setup",
+                                 "show_hint_setup",
+                                 "show_task_setup",
+                                 "add_debug_text",
+                                 "add_debug_text_de",
+                                 "add_debug_text_en",
+                                 "add_docu_text",
+                                 "add_numbered_debug_text",
+                                 "add_paragraphs_debug_text",
+                                 "add_mc_debug_text",
+                                 "debugLogCaretPosition",
+                                 "debug_src_text_view"};
     for (const QString &selector : readers) {
         SCOPED_TRACE(selector.toStdString());
         EXPECT_FALSE(delegate.validateAction(selector));
@@ -235,7 +245,10 @@ TEST(AppDelegateReadTest, ReadsWholeUtf8FilesAndTellsEveryFailureInOneLine)
         {"umlauts and lines", write("de.txt", "Grüße\r\naus der Fähre\n"), QStringLiteral("Grüße\r\naus der Fähre\n")},
         {"missing", dir.filePath("missing.txt"), std::nullopt},
         {"folder", dir.path(), std::nullopt},
-        {"not UTF-8", write("latin1.txt", "Gr\xfc\xdf" "e"), std::nullopt},
+        {"not UTF-8",
+         write("latin1.txt", "Gr\xfc\xdf"
+                             "e"),
+         std::nullopt},
     };
     for (const auto &[name, path, text] : cases) {
         SCOPED_TRACE(name);

@@ -247,7 +247,8 @@ TEST_F(DebugCommandsTest, MultipleChoiceTextHasThreeGapsOfThreeChoicesEach)
     EXPECT_EQ(sentences[1].split(u' ')[1], QStringLiteral("_") + pieces[3] + QStringLiteral("_"));
     bool third_word_of_a_later_sentence = false;
     for (qsizetype i = 2; i < sentences.size(); ++i)
-        third_word_of_a_later_sentence |= sentences[i].split(u' ').value(2) == QStringLiteral("_") + pieces[5] + QStringLiteral("_");
+        third_word_of_a_later_sentence |=
+            sentences[i].split(u' ').value(2) == QStringLiteral("_") + pieces[5] + QStringLiteral("_");
     EXPECT_TRUE(third_word_of_a_later_sentence);
 }
 
@@ -267,7 +268,8 @@ TEST_F(DebugCommandsTest, InsertWhileThePreviewIsShownRefreshesIt)
     controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
     ASSERT_FALSE(controller->preview_text_controller()->view()->toPlainText().contains("word12"));
     delegate.add_numbered_debug_text();
-    EXPECT_THAT(controller->preview_text_controller()->view()->toPlainText().toStdString(), testing::HasSubstr("word12"));
+    EXPECT_THAT(controller->preview_text_controller()->view()->toPlainText().toStdString(),
+                testing::HasSubstr("word12"));
     EXPECT_EQ(controller->current_view_mode(), LXWindowControllerInterface::PREVIEW_VIEW_TAG);
 }
 

@@ -51,8 +51,8 @@ QList<std::pair<QString, QString>> pane_texts(QWidget *pane)
 {
     QList<std::pair<QString, QString>> texts;
     const auto add = [&texts](QWidget *widget, const char *what, const QString &text) {
-        texts.append({QStringLiteral("%1 %2 %3").arg(widget->metaObject()->className(), widget->objectName(),
-                                                     QString::fromLatin1(what)),
+        texts.append({QStringLiteral("%1 %2 %3")
+                          .arg(widget->metaObject()->className(), widget->objectName(), QString::fromLatin1(what)),
                       text});
     };
     for (QWidget *widget : pane->findChildren<QWidget *>()) {
@@ -94,8 +94,8 @@ PaneTexts shoot_panes(const QString &language)
     LXSidebarScrollView *scroll = made.controller->sidebar_view()->side_scroll();
 
     PaneTexts texts;
-    texts.sidebar = pane_texts(made.controller->sidebar_view()->counter())
-                    + pane_texts(made.controller->sidebar_view()->viewmode_control());
+    texts.sidebar = pane_texts(made.controller->sidebar_view()->counter()) +
+                    pane_texts(made.controller->sidebar_view()->viewmode_control());
     for (int mode : {LXWindowControllerInterface::SOURCE_VIEW_TAG, LXWindowControllerInterface::PREVIEW_VIEW_TAG}) {
         made.controller->change_view_mode(mode);
         QCoreApplication::processEvents();
@@ -146,8 +146,9 @@ TEST(SidebarPanes, GermanPanesLeaveNoEnglishText)
     ASSERT_FALSE(table.isEmpty());
     const PaneTexts english = shoot_panes(QStringLiteral("en"));
     const PaneTexts german = shoot_panes(QStringLiteral("de"));
-    for (const auto &[en, de] : {std::pair{&english.source, &german.source}, std::pair{&english.preview, &german.preview},
-                                 std::pair{&english.sidebar, &german.sidebar}}) {
+    for (const auto &[en, de] :
+         {std::pair{&english.source, &german.source}, std::pair{&english.preview, &german.preview},
+          std::pair{&english.sidebar, &german.sidebar}}) {
         ASSERT_EQ(en->size(), de->size());
         EXPECT_GT(en->size(), 0);
         for (qsizetype i = 0; i < en->size(); ++i) {

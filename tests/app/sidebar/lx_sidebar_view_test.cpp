@@ -4,19 +4,19 @@
 #include "../window/window_test_support.hpp"
 #include "grabbed_picture.hpp"
 
-#include "message_capture.hpp"
-#include "spoken_name.hpp"
 #include "formats/lx_color.hpp"
+#include "inspectors/lx_outline_separator_view.hpp"
+#include "message_capture.hpp"
 #include "mosansview/lx_inspector/lx_inspector_pane.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/view/lx_layout_bridge.hpp"
 #include "platform/app/control.hpp"
 #include "platform/layout/constraint_layout.hpp"
 #include "sidebar/lx_counter_view.hpp"
-#include "sidebar/lx_outline_separator_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
 #include "sidebar/lx_sidebar_viewmode_view.hpp"
+#include "spoken_name.hpp"
 #include "window/lx_editor_window.hpp"
 #include "window/lx_scroll_view.hpp"
 
@@ -65,7 +65,8 @@ TEST(CounterView, RowsStartAtZeroKeepTheirOrderAndShowValuesVerbatim)
     EXPECT_EQ(panel.item(QStringLiteral("reading_time"))->accessibleName(), QStringLiteral("1.25 min Reading time"));
     // A screen reader on a value itself hears that value, not the "0" the row was built with.
     for (qsizetype i = 0; i < kRows.size(); ++i)
-        EXPECT_EQ(spoken_name(panel.item(kRows[i])->get_view(QStringLiteral("value_label"))), shown[i]) << qPrintable(kRows[i]);
+        EXPECT_EQ(spoken_name(panel.item(kRows[i])->get_view(QStringLiteral("value_label"))), shown[i])
+            << qPrintable(kRows[i]);
 }
 
 TEST(CounterView, AnUnknownKeyChangesNothingAndIsReportedOnce)

@@ -2,9 +2,9 @@
 // layout, read back from QTextLayout. The document's own character formats and undo history stay
 // untouched; edits of every kind recolour what they change before any block is highlighted.
 
+#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
-#include "formats/lx_text_attribute_table.hpp"
 
 #include "formats/lx_color.hpp"
 
@@ -69,10 +69,18 @@ std::string looks(QTextDocument &doc)
             continue;
         }
         switch (look_at(doc, i)) {
-        case Look::Plain: out += '.'; break;
-        case Look::Gap: out += 'g'; break;
-        case Look::Hint: out += 'h'; break;
-        case Look::Key: out += 'k'; break;
+        case Look::Plain:
+            out += '.';
+            break;
+        case Look::Gap:
+            out += 'g';
+            break;
+        case Look::Hint:
+            out += 'h';
+            break;
+        case Look::Key:
+            out += 'k';
+            break;
         }
     }
     return out;
@@ -106,19 +114,18 @@ TEST_P(Colours, EachRunShowsItsColour)
     EXPECT_EQ(looks(editor.doc), GetParam().looks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, Colours,
-    ::testing::Values(LookCase{"PlainGap", "x_b_y", ".ggg."},
-                      LookCase{"EmptyMarkersAreNoGap", "__ x", "...."},
-                      LookCase{"DoubleMarkerGap", "__x_", "gggg"},
-                      LookCase{"AlternateGaps", "_a_b_c_", "ggg.ggg"},
-                      LookCase{"MultipleChoice", "_house [a/b]_", "ggggggghkhhhg"},
-                      LookCase{"HintWithoutKey", "_house [hint]_", "ggggggghhhhhhg"},
-                      LookCase{"OnlyTheFirstHint", "_a [b] [c/d]_", "ggghhhggggggg"},
-                      LookCase{"NoHintAcrossLines", "_a [b\nc]_", "ggggg|ggg"},
-                      LookCase{"EmptyKey", "_[/b]_", "ghhhhg"},
-                      LookCase{"GapAcrossLines", "x _one\ntwo_ y", "..gggg|gggg.."}),
-    [](const ::testing::TestParamInfo<LookCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, Colours,
+                         ::testing::Values(LookCase{"PlainGap", "x_b_y", ".ggg."},
+                                           LookCase{"EmptyMarkersAreNoGap", "__ x", "...."},
+                                           LookCase{"DoubleMarkerGap", "__x_", "gggg"},
+                                           LookCase{"AlternateGaps", "_a_b_c_", "ggg.ggg"},
+                                           LookCase{"MultipleChoice", "_house [a/b]_", "ggggggghkhhhg"},
+                                           LookCase{"HintWithoutKey", "_house [hint]_", "ggggggghhhhhhg"},
+                                           LookCase{"OnlyTheFirstHint", "_a [b] [c/d]_", "ggghhhggggggg"},
+                                           LookCase{"NoHintAcrossLines", "_a [b\nc]_", "ggggg|ggg"},
+                                           LookCase{"EmptyKey", "_[/b]_", "ghhhhg"},
+                                           LookCase{"GapAcrossLines", "x _one\ntwo_ y", "..gggg|gggg.."}),
+                         [](const ::testing::TestParamInfo<LookCase> &info) { return std::string(info.param.name); });
 
 TEST(SourceSyntaxHighlighter, ColoursNeverEnterTheDocument)
 {
@@ -171,15 +178,15 @@ TEST_P(Typing, RecoloursWhatTheEditChanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, Typing,
-    ::testing::Values(
-        TypingCase{"InsideAGap", "a _bc_ d", 3, 0, "x", "..ggggg.."},
-        TypingCase{"BeforeAGap", "a _bc_ d", 0, 0, "x", "...gggg.."},
-        TypingCase{"AfterTheLastGap", "a _bc_", 6, 0, "x", "..gggg."},
-        TypingCase{"HintTypedIntoAGap", "_bc_", 3, 0, " [x/y]", "gggghkhhhg"},
-        TypingCase{"MarkerAtTheTopFlipsLaterLines", "a _b_\nc _d_\ne _f_", 0, 0, "_", "gggg.g|ggg.g|ggg.."},
-        TypingCase{"MarkerDeleted", "_a _b_\nc _d_\ne _f_", 0, 1, "", "..ggg|..ggg|..ggg"},
-        TypingCase{"PasteAcrossGaps", "a _b_\nc _d_ e", 3, 6, "x_\ny", "..ggg|....."},
-        TypingCase{"LineBreakSplitsAGap", "_ab cd_", 3, 1, "\n", "ggg|ggg"}),
+    ::testing::Values(TypingCase{"InsideAGap", "a _bc_ d", 3, 0, "x", "..ggggg.."},
+                      TypingCase{"BeforeAGap", "a _bc_ d", 0, 0, "x", "...gggg.."},
+                      TypingCase{"AfterTheLastGap", "a _bc_", 6, 0, "x", "..gggg."},
+                      TypingCase{"HintTypedIntoAGap", "_bc_", 3, 0, " [x/y]", "gggghkhhhg"},
+                      TypingCase{"MarkerAtTheTopFlipsLaterLines", "a _b_\nc _d_\ne _f_", 0, 0, "_",
+                                 "gggg.g|ggg.g|ggg.."},
+                      TypingCase{"MarkerDeleted", "_a _b_\nc _d_\ne _f_", 0, 1, "", "..ggg|..ggg|..ggg"},
+                      TypingCase{"PasteAcrossGaps", "a _b_\nc _d_ e", 3, 6, "x_\ny", "..ggg|....."},
+                      TypingCase{"LineBreakSplitsAGap", "_ab cd_", 3, 1, "\n", "ggg|ggg"}),
     [](const ::testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
 TEST(SourceSyntaxHighlighter, TheHookSeesEveryTextEditOnceAndNoFormatChange)
@@ -299,7 +306,8 @@ TEST(Highlighter, CaretRules)
         EXPECT_TRUE(highlighter.cursor_in_range(range)) << range.location << "," << range.length;
     for (const Range range : {Range{6, 1}, Range{2, 2}})
         EXPECT_FALSE(highlighter.cursor_in_range(range)) << range.location << "," << range.length;
-    EXPECT_TRUE(LXHighlighter(nullptr, LXHighlighter::default_attributes()).highlight_attributes().properties().isEmpty());
+    EXPECT_TRUE(
+        LXHighlighter(nullptr, LXHighlighter::default_attributes()).highlight_attributes().properties().isEmpty());
 
     view.setPlainText("");
     table.reset("");

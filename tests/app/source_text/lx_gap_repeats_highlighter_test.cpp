@@ -1,8 +1,8 @@
 // Repeat tints: which places an answer of the gap at the caret tints, that they follow the text
 // as it is edited, and that arrowing through a gap does not search again.
 
-#include "source_text/lx_gap_repeats_highlighter.hpp"
 #include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_gap_repeats_highlighter.hpp"
 
 #include "formats/lx_color.hpp"
 
@@ -17,10 +17,10 @@ using Range = platform::TextRange;
 TEST(GapRepeats, PatternOfTheAnswers)
 {
     const std::vector<std::pair<QStringList, QString>> cases = {
-        {{"a", "an"}, "an"},                       // one-letter answers find too much
-        {{"?"}, "\\?"},                            // but an escaped one is long enough
+        {{"a", "an"}, "an"},  // one-letter answers find too much
+        {{"?"}, "\\?"},       // but an escaped one is long enough
         {{"a"}, ""},
-        {{" a b "}, "a\\ b"},                      // stripped, inner blank escaped
+        {{" a b "}, "a\\ b"},                       // stripped, inner blank escaped
         {{"house [a", "b]"}, "house\\ \\[a|b\\]"},  // hint brackets stay part of the answers
         {{"", "x.y"}, "x\\.y"},
         {{"#$()*+-.^{|}"}, "\\#\\$\\(\\)\\*\\+\\-\\.\\^\\{\\|\\}"},

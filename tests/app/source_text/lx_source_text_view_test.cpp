@@ -4,17 +4,18 @@
 #include "document/lx_kestro_document.hpp"
 #include "document/lx_text_undo_bridge.hpp"
 #include "editor_fixture.hpp"
-#include "grabbed_picture.hpp"
 #include "formats/lx_color.hpp"
+#include "formats/lx_preview_font_style_module.hpp"
+#include "grabbed_picture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
-#include "formats/lx_preview_font_style_module.hpp"
 #include "source_text/lx_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -23,16 +24,14 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
-
 
 // Whether every paragraph of the view's text is set in the source paragraph style.
 ::testing::AssertionResult every_block_styled(LXSourceTextView *view)
@@ -40,10 +39,10 @@ namespace {
     int number = 0;
     for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next(), ++number) {
         const QTextBlockFormat format = block.blockFormat();
-        if (format.alignment() != Qt::AlignLeft
-            || format.doubleProperty(LXParagraphStyle::LineSpacingProperty) != 2.0
-            || format.doubleProperty(LXParagraphStyle::LineHeightMultipleProperty) != 1.2
-            || format.lineHeightType() != QTextBlockFormat::LineDistanceHeight || format.lineHeight() <= 2.0)
+        if (format.alignment() != Qt::AlignLeft ||
+            format.doubleProperty(LXParagraphStyle::LineSpacingProperty) != 2.0 ||
+            format.doubleProperty(LXParagraphStyle::LineHeightMultipleProperty) != 1.2 ||
+            format.lineHeightType() != QTextBlockFormat::LineDistanceHeight || format.lineHeight() <= 2.0)
             return ::testing::AssertionFailure() << "paragraph " << number << " is not in the source style";
     }
     return ::testing::AssertionSuccess();
@@ -77,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                 LXColor::source_text_color()},
         Setting{"text colour", [](auto *v) { return QVariant(v->palette().color(QPalette::Text)); },
                 LXColor::source_text_color()},
-        Setting{"line spacing", [](auto *) { return QVariant(LXSourceTextView::default_paragraph_style().line_spacing); },
-                2.0},
+        Setting{"line spacing",
+                [](auto *) { return QVariant(LXSourceTextView::default_paragraph_style().line_spacing); }, 2.0},
         Setting{"line-height multiple",
                 [](auto *) { return QVariant(LXSourceTextView::default_paragraph_style().line_height); }, 1.2},
         Setting{"alignment",
@@ -86,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                 int(Qt::AlignLeft)},
         Setting{"preview typing style",
                 [](auto *) {
-                    return QVariant(LXPreviewFontStyleModule::source_paragraph_style()
-                                    == LXSourceTextView::default_paragraph_style());
+                    return QVariant(LXPreviewFontStyleModule::source_paragraph_style() ==
+                                    LXSourceTextView::default_paragraph_style());
                 },
                 true},
         Setting{"every paragraph styled", [](auto *v) { return QVariant(bool(every_block_styled(v))); }, true},

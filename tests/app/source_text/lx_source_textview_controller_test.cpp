@@ -1,28 +1,28 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
 #include "../window/window_test_support.hpp"
-#include "editor_fixture.hpp"
 #include "document/lx_kestro_document.hpp"
-#include "platform/foundation/text_storage.hpp"
-#include "platform/text/icu_text.hpp"
+#include "editor_fixture.hpp"
+#include "formats/lx_text_attribute_table.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
 #include "linguistics/lx_nth_test_processor.hpp"
+#include "platform/foundation/text_storage.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
+#include "platform/text/icu_text.hpp"
 #include "source_text/lx_source_text_view.hpp"
-#include "formats/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
-#include "platform/rich_text/text_document_binding.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -39,7 +39,6 @@ Gaps regex_gaps(const QString &text)
         gaps.push_back({m.start, m.end});
     return gaps;
 }
-
 
 TEST(GapSpans, PairAsTheGapRegexDoes)
 {
@@ -93,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"caret_inside_gap", "a _house_ b", 4, 4, "a house b", -1},
         AddGapCase{"full_stop_behind_gap_kept_once", "a _house_. b", 5, 5, "a house. b", -1},
         AddGapCase{"ungap_trims_ascii_space", "_ house _", 3, 3, "house", -1},
-        AddGapCase{"ungap_keeps_no_break_space", QStringLiteral("_\u00a0house _"), 3, 3, QStringLiteral("\u00a0house"), -1},
+        AddGapCase{"ungap_keeps_no_break_space", QStringLiteral("_\u00a0house _"), 3, 3, QStringLiteral("\u00a0house"),
+                   -1},
         AddGapCase{"alternatives_stay_as_text", "_house/home_", 2, 2, "house/home", -1},
         AddGapCase{"caret_in_hint_unwraps_whole_gap", "_house[building]_", 9, 9, "house[building]", -1},
         AddGapCase{"caret_before_opening_marker_is_in_the_gap", "a _house_ b", 2, 2, "a house b", -1},
@@ -200,17 +200,16 @@ TEST_P(EditHookTable, EachChangeRecoloursWhatItTouchedAndRecountsOnce)
     check("redo", after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , EditHookTable,
-    ::testing::Values(Edit{"typing_before_gap", "ab _cd_ ef", 1, 1, "x", false},
-                      Edit{"typing_after_gap", "ab _cd_ ef", 8, 8, "x", false},
-                      Edit{"typing_right_after_closing_marker", "ab _cd_", 7, 7, "x", false},
-                      Edit{"typing_inside_gap", "ab _cd_ ef", 5, 5, "x", true},
-                      Edit{"marker_typed_at_top", "ab _cd_ ef _gh_", 0, 0, "_", true},
-                      Edit{"marker_deleted", "ab _cd_ ef _gh_", 3, 4, "", true},
-                      Edit{"paste_across_gaps", "ab _cd_ ef _gh_ ij", 5, 13, "X_Y", true},
-                      Edit{"paste_outside_gaps", "ab _cd_ ef _gh_ ij", 8, 10, "word", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EditHookTable,
+                         ::testing::Values(Edit{"typing_before_gap", "ab _cd_ ef", 1, 1, "x", false},
+                                           Edit{"typing_after_gap", "ab _cd_ ef", 8, 8, "x", false},
+                                           Edit{"typing_right_after_closing_marker", "ab _cd_", 7, 7, "x", false},
+                                           Edit{"typing_inside_gap", "ab _cd_ ef", 5, 5, "x", true},
+                                           Edit{"marker_typed_at_top", "ab _cd_ ef _gh_", 0, 0, "_", true},
+                                           Edit{"marker_deleted", "ab _cd_ ef _gh_", 3, 4, "", true},
+                                           Edit{"paste_across_gaps", "ab _cd_ ef _gh_ ij", 5, 13, "X_Y", true},
+                                           Edit{"paste_outside_gaps", "ab _cd_ ef _gh_ ij", 8, 10, "word", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EditHook, FormatOnlyChangeIsIgnored)
 {
@@ -505,13 +504,19 @@ TEST_P(RealDocumentTable, EveryCommandUndoesAndRedoesExactly)
     EXPECT_EQ(editor.gaps(), regex_gaps(document.source_string()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RealDocumentTable,
-    ::testing::Values(Language{"English", "The teacher reads a long book in the quiet house.\r\nThe children sing a song about the green garden and the old tree.\r\n",
-                               "book", {"teacher", "house", "children"}},
-                      Language{"German", "Der Lehrer liest ein langes Buch in dem stillen Haus.\r\nDie Kinder singen ein Lied über den grünen Garten und den alten Baum.\r\n",
-                               "Buch", {"Lehrer", "Haus", "Kinder"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, RealDocumentTable,
+                         ::testing::Values(Language{"English",
+                                                    "The teacher reads a long book in the quiet house.\r\nThe children "
+                                                    "sing a song about the green garden and the old tree.\r\n",
+                                                    "book",
+                                                    {"teacher", "house", "children"}},
+                                           Language{
+                                               "German",
+                                               "Der Lehrer liest ein langes Buch in dem stillen Haus.\r\nDie Kinder "
+                                               "singen ein Lied über den grünen Garten und den alten Baum.\r\n",
+                                               "Buch",
+                                               {"Lehrer", "Haus", "Kinder"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A command that changes most of a long text leaves its layout to the event loop: the view stays
 // where it was, what it shows is styled, and the step undoes exactly.

@@ -32,8 +32,9 @@ std::string describe(const QString &text)
 {
     std::string out;
     for (QChar c : text)
-        out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? std::string(1, char(c.unicode()))
-                                                        : QStringLiteral("<%1>").arg(c.unicode(), 4, 16, QChar('0')).toStdString();
+        out += c.unicode() >= 0x20 && c.unicode() < 0x7F
+                   ? std::string(1, char(c.unicode()))
+                   : QStringLiteral("<%1>").arg(c.unicode(), 4, 16, QChar('0')).toStdString();
     return out;
 }
 
@@ -64,29 +65,34 @@ TEST_P(StatisticsPanelTable, ShowsTheFiveFigures)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StatisticsPanelTable,
-    ::testing::Values(PanelCase{"empty", "", "0", "0", "0", "0", "0.00 min"},
-                      PanelCase{"full_stop_at_the_end", "Hello world.", "0", "12", "2", "0", "0.01 min"},
-                      PanelCase{"full_stop_and_blank", "Hello world. ", "0", "13", "2", "1", "0.01 min"},
-                      PanelCase{"gap_word_and_three_ends", "It is _house_. Yes! Really? ", "1", "28", "5", "3", "0.03 min"},
-                      PanelCase{"end_before_line_break", "End.\nNext", "0", "9", "2", "1", "0.01 min"},
-                      PanelCase{"full_stop_before_quote", "He said \"no.\" Then", "0", "18", "4", "0", "0.02 min"},
-                      PanelCase{"apostrophe_hyphen_number", "don't well-known 2014", "0", "21", "5", "0", "0.03 min"},
-                      PanelCase{"three_words", "one two three", "0", "13", "3", "0", "0.02 min"},
-                      PanelCase{"two_markers_no_gap", "__", "0", "2", "1", "0", "0.01 min"},
-                      PanelCase{"two_gaps", "_a_ _b_", "2", "7", "2", "0", "0.01 min"},
-                      PanelCase{"three_markers_one_gap", "___", "1", "3", "1", "0", "0.01 min"},
-                      PanelCase{"gap_identity", "_a__a_", "2", "6", "1", "0", "0.01 min"},
-                      PanelCase{"multi_line_and_hinted_gaps", "_multi\nline_ and _x [hint]_", "2", "27", "6", "0", "0.03 min"},
-                      // A combining accent and a soft hyphen are passed over; "Stra\u00dfe" is one word.
-                      PanelCase{"marks_and_soft_hyphen", "Cafe\xcc\x81 Stra\xc3\x9f""e Bin\xc2\xad""dung", "0", "21", "3", "0", "0.02 min"},
-                      // A non-BMP letter counts one character and is a word character.
-                      PanelCase{"non_bmp_letter", "x\xf0\x9d\x90\x80y. z", "0", "6", "2", "1", "0.01 min"}),
+    ::testing::Values(
+        PanelCase{"empty", "", "0", "0", "0", "0", "0.00 min"},
+        PanelCase{"full_stop_at_the_end", "Hello world.", "0", "12", "2", "0", "0.01 min"},
+        PanelCase{"full_stop_and_blank", "Hello world. ", "0", "13", "2", "1", "0.01 min"},
+        PanelCase{"gap_word_and_three_ends", "It is _house_. Yes! Really? ", "1", "28", "5", "3", "0.03 min"},
+        PanelCase{"end_before_line_break", "End.\nNext", "0", "9", "2", "1", "0.01 min"},
+        PanelCase{"full_stop_before_quote", "He said \"no.\" Then", "0", "18", "4", "0", "0.02 min"},
+        PanelCase{"apostrophe_hyphen_number", "don't well-known 2014", "0", "21", "5", "0", "0.03 min"},
+        PanelCase{"three_words", "one two three", "0", "13", "3", "0", "0.02 min"},
+        PanelCase{"two_markers_no_gap", "__", "0", "2", "1", "0", "0.01 min"},
+        PanelCase{"two_gaps", "_a_ _b_", "2", "7", "2", "0", "0.01 min"},
+        PanelCase{"three_markers_one_gap", "___", "1", "3", "1", "0", "0.01 min"},
+        PanelCase{"gap_identity", "_a__a_", "2", "6", "1", "0", "0.01 min"},
+        PanelCase{"multi_line_and_hinted_gaps", "_multi\nline_ and _x [hint]_", "2", "27", "6", "0", "0.03 min"},
+        // A combining accent and a soft hyphen are passed over; "Stra\u00dfe" is one word.
+        PanelCase{"marks_and_soft_hyphen",
+                  "Cafe\xcc\x81 Stra\xc3\x9f"
+                  "e Bin\xc2\xad"
+                  "dung",
+                  "0", "21", "3", "0", "0.02 min"},
+        // A non-BMP letter counts one character and is a word character.
+        PanelCase{"non_bmp_letter", "x\xf0\x9d\x90\x80y. z", "0", "6", "2", "1", "0.01 min"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextStatistics, ReadingTimeRoundsHalvesUpToHundredthsWithAPoint)
 {
-    const std::pair<qsizetype, const char *> table[] = {{0, "0.00 min"},   {1, "0.01 min"},   {3, "0.02 min"},
-                                                        {199, "1.00 min"}, {200, "1.00 min"}, {201, "1.01 min"},
+    const std::pair<qsizetype, const char *> table[] = {{0, "0.00 min"},     {1, "0.01 min"},       {3, "0.02 min"},
+                                                        {199, "1.00 min"},   {200, "1.00 min"},     {201, "1.01 min"},
                                                         {2001, "10.01 min"}, {123457, "617.29 min"}};
     for (const auto &[words, text] : table)
         EXPECT_EQ(LXTextStatistics::reading_time(words), QString::fromUtf8(text)) << words;
@@ -108,12 +114,13 @@ TEST(TextStatistics, MatchesIcuOnRandomTexts)
 {
     const QList<QString> pool = [] {
         QList<QString> p;
-        for (const char16_t *s : {u"a", u"Z", u"7", u"_", u"_", u"_", u".", u"?", u"!", u" ", u" ", u"\n", u"\t", u"'",
-                                  u"-", u"\u00a0", u"\u0301", u"\u0345", u"\u20dd", u"\u0903", u"\u200c", u"\u200d",
-                                  u"\u00ad", u"\ufeff", u"\u0600", u"\u203f", u"\u2028", u"\u2029", u"\u000b",
-                                  u"\u0085", u"\u3000", u"\u00df", u"\u00fc", u"\u0663", u"\u00b2", u"\u2163",
-                                  u"\u201c", u"[", u"/", u"\U0001d400", u"\U0001f600", u"\U0001f3fb", u"\U000e0020",
-                                  u"\U00010a38"})
+        for (const char16_t *s :
+             {u"a",          u"Z",          u"7",          u"_",         u"_",      u"_",      u".",      u"?",
+              u"!",          u" ",          u" ",          u"\n",        u"\t",     u"'",      u"-",      u"\u00a0",
+              u"\u0301",     u"\u0345",     u"\u20dd",     u"\u0903",    u"\u200c", u"\u200d", u"\u00ad", u"\ufeff",
+              u"\u0600",     u"\u203f",     u"\u2028",     u"\u2029",    u"\u000b", u"\u0085", u"\u3000", u"\u00df",
+              u"\u00fc",     u"\u0663",     u"\u00b2",     u"\u2163",    u"\u201c", u"[",      u"/",      u"\U0001d400",
+              u"\U0001f600", u"\U0001f3fb", u"\U000e0020", u"\U00010a38"})
             p << QString::fromUtf16(s);
         p << QString(QChar(0xD800)) << QString(QChar(0xDC00));  // lone surrogates
         return p;

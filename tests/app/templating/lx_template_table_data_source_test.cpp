@@ -37,7 +37,9 @@ TEST_F(TemplateCatalogue, ListsTheFoldersOfTheLanguageSortedByNameAndSkipsBroken
     add_template(dir.path(), "a_english", {{"en", {"A title\n", "A text"}}});
     write_file(dir.path(), "c_no_description/title_en.txt", "C title");
     write_file(dir.path(), "d_not_utf8/title_de.txt", "D Titel");
-    write_file(dir.path(), "d_not_utf8/description_de.txt", "Gr\xfc\xdf""e");
+    write_file(dir.path(), "d_not_utf8/description_de.txt",
+               "Gr\xfc\xdf"
+               "e");
     write_file(dir.path(), "e_title_is_a_folder/title_en.txt/inner", "x");
     write_file(dir.path(), "e_title_is_a_folder/description_en.txt", "E text");
     write_file(dir.path(), "f_plain_file", "not a folder");

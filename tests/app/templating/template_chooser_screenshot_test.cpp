@@ -2,8 +2,8 @@
 // in the language, its buttons, and the selected row in the selection colour with white text.
 // Pictures are written when KESTRO_SHOTS_DIR names a folder.
 
-#include "grabbed_picture.hpp"
 #include "formats/lx_color.hpp"
+#include "grabbed_picture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "templating/lx_template_chooser.hpp"
 

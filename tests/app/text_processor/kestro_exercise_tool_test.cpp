@@ -45,8 +45,8 @@ protected:
         QProcess process;
         process.start(tool, args);
         EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), process.readAllStandardError()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
     }
 
     // The (tag, text) pairs of the printed lines; every line must be a JSON object of both.

@@ -90,7 +90,8 @@ TEST_F(GapHint, MultipleChoiceShowsShuffledFieldsAndMarksTheFirstOptionInTheKey)
             for (qsizetype i = 0; i < key.size(); ++i) {
                 QString field = key[i];
                 field.replace(MARK, BOX);
-                EXPECT_EQ(platform::text::lowerAscii(field), (i == 0 ? QString() : BOX) + shown[i]) << c.source.toStdString();
+                EXPECT_EQ(platform::text::lowerAscii(field), (i == 0 ? QString() : BOX) + shown[i])
+                    << c.source.toStdString();
             }
             EXPECT_EQ(h.to_s(), text);
             EXPECT_EQ(h.key_s(), key);

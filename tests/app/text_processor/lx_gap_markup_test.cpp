@@ -23,8 +23,8 @@ std::optional<QString> group_of(const Regex &pattern, const QString &text, int g
 
 QStringList random_texts(bool with_line_ends)
 {
-    QStringList pieces = {"a", "B", "ä", " ", " ", "\t", "[", "]", "<", ">", "(", ")", "/", "2",
-                          "٣", "c", "r", "cr)", ".", "!", "$", "+", "\u00A0", "😀", "\u2003"};
+    QStringList pieces = {"a", "B", "ä", " ", " ",   "\t", "[", "]", "<", ">",      "(", ")",     "/",
+                          "2", "٣", "c", "r", "cr)", ".",  "!", "$", "+", "\u00A0", "😀", "\u2003"};
     if (with_line_ends)
         pieces += {"\n", "\n", "\r", "\v", "\f", "\u0085", "\u2028"};
     std::mt19937 random(with_line_ends ? 2 : 1);
@@ -45,20 +45,26 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
 {
     using Text = std::function<QString(const QString &)>;
     using Group = std::function<std::optional<QString>(const QString &)>;
-    const Regex fold("\\n|\\t|\\s\\s+"), credits("\\(\\d+cr\\)"), appendix("\\<.+?\\>"),
-        punctuation("[[:punct:]]"), line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"),
-        first_bracket(".*?\\[(.*?)\\](.*)"), final_bracket("(.+?)(\\[.*\\]$)");
+    const Regex fold("\\n|\\t|\\s\\s+"), credits("\\(\\d+cr\\)"), appendix("\\<.+?\\>"), punctuation("[[:punct:]]"),
+        line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"), first_bracket(".*?\\[(.*?)\\](.*)"),
+        final_bracket("(.+?)(\\[.*\\]$)");
     const QList<std::tuple<const char *, Text, Text>> rewrites = {
         {"fold", LXGapMarkup::fold_white_space, [&](const QString &t) { return fold.replaceAllLiteral(t, " "); }},
-        {"credits", LXGapMarkup::remove_credits_marks, [&](const QString &t) { return credits.replaceAllLiteral(t, ""); }},
+        {"credits", LXGapMarkup::remove_credits_marks,
+         [&](const QString &t) { return credits.replaceAllLiteral(t, ""); }},
         {"appendix", LXGapMarkup::remove_appendix, [&](const QString &t) { return appendix.replaceAllLiteral(t, ""); }},
-        {"punctuation", LXGapMarkup::remove_punctuation, [&](const QString &t) { return punctuation.replaceAllLiteral(t, ""); }},
-        {"line start", LXGapMarkup::remove_line_start_space, [&](const QString &t) { return line_start.replaceAllLiteral(t, ""); }},
+        {"punctuation", LXGapMarkup::remove_punctuation,
+         [&](const QString &t) { return punctuation.replaceAllLiteral(t, ""); }},
+        {"line start", LXGapMarkup::remove_line_start_space,
+         [&](const QString &t) { return line_start.replaceAllLiteral(t, ""); }},
     };
     const QList<std::tuple<const char *, Group, Group>> groups = {
-        {"last bracket", LXGapMarkup::last_bracket_content, [&](const QString &t) { return group_of(last_bracket, t, 3); }},
-        {"first bracket", LXGapMarkup::first_bracket_content, [&](const QString &t) { return group_of(first_bracket, t, 1); }},
-        {"final bracket", LXGapMarkup::text_before_final_bracket, [&](const QString &t) { return group_of(final_bracket, t, 1); }},
+        {"last bracket", LXGapMarkup::last_bracket_content,
+         [&](const QString &t) { return group_of(last_bracket, t, 3); }},
+        {"first bracket", LXGapMarkup::first_bracket_content,
+         [&](const QString &t) { return group_of(first_bracket, t, 1); }},
+        {"final bracket", LXGapMarkup::text_before_final_bracket,
+         [&](const QString &t) { return group_of(final_bracket, t, 1); }},
     };
     for (const bool line_ends : {false, true}) {
         for (const QString &text : random_texts(line_ends)) {

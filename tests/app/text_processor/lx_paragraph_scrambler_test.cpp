@@ -111,8 +111,8 @@ TEST_F(Scrambler, DocxFieldsStandBetweenBlankLines)
     EXPECT_TRUE(scrambled == field + "A\n\n" + field + "B" || scrambled == field + "B\n\n" + field + "A")
         << scrambled.toStdString();
     const QString key = scrambler.key_text();
-    EXPECT_TRUE(key == "\n\nParagraph 1\n\nA\n\n\n\nParagraph 2\n\nB\n\n"
-                || key == "\n\nParagraph 2\n\nB\n\n\n\nParagraph 1\n\nA\n\n")
+    EXPECT_TRUE(key == "\n\nParagraph 1\n\nA\n\n\n\nParagraph 2\n\nB\n\n" ||
+                key == "\n\nParagraph 2\n\nB\n\n\n\nParagraph 1\n\nA\n\n")
         << key.toStdString();
 }
 

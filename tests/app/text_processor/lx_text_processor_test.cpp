@@ -315,9 +315,9 @@ TEST_F(Generator, EveryRandomChoiceComesFromTheSourceHandedIn)
     const QString text = "The _cat_ sat on the _mat [rug/mat/bed]_.\n\nA _dog_ ran.\n\nThe _end_ came.";
     doc.text = text;
     for (const auto &[key, value] : QList<QPair<QString, QVariant>>{{"scramble_paragraphs", true},
-                                                                   {"hint_obfuscate_mode", qint64(1)},
-                                                                   {"hint_text_distractors_number", qint64(3)},
-                                                                   {"hint_distractors_list", "owl, bee, ant"}})
+                                                                    {"hint_obfuscate_mode", qint64(1)},
+                                                                    {"hint_text_distractors_number", qint64(3)},
+                                                                    {"hint_distractors_list", "owl, bee, ant"}})
         doc.set(key, value);
     const LXExerciseSettings settings = LXExerciseSettings::read(*doc.config);
     for (int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {

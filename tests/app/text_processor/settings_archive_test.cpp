@@ -2,8 +2,8 @@
 // independent property-list reader, and read from an archive in the form the desktop platform writes.
 
 #include "linguistics/lx_source_text_config.hpp"
-#include "text_processor/lx_text_processing_config.hpp"
 #include "platform_archive_builder.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -104,10 +104,12 @@ TEST(SettingsArchive, BytesAreABinaryKeyedArchiveOfTheModels)
             classnames << string_of(name);
     }
     classnames.sort();
-    EXPECT_EQ(classnames, (QStringList{"LXConfigObject", "LXSourceTextConfig", "LXTextProcessingConfig", "NSDictionary"}));
+    EXPECT_EQ(classnames,
+              (QStringList{"LXConfigObject", "LXSourceTextConfig", "LXTextProcessingConfig", "NSDictionary"}));
 
     // The root dictionary holds both models under their keys.
-    plist_t root = plist_array_get_item(objects, uint32_t(uid_of(plist_dict_get_item(plist_dict_get_item(top.get(), "$top"), "root"))));
+    plist_t root = plist_array_get_item(
+        objects, uint32_t(uid_of(plist_dict_get_item(plist_dict_get_item(top.get(), "$top"), "root"))));
     plist_t keys = plist_dict_get_item(root, "NS.keys");
     ASSERT_EQ(plist_array_get_size(keys), 2u);
     QStringList names;
@@ -126,11 +128,12 @@ QByteArray platform_written_archive()
     PlatformArchive a;
     const uint64_t integer = a.add(plist_new_string("integer"));
     const uint64_t boolean = a.add(plist_new_string("boolean"));
-    const uint64_t processing = a.model("LXTextProcessingConfig", {
-        {"hint_show_mode", a.setting(integer, a.add(plist_new_real(2.0)))},
-        {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},
-        {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},
-    });
+    const uint64_t processing =
+        a.model("LXTextProcessingConfig", {
+                                              {"hint_show_mode", a.setting(integer, a.add(plist_new_real(2.0)))},
+                                              {"gap_number_gaps", a.setting(boolean, a.add(plist_new_uint(1)))},
+                                              {"nth_word_gap_every", a.setting(integer, a.add(plist_new_real(5.0)))},
+                                          });
     const uint64_t source = a.model("LXSourceTextConfig", {{"lang_tag", a.setting(integer, a.add(plist_new_uint(3)))}});
     return a.finish(processing, source);
 }
@@ -188,10 +191,12 @@ TEST_P(PlatformValue, ReadsIntoTheSetting)
     PlatformArchive a;
     const uint64_t setting = a.setting(a.add(plist_new_string(c.datatype)), c.value(a));
     const bool processing = QByteArrayView(c.model) == "processing";
-    const uint64_t processing_model = a.model("LXTextProcessingConfig", processing ? QList<QPair<const char *, uint64_t>>{{c.key, setting}}
-                                                                                   : QList<QPair<const char *, uint64_t>>{});
-    const uint64_t source_model = a.model("LXSourceTextConfig", processing ? QList<QPair<const char *, uint64_t>>{}
-                                                                           : QList<QPair<const char *, uint64_t>>{{c.key, setting}});
+    const uint64_t processing_model =
+        a.model("LXTextProcessingConfig", processing ? QList<QPair<const char *, uint64_t>>{{c.key, setting}}
+                                                     : QList<QPair<const char *, uint64_t>>{});
+    const uint64_t source_model =
+        a.model("LXSourceTextConfig", processing ? QList<QPair<const char *, uint64_t>>{}
+                                                 : QList<QPair<const char *, uint64_t>>{{c.key, setting}});
     QByteArray bytes = a.finish(processing_model, source_model);
     if (xml)
         bytes = as_xml(bytes);
@@ -227,9 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                               [](PlatformArchive &a) { return a.add(plist_new_uint(0)); }, false},
             PlatformValueCase{"RealOneInBoolean", "processing", "include_key", "boolean",
                               [](PlatformArchive &a) { return a.add(plist_new_real(1.0)); }, true},
-            PlatformValueCase{"StringObject", "processing", "task_text", "string",
-                              [](PlatformArchive &a) { return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"); },
-                              QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
+            PlatformValueCase{
+                "StringObject", "processing", "task_text", "string",
+                [](PlatformArchive &a) { return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"); },
+                QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
             PlatformValueCase{"EmptyString", "processing", "gap_fill_character", "string",
                               [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("")}),
         ::testing::Bool()),

@@ -14,8 +14,8 @@
 #include "../inspectors/preview_inspectors_support.hpp"
 #include "../inspectors/source_inspectors_support.hpp"
 
-#include "platform/foundation/bundle.hpp"
 #include "linguistics/lx_source_text_config.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 
 #include <QApplication>
@@ -100,15 +100,18 @@ std::string difference(const State &expected, const State &actual)
 }
 
 const QStringList WORDS = {
-    QStringLiteral("Haus"),   QStringLiteral("the"),     QStringLiteral("Kinder"), QStringLiteral("spielen"),
-    QStringLiteral("gern"),   QStringLiteral("Straße"),  QStringLiteral("old"),    QStringLiteral("book"),
-    QStringLiteral("schön"),  QStringLiteral("reads"),   QStringLiteral("she"),    QStringLiteral("quickly"),
-    QStringLiteral("über"),   QStringLiteral("Äpfel"),   QStringLiteral("_"),      QStringLiteral("."),
-    QStringLiteral(", "),     QStringLiteral("\n"),      QStringLiteral("  "),     QStringLiteral("_gap_"),
+    QStringLiteral("Haus"),  QStringLiteral("the"),    QStringLiteral("Kinder"), QStringLiteral("spielen"),
+    QStringLiteral("gern"),  QStringLiteral("Straße"), QStringLiteral("old"),    QStringLiteral("book"),
+    QStringLiteral("schön"), QStringLiteral("reads"),  QStringLiteral("she"),    QStringLiteral("quickly"),
+    QStringLiteral("über"),  QStringLiteral("Äpfel"),  QStringLiteral("_"),      QStringLiteral("."),
+    QStringLiteral(", "),    QStringLiteral("\n"),     QStringLiteral("  "),     QStringLiteral("_gap_"),
 };
 // Inserted through a cursor: characters a key event cannot carry whole.
 const QStringList CURSOR_TEXTS = {
-    QStringLiteral("😀"), QStringLiteral("𝔸"), QStringLiteral("e\u0301"), QStringLiteral("\u2028"),
+    QStringLiteral("😀"),
+    QStringLiteral("𝔸"),
+    QStringLiteral("e\u0301"),
+    QStringLiteral("\u2028"),
     QStringLiteral("Ünïcödé _😀_ "),
 };
 
@@ -146,10 +149,7 @@ const QString START_TEXT = QStringLiteral(
 
 class Session {
 public:
-    Session(window_test::FakeDelegate *delegate, unsigned seed)
-        : random_(seed), window_(delegate, START_TEXT)
-    {
-    }
+    Session(window_test::FakeDelegate *delegate, unsigned seed) : random_(seed), window_(delegate, START_TEXT) {}
 
     platform::UndoManager &undo() const { return *window_.document->undoManager(); }
 
@@ -188,9 +188,9 @@ public:
             if (auto *slider = qobject_cast<LXSliderView *>(widget))
                 stored = std::clamp(stored.toInt(), slider->minimum(), slider->maximum());
             if (shown != stored)
-                return testing::AssertionFailure() << c.name.toStdString() << " shows "
-                                                   << shown.toString().toStdString() << ", the setting holds "
-                                                   << stored.toString().toStdString();
+                return testing::AssertionFailure()
+                       << c.name.toStdString() << " shows " << shown.toString().toStdString() << ", the setting holds "
+                       << stored.toString().toStdString();
         }
         return gap_length_follows_sizing();
     }
@@ -273,7 +273,10 @@ public:
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     template <class T>
-    const T &pick_of(const QList<T> &list) { return list[pick(0, int(list.size()) - 1)]; }
+    const T &pick_of(const QList<T> &list)
+    {
+        return list[pick(0, int(list.size()) - 1)];
+    }
 
     void settle() const
     {
@@ -483,8 +486,12 @@ private:
             }
             what += (up ? "+" : "-") + std::to_string(steps);
         } else if (QWidget *field = text_field(widget)) {
-            static const QStringList entries = {QStringLiteral("."), QStringLiteral("*"), QStringLiteral("dog, cat"),
-                                                QStringLiteral("Fill in 100%"), QString(), QStringLiteral("ä ö ü"),
+            static const QStringList entries = {QStringLiteral("."),
+                                                QStringLiteral("*"),
+                                                QStringLiteral("dog, cat"),
+                                                QStringLiteral("Fill in 100%"),
+                                                QString(),
+                                                QStringLiteral("ä ö ü"),
                                                 QStringLiteral("%@ und %%")};
             const QString entry = pick_of(entries);
             field->setFocus();

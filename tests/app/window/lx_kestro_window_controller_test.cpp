@@ -1,6 +1,7 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include "platform/foundation/text_storage.hpp"
+#include "platform/rich_text/text_document_binding.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
@@ -13,7 +14,6 @@
 #include "window/lx_editor_window.hpp"
 #include "window/lx_scroll_view.hpp"
 #include "window_test_support.hpp"
-#include "platform/rich_text/text_document_binding.hpp"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -69,7 +69,8 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     EXPECT_EQ(window->window_controller(), &controller);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Untitled")));
     // The editor shows the document's own text storage, not a copy.
-    EXPECT_EQ(controller.src_text_controller()->view()->document(), platform::textDocumentOf(*made.document->text_storage()));
+    EXPECT_EQ(controller.src_text_controller()->view()->document(),
+              platform::textDocumentOf(*made.document->text_storage()));
     auto *counter = qobject_cast<LXCounterView *>(controller.sidebar_view()->get_view(LXSidebarView::COUNTER));
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(controller.src_text_controller()->outline_view_outlet(), counter);
@@ -88,7 +89,8 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     EXPECT_EQ(controller.sidebar_view(), sidebar);
     EXPECT_EQ(controller.scroll_view(), scroll);
     EXPECT_EQ(controller.contained_views().size(), 2);
-    EXPECT_EQ(counter->item_value(QStringLiteral("characters")), QStringLiteral("not recounted"));  // no second hand-over of the text
+    EXPECT_EQ(counter->item_value(QStringLiteral("characters")),
+              QStringLiteral("not recounted"));  // no second hand-over of the text
     EXPECT_EQ(controller.window(), window);
 }
 
@@ -116,8 +118,8 @@ struct ModeCase {
     const char *name;
     State from;
     Event event;
-    int mode;                    // the mode afterwards, and the view installed
-    std::optional<int> pending;  // afterwards
+    int mode;                     // the mode afterwards, and the view installed
+    std::optional<int> pending;   // afterwards
     std::optional<bool> rebuilt;  // whether the preview was rebuilt (not asked where nested refreshes add rebuilds)
 };
 
@@ -132,11 +134,21 @@ void reach(LXKestroWindowController &controller, State state)
 void fire(LXKestroWindowController &controller, Event event)
 {
     switch (event) {
-    case Event::ChangeTo1: controller.change_view_mode(1); break;
-    case Event::ChangeTo2: controller.change_view_mode(2); break;
-    case Event::ChangeTo3: controller.change_view_mode(3); break;
-    case Event::ShowPreview: controller.show_preview(); break;
-    case Event::ShowSourceView: controller.show_source_view(); break;
+    case Event::ChangeTo1:
+        controller.change_view_mode(1);
+        break;
+    case Event::ChangeTo2:
+        controller.change_view_mode(2);
+        break;
+    case Event::ChangeTo3:
+        controller.change_view_mode(3);
+        break;
+    case Event::ShowPreview:
+        controller.show_preview();
+        break;
+    case Event::ShowSourceView:
+        controller.show_source_view();
+        break;
     }
 }
 
@@ -210,8 +222,8 @@ const ModeCase kModeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, ViewModeTable, ::testing::Combine(::testing::ValuesIn(kModeCases), ::testing::Bool()),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name)
-                                    + (std::get<1>(info.param) ? "_nested" : "");
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_nested" : "");
                          });
 
 TEST_F(WindowControllerTest, DirectShowSourceViewHoldsTheSourcePendingWhileItRuns)

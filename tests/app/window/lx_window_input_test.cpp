@@ -7,12 +7,12 @@
 #include "../inspectors/preview_inspectors_support.hpp"
 #include "window_test_support.hpp"
 
+#include "linguistics/lx_source_text_config.hpp"
 #include "mosansview/view/lx_pop_up_button.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
-#include "linguistics/lx_source_text_config.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
@@ -98,13 +98,15 @@ TEST_F(WindowInputTest, AfterEachModeSwitchTheViewShownHasTheKeys)
     window->resize(960, 600);
     LXSidebarView *sidebar = made.controller->sidebar_view();
     const std::vector<std::pair<const char *, std::function<void(int)>>> switches{
-        {"menu", [&](int tag) {
+        {"menu",
+         [&](int tag) {
              made.controller->performAction(tag == LXKestroWindowController::PREVIEW_VIEW_TAG
                                                 ? QStringLiteral("show_preview_from_menu")
                                                 : QStringLiteral("show_source_from_menu"),
                                             nullptr);
          }},
-        {"mode switch", [&](int tag) {
+        {"mode switch",
+         [&](int tag) {
              sidebar->side_scroll()->shown_pane()->findChild<LXSliderView *>()->setFocus();
              sidebar->mode_button(tag)->click();
          }},
@@ -150,7 +152,7 @@ struct DocumentState {
     explicit DocumentState(const WindowedDocument &made)
     {
         for (LXConfigModel *model : std::initializer_list<LXConfigModel *>{made.document->text_processing_config(),
-                                                                          made.document->source_text_config()}) {
+                                                                           made.document->source_text_config()}) {
             for (const QString &key : model->keys())
                 settings << key << model->value_for_key(key)->value();
         }

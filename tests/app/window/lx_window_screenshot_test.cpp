@@ -3,8 +3,8 @@
 // the gaps coloured in the text view, and with the sidebar scrolled to its end the pane's last
 // control in view. Pictures of each scene are written when KESTRO_SHOTS_DIR names a folder.
 
-#include "grabbed_picture.hpp"
 #include "formats/lx_color.hpp"
+#include "grabbed_picture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
@@ -20,8 +20,8 @@ using namespace window_test;
 
 namespace {
 
-const QString kText = QStringLiteral(
-    "The _cat_ sat on the _mat_ and looked at the birds.\nA second paragraph with a _gap [hint]_ here.");
+const QString kText =
+    QStringLiteral("The _cat_ sat on the _mat_ and looked at the birds.\nA second paragraph with a _gap [hint]_ here.");
 
 // The texts of one language: the statistics' first row, the mode switch, and for each mode the
 // first entry of its pane and its last control.

@@ -30,8 +30,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
@@ -103,8 +103,8 @@ private:
         if (text.isEmpty() || Qt::mightBeRichText(text))
             return;
         const QFontMetrics metrics = label->fontMetrics();
-        const QRect room = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(),
-                                                                         label->margin(), label->margin()));
+        const QRect room = label->contentsRect().marginsRemoved(
+            QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
         if (label->wordWrap()) {
             for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 report(label, word, metrics.horizontalAdvance(word), room.width());
@@ -158,7 +158,7 @@ private:
     // text is the user's, and scrolls).
     void check_field(QLineEdit *field)
     {
-        const QString text = field->isReadOnly()        ? field->text()
+        const QString text = field->isReadOnly()       ? field->text()
                              : field->text().isEmpty() ? field->placeholderText()
                                                        : QString();
         if (text.isEmpty())
@@ -249,8 +249,8 @@ TEST_P(TextsFit, SidebarInBothModesAtItsWidths)
             const bool source = mode == LXWindowControllerInterface::SOURCE_VIEW_TAG;
             QWidget *pane = sidebar->side_scroll()->shown_pane();
             widths << pane->width();
-            misfits << walk_scene(sidebar, scene(source ? "sidebar-source" : "sidebar-preview")
-                                               + QStringLiteral("-%1").arg(pane->width()));
+            misfits << walk_scene(sidebar, scene(source ? "sidebar-source" : "sidebar-preview") +
+                                               QStringLiteral("-%1").arg(pane->width()));
         }
     }
     EXPECT_TRUE(misfits.isEmpty()) << misfits.join(u'\n').toStdString();
@@ -292,9 +292,10 @@ TEST_P(TextsFit, DocumentDialogs)
         static_cast<QFileDialog *>(dialog)->setDirectory(dir.path());
         QTest::qWait(300);
     };
-    misfits << walk_modal(scene("open"), [&] { panels.chooseDocumentsToOpen(nullptr); }, in_folder);
-    misfits << walk_modal(scene("save"), [&] { panels.chooseSaveLocation(nullptr, package, QStringLiteral("docx")); },
-                          in_folder);
+    misfits << walk_modal(
+        scene("open"), [&] { panels.chooseDocumentsToOpen(nullptr); }, in_folder);
+    misfits << walk_modal(
+        scene("save"), [&] { panels.chooseSaveLocation(nullptr, package, QStringLiteral("docx")); }, in_folder);
     // Saving onto the package asks first.
     when_shown([&](QDialog *save) {
         when_shown([&](QDialog *replace) {

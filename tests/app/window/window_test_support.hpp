@@ -4,8 +4,8 @@
 // whose window is made as the shell makes it (created, added, made current, shown).
 
 #include "document/lx_kestro_document.hpp"
-#include "modules/lx_window_controller_interface.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/menu_bar.hpp"

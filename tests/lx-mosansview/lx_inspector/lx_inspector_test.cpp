@@ -28,15 +28,17 @@ namespace {
 // after no setting, a slider with a fixed height.
 class TestInspector : public LXInspectorViewController {
 public:
-    explicit TestInspector(LXConfigModel *model, QVariantList configs = {}) : model_(model), configs_(std::move(configs))
+    explicit TestInspector(LXConfigModel *model, QVariantList configs = {})
+        : model_(model), configs_(std::move(configs))
     {
         if (configs_.isEmpty())
-            configs_ = {QVariantMap{{"var_title", "gap_number_gaps"}, {"viewtype", "checkbox"}, {"ui_title", "Number gaps"}},
-                        QVariantMap{{"var_title", "gap_length_label"}, {"viewtype", "label"}, {"ui_title", "Length"}},
-                        QVariantMap{{"var_title", "lang_tag"},
-                                    {"viewtype", "popupbutton"},
-                                    {"options", QVariantList{QVariantMap{{"tag", 0}, {"ui_title", "Nouns"}}}}},
-                        QVariantMap{{"var_title", "gap_length"}, {"viewtype", "slider"}, {"height", 30}}};
+            configs_ = {
+                QVariantMap{{"var_title", "gap_number_gaps"}, {"viewtype", "checkbox"}, {"ui_title", "Number gaps"}},
+                QVariantMap{{"var_title", "gap_length_label"}, {"viewtype", "label"}, {"ui_title", "Length"}},
+                QVariantMap{{"var_title", "lang_tag"},
+                            {"viewtype", "popupbutton"},
+                            {"options", QVariantList{QVariantMap{{"tag", 0}, {"ui_title", "Nouns"}}}}},
+                QVariantMap{{"var_title", "gap_length"}, {"viewtype", "slider"}, {"height", 30}}};
     }
     int view_configs_calls = 0;
     int did_initialize_calls = 0;
@@ -98,17 +100,21 @@ TEST(LXInspectorContentView, LayoutStringsFollowTheRegistrationOrderAndTheGivenS
     };
     const QList<Case> cases{
         {"two plain controls", {named("a"), named("b")}, {"H:|-[a]-|", "H:|-[b]-|"}, "V:|-(2)-[a]-[b]-|"},
-        {"registration order, not name order", {named("b"), named("a")}, {"H:|-[b]-|", "H:|-[a]-|"}, "V:|-(2)-[b]-[a]-|"},
+        {"registration order, not name order",
+         {named("b"), named("a")},
+         {"H:|-[b]-|", "H:|-[a]-|"},
+         "V:|-(2)-[b]-[a]-|"},
         {"a height and a width",
          {named("text", {{"height", 48}}), named("box", {{"width", 120}})},
          {"H:|-[text]-|", "H:|-[box(120)]-|"},
          "V:|-(2)-[text(48)]-[box]-|"},
         {"the task inspector's controls",
-         {named("include_task"), named("task_text_label"), named("task_text", {{"height", 48}}), named("task_show_credits"),
-          named("include_key"), named("number_paragraphs"), named("scramble_paragraphs"), named("scramble_task_text_label"),
-          named("scramble_task_text", {{"height", 48}})},
+         {named("include_task"), named("task_text_label"), named("task_text", {{"height", 48}}),
+          named("task_show_credits"), named("include_key"), named("number_paragraphs"), named("scramble_paragraphs"),
+          named("scramble_task_text_label"), named("scramble_task_text", {{"height", 48}})},
          {},
-         "V:|-(2)-[include_task]-[task_text_label]-[task_text(48)]-[task_show_credits]-[include_key]-[number_paragraphs]-"
+         "V:|-(2)-[include_task]-[task_text_label]-[task_text(48)]-[task_show_credits]-[include_key]-[number_"
+         "paragraphs]-"
          "[scramble_paragraphs]-[scramble_task_text_label]-[scramble_task_text(48)]-|"},
     };
     for (const Case &c : cases) {
@@ -169,7 +175,8 @@ TEST(LXInspectorContentView, PostsChangeRecordsOnlyUnderANotificationName)
 
 TEST(LXInspectorTitlebar, ShowsItsTitleEverywhereAndLaysOutTwentyHigh)
 {
-    for (const auto &[given, shown] : QList<std::pair<QVariant, QString>>{{QStringLiteral("Hints"), "Hints"}, {QVariant(), ""}}) {
+    for (const auto &[given, shown] :
+         QList<std::pair<QVariant, QString>>{{QStringLiteral("Hints"), "Hints"}, {QVariant(), ""}}) {
         std::unique_ptr<LXInspectorTitlebar> bar(LXInspectorTitlebar::create_with_title(given));
         EXPECT_EQ(bar->ui_title(), shown);
         EXPECT_EQ(bar->label()->text(), shown);
@@ -251,20 +258,23 @@ TEST(LXInspectorView, ToggledByBarTriangleAndShortcutInEveryOrderAgreesEverywher
                         collapsed = !collapsed;
                         break;
                     case ShortcutFlip:
-                        QMetaObject::invokeMethod(view, "toggle_content", Q_ARG(QObject *, &shortcut_sender), Q_ARG(QVariant, QVariant()));
+                        QMetaObject::invokeMethod(view, "toggle_content", Q_ARG(QObject *, &shortcut_sender),
+                                                  Q_ARG(QVariant, QVariant()));
                         collapsed = !collapsed;
                         break;
                     case ShortcutCollapse:
-                        QMetaObject::invokeMethod(view, "toggle_content", Q_ARG(QObject *, &shortcut_sender), Q_ARG(QVariant, true));
+                        QMetaObject::invokeMethod(view, "toggle_content", Q_ARG(QObject *, &shortcut_sender),
+                                                  Q_ARG(QVariant, true));
                         collapsed = true;
                         break;
                     case ShortcutExpand:
-                        QMetaObject::invokeMethod(view, "toggle_content", Q_ARG(QObject *, &shortcut_sender), Q_ARG(QVariant, false));
+                        QMetaObject::invokeMethod(view, "toggle_content", Q_ARG(QObject *, &shortcut_sender),
+                                                  Q_ARG(QVariant, false));
                         collapsed = false;
                         break;
                     }
-                    const std::string where = "sequence " + std::to_string(int(first)) + std::to_string(int(second))
-                                              + std::to_string(int(third)) + " step " + std::to_string(step);
+                    const std::string where = "sequence " + std::to_string(int(first)) + std::to_string(int(second)) +
+                                              std::to_string(int(third)) + " step " + std::to_string(step);
                     ASSERT_EQ(view->is_hidden(), collapsed) << where;
                     ASSERT_EQ(view->titlebar()->is_hidden(), collapsed) << where;
                     ASSERT_EQ(view->titlebar()->disclose_triangle()->state(),
@@ -272,7 +282,8 @@ TEST(LXInspectorView, ToggledByBarTriangleAndShortcutInEveryOrderAgreesEverywher
                         << where;
                     ASSERT_EQ(view->shows_content(), !collapsed) << where;
                     ASSERT_EQ(view->arrangedViews().size(), collapsed ? 1 : 2) << where;
-                    ASSERT_EQ(view->get_view("content_view"), content) << where << ": the content view stays registered";
+                    ASSERT_EQ(view->get_view("content_view"), content)
+                        << where << ": the content view stays registered";
                 }
                 EXPECT_TRUE(box->isChecked()) << "the controls keep their values";
                 ++sequences;
@@ -293,7 +304,8 @@ TEST(LXInspectorView, CollapsedIsOnlyAsHighAsItsTitleBar)
     EXPECT_EQ(placed.view->sizeHint().height(), expanded);
     EXPECT_GT(expanded, LXInspectorTitlebar::HEIGHT);
     placed.view->layout()->activate();
-    EXPECT_EQ(placed.view->content_view()->QWidget::width(), placed.view->QWidget::width()) << "the content spans the inspector";
+    EXPECT_EQ(placed.view->content_view()->QWidget::width(), placed.view->QWidget::width())
+        << "the content spans the inspector";
 }
 
 // ---- inspector view controller ----------------------------------------------------------------
@@ -319,8 +331,9 @@ TEST(LXInspectorViewController, TwoPhaseBuildBindsSettingsOnly)
     EXPECT_EQ(inspector.bound_keys(), QStringList({"gap_number_gaps", "gap_length"}));
     EXPECT_FALSE(platform::controlFor(inspector.control("gap_length_label"))->isBound());
     EXPECT_FALSE(platform::controlFor(inspector.control("lang_tag"))->isBound());
-    EXPECT_EQ(platform::controlFor(inspector.control("gap_number_gaps"))->infoForBinding("value").value("NSObservedKeyPath"),
-              "gap_number_gaps.value");
+    EXPECT_EQ(
+        platform::controlFor(inspector.control("gap_number_gaps"))->infoForBinding("value").value("NSObservedKeyPath"),
+        "gap_number_gaps.value");
 
     TitledInspector titled(&model);
     titled.initialize();

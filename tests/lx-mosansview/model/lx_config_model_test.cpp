@@ -83,7 +83,9 @@ namespace {
 
 ArchiveValue setting(const ArchiveValue &value)
 {
-    ArchiveObject o{"LXConfigObject", {"LXConfigObject", "NSObject"}, {{"key", ArchiveValue()}, {"datatype", QString("x")}, {"value", value}}};
+    ArchiveObject o{"LXConfigObject",
+                    {"LXConfigObject", "NSObject"},
+                    {{"key", ArchiveValue()}, {"datatype", QString("x")}, {"value", value}}};
     return ArchiveValue(std::move(o));
 }
 

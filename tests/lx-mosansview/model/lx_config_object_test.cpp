@@ -139,7 +139,8 @@ TEST(LXConfigObject, CoercionToTheDataType)
     };
     for (const Case &c : cases) {
         const QVariant got = LXConfigObject::coerce(c.value, c.datatype);
-        EXPECT_EQ(got.isValid(), c.expected.isValid()) << c.value.toString().toStdString() << " " << c.datatype.toStdString();
+        EXPECT_EQ(got.isValid(), c.expected.isValid())
+            << c.value.toString().toStdString() << " " << c.datatype.toStdString();
         if (c.expected.isValid()) {
             EXPECT_EQ(got, c.expected) << c.value.toString().toStdString();
             EXPECT_EQ(got.typeId(), c.expected.typeId());
@@ -165,7 +166,7 @@ TEST(LXConfigObject, ARangeTakesItsWholeNumbersAndItsSlidersStops)
         {qint64(31), qint64(31), {}},
         {qint64(std::numeric_limits<qint64>::max()), qint64(std::numeric_limits<qint64>::max()), {}},
         {12.0, qint64(12), qint64(12)},
-        {5.0 + 3 * 25.0 / 29, qint64(7), qint64(7)},    // the fourth stop of the equal-sizing slider
+        {5.0 + 3 * 25.0 / 29, qint64(7), qint64(7)},  // the fourth stop of the equal-sizing slider
         {5.0 + 28 * 25.0 / 29, qint64(29), qint64(29)},
         {7.5, {}, {}},
         {0.5, {}, {}},

@@ -1,6 +1,6 @@
+#include "message_capture.hpp"
 #include "mosansview/module/lx_debug_module.hpp"
 #include "mosansview/module/lx_file_helper_module.hpp"
-#include "message_capture.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,7 +38,8 @@ TEST(LXFileHelperModule, WritesReplacesAndReadsBack)
     LXFileHelperModule::write_file(path, "Grüße", "ISO-8859-1");
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-    EXPECT_EQ(raw.readAll(), QByteArray("Gr\xfc\xdf" "e"));
+    EXPECT_EQ(raw.readAll(), QByteArray("Gr\xfc\xdf"
+                                        "e"));
 }
 
 TEST(LXFileHelperModule, FailuresAreReportedAndKeepTheOldFile)

@@ -68,7 +68,10 @@ struct FormatCase {
     QString expected;
 };
 
-void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FormatStringTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -82,23 +85,21 @@ const QStringList kTenArgs = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatStringTest,
-    ::testing::Values(
-        FormatCase{"next_argument", "Gap every %@-nth word", {"05"}, "Gap every 05-nth word"},
-        FormatCase{"arguments_in_order", "%@, %@", {"a", "b"}, "a, b"},
-        FormatCase{"double_percent", "50%% of %%@", {"x"}, "50% of %@"},
-        FormatCase{"placeholder_without_argument", "%@", {}, "%@"},
-        FormatCase{"second_placeholder_without_argument", "%@ and %@", {"a"}, "a and %@"},
-        FormatCase{"positional", "%2$@ before %1$@", {"a", "b"}, "b before a"},
-        FormatCase{"positional_two_digits", "%10$@", kTenArgs, "a10"},
-        FormatCase{"positional_out_of_range", "%3$@ %0$@", {"a", "b"}, "%3$@ %0$@"},
-        FormatCase{"positional_huge", "%99999999999999999999999$@", {"a"}, "%99999999999999999999999$@"},
-        FormatCase{"positional_other_conversion", "%1$d %1$s", {"a"}, "%1$d %1$s"},
-        FormatCase{"c_conversions", "%d %s %x %n %p %*d %.*s %ls", {"a"}, "%d %s %x %n %p %*d %.*s %ls"},
-        FormatCase{"lone_percent", "100%", {}, "100%"},
-        FormatCase{"percent_blank", "5 % 3", {}, "5 % 3"},
-        FormatCase{"arguments_are_not_formatted", "%@|%@", {"%@ %%", "%1$@"}, "%@ %%|%1$@"},
-        FormatCase{"non_bmp_text", "\U0001F600%@\U0001D538", {"é"}, "\U0001F600é\U0001D538"},
-        FormatCase{"empty", "", {"a"}, ""}),
+    ::testing::Values(FormatCase{"next_argument", "Gap every %@-nth word", {"05"}, "Gap every 05-nth word"},
+                      FormatCase{"arguments_in_order", "%@, %@", {"a", "b"}, "a, b"},
+                      FormatCase{"double_percent", "50%% of %%@", {"x"}, "50% of %@"},
+                      FormatCase{"placeholder_without_argument", "%@", {}, "%@"},
+                      FormatCase{"second_placeholder_without_argument", "%@ and %@", {"a"}, "a and %@"},
+                      FormatCase{"positional", "%2$@ before %1$@", {"a", "b"}, "b before a"},
+                      FormatCase{"positional_two_digits", "%10$@", kTenArgs, "a10"},
+                      FormatCase{"positional_out_of_range", "%3$@ %0$@", {"a", "b"}, "%3$@ %0$@"},
+                      FormatCase{"positional_huge", "%99999999999999999999999$@", {"a"}, "%99999999999999999999999$@"},
+                      FormatCase{"positional_other_conversion", "%1$d %1$s", {"a"}, "%1$d %1$s"},
+                      FormatCase{"c_conversions", "%d %s %x %n %p %*d %.*s %ls", {"a"}, "%d %s %x %n %p %*d %.*s %ls"},
+                      FormatCase{"lone_percent", "100%", {}, "100%"}, FormatCase{"percent_blank", "5 % 3", {}, "5 % 3"},
+                      FormatCase{"arguments_are_not_formatted", "%@|%@", {"%@ %%", "%1$@"}, "%@ %%|%1$@"},
+                      FormatCase{"non_bmp_text", "\U0001F600%@\U0001D538", {"é"}, "\U0001F600é\U0001D538"},
+                      FormatCase{"empty", "", {"a"}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "view_test_support.hpp"
 #include "message_capture.hpp"
+#include "view_test_support.hpp"
 
 #include "mosansview/view/lx_button_pane.hpp"
 
@@ -32,8 +32,9 @@ QStringList titles(const QList<QWidget *> &views)
 TEST(LXButtonPane, ConfirmPaneEndsWithCancelAndApplyAfterItsOwnButtons)
 {
     TestContainer container;
-    LXButtonPane *pane = build_pane(container, {{"var_title", "pane"}, {"viewtype", "confirm_button_pane"},
-                                                {"views", QVariantList{button("mark", "Mark")}}});
+    LXButtonPane *pane = build_pane(
+        container,
+        {{"var_title", "pane"}, {"viewtype", "confirm_button_pane"}, {"views", QVariantList{button("mark", "Mark")}}});
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->contained_views().keys(), QStringList({"mark", "cancel", "submit"}));
     EXPECT_EQ(titles(pane->views(platform::StackView::Gravity::Trailing)), QStringList({"Mark", "Cancel", "Apply"}));
@@ -60,7 +61,8 @@ TEST(LXButtonPane, ButtonsReportToThePaneUnderItsName)
 {
     TestContainer container;
     RecordRecorder recorder;
-    LXButtonPane *pane = build_pane(container, {{"var_title", "pane"}, {"viewtype", "button_pane"},
+    LXButtonPane *pane = build_pane(container, {{"var_title", "pane"},
+                                                {"viewtype", "button_pane"},
                                                 {"notification_name", ViewTestModel::NOTIFICATION},
                                                 {"views", QVariantList{button("mark", "Mark")}}});
     static_cast<QPushButton *>(pane->get_view("mark"))->click();
@@ -71,8 +73,11 @@ TEST(LXButtonPane, GravityGovernsOnlyChildrenAddedLater)
 {
     using Gravity = platform::StackView::Gravity;
     TestContainer container;
-    LXButtonPane *pane = build_pane(container, {{"var_title", "stack"}, {"viewtype", "stack_view"}, {"gravity", 1},
-                                                {"orientation", 1}, {"views", QVariantList{button("early", "Early")}}});
+    LXButtonPane *pane = build_pane(container, {{"var_title", "stack"},
+                                                {"viewtype", "stack_view"},
+                                                {"gravity", 1},
+                                                {"orientation", 1},
+                                                {"views", QVariantList{button("early", "Early")}}});
     EXPECT_EQ(pane->orientation(), Qt::Vertical);
     EXPECT_EQ(pane->gravityOf(pane->get_view("early")), Gravity::Trailing);
     QWidget *late = nullptr;

@@ -1,5 +1,5 @@
-#include "view_test_support.hpp"
 #include "painted_combo_label.hpp"
+#include "view_test_support.hpp"
 
 #include "mosansview/view/lx_checkbox_view.hpp"
 #include "mosansview/view/lx_pop_up_button.hpp"
@@ -33,10 +33,13 @@ TEST(LXCheckboxView, StateAssignmentTreatsOnlyNilAndFalseAsOff)
     TestContainer container;
     RecordRecorder recorder;
     container.mixin->create_contained_subviews(
-        QVariantList{QVariantMap{{"var_title", "gap_number_gaps"}, {"viewtype", "checkbox"}, {"notification_name", ViewTestModel::NOTIFICATION}}});
+        QVariantList{QVariantMap{{"var_title", "gap_number_gaps"},
+                                 {"viewtype", "checkbox"},
+                                 {"notification_name", ViewTestModel::NOTIFICATION}}});
     auto *box = qobject_cast<LXCheckboxView *>(container.mixin->get_view("gap_number_gaps"));
     ASSERT_NE(box, nullptr);
-    const std::pair<QVariant, bool> cases[] = {{true, true}, {false, false}, {0, true}, {QString(""), true}, {QVariant(), false}};
+    const std::pair<QVariant, bool> cases[] = {
+        {true, true}, {false, false}, {0, true}, {QString(""), true}, {QVariant(), false}};
     for (const auto &[value, on] : cases) {
         box->set_checkbox_state(value);
         EXPECT_EQ(box->isChecked(), on) << value.toString().toStdString();
@@ -53,8 +56,8 @@ TEST(LXSliderView, ValuesAreIntegersWithinTheRangeAndEveryOneIsReachable)
     // Twenty ticks over 0..20 fall between integers: the slider stops on every integer instead.
     ViewTestModel model;
     TestContainer container;
-    container.mixin->create_contained_subviews(
-        QVariantList{QVariantMap{{"var_title", "gap_length"}, {"viewtype", "slider"}, {"bind", bind_to(model, "gap_length")}}});
+    container.mixin->create_contained_subviews(QVariantList{
+        QVariantMap{{"var_title", "gap_length"}, {"viewtype", "slider"}, {"bind", bind_to(model, "gap_length")}}});
     auto *slider = qobject_cast<LXSliderView *>(container.mixin->get_view("gap_length"));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->stop_interval(), 1);
@@ -84,7 +87,8 @@ TEST(LXSliderView, TicksOnIntegersAreTheOnlyStops)
     TestContainer container;
     ActionCounter actions;
     container.mixin->create_contained_subviews(QVariantList{counted(
-        {{"var_title", "s"}, {"viewtype", "slider"}, {"max_value", 100}, {"number_of_ticks", 11}, {"slider_value", 30}}, actions)});
+        {{"var_title", "s"}, {"viewtype", "slider"}, {"max_value", 100}, {"number_of_ticks", 11}, {"slider_value", 30}},
+        actions)});
     auto *slider = qobject_cast<LXSliderView *>(container.mixin->get_view("s"));
     EXPECT_EQ(slider->stop_interval(), 10);
     slider->setSliderPosition(37);  // a drag to 37
@@ -101,8 +105,8 @@ TEST(LXPopUpButton, SettingTheValueSelectsItsOptionAndAlwaysSendsTheAction)
 {
     TestContainer container;
     ActionCounter actions;
-    container.mixin->create_contained_subviews(
-        QVariantList{counted({{"var_title", "p"}, {"viewtype", "popupbutton"}, {"options", hint_options()}, {"value", 1}}, actions)});
+    container.mixin->create_contained_subviews(QVariantList{counted(
+        {{"var_title", "p"}, {"viewtype", "popupbutton"}, {"options", hint_options()}, {"value", 1}}, actions)});
     auto *popup = qobject_cast<LXPopUpButton *>(container.mixin->get_view("p"));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->currentText(), "behind gaps");
@@ -127,10 +131,12 @@ TEST(LXPopUpButton, BoundChoiceWritesTheTagOnceAndUndoComesBackAnnounced)
     ViewTestModel model;
     TestContainer container;
     ActionCounter actions;
-    container.mixin->create_contained_subviews(QVariantList{counted(
-        {{"var_title", "hint_position"}, {"viewtype", "popupbutton"}, {"options", hint_options()}, {"value", 0},
-         {"bind", bind_to(model, "hint_position")}},
-        actions)});
+    container.mixin->create_contained_subviews(QVariantList{counted({{"var_title", "hint_position"},
+                                                                     {"viewtype", "popupbutton"},
+                                                                     {"options", hint_options()},
+                                                                     {"value", 0},
+                                                                     {"bind", bind_to(model, "hint_position")}},
+                                                                    actions)});
     auto *popup = qobject_cast<LXPopUpButton *>(container.mixin->get_view("hint_position"));
     EXPECT_EQ(popup->currentText(), "behind gaps") << "the binding shows the setting";
     model.undo.closeEventGroup();
@@ -168,10 +174,13 @@ TEST(LXPopUpButton, AnEntryTooWideIsShortenedByAnEllipsis)
 TEST(LXRadioButton, CellsTagsAndInitialValue)
 {
     TestContainer container;
-    const QVariantList options{QVariantMap{{"ui_title", "one"}}, QVariantMap{{"ui_title", 2}}, QVariantMap{{"tag", "12abc"}}};
-    container.mixin->create_contained_subviews(
-        QVariantList{QVariantMap{{"var_title", "r"}, {"viewtype", "radiobutton"}, {"ui_title", "Proto"}, {"options", options},
-                                 {"value", QVariant()}}});
+    const QVariantList options{QVariantMap{{"ui_title", "one"}}, QVariantMap{{"ui_title", 2}},
+                               QVariantMap{{"tag", "12abc"}}};
+    container.mixin->create_contained_subviews(QVariantList{QVariantMap{{"var_title", "r"},
+                                                                        {"viewtype", "radiobutton"},
+                                                                        {"ui_title", "Proto"},
+                                                                        {"options", options},
+                                                                        {"value", QVariant()}}});
     auto *radio = qobject_cast<LXRadioButton *>(container.mixin->get_view("r"));
     ASSERT_NE(radio, nullptr);
     EXPECT_EQ(radio->number_of_rows(), 3);
@@ -189,8 +198,8 @@ TEST(LXRadioButton, UnboundChoiceSetsTheValueAndSendsOnce)
 {
     TestContainer container;
     ActionCounter actions;
-    container.mixin->create_contained_subviews(QVariantList{
-        counted({{"var_title", "r"}, {"viewtype", "radiobutton"}, {"options", hint_options()}}, actions)});
+    container.mixin->create_contained_subviews(
+        QVariantList{counted({{"var_title", "r"}, {"viewtype", "radiobutton"}, {"options", hint_options()}}, actions)});
     auto *radio = qobject_cast<LXRadioButton *>(container.mixin->get_view("r"));
     const int before = actions.count;
     radio->cells()[2]->click();
@@ -203,11 +212,17 @@ TEST(LXChoiceControls, RadioPostsItsValueWhileBuiltWhereasThePopUpIsStillNameles
     ViewTestModel model;
     RecordRecorder recorder;
     TestContainer container;
-    container.mixin->create_contained_subviews(QVariantList{
-        QVariantMap{{"var_title", "gap_sizing_mode"}, {"viewtype", "radiobutton"}, {"value", 1},
-                    {"options", QVariantList{QVariantMap{{"tag", 0}}, QVariantMap{{"tag", 1}}}}, {"bind", bind_to(model, "gap_sizing_mode")}},
-        QVariantMap{{"var_title", "hint_position"}, {"viewtype", "popupbutton"}, {"value", 0}, {"options", hint_options()},
-                    {"bind", bind_to(model, "hint_position")}}});
+    container.mixin->create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "gap_sizing_mode"},
+                                 {"viewtype", "radiobutton"},
+                                 {"value", 1},
+                                 {"options", QVariantList{QVariantMap{{"tag", 0}}, QVariantMap{{"tag", 1}}}},
+                                 {"bind", bind_to(model, "gap_sizing_mode")}},
+                     QVariantMap{{"var_title", "hint_position"},
+                                 {"viewtype", "popupbutton"},
+                                 {"value", 0},
+                                 {"options", hint_options()},
+                                 {"bind", bind_to(model, "hint_position")}}});
     const QList<QVariantMap> expected{record("gap_sizing_mode", 1), record("gap_sizing_mode", qint64(0)),
                                       record("hint_position", qint64(1))};
     EXPECT_EQ(recorder.records, expected);
@@ -225,8 +240,8 @@ TEST(LXTextField, EditingWritesOncePerChangeAndKeepsTheCaretOnEqualUpdates)
     ViewTestModel model;
     TestContainer container;
     ActionCounter actions;
-    container.mixin->create_contained_subviews(
-        QVariantList{counted({{"var_title", "task_text"}, {"viewtype", "textfield"}, {"bind", bind_to(model, "task_text")}}, actions)});
+    container.mixin->create_contained_subviews(QVariantList{counted(
+        {{"var_title", "task_text"}, {"viewtype", "textfield"}, {"bind", bind_to(model, "task_text")}}, actions)});
     auto *field = qobject_cast<LXTextField *>(container.mixin->get_view("task_text"));
     model.undo.closeEventGroup();
     field->setText("Fill in the gaps");
@@ -246,4 +261,3 @@ TEST(LXTextField, EditingWritesOncePerChangeAndKeepsTheCaretOnEqualUpdates)
     EXPECT_EQ(field->text(), "Fill in");
     EXPECT_EQ(actions.count, 1);
 }
-

@@ -1,9 +1,9 @@
-#include "view_test_support.hpp"
 #include "message_capture.hpp"
+#include "view_test_support.hpp"
 
+#include "mosansview/view/lx_label_view.hpp"
 #include "platform/app/control.hpp"
 #include "platform/text/icu_text.hpp"
-#include "mosansview/view/lx_label_view.hpp"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +27,13 @@ TEST(LXVarTitleModule, UnnamedObjectsAnswerAStableDefaultNameOfWordCharacters)
 TEST(LXMosaNSView, SecondMakeChangesNothing)
 {
     QPushButton button;
-    EXPECT_FALSE(LXMosaNSView::make_mosa_nsview(&button, LXViewConfig(QVariantMap{{"var_title", "first"}, {"ui_title", "One"}})));
+    EXPECT_FALSE(LXMosaNSView::make_mosa_nsview(
+        &button, LXViewConfig(QVariantMap{{"var_title", "first"}, {"ui_title", "One"}})));
     LXMosaNSView *mixin = LXMosaNSView::of(&button);
     ASSERT_NE(mixin, nullptr);
     mixin->add_view_to_container(new QWidget(&button), "child");
-    EXPECT_TRUE(LXMosaNSView::make_mosa_nsview(&button, LXViewConfig(QVariantMap{{"var_title", "second"}, {"ui_title", "Two"}})));
+    EXPECT_TRUE(LXMosaNSView::make_mosa_nsview(
+        &button, LXViewConfig(QVariantMap{{"var_title", "second"}, {"ui_title", "Two"}})));
     EXPECT_EQ(mixin->var_title(), "first");
     EXPECT_EQ(button.toolTip(), "One");
     EXPECT_EQ(button.accessibleName(), "One");
@@ -116,7 +118,8 @@ TEST(LXMosaNSView, BindSpecWithoutBindingNameBindsValueAndIsCompleted)
 {
     ViewTestModel model;
     QLineEdit edit;
-    LXMosaNSView::make_mosa_nsview(&edit, LXViewConfig(QVariantMap{{"var_title", "caption"}, {"bind", bind_to(model, "caption")}}));
+    LXMosaNSView::make_mosa_nsview(
+        &edit, LXViewConfig(QVariantMap{{"var_title", "caption"}, {"bind", bind_to(model, "caption")}}));
     EXPECT_EQ(edit.text(), "Caption");
     EXPECT_EQ(LXMosaNSView::of(&edit)->view_config()["bind"].toMap().value("binding").toString(), "value");
     EXPECT_FALSE(platform::controlFor(&edit)->infoForBinding("value").isEmpty());
@@ -152,9 +155,9 @@ TEST(LXMosaNSView, VisualFormatFragmentsFromNameAndSize)
             horizontal ? LXMosaNSView::of(&nameless)->h_constraint() : LXMosaNSView::of(&nameless)->v_constraint();
             ADD_FAILURE() << "a view without a name gives no fragment";
         } catch (const std::runtime_error &error) {
-            EXPECT_EQ(QString(error.what()), "Cannot build the visual-format fragment of "
-                                                 + LXMosaNSView::inspection_text_of(&nameless)
-                                                 + ": its description has no var_title");
+            EXPECT_EQ(QString(error.what()), "Cannot build the visual-format fragment of " +
+                                                 LXMosaNSView::inspection_text_of(&nameless) +
+                                                 ": its description has no var_title");
         }
     }
 }
@@ -200,7 +203,8 @@ TEST(LXMosaNSView, ContainedSubviewsShowEveryRegisteredChildOnce)
     auto *waiting = new QPushButton;
     container.mixin->add_view_to_container(waiting, "waiting");
     EXPECT_EQ(waiting->parentWidget(), nullptr);
-    const QList<QWidget *> views = container.mixin->create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}}});
+    const QList<QWidget *> views =
+        container.mixin->create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}}});
     EXPECT_EQ(views.size(), 2);
     EXPECT_EQ(waiting->parentWidget(), &container.widget);
     EXPECT_EQ(container.mixin->contained_views().keys(), QStringList({"waiting", "a"}));
@@ -233,7 +237,8 @@ TEST(LXNotificationHandlerModule, PostsNameAndValueOfNamedSendersOnly)
     RecordRecorder recorder;
     TestContainer container;
     QLineEdit edit("typed");
-    LXMosaNSView::make_mosa_nsview(&edit, LXViewConfig(QVariantMap{{"var_title", "task_text"}, {"ui_title", "T"}, {"extra", 1}}));
+    LXMosaNSView::make_mosa_nsview(
+        &edit, LXViewConfig(QVariantMap{{"var_title", "task_text"}, {"ui_title", "T"}, {"extra", 1}}));
     EXPECT_TRUE(container.mixin->handle_notification(&edit));
     ASSERT_EQ(recorder.records.size(), 1);
     EXPECT_EQ(recorder.last(), record("task_text", "typed")) << "exactly the two entries";

@@ -98,7 +98,8 @@ TEST(LXOutlineCustomCellView, OneItemServesManyRowsEachWithOnePagePointer)
 
     QWidget *pointer = first.page_pointer();
     EXPECT_EQ(first.create_page_pointer(LXViewConfig(QVariantMap{})), pointer);
-    first.create_contained_subviews(QVariantList{QVariantMap{{"var_title", "page_pointer"}, {"viewtype", "page_pointer"}}});
+    first.create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "page_pointer"}, {"viewtype", "page_pointer"}}});
     EXPECT_EQ(first.get_view("page_pointer"), pointer);
     EXPECT_EQ(first.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(), 2) << "label and one pointer";
 }
@@ -121,7 +122,9 @@ TEST(LXOutlineCustomCellView, ValuesAndFailures)
         row.set_value("missing", 1);
         ADD_FAILURE();
     } catch (const std::runtime_error &error) {
-        EXPECT_EQ(QString(error.what()).indexOf("LXOutlineCustomCellView::set_value:: View 'missing' not found in {a_cell => "), 0)
+        EXPECT_EQ(QString(error.what())
+                      .indexOf("LXOutlineCustomCellView::set_value:: View 'missing' not found in {a_cell => "),
+                  0)
             << error.what();
     }
     row.set_image("anything");  // no imageView: nothing happens

@@ -27,9 +27,12 @@ protected:
                 during_alert();
         });
         container.widget.show();
-        container.mixin->create_contained_subviews(QVariantList{
-            QVariantMap{{"var_title", "export_folder"}, {"viewtype", "pathfield"}, {"action", "chosen:"},
-                        {"action_target", QVariant::fromValue<QObject *>(&actions)}, {"bind", bind_to(model, "export_folder")}}});
+        container.mixin->create_contained_subviews(
+            QVariantList{QVariantMap{{"var_title", "export_folder"},
+                                     {"viewtype", "pathfield"},
+                                     {"action", "chosen:"},
+                                     {"action_target", QVariant::fromValue<QObject *>(&actions)},
+                                     {"bind", bind_to(model, "export_folder")}}});
         field = qobject_cast<LXPathField *>(container.mixin->get_view("export_folder"));
         ASSERT_NE(field, nullptr);
     }
@@ -61,7 +64,7 @@ TEST_F(PathFieldTest, TabCompletesToTheFirstMatchingEntry)
         {root + "/nest/", root + "/nest/beta/"},  // never a name that begins with "."
         {root + "/AL", QString()},                // names keep their case
         {root + "/nest/.hid", root + "/nest/.hidden"},
-        {"~/", QString()},                        // no home expansion
+        {"~/", QString()},  // no home expansion
     };
     for (const Case &c : cases) {
         field->setText(c.typed);
@@ -113,4 +116,3 @@ TEST_F(PathFieldTest, TheAlertDoesNotReenterTheEndOfEditing)
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(actions.count, 0);
 }
-

@@ -55,9 +55,9 @@ TEST(LXViewConfig, KeyStatesSeparateAbsentNilFalseAndSet)
         bool set;
         bool notNil;
     };
-    const Case cases[] = {{"absent", State::Absent, false, false}, {"nil", State::Nil, false, false},
+    const Case cases[] = {{"absent", State::Absent, false, false},   {"nil", State::Nil, false, false},
                           {"null_object", State::Nil, false, false}, {"false", State::False, false, true},
-                          {"zero", State::Set, true, true},       {"empty", State::Set, true, true}};
+                          {"zero", State::Set, true, true},          {"empty", State::Set, true, true}};
     for (const Case &c : cases) {
         EXPECT_EQ(config.state(c.key), c.state) << c.key;
         EXPECT_EQ(config.is_set(c.key), c.set) << c.key;

@@ -1,5 +1,5 @@
-#include "view_test_support.hpp"
 #include "message_capture.hpp"
+#include "view_test_support.hpp"
 
 #include "mosansview/view/lx_layout_bridge.hpp"
 #include "mosansview/view/lx_mosa_nsview_of.hpp"
@@ -75,7 +75,8 @@ TEST(LXViewContainer, ChildrenBeforeANamelessDescriptionStayRegistered)
 TEST(LXViewContainer, RemoveAllSubviewsEmptiesTheRegistry)
 {
     TestContainer container;
-    container.mixin->create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}}, QVariantMap{{"var_title", "b"}}});
+    container.mixin->create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "a"}}, QVariantMap{{"var_title", "b"}}});
     EXPECT_TRUE(container.mixin->remove_all_subviews().isEmpty());
     EXPECT_TRUE(container.widget.findChildren<QLabel *>().isEmpty());
 }
@@ -94,8 +95,7 @@ TEST(LXViewContainer, AddConstraintsAppliesGoodEntriesAndReportsBadOnes)
     EXPECT_TRUE(capture.messages().isEmpty());
 
     const QVariantList entries = owner.add_constraints(QVariantList{
-        "H:|-[a]-|", "H:|-[a]-[missing]-|",
-        QVariantMap{{"constraint", "V:|-[a]-[b]-|"}, {"options", 0}},
+        "H:|-[a]-|", "H:|-[a]-[missing]-|", QVariantMap{{"constraint", "V:|-[a]-[b]-|"}, {"options", 0}},
         QVariantMap{{"constraint", "H:|-[b(>=40)]-|"}, {"target_object", QVariant::fromValue<QObject *>(&other)}},
         QVariantMap{{"constraint", "V:|-[b(==]"}, {"options", 512}},
         QVariantMap{{"constraint", "H:|-[a]-|"}, {"target_object", QVariant::fromValue<QObject *>(&not_a_view)}}});
@@ -113,7 +113,8 @@ TEST(LXViewContainer, AddConstraintsAppliesGoodEntriesAndReportsBadOnes)
     EXPECT_TRUE(reports[1].contains("\t with options: 512\n"));
     EXPECT_TRUE(reports[2].contains("\t Cannot add constraints to #<QObject:0x")) << reports[2].toStdString();
     EXPECT_TRUE(reports[2].contains(": it is not a view \n")) << reports[2].toStdString();
-    EXPECT_EQ(LXLayoutBridge::constraints_held_by(&container.widget).size(), 5) << "two edges of a, three gaps of the column";
+    EXPECT_EQ(LXLayoutBridge::constraints_held_by(&container.widget).size(), 5)
+        << "two edges of a, three gaps of the column";
     EXPECT_FALSE(LXLayoutBridge::constraints_held_by(&other).isEmpty()) << "the entry's target holds its constraints";
 
     EXPECT_THROW(owner.add_constraints(QVariantMap{{"constraint", "H:|[a]|"}}), std::runtime_error);
@@ -130,7 +131,8 @@ TEST(LXViewContainer, LineUpsNameEachChildByItsFragment)
     owner.line_up_views_vertically();
     EXPECT_TRUE(capture.contains(" Error in content")) << "a column of no view names nothing and is reported";
 
-    owner.create_contained_subviews(QVariantList{QVariantMap{{"var_title", "a"}, {"width", 100}}, QVariantMap{{"var_title", "b"}}});
+    owner.create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "a"}, {"width", 100}}, QVariantMap{{"var_title", "b"}}});
     EXPECT_EQ(owner.line_up_views_horizontally_constraint(), QStringList({"H:|-[a(100)]-|", "H:|-[b]-|"}));
     EXPECT_EQ(owner.line_up_views_vertically_constraint(), "V:|-[a]-[b]-|");
 }
@@ -167,10 +169,11 @@ TEST(LXViewContainer, InspectOutlinesTheTreeOfChildren)
 {
     TestContainer container;
     EXPECT_EQ(container.mixin->inspect(), "");
-    container.mixin->create_contained_subviews(QVariantList{
-        QVariantMap{{"var_title", "pane"}, {"viewtype", "stack_view"},
-                    {"views", QVariantList{QVariantMap{{"var_title", "ok"}, {"viewtype", "button"}}}}},
-        QVariantMap{{"var_title", "note"}}});
+    container.mixin->create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "pane"},
+                                 {"viewtype", "stack_view"},
+                                 {"views", QVariantList{QVariantMap{{"var_title", "ok"}, {"viewtype", "button"}}}}},
+                     QVariantMap{{"var_title", "note"}}});
     const QString outline = container.mixin->inspect();
     EXPECT_TRUE(outline.startsWith("\npane: \n\tok: ")) << outline.toStdString();
     EXPECT_TRUE(outline.contains("\nnote: ")) << outline.toStdString();
@@ -201,7 +204,8 @@ TEST(LXViewContainer, DebugViewsReportsEveryChildBetweenBanners)
     ASSERT_EQ(capture.messages().size(), 1);
     const QString out = capture.messages().first();
     const QString stars(40, '*');
-    EXPECT_TRUE(out.startsWith("\n" + stars + " START LXViewContainerModule::debug_views START " + stars + "\n\ta: #<LXLabelView:0x"))
+    EXPECT_TRUE(out.startsWith("\n" + stars + " START LXViewContainerModule::debug_views START " + stars +
+                               "\n\ta: #<LXLabelView:0x"))
         << out.toStdString();
     EXPECT_TRUE(out.endsWith("> is OK\n\n" + stars + " END debug_views END " + stars + "\n")) << out.toStdString();
 }

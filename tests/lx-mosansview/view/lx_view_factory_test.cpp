@@ -1,5 +1,5 @@
-#include "view_test_support.hpp"
 #include "message_capture.hpp"
+#include "view_test_support.hpp"
 
 #include "mosansview/view/lx_button_pane.hpp"
 #include "mosansview/view/lx_checkbox_view.hpp"
@@ -34,11 +34,11 @@ struct BoundKind {
     const char *kind;
     QVariantMap description;
     std::function<void(QWidget *)> check_built;
-    QVariant model_change;                  // a value another writer gives the setting
+    QVariant model_change;  // a value another writer gives the setting
     std::function<void(QWidget *)> check_shown;
     std::function<void(QWidget *)> user_change;
-    QVariant recorded;                      // the record's value after the user's change
-    QVariant stored;                        // the setting's value afterwards
+    QVariant recorded;  // the record's value after the user's change
+    QVariant stored;    // the setting's value afterwards
 };
 
 QList<BoundKind> bound_kinds()
@@ -54,8 +54,11 @@ QList<BoundKind> bound_kinds()
              EXPECT_EQ(box->layoutDirection(), Qt::RightToLeft) << "box right of the title by default";
              EXPECT_FALSE(box->isChecked());
          },
-         true, [](QWidget *w) { EXPECT_TRUE(static_cast<QCheckBox *>(w)->isChecked()); },
-         [](QWidget *w) { static_cast<QCheckBox *>(w)->click(); }, 0, false},
+         true,
+         [](QWidget *w) { EXPECT_TRUE(static_cast<QCheckBox *>(w)->isChecked()); },
+         [](QWidget *w) { static_cast<QCheckBox *>(w)->click(); },
+         0,
+         false},
         {"slider",
          {{"var_title", "gap_length"}, {"viewtype", "slider"}, {"ui_title", "Length"}},
          [](QWidget *w) {
@@ -67,8 +70,10 @@ QList<BoundKind> bound_kinds()
              EXPECT_TRUE(slider->allows_tick_mark_values_only());
              EXPECT_EQ(slider->value(), 5) << "the binding shows the setting";
          },
-         qint64(9), [](QWidget *w) { EXPECT_EQ(static_cast<QSlider *>(w)->value(), 9); },
-         [](QWidget *w) { static_cast<QSlider *>(w)->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 10,
+         qint64(9),
+         [](QWidget *w) { EXPECT_EQ(static_cast<QSlider *>(w)->value(), 9); },
+         [](QWidget *w) { static_cast<QSlider *>(w)->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+         10,
          qint64(10)},
         {"textfield",
          {{"var_title", "task_text"}, {"viewtype", "textfield"}},
@@ -78,21 +83,25 @@ QList<BoundKind> bound_kinds()
              EXPECT_FALSE(field->isReadOnly());
              EXPECT_EQ(field->text(), "Fill in");
          },
-         QString("Other"), [](QWidget *w) { EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "Other"); },
+         QString("Other"),
+         [](QWidget *w) { EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "Other"); },
          [](QWidget *w) {
              static_cast<QLineEdit *>(w)->setText("Typed");
              QTest::keyClick(w, Qt::Key_Return);
          },
-         QString("Typed"), QString("Typed")},
+         QString("Typed"),
+         QString("Typed")},
         {"pathfield",
          {{"var_title", "export_folder"}, {"viewtype", "pathfield"}},
          [](QWidget *w) { ASSERT_NE(qobject_cast<LXPathField *>(w), nullptr); },
-         QString("/tmp/x"), [](QWidget *w) { EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "/tmp/x"); },
+         QString("/tmp/x"),
+         [](QWidget *w) { EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "/tmp/x"); },
          [folder](QWidget *w) {
              static_cast<QLineEdit *>(w)->setText(folder);
              QTest::keyClick(w, Qt::Key_Return);
          },
-         folder, folder},
+         folder,
+         folder},
         {"popupbutton",
          {{"var_title", "hint_position"},
           {"viewtype", "popupbutton"},
@@ -103,13 +112,15 @@ QList<BoundKind> bound_kinds()
              EXPECT_EQ(popup->count(), 3);
              EXPECT_EQ(popup->currentText(), "behind gaps");
          },
-         qint64(0), [](QWidget *w) { EXPECT_EQ(static_cast<QComboBox *>(w)->currentText(), "before text"); },
+         qint64(0),
+         [](QWidget *w) { EXPECT_EQ(static_cast<QComboBox *>(w)->currentText(), "before text"); },
          [](QWidget *w) {
              auto *popup = static_cast<QComboBox *>(w);
              popup->setCurrentIndex(2);
              emit popup->activated(2);
          },
-         qint64(4), qint64(4)},
+         qint64(4),
+         qint64(4)},
         {"radiobutton",
          {{"var_title", "gap_sizing_mode"},
           {"viewtype", "radiobutton"},
@@ -121,8 +132,11 @@ QList<BoundKind> bound_kinds()
              EXPECT_EQ(radio->number_of_rows(), 2);
              EXPECT_EQ(radio->cells()[1]->text(), "equal");
          },
-         qint64(1), [](QWidget *w) { EXPECT_TRUE(static_cast<LXRadioButton *>(w)->cells()[1]->isChecked()); },
-         [](QWidget *w) { static_cast<LXRadioButton *>(w)->cells()[0]->click(); }, qint64(0), qint64(0)},
+         qint64(1),
+         [](QWidget *w) { EXPECT_TRUE(static_cast<LXRadioButton *>(w)->cells()[1]->isChecked()); },
+         [](QWidget *w) { static_cast<LXRadioButton *>(w)->cells()[0]->click(); },
+         qint64(0),
+         qint64(0)},
     };
 }
 
@@ -204,7 +218,8 @@ TEST(LXViewFactory, CreatorsCalledDirectlyUseOnlyTheirKindsDefaults)
     TestContainer container;
     std::unique_ptr<QWidget> field(container.mixin->create_textfield(LXViewConfig(QVariantMap{})));
     EXPECT_EQ(static_cast<QLineEdit *>(field.get())->text(), "Enter text here");
-    std::unique_ptr<QWidget> nil_value(container.mixin->create_textfield(LXViewConfig(QVariantMap{{"value", QVariant()}})));
+    std::unique_ptr<QWidget> nil_value(
+        container.mixin->create_textfield(LXViewConfig(QVariantMap{{"value", QVariant()}})));
     EXPECT_EQ(static_cast<QLineEdit *>(nil_value.get())->text(), "") << "a present nil beats the default";
     std::unique_ptr<QWidget> path(container.mixin->create_pathfield(LXViewConfig(QVariantMap{})));
     EXPECT_EQ(static_cast<QLineEdit *>(path.get())->text(), LXViewFactoryModule::documents_folder());
@@ -221,7 +236,8 @@ TEST(LXViewFactory, CreatorsCalledDirectlyUseOnlyTheirKindsDefaults)
 TEST(LXViewFactory, ListsAreBuiltInOrderAndLeaveTheCallersMapsAlone)
 {
     TestContainer container;
-    const QVariantList list{QVariantMap{{"var_title", "same"}}, QVariantMap{{"var_title", "same"}, {"viewtype", "checkbox"}},
+    const QVariantList list{QVariantMap{{"var_title", "same"}},
+                            QVariantMap{{"var_title", "same"}, {"viewtype", "checkbox"}},
                             QVariant::fromValue(LXViewConfig(QVariantMap{{"var_title", "wrapped"}}))};
     const QVariantList before = list;
     QList<QWidget *> views = container.mixin->create_views(list);
@@ -243,9 +259,9 @@ TEST(LXViewFactory, NonListAndUnknownKindsAreReported)
     EXPECT_THROW(container.mixin->create_views(QVariantList{42}), std::runtime_error);
 
     capture.clear();
-    QList<QWidget *> views =
-        container.mixin->create_views(QVariantList{QVariantMap{{"viewtype", "gauge"}, {"ui_title", "Speed"}},
-                                                    QVariantMap{{"viewtype", "views"}}, QVariantMap{{"viewtype", "view_from_config"}}});
+    QList<QWidget *> views = container.mixin->create_views(
+        QVariantList{QVariantMap{{"viewtype", "gauge"}, {"ui_title", "Speed"}}, QVariantMap{{"viewtype", "views"}},
+                     QVariantMap{{"viewtype", "view_from_config"}}});
     // One message per unknown kind: the line naming the creator, then the description.
     ASSERT_EQ(capture.messages().size(), 3) << capture.joined().toStdString();
     const QString first = capture.messages()[0];
@@ -262,11 +278,18 @@ TEST(LXViewFactory, ButtonPaneKinds)
     TestContainer container;
     QObject target;
     container.mixin->create_contained_subviews(QVariantList{
-        QVariantMap{{"var_title", "pane"}, {"viewtype", "button_pane"}, {"enabled", false},
-                    {"views", QVariantList{QVariantMap{{"var_title", "mark"}, {"viewtype", "button"}, {"ui_title", "Mark"}}}}},
-        QVariantMap{{"var_title", "confirm"}, {"viewtype", "confirm_button_pane"},
-                    {"submit_action", "submit:"}, {"submit_target", QVariant::fromValue(&target)}, {"cancel_target", QVariant::fromValue(&target)}},
-        QVariantMap{{"var_title", "stack"}, {"viewtype", "stack_view"},
+        QVariantMap{
+            {"var_title", "pane"},
+            {"viewtype", "button_pane"},
+            {"enabled", false},
+            {"views", QVariantList{QVariantMap{{"var_title", "mark"}, {"viewtype", "button"}, {"ui_title", "Mark"}}}}},
+        QVariantMap{{"var_title", "confirm"},
+                    {"viewtype", "confirm_button_pane"},
+                    {"submit_action", "submit:"},
+                    {"submit_target", QVariant::fromValue(&target)},
+                    {"cancel_target", QVariant::fromValue(&target)}},
+        QVariantMap{{"var_title", "stack"},
+                    {"viewtype", "stack_view"},
                     {"views", QVariantList{QVariantMap{{"var_title", "x"}, {"viewtype", "button"}}}}},
     });
     auto *pane = qobject_cast<LXButtonPane *>(container.mixin->get_view("pane"));

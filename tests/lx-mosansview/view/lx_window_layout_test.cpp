@@ -1,5 +1,5 @@
-#include "view_test_support.hpp"
 #include "message_capture.hpp"
+#include "view_test_support.hpp"
 
 #include "mosansview/view/lx_button_pane.hpp"
 
@@ -15,15 +15,19 @@ namespace {
 QVariantMap pane_description(ViewTestModel &model)
 {
     return {{"var_title", "gap_setup"},
-            {"views",
-             QVariantList{
-                 QVariantMap{{"var_title", "title"}, {"ui_title", "Gaps"}, {"height", 18}},
-                 QVariantMap{{"var_title", "gap_number_gaps"}, {"viewtype", "checkbox"}, {"ui_title", "Number gaps"},
-                             {"height", 20}, {"bind", bind_to(model, "gap_number_gaps")}},
-                 QVariantMap{{"var_title", "gap_length"}, {"viewtype", "slider"}, {"height", 24},
-                             {"bind", bind_to(model, "gap_length")}},
-                 QVariantMap{{"var_title", "confirm"}, {"viewtype", "confirm_button_pane"}, {"height", 30}},
-             }}};
+            {"views", QVariantList{
+                          QVariantMap{{"var_title", "title"}, {"ui_title", "Gaps"}, {"height", 18}},
+                          QVariantMap{{"var_title", "gap_number_gaps"},
+                                      {"viewtype", "checkbox"},
+                                      {"ui_title", "Number gaps"},
+                                      {"height", 20},
+                                      {"bind", bind_to(model, "gap_number_gaps")}},
+                          QVariantMap{{"var_title", "gap_length"},
+                                      {"viewtype", "slider"},
+                                      {"height", 24},
+                                      {"bind", bind_to(model, "gap_length")}},
+                          QVariantMap{{"var_title", "confirm"}, {"viewtype", "confirm_button_pane"}, {"height", 30}},
+                      }}};
 }
 
 }  // namespace

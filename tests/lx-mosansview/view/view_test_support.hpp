@@ -3,8 +3,8 @@
 // recorder of posted change records, and a plain widget made a configurable container.
 
 #include "mosansview/model/lx_config_model.hpp"
-#include "platform/foundation/notification_center.hpp"
 #include "mosansview/view/lx_mosa_nsview.hpp"
+#include "platform/foundation/notification_center.hpp"
 
 #include <QWidget>
 #include <memory>
@@ -76,7 +76,8 @@ inline QVariantMap record(const QString &key, const QVariant &value)
 struct TestContainer {
     explicit TestContainer(const QString &notification = ViewTestModel::NOTIFICATION)
     {
-        LXMosaNSView::make_mosa_nsview(&widget, LXViewConfig(QVariantMap{{QStringLiteral("var_title"), QStringLiteral("content")}}));
+        LXMosaNSView::make_mosa_nsview(
+            &widget, LXViewConfig(QVariantMap{{QStringLiteral("var_title"), QStringLiteral("content")}}));
         mixin = LXMosaNSView::of(&widget);
         mixin->set_notification_name(notification);
     }

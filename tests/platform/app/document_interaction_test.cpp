@@ -45,8 +45,8 @@ public:
     std::deque<SaveChoice> choices;     // empty: Cancel
     bool revertAnswer = true;
 
-    QStringList asked;  // "open", "save:<suggested>", "close:<name>", "revert:<name>", "about"
-    QStringList errors; // "<what> | <details>"
+    QStringList asked;   // "open", "save:<suggested>", "close:<name>", "revert:<name>", "about"
+    QStringList errors;  // "<what> | <details>"
 
     QStringList chooseDocumentsToOpen(QWidget *) override
     {
@@ -141,7 +141,7 @@ public:
         const QString old = text;
         undoManager()->registerUndo(this, [this, old] { edit(old); });
         text = newText;
-        updateChangeCount(undoManager()->isUndoing() ? ChangeUndone
+        updateChangeCount(undoManager()->isUndoing()   ? ChangeUndone
                           : undoManager()->isRedoing() ? ChangeRedone
                                                        : ChangeDone);
         undoManager()->closeEventGroup();
@@ -668,7 +668,9 @@ TEST(DocumentInteractionLifetime, HandsTheFormerFailureReporterBack)
     FakePanels panels;
     Panels *former = Panels::install(&panels);
     DocumentController controller(QStringLiteral("Text"), [] { return std::make_unique<TextDocument>(); });
-    { DocumentInteraction interaction(controller, QStringLiteral("kestro")); }
+    {
+        DocumentInteraction interaction(controller, QStringLiteral("kestro"));
+    }
     MessageCapture capture;
     platform::EventBoundary::run(QStringLiteral("Bold"), [] { throw std::runtime_error("boom"); });
     EXPECT_TRUE(panels.errors.isEmpty()) << "no dialog once the interaction is gone";
@@ -693,10 +695,12 @@ TEST(ApplicationArguments, DocumentPathsAreTheArgumentsThatAreNotOptions)
         // Names whose bytes are not UTF-8 keep them, given as they are or escaped in a URL.
         {{"kestro", platform::decodeFileName("/a/ok\xFF.kestro"), "file:///a/ok%FF.kestro"},
          {platform::decodeFileName("/a/ok\xFF.kestro"), platform::decodeFileName("/a/ok\xFF.kestro")}},
-        {{"kestro", platform::decodeFileName("ok\xFF.kestro")}, {platform::decodeFileName(QFile::encodeName(cwd) + "/ok\xFF.kestro")}},
+        {{"kestro", platform::decodeFileName("ok\xFF.kestro")},
+         {platform::decodeFileName(QFile::encodeName(cwd) + "/ok\xFF.kestro")}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(platform::Application::documentPathsFrom(c.arguments), c.paths) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(platform::Application::documentPathsFrom(c.arguments), c.paths)
+            << c.arguments.join(u' ').toStdString();
 
     char program[] = "kestro", name[] = "/a/ok\xFF.kestro";
     char *argv[] = {program, name};

@@ -1,7 +1,7 @@
+#include "message_capture.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/control.hpp"
 #include "platform/app/event_boundary.hpp"
-#include "message_capture.hpp"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@ namespace {
 
 class Throwing : public QObject, public platform::ActionResponder {
 public:
-    bool performAction(const QString &, QObject *) override { throw std::runtime_error("the text could not be gapped"); }
+    bool performAction(const QString &, QObject *) override
+    {
+        throw std::runtime_error("the text could not be gapped");
+    }
 };
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST(MenuBar, IsMadeFromTheDescription)
     EXPECT_EQ(bar->window(), &w.window);
 
     // The Help menu comes last.
-    EXPECT_EQ(titles(w.window.menuBar()->actions()), (QStringList{"Kestro", "File", "Edit", "Format", "Window", "Help"}));
+    EXPECT_EQ(titles(w.window.menuBar()->actions()),
+              (QStringList{"Kestro", "File", "Edit", "Format", "Window", "Help"}));
     EXPECT_EQ(titles(bar->menu("File")->actions()),
               (QStringList{"New", "Open…", "", "Close", "Revert to Saved", "Export", "", "Print…"}));
     QAction *exportEntry = MenuBar::itemInMenu(bar->menu("File"), "Export");

@@ -133,8 +133,8 @@ TEST_F(ResponderChainTest, AnActionGoesToTheFirstObjectOfTheChainThatAnswersIt)
               (QStringList{"editor", "container", "window", "controller", "document", "app", "delegate"}));
 
     // Everyone answers "probe:"; each in turn stops answering, and the next one gets it.
-    const QList<Recorder *> order{editorActions, containerActions, windowActions, controller.get(),
-                                  document.get(), appActions, delegate.get()};
+    const QList<Recorder *> order{editorActions,  containerActions, windowActions, controller.get(),
+                                  document.get(), appActions,       delegate.get()};
     for (Recorder *recorder : order)
         recorder->answers.insert("probe:");
     QObject sender;
@@ -158,7 +158,8 @@ TEST_F(ResponderChainTest, AWindowWithoutFocusStartsAtTheWindowAndNoWindowAtTheA
     QMainWindow bare;
     bare.setObjectName("bare");
     platform::setNextResponder(&bare, controller.get());
-    EXPECT_EQ(names(platform::responderChain(&bare)), (QStringList{"bare", "controller", "document", "app", "delegate"}));
+    EXPECT_EQ(names(platform::responderChain(&bare)),
+              (QStringList{"bare", "controller", "document", "app", "delegate"}));
 
     // A widget names its window's chain.
     EXPECT_EQ(platform::responderChain(container).first(), editor);

@@ -42,7 +42,7 @@ public:
         const QString old = text;
         undoManager()->registerUndo(this, [this, old] { edit(old); });
         text = newText;
-        updateChangeCount(undoManager()->isUndoing() ? ChangeUndone
+        updateChangeCount(undoManager()->isUndoing()   ? ChangeUndone
                           : undoManager()->isRedoing() ? ChangeRedone
                                                        : ChangeDone);
         undoManager()->closeEventGroup();

@@ -146,11 +146,14 @@ TEST_F(FileWrapperOnDisk, ReadsWholeFilesOfAnyReportedSize)
 TEST_F(FileWrapperOnDisk, ReplacesWhatItWritesAndKeepsTheRestOfAnOldPackage)
 {
     FileWrapper::directory({
-        {QStringLiteral("content.md"), FileWrapper::regularFile("old text")},
-        {QStringLiteral("notes.txt"), FileWrapper::regularFile("notes")},
-        {QStringLiteral("shared"), FileWrapper::directory({{QStringLiteral("old.txt"), FileWrapper::regularFile("o")}})},
-        {QStringLiteral("media"), FileWrapper::directory({{QStringLiteral("a.png"), FileWrapper::regularFile("A")}})},
-    }).writeToPath(target_);
+                               {QStringLiteral("content.md"), FileWrapper::regularFile("old text")},
+                               {QStringLiteral("notes.txt"), FileWrapper::regularFile("notes")},
+                               {QStringLiteral("shared"),
+                                FileWrapper::directory({{QStringLiteral("old.txt"), FileWrapper::regularFile("o")}})},
+                               {QStringLiteral("media"),
+                                FileWrapper::directory({{QStringLiteral("a.png"), FileWrapper::regularFile("A")}})},
+                           })
+        .writeToPath(target_);
     ASSERT_EQ(::mkfifo(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), 0600), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(target_).constData(), 0700), 0);
     // Members the new version replaces keep their modes too.
@@ -158,9 +161,11 @@ TEST_F(FileWrapperOnDisk, ReplacesWhatItWritesAndKeepsTheRestOfAnOldPackage)
     ASSERT_EQ(::chmod(QFile::encodeName(target_ + QStringLiteral("/shared")).constData(), 0750), 0);
 
     FileWrapper::directory({
-        {QStringLiteral("content.md"), FileWrapper::regularFile("new text")},
-        {QStringLiteral("shared"), FileWrapper::directory({{QStringLiteral("new.txt"), FileWrapper::regularFile("n")}})},
-    }).writeToPath(target_);
+                               {QStringLiteral("content.md"), FileWrapper::regularFile("new text")},
+                               {QStringLiteral("shared"),
+                                FileWrapper::directory({{QStringLiteral("new.txt"), FileWrapper::regularFile("n")}})},
+                           })
+        .writeToPath(target_);
     const FileWrapper read = FileWrapper::readFromPath(target_);
     EXPECT_EQ(contentsOf(read, "content.md"), "new text");
     EXPECT_EQ(contentsOf(read, "notes.txt"), "notes");
@@ -172,7 +177,9 @@ TEST_F(FileWrapperOnDisk, ReplacesWhatItWritesAndKeepsTheRestOfAnOldPackage)
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(target_ + QStringLiteral("/pipe")).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    for (const auto &[member, mode] : {std::pair{"", 0700u}, {"/content.md", 0600u}, {"/shared", 0750u},
+    for (const auto &[member, mode] : {std::pair{"", 0700u},
+                                       {"/content.md", 0600u},
+                                       {"/shared", 0750u},
                                        {"/shared/new.txt", 0666u & ~currentUmask()}}) {
         ASSERT_EQ(::stat(QFile::encodeName(target_ + QLatin1String(member)).constData(), &info), 0) << member;
         EXPECT_EQ(info.st_mode & 07777, mode) << member;
@@ -195,8 +202,9 @@ TEST_F(FileWrapperOnDisk, ASuccessfulWriteRemovesWhatDeadWritesOfItsTargetLeft)
     writeOldPackage();
     const QStringList leftovers = {".Lesson.kestro.saving-a1B2c3", ".Lesson.kestro.saving-Zz9yX8.old",
                                    ".Lesson.kestro.saving-q7Q7q7"};
-    const QStringList others = {".Other.kestro.saving-a1B2c3", ".Lesson.kestro.saving", ".Lesson.kestro.saving-abc",
-                                ".Lesson.kestro.saving-a1B2c3x", "Lesson.kestro.saving-a1B2c3", ".Lesson.kestro.saving-locked"};
+    const QStringList others = {".Other.kestro.saving-a1B2c3", ".Lesson.kestro.saving",
+                                ".Lesson.kestro.saving-abc",   ".Lesson.kestro.saving-a1B2c3x",
+                                "Lesson.kestro.saving-a1B2c3", ".Lesson.kestro.saving-locked"};
     for (const QString &name : leftovers + others) {
         QDir(dir_.path()).mkpath(name + QStringLiteral("/inner"));
         QFile file(dir_.filePath(name + QStringLiteral("/index.plist")));
@@ -206,8 +214,9 @@ TEST_F(FileWrapperOnDisk, ASuccessfulWriteRemovesWhatDeadWritesOfItsTargetLeft)
     ASSERT_TRUE(single.open(QIODevice::WriteOnly));  // a dead write of a single file
     single.close();
     // A write of the same package in progress in another process.
-    const int busy = ::open(QFile::encodeName(dir_.filePath(QStringLiteral(".Lesson.kestro.saving-locked"))).constData(),
-                            O_RDONLY | O_DIRECTORY);
+    const int busy =
+        ::open(QFile::encodeName(dir_.filePath(QStringLiteral(".Lesson.kestro.saving-locked"))).constData(),
+               O_RDONLY | O_DIRECTORY);
     ASSERT_GE(busy, 0);
     ASSERT_EQ(::flock(busy, LOCK_EX), 0);
 
@@ -229,8 +238,9 @@ TEST_F(FileWrapperOnDisk, TwoWritesOfTheSameTargetAtOnceBothSucceed)
     enum class Sweep { Finished, Running };
     const QString file = dir_.filePath(QStringLiteral("note.txt"));
     const auto copiesOf = [this](const QString &name) {
-        return QDir(dir_.path()).entryList({QLatin1Char('.') + name + QStringLiteral(".saving-*")},
-                                           QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(dir_.path())
+            .entryList({QLatin1Char('.') + name + QStringLiteral(".saving-*")},
+                       QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     for (const bool folder : {true, false}) {
         for (const Sweep sweep : {Sweep::Finished, Sweep::Running}) {
@@ -242,8 +252,8 @@ TEST_F(FileWrapperOnDisk, TwoWritesOfTheSameTargetAtOnceBothSucceed)
             version("old").writeToPath(target);
             int sweepingLock = -1;
             bool raced = false;
-            const AtomicPackageWriter::StepHook former = AtomicPackageWriter::setStepHook(
-                [&](AtomicPackageWriter::Step step) {
+            const AtomicPackageWriter::StepHook former =
+                AtomicPackageWriter::setStepHook([&](AtomicPackageWriter::Step step) {
                     if (step != AtomicPackageWriter::Step::TemporaryCreated || raced)
                         return;
                     raced = true;
@@ -267,8 +277,7 @@ TEST_F(FileWrapperOnDisk, TwoWritesOfTheSameTargetAtOnceBothSucceed)
                 ::close(sweepingLock);
                 version("next").writeToPath(target);
             }
-            EXPECT_EQ(copiesOf(name), QStringList())
-                << folder << int(sweep);
+            EXPECT_EQ(copiesOf(name), QStringList()) << folder << int(sweep);
         }
     }
 }
@@ -351,10 +360,11 @@ TEST_F(FileWrapperOnDisk, ReadingTheWholeTreeSkipsLinksPipesAndTheLike)
 TEST_F(FileWrapperOnDisk, ReadingAPackageTakesOnlyItsNamedMembersWithinTheirBounds)
 {
     FileWrapper::directory({
-        {QStringLiteral("index.plist"), FileWrapper::regularFile("12345678")},
-        {QStringLiteral("content.md"), FileWrapper::directory({})},
-        {QStringLiteral("big.bin"), FileWrapper::regularFile(QByteArray(4096, 'x'))},
-    }).writeToPath(target_);
+                               {QStringLiteral("index.plist"), FileWrapper::regularFile("12345678")},
+                               {QStringLiteral("content.md"), FileWrapper::directory({})},
+                               {QStringLiteral("big.bin"), FileWrapper::regularFile(QByteArray(4096, 'x'))},
+                           })
+        .writeToPath(target_);
     const FileWrapper read = FileWrapper::readPackage(
         target_, {{QStringLiteral("index.plist"), 8}, {QStringLiteral("content.md"), 8}, {QStringLiteral("gone"), 8}});
     ASSERT_TRUE(read.isDirectory());
@@ -363,8 +373,11 @@ TEST_F(FileWrapperOnDisk, ReadingAPackageTakesOnlyItsNamedMembersWithinTheirBoun
     EXPECT_EQ(contentsOf(read, "index.plist"), "12345678");
     EXPECT_TRUE(read.member(QStringLiteral("content.md"))->isDirectory());
 
-    EXPECT_THAT([&] { FileWrapper::readPackage(target_, {{QStringLiteral("index.plist"), 7}}); },
-                ::testing::ThrowsMessage<platform::ReadError>(HasSubstr("index.plist is larger than 7 bytes")));
+    EXPECT_THAT(
+        [&] {
+            FileWrapper::readPackage(target_, {{QStringLiteral("index.plist"), 7}});
+        },
+        ::testing::ThrowsMessage<platform::ReadError>(HasSubstr("index.plist is larger than 7 bytes")));
 
     // A plain file is no package: it comes back as a file, unread.
     const QString file = dir_.filePath(QStringLiteral("notes.txt"));
@@ -379,9 +392,18 @@ TEST_F(FileWrapperOnDisk, ReadingAPackageTakesOnlyItsNamedMembersWithinTheirBoun
 // Names are bytes: every byte string survives decoding and encoding, and UTF-8 decodes as Qt does.
 TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
 {
-    const QList<QByteArray> names = {"plain", "Gr\xC3\xBC\xC3\x9F" "e", "\xFF", "a\xFF" "b\xC3", "\xC3\xBC\xFE\xF0\x9F\x98\x80",
-                                     "\xED\xB2\x80" /* an encoded surrogate */, "\xF0\x9F\x98", "\xC0\xAF" /* overlong */,
-                                     "\xEF\xBF\xBD" /* U+FFFD itself */, "\xF4\x90\x80\x80" /* beyond U+10FFFF */};
+    const QList<QByteArray> names = {"plain",
+                                     "Gr\xC3\xBC\xC3\x9F"
+                                     "e",
+                                     "\xFF",
+                                     "a\xFF"
+                                     "b\xC3",
+                                     "\xC3\xBC\xFE\xF0\x9F\x98\x80",
+                                     "\xED\xB2\x80" /* an encoded surrogate */,
+                                     "\xF0\x9F\x98",
+                                     "\xC0\xAF" /* overlong */,
+                                     "\xEF\xBF\xBD" /* U+FFFD itself */,
+                                     "\xF4\x90\x80\x80" /* beyond U+10FFFF */};
     for (const QByteArray &name : names) {
         const QString decoded = platform::decodeFileName(name);
         EXPECT_EQ(platform::encodeFileName(decoded), name) << name.toHex().constData();
@@ -417,8 +439,9 @@ TEST_F(FileWrapperOnDisk, APathFromADialogFindsTheNamesWhoseBytesAreNotUtf8)
     for (const auto &c : cases)
         EXPECT_EQ(platform::encodeFileName(platform::pathFromDialog(c.shown)), c.path) << c.shown.toStdString();
     // QTemporaryDir could not reach these names to remove them.
-    ::nftw(root.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); },
-           16, FTW_DEPTH | FTW_PHYS);
+    ::nftw(
+        root.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(FileWrapper, RefusesMemberNamesThatLeaveTheFolder)

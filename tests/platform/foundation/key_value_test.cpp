@@ -64,8 +64,8 @@ TEST_F(KeyPathTest, ReadsThroughEachStep)
 
 TEST_F(KeyPathTest, PathsThatLeadNowhere)
 {
-    for (const char *path : {"missing.value", "plain.value", "foreign.value", "", "gap_number_gaps.",
-                             ".value", "gap_number_gaps..value"}) {
+    for (const char *path : {"missing.value", "plain.value", "foreign.value", "", "gap_number_gaps.", ".value",
+                             "gap_number_gaps..value"}) {
         SCOPED_TRACE(path);
         QString last = "stale";
         EXPECT_EQ(resolveKeyPathOwner(&model, path, &last), nullptr);
@@ -94,8 +94,7 @@ TEST_F(KeyPathTest, ObservesTheLastKeyUntilDisconnectedOrContextDies)
 {
     int calls = 0;
     auto context = std::make_unique<QObject>();
-    const auto connection =
-        observeKeyPath(&model, "gap_number_gaps.value", context.get(), [&] { ++calls; });
+    const auto connection = observeKeyPath(&model, "gap_number_gaps.value", context.get(), [&] { ++calls; });
     ASSERT_TRUE(connection);
 
     setValueForKeyPath(&model, 4, "gap_number_gaps.value");

@@ -20,7 +20,8 @@ namespace {
 
 ArchiveValue setting(const QString &datatype, const ArchiveValue &value)
 {
-    return ArchiveObject{"LXConfigObject", {"LXConfigObject", "NSObject"},
+    return ArchiveObject{"LXConfigObject",
+                         {"LXConfigObject", "NSObject"},
                          {{"key", ArchiveValue()}, {"datatype", datatype}, {"value", value}}};
 }
 
@@ -32,20 +33,19 @@ ArchiveValue model(const QString &className, const ArchiveMembers &settings)
 // The shape the document writes, with every kind of value a setting can hold.
 ArchiveValue settingsTree()
 {
-    const ArchiveValue source = model("LXSourceTextConfig",
-                                      {{"lang_tag", setting("string", "de")},
-                                       {"nth_word", setting("integer", 7)},
-                                       {"keep_case", setting("boolean", false)}});
-    const ArchiveValue processing = model("LXTextProcessingConfig",
-                                          {{"numbering", setting("boolean", true)},
-                                           {"gap_size", setting("integer", qint64(-3))},
-                                           {"big", setting("integer", qint64(1) << 40)},
-                                           {"slider", setting("integer", 5.5)},
-                                           {"task", setting("string", "Füllen Sie die Lücken 😀")},
-                                           {"empty", setting("string", "")},
-                                           {"literal_null", setting("string", "$null")},
-                                           {"absent", setting("string", ArchiveValue())},
-                                           {"alternatives", setting("string", ArchiveArray{{"a", 1, ArchiveValue()}})}});
+    const ArchiveValue source = model("LXSourceTextConfig", {{"lang_tag", setting("string", "de")},
+                                                             {"nth_word", setting("integer", 7)},
+                                                             {"keep_case", setting("boolean", false)}});
+    const ArchiveValue processing =
+        model("LXTextProcessingConfig", {{"numbering", setting("boolean", true)},
+                                         {"gap_size", setting("integer", qint64(-3))},
+                                         {"big", setting("integer", qint64(1) << 40)},
+                                         {"slider", setting("integer", 5.5)},
+                                         {"task", setting("string", "Füllen Sie die Lücken 😀")},
+                                         {"empty", setting("string", "")},
+                                         {"literal_null", setting("string", "$null")},
+                                         {"absent", setting("string", ArchiveValue())},
+                                         {"alternatives", setting("string", ArchiveArray{{"a", 1, ArchiveValue()}})}});
     return ArchiveDictionary{{{"source_text_config", source}, {"text_processing_config", processing}}};
 }
 
@@ -195,12 +195,16 @@ Plist platformArchive()
         /* 3 */ object(7, {{"NS.string", plist_new_string("source_text_config")}}),
         /* 4 */ plist_new_string("text_processing_config"),
         /* 5 */ object(8, {{"lang_tag", plist_new_uid(9)}, {"nth_word", plist_new_uid(10)}}),
-        /* 6 */ object(11, {{"numbering", plist_new_uid(12)}, {"gap_size", plist_new_uid(13)},
-                            {"history", plist_new_uid(25)}, {"lang_again", plist_new_uid(9)}}),
+        /* 6 */
+        object(11, {{"numbering", plist_new_uid(12)},
+                    {"gap_size", plist_new_uid(13)},
+                    {"history", plist_new_uid(25)},
+                    {"lang_again", plist_new_uid(9)}}),
         /* 7 */ classDict("NSString", {"NSString", "NSObject"}),
         /* 8 */ classDict("LXSourceTextConfig", {"LXSourceTextConfig", "LXConfigModel", "NSObject"}),
         /* 9 */ object(15, {{"key", plist_new_uid(0)}, {"datatype", plist_new_uid(16)}, {"value", plist_new_uid(17)}}),
-        /* 10 */ object(15, {{"key", plist_new_uid(19)}, {"datatype", plist_new_uid(20)}, {"value", plist_new_uid(21)}}),
+        /* 10 */
+        object(15, {{"key", plist_new_uid(19)}, {"datatype", plist_new_uid(20)}, {"value", plist_new_uid(21)}}),
         /* 11 */ classDict("LXTextProcessingConfig", {"LXTextProcessingConfig", "LXConfigModel", "NSObject"}),
         /* 12 */ object(15, {{"key", plist_new_uid(0)}, {"datatype", plist_new_uid(22)}, {"value", plist_new_uid(23)}}),
         /* 13 */ object(15, {{"key", plist_new_uid(0)}, {"datatype", plist_new_uid(20)}, {"value", plist_new_uint(7)}}),
@@ -409,7 +413,8 @@ TEST_P(PlatformArchive, ReadsAsWrittenWithoutCoercion)
     EXPECT_EQ(describe(tree).toStdString(), describe(expectedPlatformTree()).toStdString());
 
     const ArchiveMembers &sources = findMember(tree.asDictionary()->entries, "source_text_config")->asObject()->members;
-    const ArchiveMembers &processing = findMember(tree.asDictionary()->entries, "text_processing_config")->asObject()->members;
+    const ArchiveMembers &processing =
+        findMember(tree.asDictionary()->entries, "text_processing_config")->asObject()->members;
     EXPECT_EQ(findMember(sources, "lang_tag")->asObject(), findMember(processing, "lang_again")->asObject());
 }
 
@@ -486,16 +491,14 @@ TEST(KeyedArchive, MalformedArchivesAreRejectedWithAOneLineMessage)
 {
     auto set = [](uint32_t index, const char *key, plist_t value) {
         return [=] {
-            return mutatedPlatformArchive([=](plist_t top) {
-                plist_dict_set_item(index == UINT32_MAX ? top : entry(top, index), key, value);
-            });
+            return mutatedPlatformArchive(
+                [=](plist_t top) { plist_dict_set_item(index == UINT32_MAX ? top : entry(top, index), key, value); });
         };
     };
     auto remove = [](uint32_t index, const char *key) {
         return [=] {
-            return mutatedPlatformArchive([=](plist_t top) {
-                plist_dict_remove_item(index == UINT32_MAX ? top : entry(top, index), key);
-            });
+            return mutatedPlatformArchive(
+                [=](plist_t top) { plist_dict_remove_item(index == UINT32_MAX ? top : entry(top, index), key); });
         };
     };
     const uint32_t TOP = UINT32_MAX;
@@ -511,14 +514,18 @@ TEST(KeyedArchive, MalformedArchivesAreRejectedWithAOneLineMessage)
         {"$top without root", set(TOP, "$top", plist_new_dict()), "no root"},
         {"missing $objects", remove(TOP, "$objects"), "$objects"},
         {"$objects[0] not $null",
-         [] { return mutatedPlatformArchive([](plist_t top) {
-                  plist_array_set_item(plist_dict_get_item(top, "$objects"), plist_new_string("null"), 0);
-              }); },
+         [] {
+             return mutatedPlatformArchive([](plist_t top) {
+                 plist_array_set_item(plist_dict_get_item(top, "$objects"), plist_new_string("null"), 0);
+             });
+         },
          "$null"},
         {"root out of range",
-         [] { return mutatedPlatformArchive([](plist_t top) {
-                  plist_dict_set_item(plist_dict_get_item(top, "$top"), "root", plist_new_uid(999));
-              }); },
+         [] {
+             return mutatedPlatformArchive([](plist_t top) {
+                 plist_dict_set_item(plist_dict_get_item(top, "$top"), "root", plist_new_uid(999));
+             });
+         },
          "out of range"},
         {"member out of range", set(9, "datatype", plist_new_uid(999)), "out of range"},
         {"message keeps a key that looks like a placeholder", set(9, "%3", plist_new_uid(999)),
@@ -532,9 +539,11 @@ TEST(KeyedArchive, MalformedArchivesAreRejectedWithAOneLineMessage)
         {"member is an array", set(9, "value", plist_new_array()), "neither a reference nor a plain value"},
         {"member is data", set(9, "value", plist_new_data("ab", 2)), "neither a reference nor a plain value"},
         {"entry is data",
-         [] { return mutatedPlatformArchive([](plist_t top) {
-                  plist_array_set_item(plist_dict_get_item(top, "$objects"), plist_new_data("ab", 2), 17);
-              }); },
+         [] {
+             return mutatedPlatformArchive([](plist_t top) {
+                 plist_array_set_item(plist_dict_get_item(top, "$objects"), plist_new_data("ab", 2), 17);
+             });
+         },
          "neither a plain value nor an object"},
         {"keys and objects differ in length", set(1, "NS.objects", uids({5})), "2 keys but 1 objects"},
         {"missing NS.keys", remove(1, "NS.keys"), "NS.keys"},
@@ -543,38 +552,53 @@ TEST(KeyedArchive, MalformedArchivesAreRejectedWithAOneLineMessage)
         {"key given twice", set(1, "NS.keys", uids({3, 3})), "twice"},
         {"NS.objects holds a string", set(25, "NS.objects", plist_new_string("x")), "no NS.objects"},
         {"NS.objects holds a non-reference",
-         [] { return mutatedPlatformArchive([](plist_t top) {
-                  plist_array_append_item(plist_dict_get_item(entry(top, 25), "NS.objects"), plist_new_uint(3));
-              }); },
+         [] {
+             return mutatedPlatformArchive([](plist_t top) {
+                 plist_array_append_item(plist_dict_get_item(entry(top, 25), "NS.objects"), plist_new_uint(3));
+             });
+         },
          "other than a reference"},
         {"NSString without NS.string", remove(3, "NS.string"), "NS.string"},
         {"NS.string is a number", set(17, "NS.string", plist_new_uid(21)), "NS.string"},
         {"object refers to itself", set(9, "self", plist_new_uid(9)), "cycle"},
         {"array holds itself",
-         [] { return mutatedPlatformArchive([](plist_t top) {
-                  plist_array_append_item(plist_dict_get_item(entry(top, 25), "NS.objects"), plist_new_uid(25));
-              }); },
+         [] {
+             return mutatedPlatformArchive([](plist_t top) {
+                 plist_array_append_item(plist_dict_get_item(entry(top, 25), "NS.objects"), plist_new_uid(25));
+             });
+         },
          "cycle"},
         {"values nested too deep",
-         [] { return mutatedPlatformArchive([](plist_t top) { appendArrayChain(top, 100, 1); }); },
-         "nested deeper"},
+         [] { return mutatedPlatformArchive([](plist_t top) { appendArrayChain(top, 100, 1); }); }, "nested deeper"},
         {"shared references expanding exponentially",
-         [] { return mutatedPlatformArchive([](plist_t top) { appendArrayChain(top, 50, 2); }); },
-         "expand"},
+         [] { return mutatedPlatformArchive([](plist_t top) { appendArrayChain(top, 50, 2); }); }, "expand"},
         {"binary plist nested 100000 deep", [] { return nestedBinaryArrays(100000); }, "nested deeper"},
         {"XML plist nested 100000 deep",
-         [] { return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(100000)
-                     + QByteArray("</array>").repeated(100000) + "</plist>"; },
+         [] {
+             return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(100000) +
+                    QByteArray("</array>").repeated(100000) + "</plist>";
+         },
          "nested deeper"},
-        {"XML comment",
-         [] { return toXml(platformArchive().get()).replace("<dict>", "<dict><!-- note -->"); }, "comment"},
+        {"XML comment", [] { return toXml(platformArchive().get()).replace("<dict>", "<dict><!-- note -->"); },
+         "comment"},
         {"dictionary key with a NUL",  // libplist would abort on it
-         [] { return archiveToData(ArchiveObject{"C", {}, {{"kqz", 1}}}).replace("kqz", QByteArray("k\0z", 3)); },
+         [] {
+             return archiveToData(ArchiveObject{"C", {}, {{"kqz", 1}}}).replace("kqz", QByteArray("k\0z", 3));
+         },
          "NUL"},
         {"ASCII string with bytes beyond ASCII",  // libplist would pass them on as UTF-8
-         [] { return archiveToData(ArchiveValue("abc")).replace("abc", "\xc3\xa4" "c"); }, "byte outside ASCII"},
+         [] {
+             return archiveToData(ArchiveValue("abc"))
+                 .replace("abc", "\xc3\xa4"
+                                 "c");
+         },
+         "byte outside ASCII"},
         {"XML string that is not UTF-8",
-         [] { return toXml(platformArchive().get()).replace("NSKeyedArchiver", "NSKeyed\xff\xfe" "chiver"); },
+         [] {
+             return toXml(platformArchive().get())
+                 .replace("NSKeyedArchiver", "NSKeyed\xff\xfe"
+                                             "chiver");
+         },
          "not a property list"},
     };
     for (const MalformedCase &c : cases) {
@@ -626,13 +650,15 @@ TEST(KeyedArchive, WriterRejectsTreesTheFormatCannotHold)
     for (int i = 0; i < 100; ++i)
         deep = ArchiveArray{{deep}};
     const std::vector<std::tuple<const char *, std::function<void()>, const char *>> cases = {
-        {"duplicate member", writes(ArchiveObject{"C", {}, {{"a\nb", 1}, {"a\nb", 2}}}), "duplicate member key \"a\\x0ab\" in \"C\""},
+        {"duplicate member", writes(ArchiveObject{"C", {}, {{"a\nb", 1}, {"a\nb", 2}}}),
+         "duplicate member key \"a\\x0ab\" in \"C\""},
         {"member named like a format key", writes(ArchiveObject{"C", {}, {{"$class", 1}}}), "reserved"},
         {"no class name", writes(ArchiveObject{"", {}, {}}), "without a class name"},
         {"class name of a string", writes(ArchiveObject{"NSString", {}, {}}), "reserved"},
         {"chain not starting with the class", writes(ArchiveObject{"C", {"D", "NSObject"}, {}}), "does not start"},
         {"one class, two chains",
-         writes(ArchiveArray{{ArchiveObject{"C", {"C", "NSObject"}, {}}, ArchiveObject{"C", {"C", "B", "NSObject"}, {}}}}),
+         writes(
+             ArchiveArray{{ArchiveObject{"C", {"C", "NSObject"}, {}}, ArchiveObject{"C", {"C", "B", "NSObject"}, {}}}}),
          "two different class chains"},
         {"duplicate dictionary key", writes(ArchiveDictionary{{{"k", 1}, {"k", 2}}}), "duplicate dictionary key"},
         {"NUL in a string", writes(QString("a") + QChar(0) + "b"), "NUL"},
@@ -721,10 +747,13 @@ QByteArray utf16(std::initializer_list<char16_t> units)
 QByteArray xmlArchive(const QByteArray &value)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n"
            "\t<key>$archiver</key>\n\t<string>NSKeyedArchiver</string>\n"
-           "\t<key>$objects</key>\n\t<array>\n\t\t<string>$null</string>\n\t\t" + value + "\n\t</array>\n"
+           "\t<key>$objects</key>\n\t<array>\n\t\t<string>$null</string>\n\t\t" +
+           value +
+           "\n\t</array>\n"
            "\t<key>$top</key>\n\t<dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict>\n"
            "\t<key>$version</key>\n\t<integer>100000</integer>\n"
            "</dict>\n</plist>\n";
@@ -733,9 +762,9 @@ QByteArray xmlArchive(const QByteArray &value)
 // An XML setting object with the given members after its "$class" (entry 2 is its class).
 QByteArray xmlSettingArchive(const QByteArray &members)
 {
-    return xmlArchive("<dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer></dict>" + members
-                      + "</dict>\n\t\t<dict><key>$classname</key><string>LXConfigObject</string><key>$classes</key>"
-                        "<array><string>LXConfigObject</string><string>NSObject</string></array></dict>");
+    return xmlArchive("<dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer></dict>" + members +
+                      "</dict>\n\t\t<dict><key>$classname</key><string>LXConfigObject</string><key>$classes</key>"
+                      "<array><string>LXConfigObject</string><string>NSObject</string></array></dict>");
 }
 
 struct ValueCase {
@@ -775,7 +804,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      QByteArray("\x80\x02", 2), sixteenByteMax},
                                     {12}),
                   "member \"value\" of object 1 holds a 16-byte integer that is out of range for a 64-bit integer"},
-        ValueCase{"NulInAsciiString", keyedArchiveBytes({QByteArray("\x59" "Fill\0gaps", 10)}, {12}),
+        ValueCase{"NulInAsciiString",
+                  keyedArchiveBytes({QByteArray("\x59"
+                                                "Fill\0gaps",
+                                                10)},
+                                    {12}),
                   "object 1 holds a string with a NUL character"},
         ValueCase{"NulInUtf16String", keyedArchiveBytes({utf16({u'F', 0, u'\u00FC'})}, {12}),
                   "object 1 holds a string with a NUL character"},
@@ -796,7 +829,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     {12}),
                   "object 1 has the key \"$class\" twice"},
         ValueCase{"TopLevelKeyTwice",
-                  keyedArchiveBytes({}, {}).replace(QByteArray("\xD4\x01\x03\x05\x09", 5), QByteArray("\xD4\x01\x03\x05\x03", 5)),
+                  keyedArchiveBytes({}, {}).replace(QByteArray("\xD4\x01\x03\x05\x09", 5),
+                                                    QByteArray("\xD4\x01\x03\x05\x03", 5)),
                   "the top-level dictionary has the key \"$version\" twice"},
         ValueCase{"LoneSurrogateInAKey",
                   keyedArchiveBytes({QByteArray("\xD1\x0D\x0E", 3), utf16({0xDBFF}), QByteArray("\x80\x02", 2)}, {12}),
@@ -823,9 +857,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "object 1 holds the integer \"-9223372036854775809\", which is out of range for a 64-bit integer"},
         ValueCase{"HexBeyond64Bits", xmlArchive("<integer>0x1FFFFFFFFFFFFFFFF</integer>"),
                   "object 1 holds the integer \"0x1FFFFFFFFFFFFFFFF\", which is out of range for a 64-bit integer"},
-        ValueCase{"RealThatIsAWord", xmlArchive("<real>abc</real>"), "object 1 holds the real \"abc\", which is not a number"},
+        ValueCase{"RealThatIsAWord", xmlArchive("<real>abc</real>"),
+                  "object 1 holds the real \"abc\", which is not a number"},
         ValueCase{"EmptyReal", xmlArchive("<real/>"), "object 1 holds the real \"\", which is not a number"},
-        ValueCase{"HexadecimalReal", xmlArchive("<real>0x1p3</real>"), "object 1 holds the real \"0x1p3\", which is not a number"},
+        ValueCase{"HexadecimalReal", xmlArchive("<real>0x1p3</real>"),
+                  "object 1 holds the real \"0x1p3\", which is not a number"},
         ValueCase{"LoneSurrogateEntity", xmlArchive("<string>x&#xD800;</string>"),
                   "object 1 holds the character reference &#xD800;, which stands for no character"},
         ValueCase{"DecimalSurrogateEntity", xmlArchive("<string>&#x41;&#55296;</string>"),
@@ -842,10 +878,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"MemberKeyTwice",
                   xmlSettingArchive("<key>value</key><integer>1</integer><key>value</key><integer>2</integer>"),
                   "object 1 has the key \"value\" twice"},
-        ValueCase{"KeyWithoutValue", xmlSettingArchive("<key>value</key>"), "object 1 has the key \"value\" without a value"},
+        ValueCase{"KeyWithoutValue", xmlSettingArchive("<key>value</key>"),
+                  "object 1 has the key \"value\" without a value"},
         ValueCase{"ValueWithoutKey", xmlSettingArchive("<integer>1</integer>"),
                   "object 1 holds a <integer> where a <key> belongs"},
-        ValueCase{"ElementInsideAString", xmlArchive("<string>a<b/>c</string>"), "object 1 holds an element <b> inside <string>"},
+        ValueCase{"ElementInsideAString", xmlArchive("<string>a<b/>c</string>"),
+                  "object 1 holds an element <b> inside <string>"},
         ValueCase{"UnknownElement", xmlArchive("<number>5</number>"), "object 1 is the unknown element <number>"},
         ValueCase{"TextBetweenValues", xmlArchive("<array>stray<true/></array>"),
                   "object 1 holds text outside any value: \"stray\""},
@@ -867,9 +905,10 @@ TEST_P(GoodValue, ReadsAsWritten)
 INSTANTIATE_TEST_SUITE_P(
     Values, GoodValue,
     ::testing::Values(
-        ValueCase{"SixteenByteMinusOne", keyedArchiveBytes({QByteArray(17, '\xFF').replace(0, 1, "\x14")}, {12}), "int:-1"},
-        ValueCase{"SixteenByteFive", keyedArchiveBytes({QByteArray(16, '\0').prepend('\x14').append('\x05').remove(1, 1)}, {12}),
-                  "int:5"},
+        ValueCase{"SixteenByteMinusOne", keyedArchiveBytes({QByteArray(17, '\xFF').replace(0, 1, "\x14")}, {12}),
+                  "int:-1"},
+        ValueCase{"SixteenByteFive",
+                  keyedArchiveBytes({QByteArray(16, '\0').prepend('\x14').append('\x05').remove(1, 1)}, {12}), "int:5"},
         ValueCase{"EightByteMinimum", keyedArchiveBytes({QByteArray("\x13\x80\0\0\0\0\0\0\0", 9)}, {12}),
                   "int:-9223372036854775808"},
         ValueCase{"SurrogatePair", keyedArchiveBytes({utf16({u'x', 0xD83D, 0xDE00})}, {12}), "'x\U0001F600'"},
@@ -878,13 +917,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"XmlZero", xmlArchive("<integer>0</integer>"), "int:0"},
         ValueCase{"XmlHex", xmlArchive("<integer>0x1F</integer>"), "int:31"},
         ValueCase{"XmlSignedMaximum", xmlArchive("<integer>9223372036854775807</integer>"), "int:9223372036854775807"},
-        ValueCase{"XmlSignedMinimum", xmlArchive("<integer>-9223372036854775808</integer>"), "int:-9223372036854775808"},
+        ValueCase{"XmlSignedMinimum", xmlArchive("<integer>-9223372036854775808</integer>"),
+                  "int:-9223372036854775808"},
         ValueCase{"XmlReal", xmlArchive("<real>-1.5e3</real>"), "real:-1500"},
         ValueCase{"XmlRealWithoutFraction", xmlArchive("<real>4</real>"), "real:4"},
         ValueCase{"XmlInfinity", xmlArchive("<real>+infinity</real>"), "real:inf"},
         ValueCase{"XmlTrue", xmlArchive("<true/>"), "true"},
         ValueCase{"XmlFalseWithSpace", xmlArchive("<false> </false>"), "false"},
-        ValueCase{"XmlEntities", xmlArchive("<string>Gr&#xFC;&#223;e &amp; &#x1F600;</string>"), "'Grüße & \U0001F600'"}),
+        ValueCase{"XmlEntities", xmlArchive("<string>Gr&#xFC;&#223;e &amp; &#x1F600;</string>"),
+                  "'Grüße & \U0001F600'"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every hostile variation of the archives above either reads or throws ArchiveError; the
@@ -900,10 +941,31 @@ TEST(KeyedArchive, HostileValuesNeverCrash)
                                {12})
           << xmlSettingArchive("<key>value</key><integer>-9223372036854775808</integer>")
           << xmlArchive("<string>Gr&#xFC;&#x1F600;</string>") << toXml(platformArchive().get());
-    const QList<QByteArray> pieces = {"<key>", "</key>", "<dict>", "</dict>", "<array>", "</array>", "<integer>",
-                                      "</integer>", "<real>", "<true/>", "<true>", "</true>", "<string>", "&#xD800;",
-                                      "&#xDC00;", "&#0;", "&amp;", "<plist>", "</plist>", "<key>$class</key>",
-                                      "99999999999999999999", "-0x", "0x", "\xED\xA0\x80", QByteArray(1, '\0')};
+    const QList<QByteArray> pieces = {"<key>",
+                                      "</key>",
+                                      "<dict>",
+                                      "</dict>",
+                                      "<array>",
+                                      "</array>",
+                                      "<integer>",
+                                      "</integer>",
+                                      "<real>",
+                                      "<true/>",
+                                      "<true>",
+                                      "</true>",
+                                      "<string>",
+                                      "&#xD800;",
+                                      "&#xDC00;",
+                                      "&#0;",
+                                      "&amp;",
+                                      "<plist>",
+                                      "</plist>",
+                                      "<key>$class</key>",
+                                      "99999999999999999999",
+                                      "-0x",
+                                      "0x",
+                                      "\xED\xA0\x80",
+                                      QByteArray(1, '\0')};
     auto readOrReject = [](const QByteArray &bytes) {
         try {
             archiveFromData(bytes);

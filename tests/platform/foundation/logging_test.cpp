@@ -1,5 +1,5 @@
-#include "platform/foundation/logging.hpp"
 #include "message_capture.hpp"
+#include "platform/foundation/logging.hpp"
 
 #include <QLoggingCategory>
 #include <gtest/gtest.h>

@@ -50,17 +50,17 @@ TEST_P(TextStorageRoundTrip, GivesBackTheExactTextAndEditorPositions)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextStorageRoundTrip,
-    ::testing::Values(
-        TextCase{"Empty", QString()},
-        TextCase{"Crlf", QStringLiteral("eins\r\nzwei\r\n")},
-        TextCase{"LoneCr", QStringLiteral("eins\rzwei\r")},
-        TextCase{"Mixed", QStringLiteral("a\r\n\rb\n\r\nc\r\r\n")},
-        TextCase{"CrAtEnd", QStringLiteral("a\r")},
-        TextCase{"ParagraphSeparatorAndFrameMarkers", QStringLiteral("a\u2029b\uFDD0c\uFDD1d")},
-        // QTextDocument::toPlainText would turn these into a space and a line break.
-        TextCase{"NoBreakSpaceAndLineSeparator", QStringLiteral("a\u00A0b\u2028c")},
-        TextCase{"NonBmp", QString::fromUtf8("Stra\xC3\x9F" "e \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E\n_L\xC3\xBC" "cke_")},
-        TextCase{"LeadingBom", QStringLiteral("\uFEFFText")}),
+    ::testing::Values(TextCase{"Empty", QString()}, TextCase{"Crlf", QStringLiteral("eins\r\nzwei\r\n")},
+                      TextCase{"LoneCr", QStringLiteral("eins\rzwei\r")},
+                      TextCase{"Mixed", QStringLiteral("a\r\n\rb\n\r\nc\r\r\n")},
+                      TextCase{"CrAtEnd", QStringLiteral("a\r")},
+                      TextCase{"ParagraphSeparatorAndFrameMarkers", QStringLiteral("a\u2029b\uFDD0c\uFDD1d")},
+                      // QTextDocument::toPlainText would turn these into a space and a line break.
+                      TextCase{"NoBreakSpaceAndLineSeparator", QStringLiteral("a\u00A0b\u2028c")},
+                      TextCase{"NonBmp", QString::fromUtf8("Stra\xC3\x9F"
+                                                           "e \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E\n_L\xC3\xBC"
+                                                           "cke_")},
+                      TextCase{"LeadingBom", QStringLiteral("\uFEFFText")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextStorage, EditsKeepTheLineEndsOfTheTextAroundThem)
@@ -112,9 +112,9 @@ TEST(TextStorage, FirstBreakOfATextWithoutLineEndsIsALineFeed)
 TEST(TextStorage, StaysInStepWithRandomEdits)
 {
     std::mt19937 random(20240611);
-    const QStringList pieces = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("\r\n"),
-                                QStringLiteral("\r"), QStringLiteral("yz\r\nw"), QStringLiteral("\u2029"),
-                                QStringLiteral("\U0001F600"), QString()};
+    const QStringList pieces = {
+        QStringLiteral("x"),       QStringLiteral("\n"),     QStringLiteral("\r\n"),       QStringLiteral("\r"),
+        QStringLiteral("yz\r\nw"), QStringLiteral("\u2029"), QStringLiteral("\U0001F600"), QString()};
     TextStorage storage;
     storage.setString(QStringLiteral("start\r\nmiddle\rend\n"));
     QTextDocument *document = platform::textDocumentOf(storage);
@@ -201,7 +201,7 @@ TEST(TextStorage, DifferingStretchesRebuildTheOtherText)
     struct Case {
         QString from;
         QString to;
-        std::vector<S> expected;  // empty: only the rebuild is checked
+        std::vector<S> expected;     // empty: only the rebuild is checked
         qsizetype most_edited = -1;  // characters removed and inserted, when bounded
     };
     const std::vector<Case> cases = {
@@ -354,9 +354,9 @@ TEST(TextStorage, AnEditGoesThroughTheEditorOnceOneIsAttached)
 TEST(TextStorage, EditsWithoutATextDocumentGiveWhatEditsThroughItGive)
 {
     std::mt19937 random(4711);
-    const QStringList pieces = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("\r\n"),
-                                QStringLiteral("\r"), QStringLiteral("yz\nw\n"), QStringLiteral("\u2029"),
-                                QStringLiteral("\U0001F600"), QStringLiteral("\n\n"), QString()};
+    const QStringList pieces = {QStringLiteral("x"),          QStringLiteral("\n"),      QStringLiteral("\r\n"),
+                                QStringLiteral("\r"),         QStringLiteral("yz\nw\n"), QStringLiteral("\u2029"),
+                                QStringLiteral("\U0001F600"), QStringLiteral("\n\n"),    QString()};
     const QString start = QStringLiteral("start\r\nmiddle\rend\n\u2029frame\uFDD0x\uFDD1\r\n\r\n");
     TextStorage headless;
     TextStorage edited;
@@ -442,8 +442,8 @@ TextStorage::Difference scannedDifference(const TextStorage::Excerpt &from, cons
         ++same.prefix;
     if (same.prefix > 0 && from.plain[same.prefix - 1].isHighSurrogate())
         --same.prefix;
-    while (same.suffix < shorter - same.prefix
-           && a[a.size() - 1 - std::size_t(same.suffix)] == b[b.size() - 1 - std::size_t(same.suffix)])
+    while (same.suffix < shorter - same.prefix &&
+           a[a.size() - 1 - std::size_t(same.suffix)] == b[b.size() - 1 - std::size_t(same.suffix)])
         ++same.suffix;
     if (same.suffix > 0 && from.plain[from.plain.size() - same.suffix].isLowSurrogate())
         --same.suffix;
@@ -457,8 +457,9 @@ TextStorage::Difference scannedDifference(const TextStorage::Excerpt &from, cons
 TEST(TextStorage, DifferenceOfLongTextsIsThatOfACharacterScan)
 {
     std::mt19937 random(1312);
-    const QStringList pieces = {QStringLiteral("ab"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
-                                QStringLiteral("\u2029"), QStringLiteral("\U0001F600"), QStringLiteral("c ")};
+    const QStringList pieces = {QStringLiteral("ab"), QStringLiteral("\n"),     QStringLiteral("\r\n"),
+                                QStringLiteral("\r"), QStringLiteral("\u2029"), QStringLiteral("\U0001F600"),
+                                QStringLiteral("c ")};
     const auto randomText = [&](int length) {
         QString text;
         while (text.size() < length)
@@ -469,7 +470,8 @@ TEST(TextStorage, DifferenceOfLongTextsIsThatOfACharacterScan)
         const QString before = randomText(int(random() % 700));
         QString after = before;
         const qsizetype at = qsizetype(random() % unsigned(after.size() + 1));
-        after.replace(at, std::min<qsizetype>(qsizetype(random() % 4), after.size() - at), randomText(int(random() % 3)));
+        after.replace(at, std::min<qsizetype>(qsizetype(random() % 4), after.size() - at),
+                      randomText(int(random() % 3)));
         TextStorage a;
         a.setString(before);
         TextStorage b;
@@ -477,10 +479,13 @@ TEST(TextStorage, DifferenceOfLongTextsIsThatOfACharacterScan)
         const TextStorage::Difference fast = TextStorage::difference(a.snapshot(), b.snapshot());
         const TextStorage::Difference scanned = scannedDifference(a.snapshot(), b.snapshot());
         ASSERT_EQ(std::pair(fast.prefix, fast.suffix), std::pair(scanned.prefix, scanned.suffix)) << "round " << round;
-        const TextStorage::Excerpt lineFeedsOnly{a.plainString(), std::vector(a.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
-        const TextStorage::Excerpt others{b.plainString(), std::vector(b.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
+        const TextStorage::Excerpt lineFeedsOnly{a.plainString(),
+                                                 std::vector(a.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
+        const TextStorage::Excerpt others{b.plainString(),
+                                          std::vector(b.snapshot().lineEnds.size(), TextStorage::LineEnd::Lf)};
         const TextStorage::Difference plain = TextStorage::difference(a.plainString(), b.plainString());
         const TextStorage::Difference plainScanned = scannedDifference(lineFeedsOnly, others);
-        ASSERT_EQ(std::pair(plain.prefix, plain.suffix), std::pair(plainScanned.prefix, plainScanned.suffix)) << "round " << round;
+        ASSERT_EQ(std::pair(plain.prefix, plain.suffix), std::pair(plainScanned.prefix, plainScanned.suffix))
+            << "round " << round;
     }
 }

@@ -12,8 +12,8 @@ TEST(ValueConversion, LeadingInteger)
         std::optional<qint64> expected;
     };
     const QList<Case> cases = {
-        {"7", 7},   {"  +12 words", 12}, {"-3", -3}, {"3.7", 3}, {"05", 5},   {"\t\n9", 9},
-        {"", {}},   {"abc", {}},         {"- 4", {}}, {"+", {}},
+        {"7", 7}, {"  +12 words", 12}, {"-3", -3},  {"3.7", 3}, {"05", 5}, {"\t\n9", 9},
+        {"", {}}, {"abc", {}},         {"- 4", {}}, {"+", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::leadingInteger(c.text), c.expected) << c.text;

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform;
 

@@ -138,7 +138,8 @@ QList<FormatSetCase> cases()
           {"sentences", QSize(100, 16)},
           {"reading_time", QSize(100, 16)}},
          plain({"H:|-[gaps]-|", "H:|-[characters]-|", "H:|-[words]-|", "H:|-[sentences]-|", "H:|-[reading_time]-|",
-                "V:|-(6)-[gaps(18)]-(1)-[characters(18)]-(1)-[words(18)]-(1)-[sentences(18)]-(1)-[reading_time(18)]-(>=1)-|"}),
+                "V:|-(6)-[gaps(18)]-(1)-[characters(18)]-(1)-[words(18)]-(1)-[sentences(18)]-(1)-[reading_time(18)]-(>="
+                "1)-|"}),
          {{QSize(280, 120),
            {{"gaps", QRect(20, 6, 240, 18)},
             {"characters", QRect(20, 25, 240, 18)},
@@ -154,9 +155,9 @@ QList<FormatSetCase> cases()
     };
 
     // The task inspector's standard layout: natural heights 20, the two text fields 48 high.
-    const QStringList task{"include_task",      "task_text_label",     "task_text",
-                           "task_show_credits", "include_key",         "number_paragraphs",
-                           "scramble_paragraphs", "scramble_task_text_label", "scramble_task_text"};
+    const QStringList task{"include_task",      "task_text_label",   "task_text",           "task_show_credits",
+                           "include_key",       "number_paragraphs", "scramble_paragraphs", "scramble_task_text_label",
+                           "scramble_task_text"};
     FormatSetCase taskCase{"task inspector", {}, {}, {{QSize(260, 322), {}}}, QSize(140, 322)};
     int top = 2;
     for (const QString &name : task) {
@@ -192,9 +193,9 @@ TEST(LayoutFormatsTest, FormatSetsGiveTheirFrames)
         for (const Placement &placement : c.placements) {
             layout->setGeometry(QRect(QPoint(0, 0), placement.container));
             for (const auto &[name, frame] : placement.frames)
-                EXPECT_EQ(layout->view(name)->geometry(), frame) << name.toStdString() << " in a container of "
-                                                                 << placement.container.width() << "x"
-                                                                 << placement.container.height();
+                EXPECT_EQ(layout->view(name)->geometry(), frame)
+                    << name.toStdString() << " in a container of " << placement.container.width() << "x"
+                    << placement.container.height();
         }
         EXPECT_EQ(layout->sizeHint(), c.fitting);
     }

@@ -1,5 +1,5 @@
-#include "platform/layout/solver.hpp"
 #include "message_capture.hpp"
+#include "platform/layout/solver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -145,9 +145,9 @@ TEST(SolverRandomTest, RequiredConstraintsHoldThroughAddsRemovesAndFailures)
             const Variable &b = vars[pick(random)];
             const int kind = pick(random);
             Constraint c = kind == 0   ? Constraint(a, Relation::Equal, b + number(random))
-                         : kind == 1   ? Constraint(a + b, Relation::LessOrEqual, number(random) + 60)
-                         : kind == 2   ? Constraint(a, Relation::GreaterOrEqual, number(random))
-                         : kind == 3   ? Constraint(a - b, Relation::GreaterOrEqual, number(random) / 5.0)
+                           : kind == 1 ? Constraint(a + b, Relation::LessOrEqual, number(random) + 60)
+                           : kind == 2 ? Constraint(a, Relation::GreaterOrEqual, number(random))
+                           : kind == 3 ? Constraint(a - b, Relation::GreaterOrEqual, number(random) / 5.0)
                                        : Constraint(a, Relation::Equal, number(random), kind == 4 ? 250.0 : 750.0);
             if (solver.addConstraint(c) == Solver::AddResult::Added)
                 kept.push_back(c);

@@ -37,21 +37,20 @@ TEST_P(FontProviderTest, KeepsTheRequestAndAddsTheFallbacksOfItsStyle)
     EXPECT_FALSE(QFontInfo(font).family().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, FontProviderTest,
-                         ::testing::Values(FontCase{"Geneva", 11, QFont::Normal, false, QFont::SansSerif, "DejaVu Sans"},
-                                           FontCase{"Helvetica", 12, QFont::Bold, false, QFont::SansSerif, "DejaVu Sans"},
-                                           FontCase{"Helvetica", 10.5, QFont::Normal, true, QFont::SansSerif, "DejaVu Sans"},
-                                           FontCase{"Times", 14, QFont::Normal, false, QFont::Serif, "DejaVu Serif"},
-                                           FontCase{"Courier", 9, QFont::Medium, false, QFont::Monospace,
-                                                    "DejaVu Sans Mono"},
-                                           FontCase{"No Such Family 42", 13, QFont::Light, false, QFont::SansSerif,
-                                                    "DejaVu Sans"}),
-                         [](const auto &info) {
-                             std::string name = info.param.family;
-                             for (char &c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, FontProviderTest,
+    ::testing::Values(FontCase{"Geneva", 11, QFont::Normal, false, QFont::SansSerif, "DejaVu Sans"},
+                      FontCase{"Helvetica", 12, QFont::Bold, false, QFont::SansSerif, "DejaVu Sans"},
+                      FontCase{"Helvetica", 10.5, QFont::Normal, true, QFont::SansSerif, "DejaVu Sans"},
+                      FontCase{"Times", 14, QFont::Normal, false, QFont::Serif, "DejaVu Serif"},
+                      FontCase{"Courier", 9, QFont::Medium, false, QFont::Monospace, "DejaVu Sans Mono"},
+                      FontCase{"No Such Family 42", 13, QFont::Light, false, QFont::SansSerif, "DejaVu Sans"}),
+    [](const auto &info) {
+        std::string name = info.param.family;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name + "_" + std::to_string(info.index);
+    });
 
 TEST(FontProvider, FallbackFamilyIsNotListedTwiceAndEmptyFamilyMeansTheDefault)
 {

@@ -114,7 +114,8 @@ TEST(RtfWriter, ParagraphsAndRunsKeepTheirFormats)
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
     EXPECT_TRUE(balanced(rtf));
     // The default font is f0, the run's family f1; the colours in order of first use.
-    EXPECT_TRUE(text.contains(QStringLiteral("{\\f0\\fnil\\fcharset0 DejaVu Sans;}{\\f1\\fnil\\fcharset0 Liberation Serif;}")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("{\\f0\\fnil\\fcharset0 DejaVu Sans;}{\\f1\\fnil\\fcharset0 Liberation Serif;}")));
     EXPECT_TRUE(text.contains(QStringLiteral("{\\colortbl;\\red200\\green20\\blue30;\\red0\\green128\\blue0;}")));
 
     const qsizetype second = text.indexOf(QStringLiteral("\\par\n"));
@@ -184,7 +185,8 @@ TEST(RtfWriter, NothingCarriesOverFromTheParagraphBefore)
 
     platform::text::RtfText text;
     text.default_font = document.defaultFont();
-    text.paragraphs = {{{}, {}, {{QStringLiteral("Task"), bold}}}, {{}, bold, {}}, {{}, bold, {{QStringLiteral("text"), plain}}}};
+    text.paragraphs = {
+        {{}, {}, {{QStringLiteral("Task"), bold}}}, {{}, bold, {}}, {{}, bold, {{QStringLiteral("text"), plain}}}};
     for (const QByteArray &rtf : {rtfFromDocument(document), platform::text::rtfFromText(text)}) {
         const QList<QByteArray> paragraphs = rtf.split('\n');
         const QByteArray last = paragraphs[paragraphs.size() - 2];
@@ -203,8 +205,8 @@ TEST(RtfWriter, PageLayoutGoesIntoTheHeader)
 {
     std::unique_ptr<QTextDocument> document(plainDocument(QStringLiteral("x")));
     platform::text::RtfOptions options;
-    options.page_layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(30, 50, 30, 50),
-                                      QPageLayout::Point);
+    options.page_layout =
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(30, 50, 30, 50), QPageLayout::Point);
     const QString rtf = QString::fromLatin1(rtfFromDocument(*document, options));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\paperw11906\\paperh16838\\margl600\\margr600\\margt1000\\margb1000")))
         << rtf.toStdString();
@@ -243,8 +245,8 @@ TEST(RtfWriter, FailedWriteSaysWhyAndLeavesTheOldFile)
         old.write("old");
     }
     std::unique_ptr<QTextDocument> document(plainDocument(QStringLiteral("new")));
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                         QFile::ExeOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     {
         UnprivilegedScope unprivileged;
         QString error;

@@ -5,7 +5,10 @@
 using namespace platform::text;
 
 // Readable failure messages for QString (found by argument-dependent lookup).
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -27,7 +30,10 @@ struct SplitCase {
     QStringList expected;
 };
 
-void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -40,24 +46,22 @@ TEST_P(SplitTest, KeepsLeadingAndInnerEmptiesDropsTrailing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
-    ::testing::Values(
-        SplitCase{"commas", ",a,,b,,", ",\\s*", true, {"", "a", "", "b"}},
-        SplitCase{"comma_blank_kept_before", " a , b", ",\\s*", true, {" a ", "b"}},
-        SplitCase{"only_separators", ",,,", ",", true, {}},
-        SplitCase{"empty_text", "", ",", true, {}},
-        SplitCase{"blank_lines", "a\n\n\nb", "\n\n", true, {"a", "\nb"}},
-        SplitCase{"four_line_feeds", "a\n\n\n\nb", "\n\n", true, {"a", "", "b"}},
-        SplitCase{"crlf_is_no_blank_line", "a\r\n\r\nb", "\n\n", true, {"a\r\n\r\nb"}},
-        SplitCase{"non_word", "don't--", "\\W", true, {"don", "t"}},
-        SplitCase{"single_white_space", "a  b", "\\s", true, {"a", "", "b"}},
-        SplitCase{"lookahead_empty_match", "abab", "(?=b)", true, {"a", "ba", "b"}},
-        SplitCase{"empty_match_everywhere", "abc", "x*", true, {"a", "b", "c"}},
-        SplitCase{"empty_match_keeps_pairs", "a\U0001F600b", "x*", true, {"a", "\U0001F600", "b"}},
-        SplitCase{"literal_slash", "/a/b//c/", "/", false, {"", "a", "b", "", "c"}},
-        SplitCase{"literal_is_not_a_pattern", "a.b", ".", false, {"a", "b"}},
-        SplitCase{"literal_empty_text", "", "/", false, {}},
-        SplitCase{"literal_blank_is_white_space", "  a \t\v b  ", " ", false, {"a", "b"}},
-        SplitCase{"white_space_not_nbsp", "a\u00A0b c", " ", false, {"a\u00A0b", "c"}}),
+    ::testing::Values(SplitCase{"commas", ",a,,b,,", ",\\s*", true, {"", "a", "", "b"}},
+                      SplitCase{"comma_blank_kept_before", " a , b", ",\\s*", true, {" a ", "b"}},
+                      SplitCase{"only_separators", ",,,", ",", true, {}}, SplitCase{"empty_text", "", ",", true, {}},
+                      SplitCase{"blank_lines", "a\n\n\nb", "\n\n", true, {"a", "\nb"}},
+                      SplitCase{"four_line_feeds", "a\n\n\n\nb", "\n\n", true, {"a", "", "b"}},
+                      SplitCase{"crlf_is_no_blank_line", "a\r\n\r\nb", "\n\n", true, {"a\r\n\r\nb"}},
+                      SplitCase{"non_word", "don't--", "\\W", true, {"don", "t"}},
+                      SplitCase{"single_white_space", "a  b", "\\s", true, {"a", "", "b"}},
+                      SplitCase{"lookahead_empty_match", "abab", "(?=b)", true, {"a", "ba", "b"}},
+                      SplitCase{"empty_match_everywhere", "abc", "x*", true, {"a", "b", "c"}},
+                      SplitCase{"empty_match_keeps_pairs", "a\U0001F600b", "x*", true, {"a", "\U0001F600", "b"}},
+                      SplitCase{"literal_slash", "/a/b//c/", "/", false, {"", "a", "b", "", "c"}},
+                      SplitCase{"literal_is_not_a_pattern", "a.b", ".", false, {"a", "b"}},
+                      SplitCase{"literal_empty_text", "", "/", false, {}},
+                      SplitCase{"literal_blank_is_white_space", "  a \t\v b  ", " ", false, {"a", "b"}},
+                      SplitCase{"white_space_not_nbsp", "a\u00A0b c", " ", false, {"a\u00A0b", "c"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- strip and lower-case ---------------------------------------------------------------------
@@ -97,7 +101,10 @@ struct PatternCase {
     QStringList expected;  // the whole matches, in order
 };
 
-void PrintTo(const PatternCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PatternCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PatternTest : public ::testing::TestWithParam<PatternCase> {};
 
@@ -111,9 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PatternTest,
     ::testing::Values(
         PatternCase{"punct_is_p_only", "[[:punct:]]", Regex::NoOption, "_<>$+!,-", {"_", "!", ",", "-"}},
-        PatternCase{"word_has_underscore_digits_marks", "\\w+", Regex::NoOption, "_ab_1 x9 \u0065\u0301t ٣",
+        PatternCase{"word_has_underscore_digits_marks",
+                    "\\w+",
+                    Regex::NoOption,
+                    "_ab_1 x9 \u0065\u0301t ٣",
                     {"_ab_1", "x9", "\u0065\u0301t", "٣"}},
-        PatternCase{"dot_stops_at_line_breaks", ".", Regex::NoOption, "a\nb\rc\u2028d\u0085e",
+        PatternCase{"dot_stops_at_line_breaks",
+                    ".",
+                    Regex::NoOption,
+                    "a\nb\rc\u2028d\u0085e",
                     {"a", "b", "c", "d", "e"}},
         PatternCase{"dot_all_takes_line_breaks", ".+", Regex::DotAll, "a\nb\u2029c", {"a\nb\u2029c"}},
         PatternCase{"multi_line_anchors", "^\\w|\\w$", Regex::NoOption, "ab\ncd", {"a", "b", "c", "d"}},
@@ -122,8 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"capital_sharp_s", "strasse", Regex::CaseInsensitive, "STRAẞE", {"STRAẞE"}},
         PatternCase{"final_sigma", "σ", Regex::CaseInsensitive, "ΣσςS", {"Σ", "σ", "ς"}},
         PatternCase{"free_spacing", "a b # comment", Regex::FreeSpacing, "a b ab", {"ab"}},
-        PatternCase{"dot_takes_a_whole_pair", ".", Regex::NoOption, "\U0001F600\U0001D538", {"\U0001F600", "\U0001D538"}},
-        PatternCase{"whole_gap", "(?:_)(.+?)(?:_)", Regex::DotAll | Regex::FreeSpacing, "_a\nb_ _c_ d_",
+        PatternCase{"dot_takes_a_whole_pair",
+                    ".",
+                    Regex::NoOption,
+                    "\U0001F600\U0001D538",
+                    {"\U0001F600", "\U0001D538"}},
+        PatternCase{"whole_gap",
+                    "(?:_)(.+?)(?:_)",
+                    Regex::DotAll | Regex::FreeSpacing,
+                    "_a\nb_ _c_ d_",
                     {"_a\nb_", "_c_"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -186,11 +206,8 @@ TEST(RegexTest, ForEachMatchSeesWhatFindAllFinds)
         const char *pattern;
         QString text;
     } cases[] = {
-        {"(a)|(b)", "xbab"},
-        {"x*", "a\U0001F600b"},
-        {"(?:_)(.+?)(?:_)", "_a\nb_ _c_ d_"},
-        {"(\\d+)(cr)?", "1cr 22 "},
-        {"z", "abc"},
+        {"(a)|(b)", "xbab"},        {"x*", "a\U0001F600b"}, {"(?:_)(.+?)(?:_)", "_a\nb_ _c_ d_"},
+        {"(\\d+)(cr)?", "1cr 22 "}, {"z", "abc"},
     };
     for (const auto &c : cases) {
         const Regex regex(c.pattern, Regex::DotAll);
@@ -224,7 +241,7 @@ TEST(RegexTest, MatchRefReadsGroupsOnDemand)
         EXPECT_FALSE(match.participated(1));
         EXPECT_EQ(match.groupStart(1), -1);
         EXPECT_TRUE(match.groupView(1).isEmpty());
-        EXPECT_FALSE(match.group(1).isNull());  // "" as RegexMatch gives it
+        EXPECT_FALSE(match.group(1).isNull());                  // "" as RegexMatch gives it
         EXPECT_EQ(match.groupView(2).data(), text.data() + 3);  // a view into the text, no copy
         EXPECT_EQ(match.group(2), "b");
         for (const int missing : {-1, 3}) {
@@ -244,8 +261,7 @@ TEST(ReplaceTest, ReplacementTextIsNeverInterpreted)
     EXPECT_EQ(digit.replaceAllLiteral("a1b2", "$1\\"), "a$1\\b$1\\");
     EXPECT_EQ(digit.replaceFirstLiteral("a1b2", "\\$0"), "a\\$0b2");
     EXPECT_EQ(digit.replaceFirstLiteral("ab", "$1"), "ab");
-    EXPECT_EQ(digit.replaceAll("a1b2", [](const RegexMatch &m) { return "[$" + m.group(1) + "]"; }),
-              "a[$1]b[$2]");
+    EXPECT_EQ(digit.replaceAll("a1b2", [](const RegexMatch &m) { return "[$" + m.group(1) + "]"; }), "a[$1]b[$2]");
     EXPECT_EQ(Regex("x*").replaceAllLiteral("ab", "-"), "-a-b-");
 }
 
@@ -263,7 +279,8 @@ TEST(ReplaceTest, ReplaceMatchesAppendsEachReplacementAsItStands)
 
 TEST(ReplaceTest, EscapedUserTextMatchesItselfLiterally)
 {
-    const QStringList literals = {"a.b*c", "$1\\", "(x) [y] {2} ^|?+", "a b#c\td", "_ä\U0001F600", "\u2028\u0085", "\\E\\Q"};
+    const QStringList literals = {"a.b*c",        "$1\\",  "(x) [y] {2} ^|?+", "a b#c\td", "_ä\U0001F600",
+                                  "\u2028\u0085", "\\E\\Q"};
     for (const QString &literal : literals) {
         for (const int options : {int(Regex::NoOption), Regex::FreeSpacing | Regex::CaseInsensitive}) {
             const Regex regex(Regex::escape(literal), options);

@@ -14,27 +14,26 @@
 namespace {
 
 // Two small documents in CoNLL-U: a multi-word token, a contraction, punctuation.
-const char *const kSentences =
-    "# newdoc id = a\n"
-    "# text = The old man doesn't read.\n"
-    "1\tThe\tthe\tDET\t_\t_\t3\tdet\t_\t_\n"
-    "2\told\told\tADJ\t_\t_\t3\tamod\t_\t_\n"
-    "3\tman\tman\tNOUN\t_\t_\t6\tnsubj\t_\t_\n"
-    "4\tdoes\tdo\tAUX\t_\t_\t6\taux\t_\tSpaceAfter=No\n"
-    "5\tn't\tnot\tPART\t_\t_\t6\tadvmod\t_\t_\n"
-    "6\tread\tread\tVERB\t_\t_\t0\troot\t_\tSpaceAfter=No\n"
-    "7\t.\t.\tPUNCT\t_\t_\t6\tpunct\t_\t_\n"
-    "\n"
-    "# newdoc id = b\n"
-    "# text = She quickly gave him the keys.\n"
-    "1\tShe\tshe\tPRON\t_\t_\t3\tnsubj\t_\t_\n"
-    "2\tquickly\tquickly\tADV\t_\t_\t3\tadvmod\t_\t_\n"
-    "3\tgave\tgive\tVERB\t_\t_\t0\troot\t_\t_\n"
-    "4\thim\the\tPRON\t_\t_\t3\tiobj\t_\t_\n"
-    "5\tthe\tthe\tDET\t_\t_\t6\tdet\t_\t_\n"
-    "6\tkeys\tkey\tNOUN\t_\t_\t3\tobj\t_\tSpaceAfter=No\n"
-    "7\t.\t.\tPUNCT\t_\t_\t3\tpunct\t_\t_\n"
-    "\n";
+const char *const kSentences = "# newdoc id = a\n"
+                               "# text = The old man doesn't read.\n"
+                               "1\tThe\tthe\tDET\t_\t_\t3\tdet\t_\t_\n"
+                               "2\told\told\tADJ\t_\t_\t3\tamod\t_\t_\n"
+                               "3\tman\tman\tNOUN\t_\t_\t6\tnsubj\t_\t_\n"
+                               "4\tdoes\tdo\tAUX\t_\t_\t6\taux\t_\tSpaceAfter=No\n"
+                               "5\tn't\tnot\tPART\t_\t_\t6\tadvmod\t_\t_\n"
+                               "6\tread\tread\tVERB\t_\t_\t0\troot\t_\tSpaceAfter=No\n"
+                               "7\t.\t.\tPUNCT\t_\t_\t6\tpunct\t_\t_\n"
+                               "\n"
+                               "# newdoc id = b\n"
+                               "# text = She quickly gave him the keys.\n"
+                               "1\tShe\tshe\tPRON\t_\t_\t3\tnsubj\t_\t_\n"
+                               "2\tquickly\tquickly\tADV\t_\t_\t3\tadvmod\t_\t_\n"
+                               "3\tgave\tgive\tVERB\t_\t_\t0\troot\t_\t_\n"
+                               "4\thim\the\tPRON\t_\t_\t3\tiobj\t_\t_\n"
+                               "5\tthe\tthe\tDET\t_\t_\t6\tdet\t_\t_\n"
+                               "6\tkeys\tkey\tNOUN\t_\t_\t3\tobj\t_\tSpaceAfter=No\n"
+                               "7\t.\t.\tPUNCT\t_\t_\t3\tpunct\t_\t_\n"
+                               "\n";
 
 TEST(KestroTagTrainTool, TrainsTheSameModelEveryTime)
 {

@@ -32,9 +32,10 @@ QList<Token> tokens(LinguisticTagger &tagger, const QString &scheme, LinguisticT
     if (range.length < 0)
         range = {0, text.size()};
     QList<Token> out;
-    tagger.enumerateTagsInRange(range, scheme, options, [&](const QString &tag, TextRange token, TextRange sentence, bool &) {
-        out.append({text.mid(token.location, token.length), tag, token, sentence});
-    });
+    tagger.enumerateTagsInRange(range, scheme, options,
+                                [&](const QString &tag, TextRange token, TextRange sentence, bool &) {
+                                    out.append({text.mid(token.location, token.length), tag, token, sentence});
+                                });
     return out;
 }
 
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Determiner:Sein Noun:Bruder Verb:will Adverb:bald Noun:Arzt Verb:sein"},
         ClassCase{"Während des Essens schwiegen sie.",
                   "Preposition:Während Determiner:des Noun:Essens Verb:schwiegen Pronoun:sie"},
-        ClassCase{"Angela Merkel besuchte gestern Paris.", "Noun:Angela Merkel Verb:besuchte Adverb:gestern Noun:Paris"},
+        ClassCase{"Angela Merkel besuchte gestern Paris.",
+                  "Noun:Angela Merkel Verb:besuchte Adverb:gestern Noun:Paris"},
         ClassCase{"Sie stellt fest, dass es ihm gefällt.",
                   "Pronoun:Sie Verb:stellt Adverb:fest Conjunction:dass Pronoun:es Pronoun:ihm Verb:gefällt"},
         ClassCase{"There is a new book that I read.",
@@ -132,7 +134,7 @@ TEST_F(LinguisticTaggerTest, TagsALongTextAsItsSentencesAlone)
         QStringLiteral("Das Kind, das dort spielt, ist sehr glücklich."),
         QStringLiteral("Essen ist fertig, und wir essen gleich."),
         QStringLiteral("SEHR GUT war das Essen nicht."),
-        QStringLiteral("Schnell kam er heute."),   // an adjective at the start of a sentence,
+        QStringLiteral("Schnell kam er heute."),                    // an adjective at the start of a sentence,
         QStringLiteral("Heute kam der alte Herr Schnell zu uns."),  // a name inside one
     };
     QString text;
@@ -312,9 +314,8 @@ TEST_F(LinguisticTaggerTest, EnumeratesTheTokensOverlappingTheRangeUntilStopped)
     EXPECT_EQ(describe(tokens(tagger, Scheme::TokenType, kGapOptions, {6, 6})),
               QStringList({u"Word:zwei"_qs, u"Word:drei"_qs}));
     int calls = 0;
-    tagger.enumerateTagsInRange({0, 19}, Scheme::LexicalClass, kGapOptions, [&](const QString &, TextRange, TextRange, bool &stop) {
-        stop = ++calls == 2;
-    });
+    tagger.enumerateTagsInRange({0, 19}, Scheme::LexicalClass, kGapOptions,
+                                [&](const QString &, TextRange, TextRange, bool &stop) { stop = ++calls == 2; });
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(tokens(tagger, QStringLiteral("NameType"), kGapOptions).isEmpty());  // a scheme it lacks
 }
@@ -333,7 +334,8 @@ TEST_F(LinguisticTaggerTest, FindsSentenceRanges)
         {QStringLiteral("Mr. Smith arrived. He left!  Why?"),
          {QStringLiteral("Mr. Smith arrived. "), QStringLiteral("He left!  "), QStringLiteral("Why?")}},
         {QStringLiteral("Titel\nDer Text."), {QStringLiteral("Titel\n"), QStringLiteral("Der Text.")}},
-        {QStringLiteral("Im Jahr 1990. Danach kam er."), {QStringLiteral("Im Jahr 1990. "), QStringLiteral("Danach kam er.")}},
+        {QStringLiteral("Im Jahr 1990. Danach kam er."),
+         {QStringLiteral("Im Jahr 1990. "), QStringLiteral("Danach kam er.")}},
     };
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")), kGapOptions);
     for (const Case &c : cases) {
@@ -385,7 +387,8 @@ TEST_F(LinguisticTaggerTest, WithoutALexiconReportsNoWordsButKeepsSentences)
     const QList<Case> cases = {
         {"missing", {}, "missing"},
         {"truncated", bytes.left(bytes.size() / 3), "damaged"},
-        {"not a lexicon", QByteArray("KLAX and then some more bytes than a header has, surely enough of them"), "damaged"},
+        {"not a lexicon", QByteArray("KLAX and then some more bytes than a header has, surely enough of them"),
+         "damaged"},
         {"one byte changed", flipped, "checksum"},
     };
     for (const Case &c : cases) {
@@ -400,7 +403,8 @@ TEST_F(LinguisticTaggerTest, WithoutALexiconReportsNoWordsButKeepsSentences)
         tagger.setLanguage(QStringLiteral("de"));
         tagger.setString(QStringLiteral("Das Haus ist alt. Es steht."));
         EXPECT_TRUE(tokens(tagger, Scheme::LexicalClass, kGapOptions).isEmpty()) << c.what;
-        EXPECT_TRUE(tagger.lastError().contains(QLatin1String(c.error))) << c.what << ": " << tagger.lastError().toStdString();
+        EXPECT_TRUE(tagger.lastError().contains(QLatin1String(c.error)))
+            << c.what << ": " << tagger.lastError().toStdString();
         EXPECT_EQ(tokens(tagger, Scheme::TokenType, kGapOptions).size(), 6) << c.what;
         EXPECT_EQ(tagger.sentenceRangeForRange({0, 1}), (TextRange{0, 18})) << c.what;
     }

@@ -127,24 +127,24 @@ TEST_P(BrokenModelTest, LeavesTheRulesInChargeAfterOneDiagnostic)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenModelTest,
-    ::testing::Values(
-        BrokenModel{"missing", nullptr, "is missing"},
-        BrokenModel{"empty", [] { return QByteArray(); }, "is damaged: too short"},
-        BrokenModel{"not_a_model", [] { return QByteArray(200, 'x'); }, "is damaged: not a word-class model"},
-        BrokenModel{"cut_short",
-                    [] { return modelChoosingAlways(ModelClass::Noun).chopped(8); }, "is damaged: size does not match"},
-        BrokenModel{"flipped_weight",
-                    [] {
-                        const QByteArray model = modelChoosingAlways(ModelClass::Noun);
-                        return flipped(model, model.size() - 2);
-                    },
-                    "is damaged: checksum mismatch"},
-        BrokenModel{"other_features", [] { return flipped(modelChoosingAlways(ModelClass::Noun), 20); },
-                    "is damaged: made for other features"},
-        BrokenModel{"other_classes", [] { return flipped(modelChoosingAlways(ModelClass::Noun), 16); },
-                    "is damaged: made for other classes"},
-        BrokenModel{"other_format", [] { return flipped(modelChoosingAlways(ModelClass::Noun), 4); },
-                    "is damaged: unknown format version"}),
+    ::testing::Values(BrokenModel{"missing", nullptr, "is missing"},
+                      BrokenModel{"empty", [] { return QByteArray(); }, "is damaged: too short"},
+                      BrokenModel{"not_a_model", [] { return QByteArray(200, 'x'); },
+                                  "is damaged: not a word-class model"},
+                      BrokenModel{"cut_short", [] { return modelChoosingAlways(ModelClass::Noun).chopped(8); },
+                                  "is damaged: size does not match"},
+                      BrokenModel{"flipped_weight",
+                                  [] {
+                                      const QByteArray model = modelChoosingAlways(ModelClass::Noun);
+                                      return flipped(model, model.size() - 2);
+                                  },
+                                  "is damaged: checksum mismatch"},
+                      BrokenModel{"other_features", [] { return flipped(modelChoosingAlways(ModelClass::Noun), 20); },
+                                  "is damaged: made for other features"},
+                      BrokenModel{"other_classes", [] { return flipped(modelChoosingAlways(ModelClass::Noun), 16); },
+                                  "is damaged: made for other classes"},
+                      BrokenModel{"other_format", [] { return flipped(modelChoosingAlways(ModelClass::Noun), 4); },
+                                  "is damaged: unknown format version"}),
     [](const ::testing::TestParamInfo<BrokenModel> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sidebar/lx_outline_separator_view.hpp"
+#include "inspectors/lx_outline_separator_view.hpp"
 
 #include "formats/lx_color.hpp"
 
