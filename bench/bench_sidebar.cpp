@@ -80,12 +80,19 @@ void BM_ModeSwitch(benchmark::State &state)
     const int switches = switches_for(pages);
     for (auto _ : state) {
         for (int i = 0; i < switches; ++i)
-            switch_to(window, i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG
-                                    : LXKestroWindowController::PREVIEW_VIEW_TAG);
+            switch_to(window,
+                      i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG : LXKestroWindowController::PREVIEW_VIEW_TAG);
     }
     count_switches(state, switches);
 }
-BENCHMARK(BM_ModeSwitch)->Arg(1)->Arg(10)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModeSwitch)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(200)
+    ->ArgName("pages")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same with one letter typed near the end of the text in the source mode before each switch
 // to the preview (and taken out again before the next), so every preview is of a changed text.
@@ -110,7 +117,13 @@ void BM_ModeSwitchAfterEdit(benchmark::State &state)
     }
     count_switches(state, switches);
 }
-BENCHMARK(BM_ModeSwitchAfterEdit)->Arg(10)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModeSwitchAfterEdit)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(200)
+    ->ArgName("pages")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The sidebar's share of a switch: the segment selected and the pane swapped, laid out and
 // repainted, with the window's main view left as it is.

@@ -131,7 +131,7 @@ std::optional<platform::text::RtfText> LXExerciseTypesetter::styled_text(const E
 }
 
 qsizetype LXExerciseTypesetter::write_paragraphs(const platform::text::RtfText &text, qsizetype from,
-                                                qsizetype characters, QTextCursor &cursor)
+                                                 qsizetype characters, QTextCursor &cursor)
 {
     const auto count = qsizetype(text.paragraphs.size());
     qsizetype written = 0;

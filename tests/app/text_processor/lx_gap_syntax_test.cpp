@@ -14,8 +14,9 @@ namespace {
 QList<LXGapSyntax::Span> pattern_spans(const QString &text)
 {
     QList<LXGapSyntax::Span> spans;
-    LXGapSyntax::gap_regex().forEachMatch(
-        text, [&spans](const platform::text::RegexMatchRef &match) { spans.append({match.start(), match.end()}); });
+    LXGapSyntax::gap_regex().forEachMatch(text, [&spans](const platform::text::RegexMatchRef &match) {
+        spans.append({match.start(), match.end()});
+    });
     return spans;
 }
 

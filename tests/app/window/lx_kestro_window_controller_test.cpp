@@ -22,8 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace window_test;
@@ -345,8 +345,9 @@ TEST_F(WindowControllerTest, ASwitchBackShowsTheBuiltPreviewUntilTheTextOrASetti
     EXPECT_EQ(controller.current_view_mode(), kPreview);
 
     switch_back([&] {
-        made.document->text_processing_config()->value_for_key(LXExerciseKey::GAP_FILL_CHARACTER)->set_value(
-            QStringLiteral("#"));
+        made.document->text_processing_config()
+            ->value_for_key(LXExerciseKey::GAP_FILL_CHARACTER)
+            ->set_value(QStringLiteral("#"));
     });
     EXPECT_TRUE(preview().contains(QLatin1Char('#'))) << "a setting changed";
 
