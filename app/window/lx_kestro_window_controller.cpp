@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTextDocument>
 
 namespace {
 
@@ -381,8 +382,7 @@ void LXKestroWindowController::show_preview()
     LXDocumentInterface *doc = document();
     if (!preview_text_controller_ || !doc)
         return;
-    const std::optional<PreviewSource> source = current_preview_source();
-    if (source && preview_source_ == source) {
+    if (preview_is_current()) {
         if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
             setup_preview_views();
         set_views_key_equivalents();
@@ -398,11 +398,20 @@ void LXKestroWindowController::show_exercise(const LXTextProcessor::Exercise &se
     if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
         setup_preview_views();
     // Every exercise shown is of the document as it is now (the exports generate theirs from it).
-    if (preview_text_controller_->setString(sections))
+    if (preview_text_controller_->setString(sections)) {
         preview_source_ = current_preview_source();
-    else
+        preview_document_ = preview_text_controller_->view()->document();
+    } else {
         preview_source_.reset();
+    }
     set_views_key_equivalents();
+}
+
+bool LXKestroWindowController::preview_is_current() const
+{
+    if (!preview_source_ || !preview_document_ || preview_text_controller_->view()->document() != preview_document_)
+        return false;
+    return preview_source_ == current_preview_source();
 }
 
 std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController::current_preview_source() const

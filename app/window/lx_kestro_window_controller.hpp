@@ -51,6 +51,7 @@ class LXSourceTextviewController;
 class LXTextProcessingConfig;
 class QAction;
 class QMenu;
+class QTextDocument;
 
 namespace platform {
 class Document;
@@ -166,6 +167,8 @@ private:
     };
     // The document's now; none before the window is configured.
     std::optional<PreviewSource> current_preview_source() const;
+    // Whether the preview shows what this window built from the document as it is now.
+    bool preview_is_current() const;
     void setup_preview_views();
     void hand_over_text();
     void bind_undo_menu_items();
@@ -178,8 +181,11 @@ private:
     std::unique_ptr<LXSourceTextviewController> src_text_controller_;
     std::unique_ptr<LXPreviewTextviewController> preview_text_controller_;
     std::unique_ptr<LXPreviewUpdater> preview_updater_;
-    // What the preview shows was made from; none while it shows nothing of the document.
+    // What the preview shows was made from, and the preview's document it was written into; none
+    // while it shows nothing of the document. Text put into the preview by anyone else shows in
+    // another document.
     std::optional<PreviewSource> preview_source_;
+    QPointer<QTextDocument> preview_document_;
     std::optional<int> current_view_mode_;
     std::optional<int> change_to_view_mode_;
     bool configured_ = false;
