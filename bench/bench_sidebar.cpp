@@ -72,6 +72,12 @@ void switch_to(BenchWindow &window, int tag)
     QCoreApplication::processEvents();
 }
 
+// The long texts after the benchmark's own arguments, all in milliseconds of real time.
+void up_to_200_pages(benchmark::internal::Benchmark *run)
+{
+    run->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // Back and forth with the text and the settings unchanged.
 void BM_ModeSwitch(benchmark::State &state)
 {
@@ -85,14 +91,7 @@ void BM_ModeSwitch(benchmark::State &state)
     }
     count_switches(state, switches);
 }
-BENCHMARK(BM_ModeSwitch)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(200)
-    ->ArgName("pages")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ModeSwitch)->Arg(1)->Arg(10)->Apply(up_to_200_pages);
 
 // The same with one letter typed near the end of the text in the source mode before each switch
 // to the preview (and taken out again before the next), so every preview is of a changed text.
@@ -117,13 +116,7 @@ void BM_ModeSwitchAfterEdit(benchmark::State &state)
     }
     count_switches(state, switches);
 }
-BENCHMARK(BM_ModeSwitchAfterEdit)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(200)
-    ->ArgName("pages")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ModeSwitchAfterEdit)->Arg(10)->Apply(up_to_200_pages);
 
 // The sidebar's share of a switch: the segment selected and the pane swapped, laid out and
 // repainted, with the window's main view left as it is.
