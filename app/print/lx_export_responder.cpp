@@ -40,25 +40,26 @@ LXExportResponder *LXExportResponder::of(const LXKestroDocument *document)
     return document ? document->findChild<LXExportResponder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+const platform::ActionTable<LXExportResponder> &LXExportResponder::commands()
+{
+    static const platform::ActionTable<LXExportResponder> table{
+        {kExportRtf, &LXExportResponder::exportRTF},
+        {kExportDocx, &LXExportResponder::export_docx},
+        {kPrint, &LXExportResponder::printDocument},
+        {kPageSetup, &LXExportResponder::runPageLayout},
+    };
+    return table;
+}
+
 bool LXExportResponder::answersAction(const QString &selector) const
 {
-    return selector == kExportRtf || selector == kExportDocx || selector == kPrint || selector == kPageSetup;
+    return commands().answers(selector);
 }
 
 bool LXExportResponder::performAction(const QString &selector, QObject *sender)
 {
     Q_UNUSED(sender);
-    if (selector == kExportRtf)
-        exportRTF();
-    else if (selector == kExportDocx)
-        export_docx();
-    else if (selector == kPrint)
-        printDocument();
-    else if (selector == kPageSetup)
-        runPageLayout();
-    else
-        return false;
-    return true;
+    return commands().perform(*this, selector);
 }
 
 // ---- commands ----
@@ -90,7 +91,7 @@ void LXExportResponder::printDocument()
     // Set in type before the dialog: whatever refreshes the preview while the dialog is open, the
     // printout is the exercise this command generated.
     const QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
-    const std::unique_ptr<QTextDocument> printed = LXExerciseExport::printable(generate_for_reading(), layout);
+    const std::unique_ptr<QTextDocument> printed = LXExerciseExport::printable(generate_for_reading(true), layout);
     if (!printed)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -121,7 +122,8 @@ void LXExportResponder::runPageLayout()
 
 bool LXExportResponder::write_rtf(const QString &path, QString *error)
 {
-    return LXExerciseExport::write_rtf(generate_for_reading(), LXPrintInfo::of(*document_).page_layout(), path, error);
+    return LXExerciseExport::write_rtf(generate_for_reading(false), LXPrintInfo::of(*document_).page_layout(), path,
+                                       error);
 }
 
 bool LXExportResponder::write_docx(const QString &path, QString *error)
@@ -132,16 +134,16 @@ bool LXExportResponder::write_docx(const QString &path, QString *error)
 
 bool LXExportResponder::print_pdf(const QString &path, QString *error)
 {
-    return LXExerciseExport::write_pdf(generate_for_reading(), LXPrintInfo::of(*document_).page_layout(),
+    return LXExerciseExport::write_pdf(generate_for_reading(true), LXPrintInfo::of(*document_).page_layout(),
                                        document_->displayName(), path, error);
 }
 
 // ---- helpers ----
 
-LXTextProcessor::Exercise LXExportResponder::generate_for_reading()
+LXTextProcessor::Exercise LXExportResponder::generate_for_reading(bool printed)
 {
     LXTextProcessor::Exercise sections = LXTextProcessor::exercise_of(*document_);
-    emit exercise_generated(sections);
+    emit exercise_generated(sections, printed);
     return sections;
 }
 

@@ -25,6 +25,7 @@
 // the same text goes to the log.
 
 #include "platform/app/action_dispatch.hpp"
+#include "platform/app/action_table.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include <QObject>
@@ -41,6 +42,8 @@ public:
     // The responder installed on the document; null when none.
     static LXExportResponder *of(const LXKestroDocument *document);
 
+    // The menu commands by selector: "exportRTF:", "export_docx", "printDocument:", "runPageLayout:".
+    static const platform::ActionTable<LXExportResponder> &commands();
     bool answersAction(const QString &selector) const override;
     bool performAction(const QString &selector, QObject *sender) override;
 
@@ -58,14 +61,15 @@ public:
     bool print_pdf(const QString &path, QString *error);
 
 signals:
-    // An exercise in the plain-text mode was generated for printing or the RTF export.
-    void exercise_generated(const LXTextProcessor::Exercise &sections);
+    // An exercise in the plain-text mode was generated for printing or the RTF export; `printed`
+    // for printing, which puts it into the preview even while the preview is out of sight.
+    void exercise_generated(const LXTextProcessor::Exercise &sections, bool printed);
 
 private:
     explicit LXExportResponder(LXKestroDocument *document);
 
     // The exercise in the plain-text mode, announced.
-    LXTextProcessor::Exercise generate_for_reading();
+    LXTextProcessor::Exercise generate_for_reading(bool printed);
     QWidget *dialog_parent() const;
     void report(const QString &what, const QString &details) const;
 

@@ -88,6 +88,8 @@ public:
     // main menu and adds the Export entry; menu_description builds the same from another bundle.
     void buildMenu();
     static std::shared_ptr<platform::MenuDescription> menu_description(const platform::Bundle &bundle);
+    // Puts the File menu's Export entry after "Revert to Saved".
+    static void add_export_menu(platform::MenuDescription &main_menu);
     std::shared_ptr<platform::MenuDescription> main_menu() const { return main_menu_; }
 
     // Inspector shortcuts: shows the inspector in the pane of the mode, on the current window.
@@ -134,8 +136,6 @@ private:
     // Inserts the text into the current window's source text as typing does, then refreshes a
     // shown preview. Nothing without a window or without a text.
     void insert_debug_text(const std::optional<QString> &text);
-
-    static void add_export_menu(platform::MenuDescription &main_menu);
 
     QPointer<platform::DocumentController> document_controller_;
     QPointer<QObject> current_object_;

@@ -35,7 +35,7 @@ LXEditorWindow *LXEditorWindow::create_window()
     window->setGeometry(content_rect_for(doc_count(), available_geometry()));
     window->setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
     if (std::shared_ptr<platform::MenuDescription> menu = platform::mainMenu())
-        new platform::MenuBar(window, menu);
+        window->edit_menu_actions_ = LXEditMenuActions::of(new platform::MenuBar(window, menu));
     return window;
 }
 

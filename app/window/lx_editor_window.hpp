@@ -18,6 +18,7 @@
 // Closing the window closes its document, after the user agreed to save or discard its changes.
 
 #include "mosansview/view/lx_mosa_nsview_of.hpp"
+#include "window/lx_edit_menu_actions.hpp"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,6 +58,10 @@ public:
     explicit LXEditorWindow(QWidget *parent = nullptr);
     ~LXEditorWindow() override;
 
+    // The Edit menu's items of this window's menu bar, picked when the bar was made; all null
+    // without a menu bar.
+    const LXEditMenuActions &edit_menu_actions() const { return edit_menu_actions_; }
+
     // The content view: an empty widget that the window controller gives its registry.
     QWidget *content_view() const;
 
@@ -73,6 +78,7 @@ protected:
 
 private:
     QPointer<LXKestroWindowController> window_controller_;
+    LXEditMenuActions edit_menu_actions_;
     bool in_close_event_ = false;
     bool closing_for_document_ = false;
 };

@@ -76,7 +76,7 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     // Print, Page Setup… and the exports answer for the document, after it in the chain; the
     // exercise they print or write is the one the preview shows.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
-        connect(responder, &LXExportResponder::exercise_generated, this, &LXKestroWindowController::show_exercise,
+        connect(responder, &LXExportResponder::exercise_generated, this, &LXKestroWindowController::show_generated,
                 Qt::UniqueConnection);
     if (configured_)
         bind_undo_menu_items();
@@ -298,30 +298,27 @@ void LXKestroWindowController::refresh_preview_if_shown()
         show_preview();
 }
 
+const platform::ActionTable<LXKestroWindowController> &LXKestroWindowController::commands()
+{
+    static const platform::ActionTable<LXKestroWindowController> table{
+        {QStringLiteral("add_gap"), &LXKestroWindowController::add_gap},
+        {QStringLiteral("remove_all_gaps"), &LXKestroWindowController::remove_all_gaps},
+        {QStringLiteral("show_source_from_menu"), &LXKestroWindowController::show_source_from_menu},
+        {QStringLiteral("show_preview_from_menu"), &LXKestroWindowController::show_preview_from_menu},
+        {QStringLiteral("debug_views"), &LXKestroWindowController::debug_views},
+    };
+    return table;
+}
+
 bool LXKestroWindowController::answersAction(const QString &selector) const
 {
-    static const QStringList answered{QStringLiteral("add_gap"), QStringLiteral("remove_all_gaps"),
-                                      QStringLiteral("show_source_from_menu"), QStringLiteral("show_preview_from_menu"),
-                                      QStringLiteral("debug_views")};
-    return answered.contains(selector);
+    return commands().answers(selector);
 }
 
 bool LXKestroWindowController::performAction(const QString &selector, QObject *sender)
 {
     Q_UNUSED(sender);
-    if (!answersAction(selector))
-        return false;
-    if (selector == QLatin1String("add_gap"))
-        add_gap();
-    else if (selector == QLatin1String("remove_all_gaps"))
-        remove_all_gaps();
-    else if (selector == QLatin1String("show_source_from_menu"))
-        show_source_from_menu();
-    else if (selector == QLatin1String("show_preview_from_menu"))
-        show_preview_from_menu();
-    else
-        debug_views();
-    return true;
+    return commands().perform(*this, selector);
 }
 
 // ---- view modes ----
@@ -422,6 +419,13 @@ std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController:
     return PreviewSource{doc->source_string(), preview_updater_->settings_revision()};
 }
 
+void LXKestroWindowController::show_generated(const LXTextProcessor::Exercise &sections, bool printed)
+{
+    // A hidden preview is not filled for an RTF export: nobody would see it, and it costs a layout.
+    if (printed || current_view_mode() == PREVIEW_VIEW_TAG)
+        show_exercise(sections);
+}
+
 void LXKestroWindowController::setup_preview_views()
 {
     if (!change_to_view_mode_)
@@ -438,14 +442,7 @@ void LXKestroWindowController::setup_preview_views()
 
 QMenu *LXKestroWindowController::edit_menu() const
 {
-    const platform::MenuBar *bar = window_ ? platform::MenuBar::of(window_) : nullptr;
-    return bar ? bar->menu(loc_str(QStringLiteral("Edit"))) : nullptr;
-}
-
-QAction *LXKestroWindowController::edit_menu_item(const QString &english_title) const
-{
-    const QMenu *menu = edit_menu();
-    return menu ? platform::MenuBar::itemInMenu(menu, loc_str(english_title)) : nullptr;
+    return window_ ? window_->edit_menu_actions().menu.data() : nullptr;
 }
 
 void LXKestroWindowController::set_views_key_equivalents()
@@ -453,9 +450,7 @@ void LXKestroWindowController::set_views_key_equivalents()
     QMenu *menu = edit_menu();
     if (!menu)
         return;
-    QAction *show_preview_item = edit_menu_item(QStringLiteral("Show Preview"));
-    QAction *show_source_item = edit_menu_item(QStringLiteral("Show Source"));
-    QAction *gap_item = edit_menu_item(QStringLiteral("Turn selection into gap"));
+    const LXEditMenuActions &items = window_->edit_menu_actions();
     platform::MenuBar::setAutoenablesItems(menu, false);
 
     const auto set_key = [](QAction *item, const char *key) {
@@ -467,17 +462,17 @@ void LXKestroWindowController::set_views_key_equivalents()
             item->setEnabled(on);
     };
     if (current_view_mode() == PREVIEW_VIEW_TAG) {
-        set_key(show_preview_item, "");
-        set_enabled(show_preview_item, false);
-        set_enabled(show_source_item, true);
-        set_key(show_source_item, "r");
-        set_enabled(gap_item, false);
+        set_key(items.show_preview, "");
+        set_enabled(items.show_preview, false);
+        set_enabled(items.show_source, true);
+        set_key(items.show_source, "r");
+        set_enabled(items.add_gap, false);
     } else {
-        set_enabled(show_preview_item, true);
-        set_key(show_preview_item, "r");
-        set_key(show_source_item, "");
-        set_enabled(show_source_item, false);
-        set_enabled(gap_item, true);
+        set_enabled(items.show_preview, true);
+        set_key(items.show_preview, "r");
+        set_key(items.show_source, "");
+        set_enabled(items.show_source, false);
+        set_enabled(items.add_gap, true);
     }
 }
 
@@ -495,8 +490,11 @@ void LXKestroWindowController::bind_undo_menu_items()
 
 void LXKestroWindowController::apply_undo_states(bool can_undo, bool can_redo)
 {
-    if (QAction *undo = edit_menu_item(QStringLiteral("Undo")))
-        undo->setEnabled(can_undo);
-    if (QAction *redo = edit_menu_item(QStringLiteral("Redo")))
-        redo->setEnabled(can_redo);
+    if (!window_)
+        return;
+    const LXEditMenuActions &items = window_->edit_menu_actions();
+    if (items.undo)
+        items.undo->setEnabled(can_undo);
+    if (items.redo)
+        items.redo->setEnabled(can_redo);
 }

@@ -32,6 +32,7 @@
 #include "mosansview/module/lx_localization_module.hpp"
 #include "mosansview/view/lx_view_container_module.hpp"
 #include "platform/app/action_dispatch.hpp"
+#include "platform/app/action_table.hpp"
 #include "platform/foundation/document_window_controller.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
@@ -136,6 +137,9 @@ public:
     // Puts an exercise into the preview as show_preview does with the one it generates: printing
     // and the RTF export hand over the exercise they generated, so the preview shows what they read.
     void show_exercise(const LXTextProcessor::Exercise &sections);
+    // The exercise printing or the RTF export generated: printed, always shown as show_exercise
+    // shows it; exported as RTF, only into a preview the window shows.
+    void show_generated(const LXTextProcessor::Exercise &sections, bool printed);
     // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
     // change the text while the preview is shown (Remove all gaps, the Debug inserts).
     void refresh_preview_if_shown();
@@ -143,12 +147,13 @@ public:
     // Gives the keyboard focus to the view the scroll view shows (the editor or the preview).
     void focus_document_view();
 
-    // This window's Edit menu and its items by English title; null without a menu bar.
+    // This window's Edit menu; null without a menu bar. Its items are the window's
+    // edit_menu_actions().
     QMenu *edit_menu() const;
-    QAction *edit_menu_item(const QString &english_title) const;
 
     // Actions along the responder chain: "add_gap", "remove_all_gaps", "show_source_from_menu",
     // "show_preview_from_menu", "debug_views".
+    static const platform::ActionTable<LXKestroWindowController> &commands();
     bool performAction(const QString &selector, QObject *sender) override;
     bool answersAction(const QString &selector) const override;
 

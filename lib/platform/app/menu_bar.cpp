@@ -328,6 +328,20 @@ QAction *MenuBar::itemInMenu(const QMenu *menu, const QString &title)
     return nullptr;
 }
 
+QAction *MenuBar::itemWithSelector(const QString &selector) const
+{
+    for (const QPointer<QAction> &item : d->items) {
+        if (item && selectorOf(item) == selector)
+            return item;
+    }
+    return nullptr;
+}
+
+QMenu *MenuBar::menuOf(const QAction *item)
+{
+    return item && item->property(kSelectorProperty).isValid() ? qobject_cast<QMenu *>(item->parent()) : nullptr;
+}
+
 QString MenuBar::selectorOf(const QAction *item)
 {
     return item ? item->property(kSelectorProperty).toString() : QString();

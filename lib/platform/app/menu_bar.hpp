@@ -49,6 +49,10 @@ public:
     QAction *item(const QStringList &titlePath) const;
     // The item with that title directly in `menu`, or null.
     static QAction *itemInMenu(const QMenu *menu, const QString &title);
+    // The first item, in the order of the description, that sends `selector`; null when none does.
+    QAction *itemWithSelector(const QString &selector) const;
+    // The menu an item of a menu bar stands in; null for any other action.
+    static QMenu *menuOf(const QAction *item);
 
     // The selector an item sends; empty for an entry, a separator or a foreign action.
     static QString selectorOf(const QAction *item);

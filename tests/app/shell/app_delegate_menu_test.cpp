@@ -1,10 +1,13 @@
 #include "info_bundle.hpp"
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "print/lx_export_responder.hpp"
 #include "shell/app_delegate.hpp"
+#include "window/lx_kestro_window_controller.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -64,6 +67,27 @@ std::vector<std::string> std_strings(const QStringList &list)
     for (const QString &text : list)
         result.push_back(text.toStdString());
     return result;
+}
+
+void collect_actions(const MenuDescription &menu, QStringList &actions)
+{
+    for (const platform::MenuItemDescription &item : menu.items) {
+        if (item.submenu)
+            collect_actions(*item.submenu, actions);
+        else if (!item.separator)
+            actions << item.action;
+    }
+}
+
+bool is_delegate_slot(const QString &action)
+{
+    const QString name = action.endsWith(u':') ? action.chopped(1) : action;
+    const QMetaObject &meta = AppDelegate::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (QString::fromLatin1(meta.method(i).name()) == name)
+            return true;
+    }
+    return false;
 }
 
 class AppDelegateMenuTest : public testing::Test {
@@ -133,6 +157,33 @@ TEST_F(AppDelegateMenuTest, MenusItemsAndLinuxShortcutsFollowTheTable)
     EXPECT_EQ(menu->submenuWithTitle("Window")->role, MenuDescription::WindowsMenu);
     EXPECT_EQ(menu->submenuWithTitle("Help")->role, MenuDescription::HelpMenu);
     EXPECT_EQ(menu->submenuWithTitle("Edit")->role, MenuDescription::PlainMenu);
+}
+
+// Kestro's own commands (no colon: the platform's and the text views' standard selectors end in
+// one) each reach a command table or a slot of the delegate, and every entry of the window's and
+// the document's tables is a command of the menus: a renamed command cannot fall through silently.
+TEST_F(AppDelegateMenuTest, MenuCommandsAndCommandTablesMatch)
+{
+    InfoBundle development("CFBundleName=Example\nLXBuildMode=development\n");
+    std::shared_ptr<MenuDescription> menu = AppDelegate::menu_description(development.bundle());
+    AppDelegate::add_export_menu(*menu);
+    QStringList actions;
+    collect_actions(*menu, actions);
+
+    const auto &window_commands = LXKestroWindowController::commands();
+    const auto &document_commands = LXExportResponder::commands();
+    for (const QString &action : actions) {
+        if (action.endsWith(u':'))
+            continue;
+        SCOPED_TRACE(action.toStdString());
+        const int answered = int(window_commands.answers(action)) + int(document_commands.answers(action)) +
+                             int(is_delegate_slot(action));
+        EXPECT_EQ(answered, 1);
+    }
+    for (const QString &selector : window_commands.selectors() + document_commands.selectors()) {
+        SCOPED_TRACE(selector.toStdString());
+        EXPECT_TRUE(actions.contains(selector));
+    }
 }
 
 TEST_F(AppDelegateMenuTest, DebugMenuOnlyInDevelopmentBuildsAndFourth)

@@ -173,7 +173,7 @@ public:
             return testing::AssertionFailure() << "the gap index differs from the text's gaps";
         const platform::UndoManager &history = undo();
         for (const auto &[title, can] : {std::pair("Undo", history.canUndo()), std::pair("Redo", history.canRedo())}) {
-            const QAction *item = window_.controller->edit_menu_item(QString::fromLatin1(title));
+            const QAction *item = window_test::edit_item(*window_.controller, title);
             if (item && item->isEnabled() != can)
                 return testing::AssertionFailure() << "the menu item " << title << " is "
                                                    << (item->isEnabled() ? "on" : "off") << " against the history";
@@ -233,7 +233,7 @@ public:
         platform::UndoManager &history = undo();
         if (back ? !history.canUndo() : !history.canRedo())
             return false;
-        QAction *item = window_.controller->edit_menu_item(QString::fromLatin1(back ? "Undo" : "Redo"));
+        QAction *item = window_test::edit_item(*window_.controller, back ? "Undo" : "Redo");
         if (item)
             item->trigger();
         else if (back)
@@ -401,7 +401,7 @@ private:
             const auto [from, to] = range(view, 10);
             what = "gap " + std::to_string(from) + ".." + std::to_string(to);
         }
-        QAction *item = window_.controller->edit_menu_item(QStringLiteral("Turn selection into gap"));
+        QAction *item = window_test::edit_item(*window_.controller, "Turn selection into gap");
         if (item)
             item->trigger();
         else
@@ -414,7 +414,7 @@ private:
     {
         const bool in_preview = pick(0, 1);
         to_mode(in_preview ? PREVIEW : SOURCE);
-        QAction *item = window_.controller->edit_menu_item(QStringLiteral("Remove all gaps"));
+        QAction *item = window_test::edit_item(*window_.controller, "Remove all gaps");
         if (item)
             item->trigger();
         else

@@ -95,6 +95,11 @@ private:
 };
 
 // A document with its window, made as the shell makes it. The document owns the controller.
+inline QAction *edit_item(const LXKestroWindowController &controller, const char *title)
+{
+    return platform::MenuBar::itemInMenu(controller.edit_menu(), loc_str(QString::fromLatin1(title)));
+}
+
 struct WindowedDocument {
     explicit WindowedDocument(const QString &text, FakeDelegate *delegate = nullptr)
         : document(std::make_unique<LXKestroDocument>())
@@ -116,7 +121,8 @@ struct WindowedDocument {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QAction *item(const char *title) const { return controller->edit_menu_item(QString::fromLatin1(title)); }
+    // The Edit menu's item with that English title, as a person finds it in the menu.
+    QAction *item(const char *title) const { return edit_item(*controller, title); }
 
     std::unique_ptr<LXKestroDocument> document;
     LXKestroWindowController *controller = nullptr;
