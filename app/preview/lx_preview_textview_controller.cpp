@@ -16,7 +16,8 @@ struct LXPreviewTextviewController::Pending {
 LXPreviewTextviewController::LXPreviewTextviewController()
 {
     next_portion_.setSingleShot(true);
-    next_portion_.setInterval(0);
+    // Not at once: the first page is painted first, and the event loop has room between portions.
+    next_portion_.setInterval(PORTION_INTERVAL_MS);
     connect(&next_portion_, &QTimer::timeout, this, &LXPreviewTextviewController::write_next_portion);
 }
 

@@ -5,8 +5,8 @@
 //
 // A long exercise is written in portions: setString writes the first FIRST_PORTION characters,
 // enough for the first pages, and shows them; the rest follows in portions of PORTION characters
-// from the event loop, each laid out as it comes, so the first page shows at once and no step of
-// the event loop takes long. Whatever reads the preview (document(), string()) and any key or
+// from the event loop, PORTION_INTERVAL_MS apart, each laid out as it comes, so the first page
+// shows at once and no step of the event loop takes long. Whatever reads the preview (document(), string()) and any key or
 // mouse press on the view gets the whole exercise written first. A rebuild in place of a
 // preview scrolled down writes it whole at once, to scroll back to the same place.
 
@@ -27,6 +27,7 @@ public:
     using Exercise = LXTextProcessor::Exercise;
     static constexpr qsizetype FIRST_PORTION = 20000;  // characters
     static constexpr qsizetype PORTION = 60000;
+    static constexpr int PORTION_INTERVAL_MS = 15;
 
     LXPreviewTextviewController();
     ~LXPreviewTextviewController() override;
