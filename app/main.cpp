@@ -4,10 +4,12 @@
 #include "platform/app/application.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/logging.hpp"
+#include "platform/foundation/memory_policy.hpp"
 #include "shell/kestro_program.hpp"
 
 int main(int argc, char **argv)
 {
+    platform::keepLargeBlocksForReuse();
     platform::installPlainMessageHandler(stdout);  // diagnostic lines go to standard output
     // Before anything asks for the bundle: its resource folder and string tables follow the name.
     QApplication::setApplicationName(QStringLiteral("Kestro"));

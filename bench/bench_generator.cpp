@@ -2,6 +2,7 @@
 // from the source text to the key. BM_GapScan (bench_regex.cpp) is the floor.
 
 #include "bench_document_stub.hpp"
+#include "bench_gap_scan.hpp"
 #include "bench_texts.hpp"
 
 #include "base/lx_document_interface.hpp"
@@ -16,6 +17,7 @@
 #include <QLoggingCategory>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 static void BM_Generate(benchmark::State &state)
@@ -36,6 +38,33 @@ static void BM_Generate(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * document.source_string().size() * qsizetype(sizeof(QChar)));
 }
 BENCHMARK(BM_Generate)->Arg(1)->Arg(100)->Arg(1000)->ArgName("pages")->Unit(benchmark::kMillisecond);
+
+// The generator against its floor on the same text, taken in turn within each iteration so that
+// both see the same machine: "ratio" is the generator's time over the gap scan's. The time of an
+// iteration is both.
+static void BM_GenerateOverGapScan(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    BenchDocument document(benchSourceText(int(state.range(0))));
+    const QString text = document.source_string();
+    LXTextProcessor processor;
+    platform::RandomSource::shared().seed(1);
+    Clock::duration generating{};
+    Clock::duration scanning{};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(benchScanGaps(text));
+        scanning += Clock::now() - start;
+        start = Clock::now();
+        {
+            const LXTextProcessor::Exercise exercise = processor.process(document);
+            benchmark::DoNotOptimize(exercise.size());
+        }
+        generating += Clock::now() - start;
+    }
+    state.counters["ratio"] = double(generating.count()) / double(scanning.count());
+}
+BENCHMARK(BM_GenerateOverGapScan)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // A few kilobytes with hostile settings: a thousand one-letter gaps of the longest length. The
 // output is clipped at the allowance (64 times the input plus 1 Mi units), so this stays in the

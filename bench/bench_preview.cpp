@@ -44,8 +44,8 @@ static void BM_PreviewSetString(benchmark::State &state)
 BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 // setString and the layout of the first page only, which is what the view shows when setString
-// returns; Qt lays the rest out in steps from the event loop, as the view is scrolled or as the
-// layout's timer runs.
+// returns; the rest is written and laid out in portions from the event loop (the whole of that work
+// is BM_PreviewSetString's).
 static void BM_PreviewSetStringFirstPage(benchmark::State &state)
 {
     BenchDocument document(benchSourceText(int(state.range(0))));
@@ -57,7 +57,7 @@ static void BM_PreviewSetStringFirstPage(benchmark::State &state)
     const QRect page = controller.view()->paginated_frame();
     for (auto _ : state) {
         controller.setString(exercise);
-        QTextDocument *preview = controller.document();
+        QTextDocument *preview = controller.view()->document();  // as shown, the rest still to come
         benchmark::DoNotOptimize(preview->documentLayout()->hitTest(QPointF(0, page.height()), Qt::FuzzyHit));
     }
 }

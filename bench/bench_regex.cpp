@@ -1,10 +1,7 @@
+#include "bench_gap_scan.hpp"
 #include "bench_texts.hpp"
 
-#include "platform/text/icu_text.hpp"
-
 #include <benchmark/benchmark.h>
-
-using platform::text::Regex;
 
 // Finds every gap of the source text with the whole-gap pattern, compiled anew as at every use.
 static void BM_GapScan(benchmark::State &state)
@@ -12,10 +9,8 @@ static void BM_GapScan(benchmark::State &state)
     const QString text = benchSourceText(int(state.range(0)));
     qsizetype gaps = 0;
     for (auto _ : state) {
-        const Regex gapRegex("(?:_)(.+?)(?:_)", Regex::DotAll | Regex::FreeSpacing);
-        const auto matches = gapRegex.findAll(text);
-        gaps = matches.size();
-        benchmark::DoNotOptimize(matches.data());
+        gaps = benchScanGaps(text);
+        benchmark::DoNotOptimize(gaps);
     }
     state.counters["gaps"] = double(gaps);
     state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));

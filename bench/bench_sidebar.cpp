@@ -1,11 +1,13 @@
 // Switching a document window between its source and its preview, as the sidebar's mode switch
 // does: each switch swaps the shown inspector pane (both panes are built once, when the window is
 // made), selects the switch's segment and shows the source text or the regenerated exercise; the
-// window then lays itself out and repaints (offscreen). One iteration is 100 switches;
-// "per_switch" gives the time of one.
+// window then lays itself out and repaints (offscreen). One iteration is 100 switches (10 from
+// 100 pages on, where an unchanged preview once took half a second); "per_switch" gives the time
+// of one.
 
 #include "bench_texts.hpp"
 #include "document/lx_kestro_document.hpp"
+#include "platform/foundation/text_storage.hpp"
 #include "quiet_raise.hpp"
 #include "shell/app_delegate.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
@@ -52,26 +54,69 @@ struct BenchWindow {
 
 constexpr int kSwitches = 100;
 
-void count_switches(benchmark::State &state)
+int switches_for(int pages)
 {
-    state.counters["per_switch"] =
-        benchmark::Counter(kSwitches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return pages >= 100 ? 10 : kSwitches;
 }
 
+void count_switches(benchmark::State &state, int switches = kSwitches)
+{
+    state.counters["per_switch"] =
+        benchmark::Counter(switches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void switch_to(BenchWindow &window, int tag)
+{
+    window.controller->change_view_mode(tag);
+    // The layout and the repaint the switch asks for.
+    QCoreApplication::processEvents();
+}
+
+// The long texts after the benchmark's own arguments, all in milliseconds of real time.
+void up_to_200_pages(benchmark::internal::Benchmark *run)
+{
+    run->Arg(100)->Arg(200)->ArgName("pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// Back and forth with the text and the settings unchanged.
 void BM_ModeSwitch(benchmark::State &state)
 {
-    BenchWindow window(int(state.range(0)));
+    const int pages = int(state.range(0));
+    BenchWindow window(pages);
+    const int switches = switches_for(pages);
     for (auto _ : state) {
-        for (int i = 0; i < kSwitches; ++i) {
-            window.controller->change_view_mode(i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG
-                                                      : LXKestroWindowController::PREVIEW_VIEW_TAG);
-            // The layout and the repaint the switch asks for.
-            QCoreApplication::processEvents();
+        for (int i = 0; i < switches; ++i)
+            switch_to(window,
+                      i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG : LXKestroWindowController::PREVIEW_VIEW_TAG);
+    }
+    count_switches(state, switches);
+}
+BENCHMARK(BM_ModeSwitch)->Arg(1)->Arg(10)->Apply(up_to_200_pages);
+
+// The same with one letter typed near the end of the text in the source mode before each switch
+// to the preview (and taken out again before the next), so every preview is of a changed text.
+void BM_ModeSwitchAfterEdit(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    BenchWindow window(pages);
+    platform::TextStorage *text = window.document->text_storage();
+    const int at = text->length() - 10;
+    const int switches = switches_for(pages);
+    bool typed = false;
+    for (auto _ : state) {
+        for (int i = 0; i < switches; ++i) {
+            if (i % 2) {
+                switch_to(window, LXKestroWindowController::SOURCE_VIEW_TAG);
+                continue;
+            }
+            text->replaceCharacters(at, typed ? 1 : 0, typed ? QString() : QStringLiteral("x"));
+            typed = !typed;
+            switch_to(window, LXKestroWindowController::PREVIEW_VIEW_TAG);
         }
     }
-    count_switches(state);
+    count_switches(state, switches);
 }
-BENCHMARK(BM_ModeSwitch)->Arg(1)->Arg(10)->ArgName("pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModeSwitchAfterEdit)->Arg(10)->Apply(up_to_200_pages);
 
 // The sidebar's share of a switch: the segment selected and the pane swapped, laid out and
 // repainted, with the window's main view left as it is.

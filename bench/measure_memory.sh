@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Resident memory of the real program: kestro with an untitled document, and with the benchmarks'
-# 100-page document (bench_texts.hpp, written by kestro-bench-package) open in its window, as it
+# 200-page document (bench_texts.hpp, written by kestro-bench-package) open in its window, as it
 # opens (the source text) and after switching to the preview.
 #
 # It runs in an Xvfb of its own when there is one (the xcb platform, as on a desktop), else on
@@ -34,7 +34,7 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/
 export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 LC_ALL=C.UTF-8
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 
-QT_QPA_PLATFORM=offscreen "$maker" "$work/Pages100.kestro" 100 || exit 1
+QT_QPA_PLATFORM=offscreen "$maker" "$work/Pages200.kestro" 200 || exit 1
 
 platform=offscreen
 if command -v Xvfb >/dev/null; then
@@ -84,5 +84,5 @@ measure() {
 
 : >"$build/memory.txt"
 measure untitled Untitled source
-measure pages:100 Pages100 source "$work/Pages100.kestro"
-measure pages:100-preview Pages100 preview "$work/Pages100.kestro"
+measure pages:200 Pages200 source "$work/Pages200.kestro"
+measure pages:200-preview Pages200 preview "$work/Pages200.kestro"

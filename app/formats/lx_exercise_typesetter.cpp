@@ -130,6 +130,27 @@ std::optional<platform::text::RtfText> LXExerciseTypesetter::styled_text(const E
     return text;
 }
 
+qsizetype LXExerciseTypesetter::write_paragraphs(const platform::text::RtfText &text, qsizetype from,
+                                                 qsizetype characters, QTextCursor &cursor)
+{
+    const auto count = qsizetype(text.paragraphs.size());
+    qsizetype written = 0;
+    qsizetype next = from;
+    for (; next < count && written < characters; ++next) {
+        const platform::text::RtfParagraph &paragraph = text.paragraphs[std::size_t(next)];
+        if (next == 0)
+            cursor.setBlockFormat(paragraph.format);
+        else
+            cursor.insertBlock(paragraph.format, paragraph.marks);
+        for (const platform::text::RtfRun &run : paragraph.runs) {
+            cursor.insertText(run.view().toString(), run.format);
+            written += run.view().size();
+        }
+        ++written;  // the paragraph's break
+    }
+    return next;
+}
+
 std::unique_ptr<QTextDocument> LXExerciseTypesetter::typeset(const Exercise &sections, qreal page_width)
 {
     if (!styles_all(sections))

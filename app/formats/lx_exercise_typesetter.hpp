@@ -55,6 +55,13 @@ public:
     // a tag without a style.
     static std::optional<platform::text::RtfText> styled_text(const Exercise &sections,
                                                               const QPaintDevice *device = layout_device());
+    // Writes paragraphs of `text` (as styled_text gives them) at `cursor`, which stands at the end
+    // of what is written so far, from the paragraph `from` on, until `characters` characters or
+    // more are written or none is left; the index of the next paragraph to write. Written in one
+    // go or in portions, the document is the one write makes: paragraph 0 takes the cursor's
+    // block, each later one opens a block with its format and its mark's.
+    static qsizetype write_paragraphs(const platform::text::RtfText &text, qsizetype from, qsizetype characters,
+                                      QTextCursor &cursor);
     // A new document of the styled sections on a page `page_width` points wide, laid out on the
     // layout device as the preview lays them out; null for a tag without a style.
     static std::unique_ptr<QTextDocument> typeset(const Exercise &sections, qreal page_width);

@@ -2,11 +2,24 @@
 
 #include "formats/lx_exercise_typesetter.hpp"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
-LXPreviewTextviewController::LXPreviewTextviewController() = default;
+struct LXPreviewTextviewController::Pending {
+    platform::text::RtfText text;
+    qsizetype next_paragraph = 0;
+    QPointer<QTextDocument> document;
+};
+
+LXPreviewTextviewController::LXPreviewTextviewController()
+{
+    next_portion_.setSingleShot(true);
+    // Not at once: the first page is painted first, and the event loop has room between portions.
+    next_portion_.setInterval(PORTION_INTERVAL_MS);
+    connect(&next_portion_, &QTimer::timeout, this, &LXPreviewTextviewController::write_next_portion);
+}
 
 LXPreviewTextviewController::~LXPreviewTextviewController()
 {
@@ -16,14 +29,64 @@ LXPreviewTextviewController::~LXPreviewTextviewController()
 
 LXPreviewTextview *LXPreviewTextviewController::view()
 {
-    if (!view_)
+    if (!view_) {
         view_ = new LXPreviewTextview(page_size_source_);
+        view_->installEventFilter(this);
+        view_->viewport()->installEventFilter(this);
+    }
     return view_;
 }
 
 QTextDocument *LXPreviewTextviewController::document()
 {
+    finish_writing();
     return view()->document();
+}
+
+void LXPreviewTextviewController::finish_writing()
+{
+    while (pending_)
+        write_next_portion();
+}
+
+// One portion at the end of the document the exercise was begun in; nothing when the view shows
+// another one by now.
+void LXPreviewTextviewController::write_next_portion()
+{
+    if (!pending_)
+        return;
+    QTextDocument *document = pending_->document;
+    if (!document || !view_ || view_->document() != document) {
+        pending_.reset();
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    pending_->next_paragraph =
+        LXExerciseTypesetter::write_paragraphs(pending_->text, pending_->next_paragraph, PORTION, cursor);
+    cursor.endEditBlock();
+    if (pending_->next_paragraph >= qsizetype(pending_->text.paragraphs.size()))
+        pending_.reset();
+    else
+        next_portion_.start();
+}
+
+// The user reaches for the text (selects, types, copies): all of it is there first.
+bool LXPreviewTextviewController::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        finish_writing();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void LXPreviewTextviewController::set_page_size_source(const LXPreviewTextview::PageSizeSource &source)
@@ -57,26 +120,43 @@ void LXPreviewTextviewController::replace_text(Fill fill)
     // One edit block: outside one each insertion places the caret anew, which shapes its whole
     // paragraph to find the caret's x (the key's many runs shaped its paragraphs over and over).
     cursor.beginEditBlock();
-    fill(cursor);
+    fill(cursor, document);
     cursor.endEditBlock();
     preview->replace_document(document);
+    if (vertical > 0)
+        finish_writing();
     preview->scroll_to(vertical, horizontal);
 }
 
 bool LXPreviewTextviewController::setString(const Exercise &sections)
 {
-    if (!LXExerciseTypesetter::styles_all(sections))
+    std::optional<platform::text::RtfText> text = LXExerciseTypesetter::styled_text(sections, view()->layout_device());
+    if (!text)
         return false;
-    replace_text([&](QTextCursor &cursor) { LXExerciseTypesetter::write(sections, cursor, view()->layout_device()); });
+    next_portion_.stop();
+    pending_ = std::make_unique<Pending>(Pending{std::move(*text), 0, nullptr});
+    replace_text([&](QTextCursor &cursor, QTextDocument *document) {
+        pending_->document = document;
+        pending_->next_paragraph = LXExerciseTypesetter::write_paragraphs(pending_->text, 0, FIRST_PORTION, cursor);
+    });
+    if (pending_ && pending_->next_paragraph >= qsizetype(pending_->text.paragraphs.size()))
+        pending_.reset();
+    if (pending_)
+        next_portion_.start();
     return true;
 }
 
 void LXPreviewTextviewController::setString(const QString &text)
 {
-    replace_text([&](QTextCursor &cursor) { cursor.insertText(text, QTextCharFormat()); });
+    next_portion_.stop();
+    pending_.reset();
+    replace_text([&](QTextCursor &cursor, QTextDocument *) { cursor.insertText(text, QTextCharFormat()); });
 }
 
-QString LXPreviewTextviewController::string() const
+QString LXPreviewTextviewController::string()
 {
-    return view_ ? view_->toPlainText() : QString();
+    if (!view_)
+        return QString();
+    finish_writing();
+    return view_->toPlainText();
 }

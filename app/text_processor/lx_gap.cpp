@@ -67,32 +67,31 @@ LXGap::LXGap(const QString &text, const LXGapSettings &settings)
       random_(&platform::RandomSource::shared())
 {
     preprocess(text);
-    gap_output_ = QString("");
 }
 
 LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
     : settings_(settings), budget_(&budget), random_(&random)
 {
     preprocess(text.toString());
-    gap_output_ = QString("");
 }
 
 LXGap::~LXGap() = default;
 
 QString LXGap::to_s()
 {
-    return process();
+    QString text("");
+    append_to(text);
+    return text;
 }
 
-QString LXGap::process()
+void LXGap::append_to(QString &text)
 {
     const LXGapSettings &current = settings();
     if (current.number_gaps && numbering_)
-        append_number(gap_output_, *numbering_);
+        append_number(text, *numbering_);
     if (!is_multiple_choice(current))
-        append_fill(gap_output_, current);
-    append_bracket(gap_output_, current);
-    return gap_output_;
+        append_fill(text, current);
+    append_bracket(text, current);
 }
 
 qint64 LXGap::credits() const

@@ -30,9 +30,10 @@ public:
     LXGap(const LXGap &) = delete;
     LXGap &operator=(const LXGap &) = delete;
 
-    // The gap's exercise text; asked once per gap, as it appends to the output.
+    // The gap's exercise text; asked once per gap, as its fills draw from the budget.
     QString to_s();
-    QString process();
+    // Appends the same to `text`, with no copy of its own: how the generator asks.
+    void append_to(QString &text);
 
     qint64 credits() const;
     LXGapHint *hint();
@@ -65,7 +66,6 @@ private:
 
     QString gap_text_;
     QString gap_org_text_;
-    QString gap_output_;
     LXGapSettings settings_;
     std::unique_ptr<LXOutputBudget> own_budget_;
     LXOutputBudget *budget_;

@@ -4,6 +4,7 @@
 // the generator, the connectors and the source-text tools can all share it without reaching
 // into each other.
 
+#include <QList>
 #include <QString>
 
 namespace platform::text {
@@ -19,4 +20,14 @@ public:
     // kind (line breaks included), as few as possible, and the next marker. Group 1 is the inner
     // text. (Callers include "platform/text/icu_text.hpp" to use it.)
     static platform::text::Regex gap_regex();
+
+    // Where one whole gap stands: from its opening marker to just past its closing one.
+    struct Span {
+        qsizetype start;
+        qsizetype end;
+    };
+    // Every gap of the text, as gap_regex() finds them, in one pass without the regex engine:
+    // a marker, and the first marker after at least one character. The finding of gaps runs at
+    // every request over the whole text, so it is worth the few lines.
+    static QList<Span> gap_spans(QStringView text);
 };

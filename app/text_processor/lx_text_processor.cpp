@@ -43,11 +43,7 @@ LXTextProcessor::NumberBlock LXTextProcessor::number_block()
 
 QList<LXTextProcessor::GapSpan> LXTextProcessor::find_gaps(const QString &text)
 {
-    QList<GapSpan> spans;
-    gap_regex().forEachMatch(text, [&spans](const platform::text::RegexMatchRef &match) {
-        spans.append({match.start(), match.end()});
-    });
-    return spans;
+    return LXGapSyntax::gap_spans(text);
 }
 
 // The result is reserved ahead, as the text of a long exercise is large.
@@ -155,7 +151,7 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
         auto gap = std::make_unique<LXGap>(markup, settings, request.budget, request.random);
         gap->set_numbering(qint64(gaps_.size()) + 1);
         credits_total += gap->credits();
-        result += gap->to_s();
+        gap->append_to(result);
         gaps_.push_back(std::move(gap));
     });
     QStringList hints;

@@ -91,10 +91,7 @@ private:
     };
 
     // Where one gap match stands in the text it was found in.
-    struct GapSpan {
-        qsizetype start;
-        qsizetype end;
-    };
+    using GapSpan = LXGapSyntax::Span;
     static QList<GapSpan> find_gaps(const QString &text);
     // The text with the i-th span replaced by what `append_gap` appends for i.
     static QString splice_gaps(const QString &text, const QList<GapSpan> &spans,

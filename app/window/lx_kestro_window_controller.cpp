@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTextDocument>
 
 namespace {
 
@@ -251,6 +252,7 @@ LXSidebarView *LXKestroWindowController::sidebar_view() const
 void LXKestroWindowController::set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller)
 {
     preview_text_controller_ = std::move(controller);
+    preview_source_.reset();
 }
 
 QString LXKestroWindowController::container_name()
@@ -377,6 +379,12 @@ void LXKestroWindowController::show_preview()
     LXDocumentInterface *doc = document();
     if (!preview_text_controller_ || !doc)
         return;
+    if (preview_is_current()) {
+        if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
+            setup_preview_views();
+        set_views_key_equivalents();
+        return;
+    }
     show_exercise(text_processor_->process(*doc));
 }
 
@@ -386,8 +394,29 @@ void LXKestroWindowController::show_exercise(const LXTextProcessor::Exercise &se
         return;
     if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
         setup_preview_views();
-    preview_text_controller_->setString(sections);
+    // Every exercise shown is of the document as it is now (the exports generate theirs from it).
+    if (preview_text_controller_->setString(sections)) {
+        preview_source_ = current_preview_source();
+        preview_document_ = preview_text_controller_->view()->document();
+    } else {
+        preview_source_.reset();
+    }
     set_views_key_equivalents();
+}
+
+bool LXKestroWindowController::preview_is_current() const
+{
+    if (!preview_source_ || !preview_document_ || preview_text_controller_->view()->document() != preview_document_)
+        return false;
+    return preview_source_ == current_preview_source();
+}
+
+std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController::current_preview_source() const
+{
+    LXDocumentInterface *doc = document();
+    if (!doc || !preview_updater_)
+        return std::nullopt;
+    return PreviewSource{doc->source_string(), preview_updater_->settings_revision()};
 }
 
 void LXKestroWindowController::show_generated(const LXTextProcessor::Exercise &sections, bool printed)

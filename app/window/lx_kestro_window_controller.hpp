@@ -14,6 +14,10 @@
 // show_source_view from the preview mode counts as such a switch, so its nested refreshes leave
 // the window in the source mode.
 //
+// The preview is regenerated only when what it was made from changed: the document's text or its
+// exercise settings (the preview updater's revision). A switch back to an unchanged document shows
+// the preview as it was built, its random choices (word bank order, multiple-choice order) kept.
+//
 // Each window has its own menu bar. set_views_key_equivalents acts on this window's Edit menu
 // only: the one Ctrl+R belongs to the item that leads to the other mode, "Turn selection into
 // gap" is off in the preview, and "Undo" and "Redo" follow this window's document's history.
@@ -48,6 +52,7 @@ class LXSourceTextviewController;
 class LXTextProcessingConfig;
 class QAction;
 class QMenu;
+class QTextDocument;
 
 namespace platform {
 class Document;
@@ -159,6 +164,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a preview is made from: the text and the settings revision of that moment.
+    struct PreviewSource {
+        QString text;
+        quint64 settings_revision = 0;
+        bool operator==(const PreviewSource &) const = default;
+    };
+    // The document's now; none before the window is configured.
+    std::optional<PreviewSource> current_preview_source() const;
+    // Whether the preview shows what this window built from the document as it is now.
+    bool preview_is_current() const;
     void setup_preview_views();
     void hand_over_text();
     void bind_undo_menu_items();
@@ -171,6 +186,11 @@ private:
     std::unique_ptr<LXSourceTextviewController> src_text_controller_;
     std::unique_ptr<LXPreviewTextviewController> preview_text_controller_;
     std::unique_ptr<LXPreviewUpdater> preview_updater_;
+    // What the preview shows was made from, and the preview's document it was written into; none
+    // while it shows nothing of the document. Text put into the preview by anyone else shows in
+    // another document.
+    std::optional<PreviewSource> preview_source_;
+    QPointer<QTextDocument> preview_document_;
     std::optional<int> current_view_mode_;
     std::optional<int> change_to_view_mode_;
     bool configured_ = false;

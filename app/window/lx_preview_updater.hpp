@@ -6,7 +6,8 @@
 // settings model announces each change once, and nothing else asks for it.
 //
 // The updater listens and the window regenerates: neither the document nor its settings know
-// that a window exists.
+// that a window exists. It also counts the changes of the settings (a revision), so that the
+// window can tell whether a preview it built is still of the current settings.
 
 #include <QObject>
 
@@ -19,9 +20,14 @@ class LXPreviewUpdater : public QObject {
 public:
     LXPreviewUpdater(LXKestroDocument &document, LXWindowControllerInterface &window, QObject *parent = nullptr);
 
+    // Goes up by one with every change of an exercise setting and every replacement of the
+    // document's contents, before the preview is regenerated for it.
+    quint64 settings_revision() const { return settings_revision_; }
+
 private:
     void setting_changed(const LXSettingChange &change);
     void regenerate_if_shown();
 
     LXWindowControllerInterface &window_;
+    quint64 settings_revision_ = 0;
 };

@@ -7,7 +7,7 @@
 #include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     try {
         LXKestroDocument document;
         document.setString(benchSourceText(argc == 3 ? std::atoi(argv[2]) : 100));

@@ -1,9 +1,13 @@
 #include "preview/lx_preview_textview_controller.hpp"
 
 #include "formats/lx_color.hpp"
+#include "formats/lx_exercise_typesetter.hpp"
 #include "message_capture.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/random_source.hpp"
+#include "text_processor/lx_exercise_settings.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
@@ -311,3 +315,58 @@ TEST(PreviewTexts, TaskLineAndKeyHeadlineInGerman)
 }
 
 }  // namespace
+
+namespace {
+
+// Every paragraph's format and its mark's, and every run's text and format, in order.
+QList<std::pair<QString, QTextFormat>> described(QTextDocument &document)
+{
+    QList<std::pair<QString, QTextFormat>> parts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        parts.append({QStringLiteral("block %1").arg(block.blockNumber()), block.blockFormat()});
+        parts.append({QStringLiteral("mark %1").arg(block.blockNumber()), block.charFormat()});
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            parts.append({it.fragment().text(), it.fragment().charFormat()});
+    }
+    return parts;
+}
+
+// A long exercise with every kind of section: a task, hints, the gap text and a key with gaps.
+Exercise long_exercise()
+{
+    QString text;
+    for (int i = 0; i < 1500; ++i)
+        text += QStringLiteral("Line %1 with _a gap_ and _one/two/three_ and _go [went]_ here.\n").arg(i);
+    LXTextProcessor processor;
+    platform::RandomSource random(3);
+    const LXTextProcessingConfig defaults;
+    return processor.process(text, LXExerciseSettings::read(defaults), LXTextProcessor::PLAIN_TEXT_MODE, random);
+}
+
+}  // namespace
+
+TEST(PreviewTextviewController, ALongExerciseWrittenInPortionsIsTheOneWrittenAtOnce)
+{
+    const Exercise exercise = long_exercise();
+    const std::unique_ptr<QTextDocument> at_once = LXExerciseTypesetter::typeset(exercise, 595.0);
+    ASSERT_GT(at_once->characterCount(), 4 * LXPreviewTextviewController::FIRST_PORTION);
+
+    LXPreviewTextviewController shown;
+    shown.setString(exercise);
+    ASSERT_TRUE(shown.is_writing());
+    EXPECT_LT(shown.view()->document()->characterCount(), at_once->characterCount() / 2)
+        << "the first portion is shown before the rest is written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.is_writing(); }, 10000)) << "the event loop writes the rest";
+    const auto written = described(*shown.view()->document());
+    const auto expected = described(*at_once);
+    ASSERT_EQ(written.size(), expected.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        ASSERT_EQ(written[i].first, expected[i].first) << i;
+        ASSERT_TRUE(written[i].second == expected[i].second) << written[i].first.toStdString();
+    }
+
+    LXPreviewTextviewController read;
+    read.setString(exercise);
+    EXPECT_EQ(read.string(), at_once->toPlainText()) << "a reader gets the whole exercise at once";
+    EXPECT_FALSE(read.is_writing());
+}

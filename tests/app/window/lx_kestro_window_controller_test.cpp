@@ -8,6 +8,8 @@
 #include "sidebar/lx_sidebar_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
+#include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 #include "window/lx_editor_window.hpp"
 #include "window/lx_scroll_view.hpp"
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -317,6 +320,45 @@ TEST_F(WindowControllerTest, RemoveAllGapsInThePreviewRefreshesIt)
     EXPECT_EQ(controller.current_view_mode(), kPreview);
     made.document->undoManager()->undo();
     EXPECT_EQ(made.document->source_string(), kText);
+}
+
+TEST_F(WindowControllerTest, ASwitchBackShowsTheBuiltPreviewUntilTheTextOrASettingChanges)
+{
+    // Forty multiple choices: a new draw would order their options otherwise.
+    const QString text = QStringLiteral("A _cat_ and _right/wrong/maybe/never_ now.\n").repeated(40);
+    WindowedDocument made(text, &delegate);
+    LXKestroWindowController &controller = *made.controller;
+    const auto preview = [&] { return controller.preview_text_controller()->string(); };
+    const auto switch_back = [&](const std::function<void()> &change) {
+        controller.change_view_mode(kSource);
+        change();
+        controller.change_view_mode(kPreview);
+    };
+    controller.change_view_mode(kPreview);
+    const QString first = preview();
+
+    switch_back([] {});
+    EXPECT_EQ(preview(), first) << "nothing changed: the options keep their order";
+
+    switch_back([&] { made.document->text_storage()->replaceCharacters(0, 1, QStringLiteral("One")); });
+    EXPECT_TRUE(preview().contains(QStringLiteral("\nOne "))) << "the text changed";
+    EXPECT_EQ(controller.current_view_mode(), kPreview);
+
+    switch_back([&] {
+        made.document->text_processing_config()
+            ->value_for_key(LXExerciseKey::GAP_FILL_CHARACTER)
+            ->set_value(QStringLiteral("#"));
+    });
+    EXPECT_TRUE(preview().contains(QLatin1Char('#'))) << "a setting changed";
+
+    // Typed and taken back: the same text as the preview's again, though the document changed
+    // twice meanwhile.
+    const QString built = preview();
+    switch_back([&] {
+        made.document->text_storage()->replaceCharacters(0, 0, QStringLiteral("x"));
+        made.document->text_storage()->replaceCharacters(0, 1, QString());
+    });
+    EXPECT_EQ(preview(), built);
 }
 
 TEST_F(WindowControllerTest, RemoveAllGapsInTheSourceLeavesThePreviewAlone)

@@ -49,8 +49,10 @@ TEST_F(PreviewUpdater, EachChangeRegeneratesTheOwnShownPreviewOnce)
     };
     for (const Step &step : steps) {
         const int before = my_window.previews;
+        const quint64 revision = my_updater.settings_revision();
         step.act();
         EXPECT_EQ(my_window.previews - before, 1) << step.what;
+        EXPECT_EQ(my_updater.settings_revision(), revision + 1) << step.what;
         EXPECT_EQ(other_window.previews, 0) << step.what << ": the other window is never regenerated";
     }
     EXPECT_EQ(setting("gap_length")->value(), QVariant(qint64(4)));
@@ -63,4 +65,6 @@ TEST_F(PreviewUpdater, AHiddenPreviewWaitsForTheSwitch)
     mine.undoManager()->undo();
     replace_contents();
     EXPECT_EQ(my_window.previews, 0) << "the source mode shows no preview; switching regenerates it";
+    EXPECT_EQ(my_updater.settings_revision(), 3u) << "every change counts, so the switch knows to regenerate";
+    EXPECT_EQ(other_updater.settings_revision(), 0u);
 }
