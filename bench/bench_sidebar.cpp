@@ -63,8 +63,7 @@ void BM_ModeSwitch(benchmark::State &state)
     BenchWindow window(int(state.range(0)));
     for (auto _ : state) {
         for (int i = 0; i < kSwitches; ++i) {
-            window.controller->change_view_mode(i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG
-                                                      : LXKestroWindowController::PREVIEW_VIEW_TAG);
+            window.controller->change_view_mode(i % 2 ? LXViewMode::Source : LXViewMode::Preview);
             // The layout and the repaint the switch asks for.
             QCoreApplication::processEvents();
         }
