@@ -31,7 +31,7 @@ BENCHMARK(BM_ExportRtf)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecon
 void BM_ExportRtfInPreviewMode(benchmark::State &state)
 {
     WindowedBenchDocument document(benchSourceText(int(state.range(0))));
-    document.controller()->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+    document.controller()->change_view_mode(LXViewMode::Preview);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("exercise.rtf"));
     bench_windows::timeExport(state, document, path, &LXExportResponder::write_rtf);
@@ -44,14 +44,14 @@ void BM_ExportRtfPreviewRefresh(benchmark::State &state)
 {
     WindowedBenchDocument document(benchSourceText(int(state.range(0))));
     for (auto _ : state)
-        document.controller()->show_preview();
+        document.controller()->regenerate_preview();
 }
 BENCHMARK(BM_ExportRtfPreviewRefresh)->Arg(100)->ArgName("pages")->Unit(benchmark::kMillisecond);
 
 void BM_RtfFromPreview(benchmark::State &state)
 {
     WindowedBenchDocument document(benchSourceText(int(state.range(0))));
-    document.controller()->show_preview();
+    document.controller()->regenerate_preview();
     const QTextDocument *preview = document.controller()->preview_text_controller()->document();
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::text::rtfFromDocument(*preview));

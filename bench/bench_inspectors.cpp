@@ -52,7 +52,7 @@ struct PreviewDocument {
         document->addWindowController(std::move(made));
         delegate.set_current_window_controller(controller);
         controller->showWindow();
-        controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+        controller->change_view_mode(LXViewMode::Preview);
     }
     ~PreviewDocument()
     {

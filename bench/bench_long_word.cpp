@@ -100,7 +100,7 @@ void BM_LongWordPreview(benchmark::State &state)
 {
     WindowedBenchDocument document(longWordText(int(state.range(0))));
     for (auto _ : state) {
-        document.controller()->show_preview();
+        document.controller()->regenerate_preview();
         layOutPreview(document.controller());
     }
 }

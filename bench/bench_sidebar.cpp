@@ -65,9 +65,9 @@ void count_switches(benchmark::State &state, int switches = kSwitches)
         benchmark::Counter(switches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void switch_to(BenchWindow &window, int tag)
+void switch_to(BenchWindow &window, LXViewMode mode)
 {
-    window.controller->change_view_mode(tag);
+    window.controller->change_view_mode(mode);
     // The layout and the repaint the switch asks for.
     QCoreApplication::processEvents();
 }
@@ -86,8 +86,7 @@ void BM_ModeSwitch(benchmark::State &state)
     const int switches = switches_for(pages);
     for (auto _ : state) {
         for (int i = 0; i < switches; ++i)
-            switch_to(window,
-                      i % 2 ? LXKestroWindowController::SOURCE_VIEW_TAG : LXKestroWindowController::PREVIEW_VIEW_TAG);
+            switch_to(window, i % 2 ? LXViewMode::Source : LXViewMode::Preview);
     }
     count_switches(state, switches);
 }
@@ -106,12 +105,12 @@ void BM_ModeSwitchAfterEdit(benchmark::State &state)
     for (auto _ : state) {
         for (int i = 0; i < switches; ++i) {
             if (i % 2) {
-                switch_to(window, LXKestroWindowController::SOURCE_VIEW_TAG);
+                switch_to(window, LXViewMode::Source);
                 continue;
             }
             text->replaceCharacters(at, typed ? 1 : 0, typed ? QString() : QStringLiteral("x"));
             typed = !typed;
-            switch_to(window, LXKestroWindowController::PREVIEW_VIEW_TAG);
+            switch_to(window, LXViewMode::Preview);
         }
     }
     count_switches(state, switches);

@@ -64,10 +64,10 @@ LXSourceTextConfig *LXKestroConnectorsModule::source_config() const
     return doc ? doc->source_text_config() : nullptr;
 }
 
-int LXKestroConnectorsModule::current_view_mode() const
+LXViewMode LXKestroConnectorsModule::current_view_mode() const
 {
     LXWindowControllerInterface *controller = window_controller();
-    return controller ? controller->current_view_mode() : source_view_tag();
+    return controller ? controller->current_view_mode() : LXViewMode::Source;
 }
 
 QVariant LXKestroConnectorsModule::processor_cval(const QString &key) const

@@ -38,7 +38,7 @@ public:
 
     LXTextProcessingConfig *processor_config() const;
     LXSourceTextConfig *source_config() const;
-    int current_view_mode() const;
+    LXViewMode current_view_mode() const;
 
     // The current value of an exercise setting; invalid when no document or no such setting.
     QVariant processor_cval(const QString &key) const;
@@ -60,8 +60,8 @@ public:
     // The gap markup (LXGapSyntax).
     static QString gap_marker();
     static platform::text::Regex gap_regex();
-    static int source_view_tag() { return LXWindowControllerInterface::SOURCE_VIEW_TAG; }
-    static int preview_view_tag() { return LXWindowControllerInterface::PREVIEW_VIEW_TAG; }
+    static int source_view_tag() { return view_mode_tag(LXViewMode::Source); }
+    static int preview_view_tag() { return view_mode_tag(LXViewMode::Preview); }
 
 protected:
     ~LXKestroConnectorsModule() = default;

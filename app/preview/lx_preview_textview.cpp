@@ -23,7 +23,7 @@ LXPreviewTextview::LXPreviewTextview(const PageSizeSource &page_size_source, QWi
 
 int LXPreviewTextview::tag() const
 {
-    return LXWindowControllerInterface::PREVIEW_VIEW_TAG;
+    return view_mode_tag(LXViewMode::Preview);
 }
 
 QString LXPreviewTextview::accessibilityLabel() const

@@ -94,7 +94,7 @@ public:
 
     // Inspector shortcuts: shows the inspector in the pane of the mode, on the current window.
     void show_inspector_pane(const QString &inspector, const QString &pane = QStringLiteral("preview_inspector_pane"),
-                             int view_mode = LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+                             LXViewMode view_mode = LXViewMode::Preview);
 
     // The Debug commands' texts, read from ./resources relative to the working directory.
     std::optional<QString> debug_text(const QString &language = QStringLiteral("en")) const;

@@ -48,18 +48,17 @@ LXKestroWindowController *AppDelegate::kestro_window_controller() const
     return dynamic_cast<LXKestroWindowController *>(current_window_controller());
 }
 
-void AppDelegate::show_inspector_pane(const QString &inspector, const QString &pane_name, int view_mode)
+void AppDelegate::show_inspector_pane(const QString &inspector, const QString &pane_name, LXViewMode view_mode)
 {
     LXKestroWindowController *controller = kestro_window_controller();
     if (!controller)
         return;
-    const int mode_before = controller->current_view_mode();
+    const LXViewMode mode_before = controller->current_view_mode();
     // A direct switch to the source mode runs as a mode switch in the controller, so the preview
     // refreshes that the sidebar's pane swap sets off cannot switch the window back mid-way.
-    if (view_mode == LXWindowControllerInterface::PREVIEW_VIEW_TAG)
-        controller->show_preview();
-    else
-        controller->show_source_view();
+    controller->set_view_mode(view_mode);
+    if (view_mode == LXViewMode::Preview)
+        controller->regenerate_preview();
 
     QWidget *side_scroll =
         child_named(controller->get_view(QStringLiteral("sidebar_view")), QStringLiteral("side_scroll"));
@@ -76,30 +75,30 @@ void AppDelegate::show_inspector_pane(const QString &inspector, const QString &p
 
 void AppDelegate::show_nth_test()
 {
-    show_inspector_pane(QStringLiteral("nth_word_test"), kSourcePane, LXWindowControllerInterface::SOURCE_VIEW_TAG);
+    show_inspector_pane(QStringLiteral("nth_word_test"), kSourcePane, LXViewMode::Source);
 }
 
 void AppDelegate::show_tagger()
 {
-    show_inspector_pane(QStringLiteral("tagger"), kSourcePane, LXWindowControllerInterface::SOURCE_VIEW_TAG);
+    show_inspector_pane(QStringLiteral("tagger"), kSourcePane, LXViewMode::Source);
 }
 
 void AppDelegate::show_ctest()
 {
-    show_inspector_pane(QStringLiteral("ctest"), kSourcePane, LXWindowControllerInterface::SOURCE_VIEW_TAG);
+    show_inspector_pane(QStringLiteral("ctest"), kSourcePane, LXViewMode::Source);
 }
 
 void AppDelegate::show_gap_setup()
 {
-    show_inspector_pane(QStringLiteral("gap_setup"), kPreviewPane, LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    show_inspector_pane(QStringLiteral("gap_setup"), kPreviewPane, LXViewMode::Preview);
 }
 
 void AppDelegate::show_hint_setup()
 {
-    show_inspector_pane(QStringLiteral("hint_setup"), kPreviewPane, LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    show_inspector_pane(QStringLiteral("hint_setup"), kPreviewPane, LXViewMode::Preview);
 }
 
 void AppDelegate::show_task_setup()
 {
-    show_inspector_pane(QStringLiteral("task_setup"), kPreviewPane, LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    show_inspector_pane(QStringLiteral("task_setup"), kPreviewPane, LXViewMode::Preview);
 }

@@ -58,7 +58,7 @@ void LXSidebarScrollView::build_panes()
     // Source first: the preview pane's inspectors may rely on the source pane's being there.
     sp_->create_content();
     pp_->create_content();
-    set_view_mode(current_view_mode());
+    set_view_mode(view_mode_tag(current_view_mode()));
 }
 
 void LXSidebarScrollView::set_view_mode(int mode)

@@ -73,5 +73,10 @@ void LXSidebarViewmodeView::segControlClicked()
                                        << selected_tag();
         return;
     }
-    controller->change_view_mode(selected_tag());
+    const std::optional<LXViewMode> mode = view_mode_of_tag(selected_tag());
+    if (!mode) {
+        qCWarning(kestroLog).noquote() << "View mode switch: no view mode has the tag" << selected_tag();
+        return;
+    }
+    controller->change_view_mode(*mode);
 }

@@ -47,7 +47,7 @@ QFont LXSourceTextView::default_font()
 
 int LXSourceTextView::tag() const
 {
-    return LXWindowControllerInterface::SOURCE_VIEW_TAG;
+    return view_mode_tag(LXViewMode::Source);
 }
 
 QString LXSourceTextView::accessibilityLabel() const

@@ -294,8 +294,8 @@ void LXKestroWindowController::remove_all_gaps()
 
 void LXKestroWindowController::refresh_preview_if_shown()
 {
-    if (configured_ && current_view_mode() == PREVIEW_VIEW_TAG)
-        show_preview();
+    if (configured_ && current_view_mode() == LXViewMode::Preview)
+        regenerate_preview();
 }
 
 const platform::ActionTable<LXKestroWindowController> &LXKestroWindowController::commands()
@@ -323,37 +323,43 @@ bool LXKestroWindowController::performAction(const QString &selector, QObject *s
 
 // ---- view modes ----
 
-int LXKestroWindowController::current_view_mode()
+LXViewMode LXKestroWindowController::current_view_mode()
 {
     if (!current_view_mode_)
-        current_view_mode_ = SOURCE_VIEW_TAG;
+        current_view_mode_ = LXViewMode::Source;
     return *current_view_mode_;
 }
 
-void LXKestroWindowController::change_view_mode(int tag)
+void LXKestroWindowController::change_view_mode(LXViewMode mode)
 {
-    if (tag == current_view_mode())
+    if (mode == current_view_mode())
         return;
-    change_to_view_mode_ = tag;
-    if (tag == PREVIEW_VIEW_TAG)
-        show_preview();
-    if (tag == SOURCE_VIEW_TAG)
-        show_source_view();
+    change_to_view_mode_ = view_mode_tag(mode);
+    set_view_mode(mode);
+    if (mode == LXViewMode::Preview)
+        regenerate_preview();
     change_to_view_mode_ = 0;
     // The user switched (mode switch or Ctrl+R): the keys go to the view now shown, so arrows
     // and page keys scroll the preview and typing goes on in the editor.
-    if (tag == SOURCE_VIEW_TAG || tag == PREVIEW_VIEW_TAG)
-        focus_document_view();
+    focus_document_view();
+}
+
+void LXKestroWindowController::set_view_mode(LXViewMode mode)
+{
+    if (mode == LXViewMode::Source)
+        show_source_view();
+    else
+        install_preview();
 }
 
 void LXKestroWindowController::show_source_from_menu()
 {
-    change_view_mode(SOURCE_VIEW_TAG);
+    change_view_mode(LXViewMode::Source);
 }
 
 void LXKestroWindowController::show_preview_from_menu()
 {
-    change_view_mode(PREVIEW_VIEW_TAG);
+    change_view_mode(LXViewMode::Preview);
 }
 
 void LXKestroWindowController::show_source_view()
@@ -361,11 +367,12 @@ void LXKestroWindowController::show_source_view()
     // Called straight from the preview (an inspector shortcut), this is a switch to the source
     // like change_view_mode's: with the pending mode on the source, the refreshes that the
     // sidebar's pane swap asks for rebuild the preview out of sight instead of switching back.
-    const bool direct_switch = current_view_mode() == PREVIEW_VIEW_TAG && change_to_view_mode_ != SOURCE_VIEW_TAG;
+    const int source = view_mode_tag(LXViewMode::Source);
+    const bool direct_switch = current_view_mode() == LXViewMode::Preview && change_to_view_mode_ != source;
     if (direct_switch)
-        change_to_view_mode_ = SOURCE_VIEW_TAG;
+        change_to_view_mode_ = source;
 
-    set_current_view_mode(SOURCE_VIEW_TAG);
+    set_current_view_mode(LXViewMode::Source);
     scroll_view()->setDocumentView(src_text_controller_->view());
     sidebar_view()->init_source_mode();
     set_views_key_equivalents();
@@ -374,26 +381,23 @@ void LXKestroWindowController::show_source_view()
         change_to_view_mode_ = 0;
 }
 
-void LXKestroWindowController::show_preview()
+void LXKestroWindowController::regenerate_preview()
 {
     LXDocumentInterface *doc = document();
     if (!preview_text_controller_ || !doc)
         return;
+    // Unchanged since it was built: shown as it is, its random choices kept.
     if (preview_is_current()) {
-        if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
-            setup_preview_views();
         set_views_key_equivalents();
         return;
     }
-    show_exercise(text_processor_->process(*doc));
+    fill_preview(text_processor_->process(*doc));
 }
 
-void LXKestroWindowController::show_exercise(const LXTextProcessor::Exercise &sections)
+void LXKestroWindowController::fill_preview(const LXTextProcessor::Exercise &sections)
 {
     if (!preview_text_controller_)
         return;
-    if (qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
-        setup_preview_views();
     // Every exercise shown is of the document as it is now (the exports generate theirs from it).
     if (preview_text_controller_->setString(sections)) {
         preview_source_ = current_preview_source();
@@ -422,20 +426,25 @@ std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController:
 void LXKestroWindowController::show_generated(const LXTextProcessor::Exercise &sections, bool printed)
 {
     // A hidden preview is not filled for an RTF export: nobody would see it, and it costs a layout.
-    if (printed || current_view_mode() == PREVIEW_VIEW_TAG)
-        show_exercise(sections);
+    if (printed)
+        set_view_mode(LXViewMode::Preview);
+    if (printed || current_view_mode() == LXViewMode::Preview)
+        fill_preview(sections);
 }
 
-void LXKestroWindowController::setup_preview_views()
+void LXKestroWindowController::install_preview()
 {
-    if (!change_to_view_mode_)
+    // Installed already: a setting change must not scroll the preview back to the top.
+    if (!preview_text_controller_ || !qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
         return;
-    if (*change_to_view_mode_ == SOURCE_VIEW_TAG)
+    // A window that never switched, or one switching to the source, stays in the source.
+    if (!change_to_view_mode_ || *change_to_view_mode_ == view_mode_tag(LXViewMode::Source))
         return;
-    set_current_view_mode(PREVIEW_VIEW_TAG);
+    set_current_view_mode(LXViewMode::Preview);
     scroll_view()->setDocumentView(preview_text_controller_->view());
     scroll_view()->scroll_to_top_left();
     sidebar_view()->init_preview_mode();
+    set_views_key_equivalents();
 }
 
 // ---- this window's Edit menu ----
@@ -461,7 +470,7 @@ void LXKestroWindowController::set_views_key_equivalents()
         if (item)
             item->setEnabled(on);
     };
-    if (current_view_mode() == PREVIEW_VIEW_TAG) {
+    if (current_view_mode() == LXViewMode::Preview) {
         set_key(items.show_preview, "");
         set_enabled(items.show_preview, false);
         set_enabled(items.show_source, true);

@@ -5,14 +5,14 @@
 // controllers. The source text view shows the document's own text storage, so every edit changes
 // the document's text and joins the document's one undo history.
 //
-// View modes. current_view_mode is SOURCE_VIEW_TAG or PREVIEW_VIEW_TAG. The pending mode
-// (change_to_view_mode) is unset until the first change_view_mode, holds the target tag while a
-// switch runs and 0 after every switch. It decides what a preview refresh does: before the
-// window's first switch a refresh rebuilds the preview out of sight; after it a refresh made in
-// the source mode switches to the preview; a refresh made while a switch to the source runs
-// (the sidebar's pane swap makes such nested refreshes) never switches back. A direct
-// show_source_view from the preview mode counts as such a switch, so its nested refreshes leave
-// the window in the source mode.
+// View modes. regenerate_preview only fills the preview, shown or not; set_view_mode installs
+// the view of a mode. The pending mode (change_to_view_mode) is unset until the first
+// change_view_mode, holds the target's tag while a switch runs and 0 after every switch. It
+// decides whether set_view_mode(Preview) installs the preview: before the window's first switch
+// it does not (the window stays in the source); after it, it does from the source mode; while a
+// switch to the source runs (the sidebar's pane swap can ask for the preview) it does not. A
+// direct show_source_view from the preview mode counts as such a switch. An installed preview is
+// left as it is, so a refresh keeps its scroll position.
 //
 // The preview is regenerated only when what it was made from changed: the document's text or its
 // exercise settings (the preview updater's revision). A switch back to an unchanged document shows
@@ -66,9 +66,6 @@ class LXKestroWindowController : public QObject,
                                  public platform::ActionResponder {
     Q_OBJECT
 public:
-    using LXWindowControllerInterface::PREVIEW_VIEW_TAG;
-    using LXWindowControllerInterface::SOURCE_VIEW_TAG;
-
     // A new controller whose window is made (empty, not yet shown). Called once per document.
     static std::unique_ptr<LXKestroWindowController> create_window_controller();
 
@@ -85,8 +82,8 @@ public:
 
     // LXWindowControllerInterface
     LXDocumentInterface *document() const override;
-    int current_view_mode() override;
-    void show_preview() override;
+    LXViewMode current_view_mode() override;
+    void regenerate_preview() override;
 
     LXKestroDocument *kestro_document() const;
     platform::Document *platform_document() const;
@@ -104,7 +101,7 @@ public:
     LXScrollView *scroll_view() const;
     LXSidebarView *sidebar_view() const;
 
-    void set_current_view_mode(int tag) { current_view_mode_ = tag; }
+    void set_current_view_mode(LXViewMode mode) { current_view_mode_ = mode; }
     std::optional<int> change_to_view_mode() const { return change_to_view_mode_; }
     void set_change_to_view_mode(std::optional<int> value) { change_to_view_mode_ = value; }
 
@@ -129,16 +126,16 @@ public:
     void constrain_views();
 
     // View modes.
-    void change_view_mode(int tag) override;
+    void change_view_mode(LXViewMode mode) override;
+    // Installs the view of `mode` without regenerating the preview (see View modes above).
+    void set_view_mode(LXViewMode mode);
     void show_source_view();
     void show_source_from_menu();
     void show_preview_from_menu();
     void set_views_key_equivalents();
-    // Puts an exercise into the preview as show_preview does with the one it generates: printing
-    // and the RTF export hand over the exercise they generated, so the preview shows what they read.
-    void show_exercise(const LXTextProcessor::Exercise &sections);
-    // The exercise printing or the RTF export generated: printed, always shown as show_exercise
-    // shows it; exported as RTF, only into a preview the window shows.
+    // The exercise printing or the RTF export generated, so the preview shows what they read:
+    // printed, the preview is set as the print shortcut sets it and always filled; exported as
+    // RTF, only a preview the window shows is filled.
     void show_generated(const LXTextProcessor::Exercise &sections, bool printed);
     // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
     // change the text while the preview is shown (Remove all gaps, the Debug inserts).
@@ -174,7 +171,8 @@ private:
     std::optional<PreviewSource> current_preview_source() const;
     // Whether the preview shows what this window built from the document as it is now.
     bool preview_is_current() const;
-    void setup_preview_views();
+    void install_preview();
+    void fill_preview(const LXTextProcessor::Exercise &sections);
     void hand_over_text();
     void bind_undo_menu_items();
     void apply_undo_states(bool can_undo, bool can_redo);
@@ -191,7 +189,7 @@ private:
     // another document.
     std::optional<PreviewSource> preview_source_;
     QPointer<QTextDocument> preview_document_;
-    std::optional<int> current_view_mode_;
+    std::optional<LXViewMode> current_view_mode_;
     std::optional<int> change_to_view_mode_;
     bool configured_ = false;
     QMetaObject::Connection undo_connection_;

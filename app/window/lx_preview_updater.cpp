@@ -20,7 +20,7 @@ void LXPreviewUpdater::setting_changed(const LXSettingChange &)
 void LXPreviewUpdater::regenerate_if_shown()
 {
     ++settings_revision_;
-    if (window_.current_view_mode() != LXWindowControllerInterface::PREVIEW_VIEW_TAG)
+    if (window_.current_view_mode() != LXViewMode::Preview)
         return;
-    window_.show_preview();
+    window_.regenerate_preview();
 }

@@ -10,17 +10,17 @@
 
 class StandInWindow : public platform::DocumentWindowController, public LXWindowControllerInterface {
 public:
-    explicit StandInWindow(int mode = PREVIEW_VIEW_TAG) : mode(mode) {}
+    explicit StandInWindow(LXViewMode mode = LXViewMode::Preview) : mode(mode) {}
 
     void setDocument(platform::Document *document) override { document_ = dynamic_cast<LXKestroDocument *>(document); }
     void showWindow() override {}
     void close() override {}
 
     LXDocumentInterface *document() const override { return document_; }
-    int current_view_mode() override { return mode; }
-    void show_preview() override { ++previews; }
+    LXViewMode current_view_mode() override { return mode; }
+    void regenerate_preview() override { ++previews; }
 
-    int mode;
+    LXViewMode mode;
     int previews = 0;
 
 private:

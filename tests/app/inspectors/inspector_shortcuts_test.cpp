@@ -19,14 +19,14 @@ namespace {
 
 const QString SOURCE_PANE = QStringLiteral("source_inspector_pane");
 const QString PREVIEW_PANE = QStringLiteral("preview_inspector_pane");
-constexpr int SOURCE = LXWindowControllerInterface::SOURCE_VIEW_TAG;
-constexpr int PREVIEW = LXWindowControllerInterface::PREVIEW_VIEW_TAG;
+constexpr LXViewMode SOURCE = LXViewMode::Source;
+constexpr LXViewMode PREVIEW = LXViewMode::Preview;
 
 struct Shortcut {
     const char *action;
     QString entry;
     QString pane;
-    int mode;
+    LXViewMode mode;
 };
 
 const std::vector<Shortcut> SHORTCUTS = {

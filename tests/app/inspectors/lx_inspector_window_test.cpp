@@ -66,7 +66,7 @@ struct InspectedWindow {
     explicit InspectedWindow(window_test::FakeDelegate *delegate)
         : windowed(QStringLiteral("The _cat_ sat on the _mat_."), delegate)
     {
-        controller()->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+        controller()->change_view_mode(LXViewMode::Preview);
         inspector = LXKestroInspectorViewController::make<BoundTestInspector>(controller(), controller()->window());
         // In the window's sidebar, as the panes place their inspectors.
         inspector->view()->setParent(controller()->sidebar_view());

@@ -118,8 +118,8 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
         SCOPED_TRACE(scenario.name);
         SourceWindow w(&delegate_scope_.delegate, scenario.text);
         // A window that has been in the preview mode once: a preview refresh would now switch it.
-        w.controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
-        w.controller->change_view_mode(LXWindowControllerInterface::SOURCE_VIEW_TAG);
+        w.controller->change_view_mode(LXViewMode::Preview);
+        w.controller->change_view_mode(LXViewMode::Source);
         w.undo()->removeAllActions();
         LXNthTestViewController *nth = w.nth();
         ASSERT_NE(nth->slider(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
             EXPECT_EQ(nth->slider()->value(), seen.slider);
             EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), seen.setting);
             EXPECT_EQ(w.undo()->undoCount(), seen.undo_steps);
-            EXPECT_EQ(w.controller->current_view_mode(), LXWindowControllerInterface::SOURCE_VIEW_TAG);
+            EXPECT_EQ(w.controller->current_view_mode(), LXViewMode::Source);
         }
     }
 }

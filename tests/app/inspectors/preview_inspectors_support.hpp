@@ -95,7 +95,7 @@ struct PreviewWindow {
         document->addWindowController(std::move(made));
         delegate->set_current_window_controller(controller_);
         controller_->showWindow();
-        controller_->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+        controller_->change_view_mode(LXViewMode::Preview);
         document->undoManager()->removeAllActions();
     }
     ~PreviewWindow()

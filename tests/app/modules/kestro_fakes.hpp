@@ -14,11 +14,11 @@ public:
     explicit FakeWindowController(FakeDocument *document) : doc(document) {}
 
     LXDocumentInterface *document() const override { return doc; }
-    int current_view_mode() override { return view_mode; }
-    void show_preview() override { ++previews; }
+    LXViewMode current_view_mode() override { return view_mode; }
+    void regenerate_preview() override { ++previews; }
 
     FakeDocument *doc;
-    int view_mode = SOURCE_VIEW_TAG;
+    LXViewMode view_mode = LXViewMode::Source;
     int previews = 0;
 };
 

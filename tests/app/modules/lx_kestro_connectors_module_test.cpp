@@ -9,7 +9,7 @@ TEST(LXKestroConnectorsModule, BrokenChainsGiveNothingWhileConstantsStay)
     EXPECT_EQ(loose.document(), nullptr);
     EXPECT_EQ(loose.processor_config(), nullptr);
     EXPECT_FALSE(loose.processor_cval("gap_length").isValid());
-    EXPECT_EQ(loose.current_view_mode(), 1);
+    EXPECT_EQ(loose.current_view_mode(), LXViewMode::Source);
     EXPECT_EQ(loose.gap_marker(), "_");
     EXPECT_EQ(loose.source_view_tag(), 1);
     EXPECT_EQ(loose.preview_view_tag(), 2);
@@ -37,7 +37,7 @@ TEST(LXKestroConnectorsModule, OwnedObjectsReadTheirOwnDocumentLooseOnesTheCurre
     doc_a.set("gap_length", qint64(3));
     doc_b.set("gap_length", qint64(7));
     FakeWindowController window_a(&doc_a), window_b(&doc_b);
-    window_b.view_mode = 2;
+    window_b.view_mode = LXViewMode::Preview;
     FakeAppDelegate app;
     app.current = &window_b;
 
@@ -49,11 +49,11 @@ TEST(LXKestroConnectorsModule, OwnedObjectsReadTheirOwnDocumentLooseOnesTheCurre
         EXPECT_EQ(object->processor_config(), doc_a.config.get());
         EXPECT_EQ(object->source_config(), doc_a.source.get());
         EXPECT_EQ(object->processor_cval("gap_length"), qint64(3));
-        EXPECT_EQ(object->current_view_mode(), 1);
+        EXPECT_EQ(object->current_view_mode(), LXViewMode::Source);
     }
     EXPECT_EQ(loose.document(), &doc_b);
     EXPECT_EQ(loose.processor_cval("gap_length"), qint64(7));
-    EXPECT_EQ(loose.current_view_mode(), 2);
+    EXPECT_EQ(loose.current_view_mode(), LXViewMode::Preview);
 
     app.current = &window_a;
     EXPECT_EQ(loose.processor_cval("gap_length"), qint64(3));

@@ -36,7 +36,7 @@ TEST(PreviewScreenshots, PreviewInEnglishAndGerman)
         LXEditorWindow *window = made.controller->window();
         window->resize(LXEditorWindow::CONTENT_WIDTH, 700);
         window->content_view()->layout()->activate();
-        made.controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+        made.controller->change_view_mode(LXViewMode::Preview);
         QCoreApplication::processEvents();
 
         const QImage image = picture::grab(window, QStringLiteral("preview-%1").arg(code));

@@ -222,7 +222,7 @@ protected:
     const QTextDocument &preview(quint32 seed) const
     {
         platform::RandomSource::shared().seed(seed);
-        made->controller->show_preview();
+        made->controller->regenerate_preview();
         return *made->controller->preview_text_controller()->document();
     }
 
@@ -267,7 +267,7 @@ TEST_F(ExportFormatting, RtfKeepsThePreviewsLookRunByRun)
 {
     REQUIRE_READER(soffice, "soffice");
     REQUIRE_PYTHON_MODULE(python, "docx");
-    for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
+    for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
         made->controller->change_view_mode(mode);
         QString error;
         platform::RandomSource::shared().seed(9);
@@ -278,11 +278,10 @@ TEST_F(ExportFormatting, RtfKeepsThePreviewsLookRunByRun)
         ASSERT_TRUE(expected[0].looks.value(0).bold);
         ASSERT_FALSE(expected[2].looks.value(0).bold);
 
-        const QString word =
-            LibreOffice(*soffice).convert(path("rich.rtf"), QStringLiteral("docx:MS Word 2007 XML"),
-                                          path(mode == LXKestroWindowController::SOURCE_VIEW_TAG ? "source" : "shown"));
+        const QString word = LibreOffice(*soffice).convert(path("rich.rtf"), QStringLiteral("docx:MS Word 2007 XML"),
+                                                           path(mode == LXViewMode::Source ? "source" : "shown"));
         const QList<ShownParagraph> shown = word_paragraphs(*python, word);
-        ASSERT_EQ(shown.size(), expected.size()) << "view mode " << mode;
+        ASSERT_EQ(shown.size(), expected.size()) << "view mode " << view_mode_tag(mode);
         for (qsizetype p = 0; p < expected.size(); ++p) {
             EXPECT_EQ(shown[p].alignment, expected[p].alignment) << "paragraph " << p;
             ASSERT_EQ(shown[p].text, expected[p].text) << "paragraph " << p;

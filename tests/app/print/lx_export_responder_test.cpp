@@ -173,7 +173,7 @@ TEST_F(ExportResponderTest, CancelledSaveDialogWritesNothingAndGeneratesNothing)
     EXPECT_TRUE(made->controller->text_processor()->gaps().empty());
     EXPECT_TRUE(files_in(folder.path()).isEmpty());
     EXPECT_TRUE(panels.errors.isEmpty());
-    EXPECT_EQ(made->controller->current_view_mode(), LXKestroWindowController::SOURCE_VIEW_TAG);
+    EXPECT_EQ(made->controller->current_view_mode(), LXViewMode::Source);
 }
 
 TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
@@ -286,7 +286,7 @@ TEST_F(ExportResponderTest, RtfIsWhatThePreviewShowsInEitherViewMode)
     made->document->setString(kExerciseText + QStringLiteral("\r\nZweite _Zeile_\r\n\r\nund [ohne] Lücke\u2028_x__y_"));
     platform::text::RtfOptions options;
     options.page_layout = LXPrintInfo::of(*made->document).page_layout();
-    for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
+    for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
         made->controller->change_view_mode(mode);
         ASSERT_EQ(made->controller->current_view_mode(), mode);
         platform::RandomSource::shared().seed(11);
@@ -295,10 +295,10 @@ TEST_F(ExportResponderTest, RtfIsWhatThePreviewShowsInEitherViewMode)
         QFile written(path("exercise.rtf"));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         platform::RandomSource::shared().seed(11);
-        made->controller->show_preview();
+        made->controller->regenerate_preview();
         const QByteArray expected = platform::text::rtfFromDocument(*preview()->document(), options);
         ASSERT_TRUE(expected.contains("\\u11036?")) << "a check box";  // the exercise is all there
-        EXPECT_EQ(written.readAll(), expected) << "view mode " << mode;
+        EXPECT_EQ(written.readAll(), expected) << "view mode " << view_mode_tag(mode);
     }
 }
 
@@ -312,7 +312,7 @@ TEST_F(ExportResponderTest, RtfConvertsInLibreOfficeToTheExercisesText)
     ASSERT_TRUE(QFileInfo::exists(panels.save_path));
     // The file holds the exercise the preview shows for the same draw.
     platform::RandomSource::shared().seed(7);
-    made->controller->show_preview();
+    made->controller->regenerate_preview();
     const QString expected = preview()->document()->toPlainText();
     ASSERT_TRUE(expected.contains(LXGapHint::CHECKBOX));
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Straße")));
@@ -464,7 +464,7 @@ TEST_F(ExportResponderTest, ABlobWithoutSpacesIsBrokenIntoLinesInEveryView)
     made->document->setString(QStringLiteral("Die _Fähre_ legt ab.\n") + blob);
     QTextDocument *source = made->controller->src_text_controller()->view()->document();
     EXPECT_EQ(source->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
-    made->controller->show_preview();
+    made->controller->regenerate_preview();
     EXPECT_EQ(preview()->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
     const std::unique_ptr<QTextDocument> typeset = LXExerciseExport::printable(
         LXTextProcessor::exercise_of(*made->document), LXPrintInfo::of(*made->document).page_layout());

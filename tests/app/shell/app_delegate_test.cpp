@@ -23,8 +23,8 @@ class FakeWindowController : public QObject, public LXWindowControllerInterface 
 public:
     explicit FakeWindowController(LXKestroDocument *document) : document_(document) {}
     LXDocumentInterface *document() const override { return document_; }
-    int current_view_mode() override { return SOURCE_VIEW_TAG; }
-    void show_preview() override {}
+    LXViewMode current_view_mode() override { return LXViewMode::Source; }
+    void regenerate_preview() override {}
 
 private:
     QPointer<LXKestroDocument> document_;

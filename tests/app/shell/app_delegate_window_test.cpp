@@ -66,9 +66,9 @@ protected:
     void start_in(Start start)
     {
         if (start != Start::NeverSwitched)
-            controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+            controller->change_view_mode(LXViewMode::Preview);
         if (start == Start::SwitchedBack)
-            controller->change_view_mode(LXWindowControllerInterface::SOURCE_VIEW_TAG);
+            controller->change_view_mode(LXViewMode::Source);
     }
 
     LXSidebarScrollView *side_scroll() const { return controller->sidebar_view()->side_scroll(); }
@@ -107,11 +107,11 @@ TEST_F(AppDelegateWindowTest, ShortcutTogglesInItsModeAndExpandsAfterASwitch)
         const char *shortcut;
         QString inspector;
         bool expanded_before;
-        int mode_after;
+        LXViewMode mode_after;
         bool expanded_after;
     };
-    const int source = LXWindowControllerInterface::SOURCE_VIEW_TAG;
-    const int preview = LXWindowControllerInterface::PREVIEW_VIEW_TAG;
+    const LXViewMode source = LXViewMode::Source;
+    const LXViewMode preview = LXViewMode::Preview;
     const std::vector<Case> cases = {
         {"source: collapses", Start::NeverSwitched, "show_nth_test", "nth_word_test", true, source, false},
         {"source: expands", Start::NeverSwitched, "show_tagger", "tagger", false, source, true},
@@ -139,7 +139,7 @@ TEST_F(AppDelegateWindowTest, ShortcutTogglesInItsModeAndExpandsAfterASwitch)
         ASSERT_TRUE(QMetaObject::invokeMethod(&delegate, test.shortcut));
 
         EXPECT_EQ(controller->current_view_mode(), test.mode_after);
-        EXPECT_EQ(controller->sidebar_view()->view_mode(), test.mode_after);
+        EXPECT_EQ(controller->sidebar_view()->view_mode(), view_mode_tag(test.mode_after));
         const QString shown_pane = test.mode_after == source ? "source_inspector_pane" : "preview_inspector_pane";
         EXPECT_EQ(side_scroll()->shown_pane(), side_scroll()->get_view(shown_pane));
         for (const auto &[name, inspector] : all) {
@@ -265,12 +265,12 @@ TEST_F(DebugCommandsTest, UnreadableFileInsertsNothingAndTellsOneLine)
 
 TEST_F(DebugCommandsTest, InsertWhileThePreviewIsShownRefreshesIt)
 {
-    controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    controller->change_view_mode(LXViewMode::Preview);
     ASSERT_FALSE(controller->preview_text_controller()->view()->toPlainText().contains("word12"));
     delegate.add_numbered_debug_text();
     EXPECT_THAT(controller->preview_text_controller()->view()->toPlainText().toStdString(),
                 testing::HasSubstr("word12"));
-    EXPECT_EQ(controller->current_view_mode(), LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    EXPECT_EQ(controller->current_view_mode(), LXViewMode::Preview);
 }
 
 TEST_F(DebugCommandsTest, LogsTheCaretAsARangeAndTheInspectorPaneShown)
@@ -290,7 +290,7 @@ TEST_F(DebugCommandsTest, LogsTheCaretAsARangeAndTheInspectorPaneShown)
 
     MessageCapture capture;
     delegate.debug_src_text_view();
-    controller->change_view_mode(LXWindowControllerInterface::PREVIEW_VIEW_TAG);
+    controller->change_view_mode(LXViewMode::Preview);
     delegate.debug_src_text_view();
     EXPECT_THAT(capture.messages(), testing::ElementsAre("docView: LXSourceInspectorPane (source_inspector_pane)",
                                                          "docView: LXPreviewInspectorPane (preview_inspector_pane)"));

@@ -96,13 +96,13 @@ PaneTexts shoot_panes(const QString &language)
     PaneTexts texts;
     texts.sidebar = pane_texts(made.controller->sidebar_view()->counter()) +
                     pane_texts(made.controller->sidebar_view()->viewmode_control());
-    for (int mode : {LXWindowControllerInterface::SOURCE_VIEW_TAG, LXWindowControllerInterface::PREVIEW_VIEW_TAG}) {
+    for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
         made.controller->change_view_mode(mode);
         QCoreApplication::processEvents();
         QWidget *pane = scroll->shown_pane();
         if (pane->layout())
             pane->layout()->activate();
-        const bool source = mode == LXWindowControllerInterface::SOURCE_VIEW_TAG;
+        const bool source = mode == LXViewMode::Source;
         picture::grab(pane, QStringLiteral("pane-%1-%2").arg(source ? "source" : "preview", language));
         (source ? texts.source : texts.preview) = pane_texts(pane);
     }

@@ -33,8 +33,10 @@ using namespace window_test;
 
 namespace {
 
-constexpr int kSource = LXWindowControllerInterface::SOURCE_VIEW_TAG;
-constexpr int kPreview = LXWindowControllerInterface::PREVIEW_VIEW_TAG;
+constexpr LXViewMode kSource = LXViewMode::Source;
+constexpr LXViewMode kPreview = LXViewMode::Preview;
+constexpr int kSourceTag = view_mode_tag(kSource);
+constexpr int kPreviewTag = view_mode_tag(kPreview);
 const QString kText = QStringLiteral("The _cat_ sat on the _mat_. It looked at the birds.");
 const QStringList kRows{"gaps", "characters", "words", "sentences", "reading_time"};
 
@@ -115,25 +117,25 @@ TEST_F(SidebarWindowTest, SelectingInCodeSendsNothingWhileAClickAsksTheOwnWindow
     WindowedDocument first(kText, &delegate_scope.delegate);
     WindowedDocument second(kText, &delegate_scope.delegate);
     LXSidebarView *sidebar = first.controller->sidebar_view();
-    ASSERT_EQ(sidebar->selected_mode_tag(), kSource);
+    ASSERT_EQ(sidebar->selected_mode_tag(), kSourceTag);
 
     // The sidebar is told the mode: the segment follows, the window is not asked.
     sidebar->init_preview_mode();
-    EXPECT_EQ(sidebar->selected_mode_tag(), kPreview);
+    EXPECT_EQ(sidebar->selected_mode_tag(), kPreviewTag);
     EXPECT_EQ(first.controller->current_view_mode(), kSource);
     EXPECT_EQ(first.controller->change_to_view_mode(), std::nullopt);
     sidebar->init_source_mode();
 
     // A click asks this window's controller, although the other window is the current one.
-    sidebar->mode_button(kPreview)->click();
+    sidebar->mode_button(kPreviewTag)->click();
     EXPECT_EQ(first.controller->current_view_mode(), kPreview);
     EXPECT_EQ(second.controller->current_view_mode(), kSource);
-    EXPECT_EQ(sidebar->selected_mode_tag(), kPreview);
+    EXPECT_EQ(sidebar->selected_mode_tag(), kPreviewTag);
     EXPECT_EQ(sidebar->side_scroll()->shown_pane(), sidebar->side_scroll()->preview_inspector_pane());
     // A click on the selected segment is a same-mode request the window ignores.
-    sidebar->mode_button(kPreview)->click();
+    sidebar->mode_button(kPreviewTag)->click();
     EXPECT_EQ(first.controller->current_view_mode(), kPreview);
-    sidebar->mode_button(kSource)->click();
+    sidebar->mode_button(kSourceTag)->click();
     EXPECT_EQ(first.controller->current_view_mode(), kSource);
     EXPECT_EQ(sidebar->side_scroll()->shown_pane(), sidebar->side_scroll()->source_inspector_pane());
 }
@@ -142,12 +144,25 @@ TEST(ViewmodeView, AClickWithoutAWindowControllerDoesNothingAndSaysSoOnce)
 {
     DelegateScope no_current_window;
     LXSidebarViewmodeView control;
-    control.select(kSource);
+    control.select(kSourceTag);
     MessageCapture capture;
-    control.segment(kPreview)->click();
+    control.segment(kPreviewTag)->click();
     EXPECT_EQ(capture.messages().size(), 1);
-    EXPECT_EQ(control.segment(kSource)->text(), QStringLiteral("Source"));
-    EXPECT_EQ(control.segment(kPreview)->text(), QStringLiteral("Preview"));
+    EXPECT_EQ(control.segment(kSourceTag)->text(), QStringLiteral("Source"));
+    EXPECT_EQ(control.segment(kPreviewTag)->text(), QStringLiteral("Preview"));
+}
+
+TEST_F(SidebarWindowTest, ASwitchWithoutAModeTagIsDroppedAndSaidOnce)
+{
+    WindowedDocument made(kText, &delegate_scope.delegate);
+    LXSidebarViewmodeView control;
+    control.set_owner(made.controller);
+    ASSERT_EQ(control.selected_tag(), 0);
+    MessageCapture capture;
+    control.segControlClicked();
+    EXPECT_EQ(capture.messages().size(), 1);
+    EXPECT_EQ(made.controller->current_view_mode(), kSource);
+    EXPECT_EQ(made.controller->change_to_view_mode(), std::nullopt) << "the window was not asked";
 }
 
 // ---- scroll view ----
@@ -198,7 +213,7 @@ TEST_P(ScrollViewSequence, KeepsTheSamePanesAndTheirState)
         scroll->set_view_mode(mode);
 
     EXPECT_EQ(scroll->view_mode(), GetParam().modes.back());
-    EXPECT_EQ(scroll->shown_pane(), GetParam().shown == kSource ? source : preview);
+    EXPECT_EQ(scroll->shown_pane(), GetParam().shown == kSourceTag ? source : preview);
     EXPECT_EQ(moves, GetParam().moves);
     EXPECT_EQ(scroll->get_view(LXSidebarScrollView::SOURCE_INSPECTOR_PANE), source);
     EXPECT_EQ(scroll->get_view(LXSidebarScrollView::PREVIEW_INSPECTOR_PANE), preview);
@@ -210,10 +225,10 @@ TEST_P(ScrollViewSequence, KeepsTheSamePanesAndTheirState)
 
 // The window starts in the source mode with the source pane shown.
 INSTANTIATE_TEST_SUITE_P(, ScrollViewSequence,
-                         ::testing::Values(ModeSequence{"same_mode_twice", {1, 1}, kSource, 0},
-                                           ModeSequence{"there_and_back", {1, 2, 1}, kSource, 2},
-                                           ModeSequence{"unknown_mode_between", {1, 0, 1}, kSource, 1},
-                                           ModeSequence{"unknown_mode_last", {2, 0}, kPreview, 1}),
+                         ::testing::Values(ModeSequence{"same_mode_twice", {1, 1}, kSourceTag, 0},
+                                           ModeSequence{"there_and_back", {1, 2, 1}, kSourceTag, 2},
+                                           ModeSequence{"unknown_mode_between", {1, 0, 1}, kSourceTag, 1},
+                                           ModeSequence{"unknown_mode_last", {2, 0}, kPreviewTag, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- separator ----
@@ -249,7 +264,7 @@ TEST(SidebarView, MadeWithItsChildrenInNoModeAndTheSourcePaneShown)
     LXSidebarScrollView *scroll = sidebar->side_scroll();
     EXPECT_EQ(scroll->contained_views().keys(), (QStringList{"source_inspector_pane", "preview_inspector_pane"}));
     EXPECT_EQ(scroll->shown_pane(), scroll->source_inspector_pane());
-    EXPECT_EQ(scroll->view_mode(), kSource);
+    EXPECT_EQ(scroll->view_mode(), kSourceTag);
 
     // Moves rebuild the sidebar's own constraints, never adding to them.
     QWidget parent;
@@ -321,7 +336,7 @@ TEST_F(SidebarWindowTest, SitsAtItsSizeInAWindowOf1200By800)
     LXSidebarView *sidebar = made.controller->sidebar_view();
     sidebar->layout()->activate();
 
-    for (int mode : {kSource, kPreview}) {
+    for (const LXViewMode mode : {kSource, kPreview}) {
         made.controller->change_view_mode(mode);
         QCoreApplication::processEvents();
         picture::grab(window, QStringLiteral("sidebar-window-%1").arg(mode == kSource ? "source" : "preview"));

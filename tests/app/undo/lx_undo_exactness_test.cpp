@@ -40,8 +40,8 @@ using preview_inspectors::GAP_SETUP;
 using preview_inspectors::HINT_SETUP;
 using preview_inspectors::TASK_SETUP;
 using source_inspectors::pane_button;
-constexpr int PREVIEW = LXWindowControllerInterface::PREVIEW_VIEW_TAG;
-constexpr int SOURCE = LXWindowControllerInterface::SOURCE_VIEW_TAG;
+constexpr LXViewMode PREVIEW = LXViewMode::Preview;
+constexpr LXViewMode SOURCE = LXViewMode::Source;
 
 // What must come back exactly.
 struct State {
@@ -216,7 +216,7 @@ public:
         return testing::AssertionSuccess();
     }
 
-    void to_mode(int mode)
+    void to_mode(LXViewMode mode)
     {
         if (window_.controller->current_view_mode() != mode) {
             window_.controller->change_view_mode(mode);

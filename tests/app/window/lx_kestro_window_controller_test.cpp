@@ -63,7 +63,7 @@ TEST_F(WindowControllerTest, FirstShowWindowBuildsTheWindowOnce)
     EXPECT_EQ(controller.contained_views().keys(), (QStringList{"sidebar_view", "scroll_view"}));
     EXPECT_EQ(LXMosaNSView::of(window->content_view())->contained_views().keys(),
               (QStringList{"sidebar_view", "scroll_view"}));
-    EXPECT_EQ(controller.current_view_mode(), LXKestroWindowController::SOURCE_VIEW_TAG);
+    EXPECT_EQ(controller.current_view_mode(), LXViewMode::Source);
     EXPECT_EQ(controller.change_to_view_mode(), std::nullopt);
     EXPECT_EQ(controller.scroll_view()->documentView(), controller.src_text_controller()->view());
     EXPECT_EQ(window->window_controller(), &controller);
@@ -112,13 +112,14 @@ TEST_F(WindowControllerTest, SidebarKeepsItsWidthAtEveryWindowWidth)
 // ---- the view-mode state table ----
 
 enum class State { S0, S, P };
-enum class Event { ChangeTo1, ChangeTo2, ChangeTo3, ShowPreview, ShowSourceView };
+// ShowPreview is what an inspector shortcut and printing do; Regenerate what a setting change does.
+enum class Event { ChangeToSource, ChangeToPreview, ShowPreview, Regenerate, ShowSourceView };
 
 struct ModeCase {
     const char *name;
     State from;
     Event event;
-    int mode;                     // the mode afterwards, and the view installed
+    LXViewMode mode;              // the mode afterwards, and the view installed
     std::optional<int> pending;   // afterwards
     std::optional<bool> rebuilt;  // whether the preview was rebuilt (not asked where nested refreshes add rebuilds)
 };
@@ -126,25 +127,26 @@ struct ModeCase {
 void reach(LXKestroWindowController &controller, State state)
 {
     if (state == State::S || state == State::P)
-        controller.change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+        controller.change_view_mode(LXViewMode::Preview);
     if (state == State::S)
-        controller.change_view_mode(LXKestroWindowController::SOURCE_VIEW_TAG);
+        controller.change_view_mode(LXViewMode::Source);
 }
 
 void fire(LXKestroWindowController &controller, Event event)
 {
     switch (event) {
-    case Event::ChangeTo1:
-        controller.change_view_mode(1);
+    case Event::ChangeToSource:
+        controller.change_view_mode(LXViewMode::Source);
         break;
-    case Event::ChangeTo2:
-        controller.change_view_mode(2);
-        break;
-    case Event::ChangeTo3:
-        controller.change_view_mode(3);
+    case Event::ChangeToPreview:
+        controller.change_view_mode(LXViewMode::Preview);
         break;
     case Event::ShowPreview:
-        controller.show_preview();
+        controller.set_view_mode(LXViewMode::Preview);
+        controller.regenerate_preview();
+        break;
+    case Event::Regenerate:
+        controller.regenerate_preview();
         break;
     case Event::ShowSourceView:
         controller.show_source_view();
@@ -152,8 +154,8 @@ void fire(LXKestroWindowController &controller, Event event)
     }
 }
 
-// Runs every case without and with nested refreshes: when a pane moves into the sidebar's
-// inspector scroll view, its inspectors are built again and ask for a preview refresh.
+// Runs every case without and with nested requests for the preview: when a pane moves into the
+// sidebar's inspector scroll view, its inspectors are built again and may ask for it.
 class ViewModeTable : public WindowControllerTest, public ::testing::WithParamInterface<std::tuple<ModeCase, bool>> {};
 
 TEST_P(ViewModeTable, EventLeadsToItsStateViewsAndMenu)
@@ -163,14 +165,14 @@ TEST_P(ViewModeTable, EventLeadsToItsStateViewsAndMenu)
     LXKestroWindowController &controller = *made.controller;
     if (nested) {
         QObject::connect(controller.sidebar_view()->side_scroll(), &LXSidebarScrollView::pane_shown, &controller,
-                         [&controller] { controller.show_preview(); });
+                         [&controller] { fire(controller, Event::ShowPreview); });
     }
     reach(controller, mode_case.from);
     controller.preview_text_controller()->setString(QStringLiteral("stale"));
 
     fire(controller, mode_case.event);
 
-    const bool preview = mode_case.mode == LXKestroWindowController::PREVIEW_VIEW_TAG;
+    const bool preview = mode_case.mode == LXViewMode::Preview;
     EXPECT_EQ(controller.current_view_mode(), mode_case.mode);
     EXPECT_EQ(controller.change_to_view_mode(), mode_case.pending);
     QWidget *expected_view = preview ? static_cast<QWidget *>(controller.preview_text_controller()->view())
@@ -179,7 +181,7 @@ TEST_P(ViewModeTable, EventLeadsToItsStateViewsAndMenu)
     EXPECT_EQ(controller.scroll_view()->get_view(LXScrollView::DOCUMENT_VIEW), expected_view);
     // The sidebar follows: its selected segment and the pane of the mode.
     LXSidebarView *sidebar = controller.sidebar_view();
-    EXPECT_EQ(sidebar->selected_mode_tag(), mode_case.mode);
+    EXPECT_EQ(sidebar->selected_mode_tag(), view_mode_tag(mode_case.mode));
     EXPECT_EQ(sidebar->side_scroll()->shown_pane(),
               sidebar->side_scroll()->get_view(preview ? LXSidebarScrollView::PREVIEW_INSPECTOR_PANE
                                                        : LXSidebarScrollView::SOURCE_INSPECTOR_PANE));
@@ -200,22 +202,24 @@ TEST_P(ViewModeTable, EventLeadsToItsStateViewsAndMenu)
     EXPECT_EQ(show_source->shortcut(), preview ? ctrl_r : QKeySequence());
 }
 
-constexpr int kSource = LXKestroWindowController::SOURCE_VIEW_TAG;
-constexpr int kPreview = LXKestroWindowController::PREVIEW_VIEW_TAG;
+constexpr LXViewMode kSource = LXViewMode::Source;
+constexpr LXViewMode kPreview = LXViewMode::Preview;
 
 const ModeCase kModeCases[] = {
-    {"S0_switch_to_preview", State::S0, Event::ChangeTo2, kPreview, 0, true},
-    {"S0_refresh_stays_in_source", State::S0, Event::ShowPreview, kSource, std::nullopt, true},
-    {"S0_switch_to_source_does_nothing", State::S0, Event::ChangeTo1, kSource, std::nullopt, false},
-    {"S0_unknown_tag_only_sets_pending", State::S0, Event::ChangeTo3, kSource, 0, false},
+    {"S0_switch_to_preview", State::S0, Event::ChangeToPreview, kPreview, 0, true},
+    {"S0_show_preview_stays_in_source", State::S0, Event::ShowPreview, kSource, std::nullopt, true},
+    {"S0_regenerate_stays_in_source", State::S0, Event::Regenerate, kSource, std::nullopt, true},
+    {"S0_switch_to_source_does_nothing", State::S0, Event::ChangeToSource, kSource, std::nullopt, false},
     {"S0_show_source_view", State::S0, Event::ShowSourceView, kSource, std::nullopt, false},
-    {"S_switch_to_source_does_nothing", State::S, Event::ChangeTo1, kSource, 0, false},
-    {"S_switch_to_preview", State::S, Event::ChangeTo2, kPreview, 0, true},
-    {"S_refresh_switches_to_preview", State::S, Event::ShowPreview, kPreview, 0, true},
+    {"S_switch_to_source_does_nothing", State::S, Event::ChangeToSource, kSource, 0, false},
+    {"S_switch_to_preview", State::S, Event::ChangeToPreview, kPreview, 0, true},
+    {"S_show_preview_switches_to_preview", State::S, Event::ShowPreview, kPreview, 0, true},
+    {"S_regenerate_stays_in_source", State::S, Event::Regenerate, kSource, 0, true},
     {"S_show_source_view", State::S, Event::ShowSourceView, kSource, 0, false},
-    {"P_switch_to_source", State::P, Event::ChangeTo1, kSource, 0, false},
-    {"P_switch_to_preview_does_nothing", State::P, Event::ChangeTo2, kPreview, 0, false},
-    {"P_refresh_in_place", State::P, Event::ShowPreview, kPreview, 0, true},
+    {"P_switch_to_source", State::P, Event::ChangeToSource, kSource, 0, false},
+    {"P_switch_to_preview_does_nothing", State::P, Event::ChangeToPreview, kPreview, 0, false},
+    {"P_show_preview_in_place", State::P, Event::ShowPreview, kPreview, 0, true},
+    {"P_regenerate_in_place", State::P, Event::Regenerate, kPreview, 0, true},
     // An inspector shortcut of a source-mode inspector, given in the preview.
     {"P_show_source_view", State::P, Event::ShowSourceView, kSource, 0, false},
 };
@@ -235,14 +239,15 @@ TEST_F(WindowControllerTest, DirectShowSourceViewHoldsTheSourcePendingWhileItRun
     QObject::connect(controller.sidebar_view()->side_scroll(), &LXSidebarScrollView::pane_shown, &controller,
                      [&] { pending_during = controller.change_to_view_mode(); });
     controller.show_source_view();
-    EXPECT_EQ(pending_during, kSource);
+    EXPECT_EQ(pending_during, view_mode_tag(kSource));
     EXPECT_EQ(controller.change_to_view_mode(), 0);
 }
 
 TEST_F(WindowControllerTest, RefreshBeforeThePreviewControllerExistsDoesNothing)
 {
     LXKestroWindowController controller;
-    controller.show_preview();
+    controller.set_view_mode(LXViewMode::Preview);
+    controller.regenerate_preview();
     controller.refresh_preview_if_shown();
     EXPECT_EQ(controller.preview_text_controller(), nullptr);
     EXPECT_EQ(controller.current_view_mode(), kSource);
@@ -392,7 +397,7 @@ TEST_F(WindowControllerTest, ModeControlSwitchesItsOwnWindowWhicheverIsCurrent)
     WindowedDocument second(kText, &delegate);
     ASSERT_EQ(delegate.current, second.controller);
 
-    first.controller->sidebar_view()->mode_button(kPreview)->click();
+    first.controller->sidebar_view()->mode_button(view_mode_tag(kPreview))->click();
     EXPECT_EQ(first.controller->current_view_mode(), kPreview);
     EXPECT_EQ(second.controller->current_view_mode(), kSource);
     EXPECT_EQ(first.controller->change_to_view_mode(), 0);

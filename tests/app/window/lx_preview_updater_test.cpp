@@ -60,7 +60,7 @@ TEST_F(PreviewUpdater, EachChangeRegeneratesTheOwnShownPreviewOnce)
 
 TEST_F(PreviewUpdater, AHiddenPreviewWaitsForTheSwitch)
 {
-    my_window.mode = LXWindowControllerInterface::SOURCE_VIEW_TAG;
+    my_window.mode = LXViewMode::Source;
     setting("nth_word_gap_every")->set_value(qint64(3));
     mine.undoManager()->undo();
     replace_contents();

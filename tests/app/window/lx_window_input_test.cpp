@@ -97,24 +97,23 @@ TEST_F(WindowInputTest, AfterEachModeSwitchTheViewShownHasTheKeys)
     LXEditorWindow *window = made.controller->window();
     window->resize(960, 600);
     LXSidebarView *sidebar = made.controller->sidebar_view();
-    const std::vector<std::pair<const char *, std::function<void(int)>>> switches{
+    const std::vector<std::pair<const char *, std::function<void(LXViewMode)>>> switches{
         {"menu",
-         [&](int tag) {
-             made.controller->performAction(tag == LXKestroWindowController::PREVIEW_VIEW_TAG
-                                                ? QStringLiteral("show_preview_from_menu")
-                                                : QStringLiteral("show_source_from_menu"),
+         [&](LXViewMode mode) {
+             made.controller->performAction(mode == LXViewMode::Preview ? QStringLiteral("show_preview_from_menu")
+                                                                        : QStringLiteral("show_source_from_menu"),
                                             nullptr);
          }},
         {"mode switch",
-         [&](int tag) {
+         [&](LXViewMode mode) {
              sidebar->side_scroll()->shown_pane()->findChild<LXSliderView *>()->setFocus();
-             sidebar->mode_button(tag)->click();
+             sidebar->mode_button(view_mode_tag(mode))->click();
          }},
     };
     for (const auto &[how, switch_to] : switches) {
         SCOPED_TRACE(how);
-        switch_to(LXKestroWindowController::PREVIEW_VIEW_TAG);
-        ASSERT_EQ(made.controller->current_view_mode(), LXKestroWindowController::PREVIEW_VIEW_TAG);
+        switch_to(LXViewMode::Preview);
+        ASSERT_EQ(made.controller->current_view_mode(), LXViewMode::Preview);
         EXPECT_EQ(window->focusWidget(), preview(made));
         auto *scroller = qobject_cast<QAbstractScrollArea *>(preview(made))->verticalScrollBar();
         scroller->setValue(0);
@@ -122,8 +121,8 @@ TEST_F(WindowInputTest, AfterEachModeSwitchTheViewShownHasTheKeys)
         QTest::keyClick(window->focusWidget(), Qt::Key_PageDown);
         EXPECT_GT(scroller->value(), 0) << "Page Down scrolls the preview";
 
-        switch_to(LXKestroWindowController::SOURCE_VIEW_TAG);
-        ASSERT_EQ(made.controller->current_view_mode(), LXKestroWindowController::SOURCE_VIEW_TAG);
+        switch_to(LXViewMode::Source);
+        ASSERT_EQ(made.controller->current_view_mode(), LXViewMode::Source);
         EXPECT_EQ(window->focusWidget(), editor(made));
         made.controller->src_text_controller()->view()->moveCursor(QTextCursor::Start);
         const QString before = made.document->source_string();
@@ -132,16 +131,17 @@ TEST_F(WindowInputTest, AfterEachModeSwitchTheViewShownHasTheKeys)
     }
 }
 
-// A refresh that switches to the preview by itself (printing after an earlier switch) takes the
+// Setting the preview mode outside a switch (printing after an earlier switch) takes the
 // keys along from the editor to the preview: they must not fall to a control of the sidebar.
 TEST_F(WindowInputTest, TheKeysGoAlongWithTheViewThatReplacesTheEditor)
 {
     WindowedDocument made(kText, &delegate_scope_.delegate);
-    made.controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
-    made.controller->change_view_mode(LXKestroWindowController::SOURCE_VIEW_TAG);
+    made.controller->change_view_mode(LXViewMode::Preview);
+    made.controller->change_view_mode(LXViewMode::Source);
     ASSERT_EQ(made.controller->window()->focusWidget(), editor(made));
-    made.controller->show_preview();
-    ASSERT_EQ(made.controller->current_view_mode(), LXKestroWindowController::PREVIEW_VIEW_TAG);
+    made.controller->set_view_mode(LXViewMode::Preview);
+    made.controller->regenerate_preview();
+    ASSERT_EQ(made.controller->current_view_mode(), LXViewMode::Preview);
     EXPECT_EQ(made.controller->window()->focusWidget(), preview(made));
 }
 
@@ -194,14 +194,14 @@ TEST_F(WindowInputTest, TheWheelOverSidebarControlsScrollsTheSidebarAndChangesNo
     WindowedDocument made(kText, &delegate_scope_.delegate);
     made.controller->window()->resize(960, 520);
     activate(made.controller->window());
-    for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
+    for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
         made.controller->change_view_mode(mode);
         made.document->undoManager()->removeAllActions();
         LXSidebarScrollView *scroll = made.controller->sidebar_view()->side_scroll();
         QWidget *pane = scroll->shown_pane();
         made.controller->window()->content_view()->layout()->activate();
         const QList<QWidget *> controls = controls_of<LXSliderView>(pane) + controls_of<LXPopUpButton>(pane);
-        ASSERT_GE(controls.size(), mode == LXKestroWindowController::SOURCE_VIEW_TAG ? 2 : 4);
+        ASSERT_GE(controls.size(), mode == LXViewMode::Source ? 2 : 4);
         const DocumentState before(made);
         int scrolled = 0;
         for (QWidget *control : controls) {
@@ -222,7 +222,7 @@ TEST_F(WindowInputTest, TheWheelOverSidebarControlsScrollsTheSidebarAndChangesNo
             EXPECT_EQ(preview_inspectors::shown_value(control), shown);
         }
         EXPECT_TRUE(DocumentState(made) == before) << "no setting, text or undo step changed";
-        if (mode == LXKestroWindowController::PREVIEW_VIEW_TAG)
+        if (mode == LXViewMode::Preview)
             EXPECT_GT(scrolled, 0) << "the preview pane is taller than the sidebar here";
     }
 }
@@ -232,7 +232,7 @@ TEST_F(WindowInputTest, TheWheelChangesAControlThatHasTheFocus)
 {
     WindowedDocument made(kText, &delegate_scope_.delegate);
     activate(made.controller->window());
-    made.controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+    made.controller->change_view_mode(LXViewMode::Preview);
     QWidget *pane = made.controller->sidebar_view()->side_scroll()->shown_pane();
     for (QWidget *control : {controls_of<LXSliderView>(pane).first(), controls_of<LXPopUpButton>(pane).first()}) {
         SCOPED_TRACE(control->metaObject()->className());
@@ -252,7 +252,7 @@ TEST_F(WindowInputTest, ASliderDragIsOneUndoStep)
 {
     WindowedDocument made(kText, &delegate_scope_.delegate);
     made.controller->window()->resize(960, 900);
-    made.controller->change_view_mode(LXKestroWindowController::PREVIEW_VIEW_TAG);
+    made.controller->change_view_mode(LXViewMode::Preview);
     made.controller->window()->content_view()->layout()->activate();
     QWidget *pane = made.controller->sidebar_view()->side_scroll()->shown_pane();
     for (QWidget *control : controls_of<LXSliderView>(pane)) {
@@ -294,7 +294,7 @@ TEST_F(WindowInputTest, AtTheSmallestSizeEverythingCanBeReached)
     WindowedDocument made(kText, &delegate_scope_.delegate);
     LXEditorWindow *window = made.controller->window();
     window->resize(LXEditorWindow::MIN_WIDTH, LXEditorWindow::MIN_HEIGHT);
-    for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
+    for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
         made.controller->change_view_mode(mode);
         window->content_view()->layout()->activate();
         QCoreApplication::processEvents();

@@ -76,9 +76,9 @@ void walk(const LanguageTexts &texts)
     for (const QSize size : {QSize(960, 700), QSize(LXEditorWindow::MIN_WIDTH, LXEditorWindow::MIN_HEIGHT)}) {
         window->resize(size);
         const QString suffix = size.width() == 960 ? QString() : QStringLiteral("-smallest");
-        for (const int mode : {LXKestroWindowController::SOURCE_VIEW_TAG, LXKestroWindowController::PREVIEW_VIEW_TAG}) {
+        for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
             made.controller->change_view_mode(mode);
-            const bool source = mode == LXKestroWindowController::SOURCE_VIEW_TAG;
+            const bool source = mode == LXViewMode::Source;
             const QString name =
                 QStringLiteral("window-%1%2-%3").arg(source ? "source" : "preview", suffix, texts.code);
             sidebar->setValue(0);

@@ -243,10 +243,10 @@ TEST_P(TextsFit, SidebarInBothModesAtItsWidths)
     QSet<int> widths;
     for (const QSize size : {QSize(1200, 1400), window->minimumSize()}) {
         window->resize(size);
-        for (int mode : {LXWindowControllerInterface::SOURCE_VIEW_TAG, LXWindowControllerInterface::PREVIEW_VIEW_TAG}) {
+        for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
             made.controller->change_view_mode(mode);
             settle(window);
-            const bool source = mode == LXWindowControllerInterface::SOURCE_VIEW_TAG;
+            const bool source = mode == LXViewMode::Source;
             QWidget *pane = sidebar->side_scroll()->shown_pane();
             widths << pane->width();
             misfits << walk_scene(sidebar, scene(source ? "sidebar-source" : "sidebar-preview") +
