@@ -20,7 +20,7 @@ missing() {
   exit 77
 }
 
-for tool in Xvfb xdotool dbus-daemon soffice pdftotext; do
+for tool in Xvfb xdotool setxkbmap dbus-daemon soffice pdftotext; do
   command -v "$tool" >/dev/null || missing "$tool"
 done
 bus_launcher=
@@ -50,6 +50,10 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 
 # Our own X server.
 start_xvfb "$work" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+# A German keyboard, as a German teacher has: its umlauts have keys of their own. On a US map
+# xdotool types "ü" by lending it a spare key for the moment of the key press, and a program that
+# reads the press after the loan has ended (a busy machine) gets no letter.
+setxkbmap -layout de || fail "setxkbmap could not load the German keyboard layout"
 
 # Our own session bus, and the accessibility bus that the program and the driver find through it.
 dbus-daemon --session --nofork --print-address=4 4>"$work/bus" >"$work/dbus.log" 2>&1 &
