@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <limits>
 #include <unicode/uchar.h>
 
@@ -253,13 +254,14 @@ QMenu *LXSourceTextView::create_context_menu(const QPoint &position)
         action->setEnabled(platform::canPerformAction(selector, window()));
         connect(action, &QAction::triggered, this, [this, selector] { send_along_chain(selector); });
     }
-    const QString title = loc_str(QStringLiteral("Turn selection into gap"));
-    bool has_gap_item = false;
-    for (const QAction *action : menu->actions())
-        has_gap_item = has_gap_item || action->text() == title;
+    // Known by its name, not its title, which follows the language.
+    const QString gap_item_name = QStringLiteral("add-gap");
+    const bool has_gap_item = std::any_of(menu->actions().cbegin(), menu->actions().cend(),
+                                          [&](const QAction *action) { return action->objectName() == gap_item_name; });
     if (!has_gap_item) {
         QAction *first = menu->actions().value(0);
-        auto *gap = new QAction(title, menu);
+        auto *gap = new QAction(loc_str(QStringLiteral("Turn selection into gap")), menu);
+        gap->setObjectName(gap_item_name);
         connect(gap, &QAction::triggered, this, [this] { send_along_chain(kAddGap); });
         menu->insertAction(first, gap);
         menu->insertSeparator(first);
