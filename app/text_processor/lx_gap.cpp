@@ -66,13 +66,13 @@ LXGap::LXGap(const QString &text, const LXGapSettings &settings)
     : settings_(settings), own_budget_(std::make_unique<LXOutputBudget>(text.size())), budget_(own_budget_.get()),
       random_(&platform::RandomSource::shared())
 {
-    preprocess(text);
+    preprocess(QStringView(text));
 }
 
 LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
     : settings_(settings), budget_(&budget), random_(&random)
 {
-    preprocess(text.toString());
+    preprocess(text);
 }
 
 LXGap::~LXGap() = default;
@@ -173,11 +173,20 @@ QString LXGap::hint_src_text() const
 }
 
 // Removes the markers and folds white space: a line feed or a tab becomes one blank on its own,
-// any other run of two or more white-space characters becomes one blank.
-void LXGap::preprocess(QString text)
+// any other run of two or more white-space characters becomes one blank. The text between the
+// markers is copied once, in pieces.
+void LXGap::preprocess(QStringView text)
 {
-    text.remove(LXGapSyntax::GAP_MARKER);
-    gap_text_ = LXGapMarkup::fold_white_space(text);
+    const QChar marker = LXGapSyntax::GAP_MARKER.front();
+    QString unmarked;
+    unmarked.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, copied)) {
+        unmarked += text.sliced(copied, at - copied);
+        copied = at + 1;
+    }
+    unmarked += text.sliced(copied);
+    gap_text_ = LXGapMarkup::fold_white_space(unmarked);
     gap_org_text_ = gap_text_;
 }
 
@@ -248,8 +257,5 @@ void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSett
 // ("<past of go>") gets no fill.
 qsizetype LXGap::sized_length(const QString &word, bool remove_punctuation)
 {
-    QString sized = LXGapMarkup::remove_appendix(word);
-    if (remove_punctuation)
-        sized = LXGapMarkup::remove_punctuation(sized);
-    return platform::text::codePointCount(sized);
+    return LXGapMarkup::count_without_appendix(word, remove_punctuation);
 }

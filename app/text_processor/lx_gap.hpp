@@ -56,7 +56,7 @@ private:
     std::optional<QString> key_string() const;
     QString first_answer() const;
     QString hint_src_text() const;
-    void preprocess(QString text);
+    void preprocess(QStringView text);
     void append_credits(QString &text) const;
     void append_bracket(QString &text, const LXGapSettings &settings);
     void append_fill(QString &text, const LXGapSettings &settings) const;
