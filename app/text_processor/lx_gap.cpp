@@ -105,7 +105,7 @@ qint64 LXGap::credits() const
 
 LXGapHint *LXGap::hint()
 {
-    return hint_ ? hint_.get() : hint(settings());
+    return hint_ ? &*hint_ : hint(settings());
 }
 
 // The hint is made at the first request, from the source the hint mode of that moment names.
@@ -113,14 +113,14 @@ LXGapHint *LXGap::hint(const LXGapSettings &settings)
 {
     if (!hint_) {
         const QString source = settings.hints_behind_gaps() ? hint_src_text() : first_answer();
-        hint_ = std::make_unique<LXGapHint>(source, settings, *budget_, *random_);
+        hint_.emplace(source, settings, *budget_, *random_);
     }
-    return hint_.get();
+    return &*hint_;
 }
 
 QStringList LXGap::alternatives() const
 {
-    return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_org_text_),
+    return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_text_),
                                         LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
 }
 
@@ -129,7 +129,7 @@ QStringList LXGap::alternatives() const
 QString LXGap::first_answer() const
 {
     if (!first_answer_) {
-        first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_org_text_),
+        first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_text_),
                                                           LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
     }
     return *first_answer_;
@@ -168,7 +168,7 @@ std::optional<QString> LXGap::key_string() const
 // The text of the first bracket, or the first answer when the gap has no bracket.
 QString LXGap::hint_src_text() const
 {
-    const std::optional<QString> bracket = LXGapMarkup::first_bracket_content(gap_org_text_);
+    const std::optional<QString> bracket = LXGapMarkup::first_bracket_content(gap_text_);
     return bracket ? *bracket : first_answer();
 }
 
@@ -187,7 +187,6 @@ void LXGap::preprocess(QStringView text)
     }
     unmarked += text.sliced(copied);
     gap_text_ = LXGapMarkup::fold_white_space(unmarked);
-    gap_org_text_ = gap_text_;
 }
 
 void LXGap::append_credits(QString &text) const
