@@ -66,13 +66,13 @@ LXGap::LXGap(const QString &text, const LXGapSettings &settings)
     : settings_(settings), own_budget_(std::make_unique<LXOutputBudget>(text.size())), budget_(own_budget_.get()),
       random_(&platform::RandomSource::shared())
 {
-    preprocess(text);
+    preprocess(QStringView(text));
 }
 
 LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
     : settings_(settings), budget_(&budget), random_(&random)
 {
-    preprocess(text.toString());
+    preprocess(text);
 }
 
 LXGap::~LXGap() = default;
@@ -105,7 +105,7 @@ qint64 LXGap::credits() const
 
 LXGapHint *LXGap::hint()
 {
-    return hint_ ? hint_.get() : hint(settings());
+    return hint_ ? &*hint_ : hint(settings());
 }
 
 // The hint is made at the first request, from the source the hint mode of that moment names.
@@ -113,14 +113,14 @@ LXGapHint *LXGap::hint(const LXGapSettings &settings)
 {
     if (!hint_) {
         const QString source = settings.hints_behind_gaps() ? hint_src_text() : first_answer();
-        hint_ = std::make_unique<LXGapHint>(source, settings, *budget_, *random_);
+        hint_.emplace(source, settings, *budget_, *random_);
     }
-    return hint_.get();
+    return &*hint_;
 }
 
 QStringList LXGap::alternatives() const
 {
-    return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_org_text_),
+    return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_text_),
                                         LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
 }
 
@@ -129,7 +129,7 @@ QStringList LXGap::alternatives() const
 QString LXGap::first_answer() const
 {
     if (!first_answer_) {
-        first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_org_text_),
+        first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_text_),
                                                           LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
     }
     return *first_answer_;
@@ -168,17 +168,25 @@ std::optional<QString> LXGap::key_string() const
 // The text of the first bracket, or the first answer when the gap has no bracket.
 QString LXGap::hint_src_text() const
 {
-    const std::optional<QString> bracket = LXGapMarkup::first_bracket_content(gap_org_text_);
+    const std::optional<QString> bracket = LXGapMarkup::first_bracket_content(gap_text_);
     return bracket ? *bracket : first_answer();
 }
 
 // Removes the markers and folds white space: a line feed or a tab becomes one blank on its own,
-// any other run of two or more white-space characters becomes one blank.
-void LXGap::preprocess(QString text)
+// any other run of two or more white-space characters becomes one blank. The text between the
+// markers is copied once, in pieces.
+void LXGap::preprocess(QStringView text)
 {
-    text.remove(LXGapSyntax::GAP_MARKER);
-    gap_text_ = LXGapMarkup::fold_white_space(text);
-    gap_org_text_ = gap_text_;
+    const QChar marker = LXGapSyntax::GAP_MARKER.front();
+    QString unmarked;
+    unmarked.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, copied)) {
+        unmarked += text.sliced(copied, at - copied);
+        copied = at + 1;
+    }
+    unmarked += text.sliced(copied);
+    gap_text_ = LXGapMarkup::fold_white_space(unmarked);
 }
 
 void LXGap::append_credits(QString &text) const
@@ -248,8 +256,5 @@ void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSett
 // ("<past of go>") gets no fill.
 qsizetype LXGap::sized_length(const QString &word, bool remove_punctuation)
 {
-    QString sized = LXGapMarkup::remove_appendix(word);
-    if (remove_punctuation)
-        sized = LXGapMarkup::remove_punctuation(sized);
-    return platform::text::codePointCount(sized);
+    return LXGapMarkup::count_without_appendix(word, remove_punctuation);
 }

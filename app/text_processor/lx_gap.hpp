@@ -56,7 +56,7 @@ private:
     std::optional<QString> key_string() const;
     QString first_answer() const;
     QString hint_src_text() const;
-    void preprocess(QString text);
+    void preprocess(QStringView text);
     void append_credits(QString &text) const;
     void append_bracket(QString &text, const LXGapSettings &settings);
     void append_fill(QString &text, const LXGapSettings &settings) const;
@@ -65,12 +65,11 @@ private:
     static qsizetype sized_length(const QString &word, bool remove_punctuation);
 
     QString gap_text_;
-    QString gap_org_text_;
     LXGapSettings settings_;
     std::unique_ptr<LXOutputBudget> own_budget_;
     LXOutputBudget *budget_;
     platform::RandomSource *random_;
-    std::unique_ptr<LXGapHint> hint_;
+    std::optional<LXGapHint> hint_;  // held in place: one allocation less for each of many gaps
     std::optional<qint64> numbering_;
     // Both follow from the gap text, which never changes.
     mutable std::optional<QString> first_answer_;

@@ -4,6 +4,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 using platform::text::Regex;
 
 namespace {
@@ -235,6 +237,32 @@ QString LXGapMarkup::remove_punctuation(const QString &text)
         i += length;
     }
     return kept;
+}
+
+// Surrogates and line terminators, rare in a gap, take the long way: removing an appendix may
+// join the halves of a pair, and the appendix of a text with a terminator is found otherwise.
+qsizetype LXGapMarkup::count_without_appendix(const QString &text, bool without_punctuation)
+{
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (!plain || has_line_terminator(text)) {
+        const QString kept = remove_appendix(text);
+        return platform::text::codePointCount(without_punctuation ? remove_punctuation(kept) : kept);
+    }
+    // Each "<" goes up to the first ">" after at least one character, as in remove_appendix.
+    qsizetype count = 0;
+    qsizetype open = text.indexOf(u'<');
+    qsizetype close = open >= 0 ? text.indexOf(u'>', open + 2) : -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == open && close >= 0) {
+            i = close;
+            open = text.indexOf(u'<', close + 1);
+            close = open >= 0 ? text.indexOf(u'>', open + 2) : -1;
+            continue;
+        }
+        if (!without_punctuation || !is_punctuation(text[i].unicode()))
+            ++count;
+    }
+    return count;
 }
 
 QString LXGapMarkup::remove_line_start_space(const QString &text)

@@ -22,6 +22,9 @@ public:
     static QString remove_appendix(const QString &text);
     // Removes what "[[:punct:]]" matches: the punctuation categories; symbols such as "<" stay.
     static QString remove_punctuation(const QString &text);
+    // The code points of remove_punctuation(remove_appendix(text)) (punctuation kept unless
+    // `without_punctuation`), counted without making either text.
+    static qsizetype count_without_appendix(const QString &text, bool without_punctuation);
     // Removes every match of "^\s+": white space at the start of each line.
     static QString remove_line_start_space(const QString &text);
     // The pieces between single matches of "\s" (leading and inner empty pieces kept, trailing

@@ -146,18 +146,19 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
     const LXGapSettings &settings = request.settings.gap;
     gaps_.reserve(std::size_t(spans.size()));
     qint64 credits_total = 0;
+    // The hint is taken while the gap is at hand: its text draws nothing at random, so the order
+    // of the draws stays that of the gaps.
+    QStringList hints;
+    hints.reserve(spans.size());
     const QString exercise_text = splice_gaps(text, spans, [&](qsizetype i, QString &result) {
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
         auto gap = std::make_unique<LXGap>(markup, settings, request.budget, request.random);
         gap->set_numbering(qint64(gaps_.size()) + 1);
         credits_total += gap->credits();
         gap->append_to(result);
+        hints << gap->hint()->to_s();
         gaps_.push_back(std::move(gap));
     });
-    QStringList hints;
-    hints.reserve(qsizetype(gaps_.size()));
-    for (const auto &gap : gaps_)
-        hints << gap->hint()->to_s();
     return create_output(exercise_text, credits_total, hints, request);
 }
 
@@ -219,10 +220,14 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
-    QStringList words = hints;
-    words += user_distractors(request);
-    if (request.settings.text_distractors_number > 0)
-        words += random_text_distractors(request);
+    const QStringList user_words = user_distractors(request);
+    const QStringList text_words =
+        request.settings.text_distractors_number > 0 ? random_text_distractors(request) : QStringList();
+    QStringList words;
+    words.reserve(hints.size() + user_words.size() + text_words.size());
+    words += hints;
+    words += user_words;
+    words += text_words;
     request.random.shuffle(words);
 
     qsizetype length = 0;

@@ -73,6 +73,13 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
             for (const auto &[name, direct, pattern] : groups)
                 ASSERT_EQ(direct(text), pattern(text)) << name << ": " << text.toStdString();
             ASSERT_EQ(LXGapMarkup::split_at_white_space(text), space.split(text)) << text.toStdString();
+            const QString kept = appendix.replaceAllLiteral(text, "");
+            for (const bool without_punctuation : {false, true}) {
+                const QString counted = without_punctuation ? punctuation.replaceAllLiteral(kept, "") : kept;
+                ASSERT_EQ(LXGapMarkup::count_without_appendix(text, without_punctuation),
+                          platform::text::codePointCount(counted))
+                    << without_punctuation << ": " << text.toStdString();
+            }
         }
     }
 }
