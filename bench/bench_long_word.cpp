@@ -48,6 +48,12 @@ void layOutPreview(LXKestroWindowController *controller)
     benchmark::DoNotOptimize(preview->documentLayout()->blockBoundingRect(preview->lastBlock()));
 }
 
+// One word of 64 KiB, 256 KiB and 1 MiB, in milliseconds, three runs each (a megabyte is slow).
+void long_word_sizes(benchmark::internal::Benchmark *run)
+{
+    run->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 void BM_LongWordOpen(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -70,7 +76,7 @@ void BM_LongWordOpen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LongWordOpen)->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongWordOpen)->Apply(long_word_sizes);
 
 // One letter typed into the middle of the blob, as the keyboard sends it, laid out and painted.
 void BM_LongWordKeystroke(benchmark::State &state)
@@ -88,13 +94,7 @@ void BM_LongWordKeystroke(benchmark::State &state)
         view->viewport()->repaint();
     }
 }
-BENCHMARK(BM_LongWordKeystroke)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->ArgName("kib")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_LongWordKeystroke)->Apply(long_word_sizes)->Iterations(5);
 
 void BM_LongWordPreview(benchmark::State &state)
 {
@@ -104,13 +104,7 @@ void BM_LongWordPreview(benchmark::State &state)
         layOutPreview(document.controller());
     }
 }
-BENCHMARK(BM_LongWordPreview)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->ArgName("kib")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LongWordPreview)->Apply(long_word_sizes);
 
 void longWordExport(benchmark::State &state, const QString &name,
                     bool (LXExportResponder::*write)(const QString &, QString *))
@@ -124,36 +118,18 @@ void BM_LongWordExportRtf(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.rtf"), &LXExportResponder::write_rtf);
 }
-BENCHMARK(BM_LongWordExportRtf)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->ArgName("kib")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LongWordExportRtf)->Apply(long_word_sizes);
 
 void BM_LongWordExportDocx(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.docx"), &LXExportResponder::write_docx);
 }
-BENCHMARK(BM_LongWordExportDocx)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->ArgName("kib")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LongWordExportDocx)->Apply(long_word_sizes);
 
 void BM_LongWordExportPdf(benchmark::State &state)
 {
     longWordExport(state, QStringLiteral("blob.pdf"), &LXExportResponder::print_pdf);
 }
-BENCHMARK(BM_LongWordExportPdf)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->ArgName("kib")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LongWordExportPdf)->Apply(long_word_sizes);
 
 }  // namespace
