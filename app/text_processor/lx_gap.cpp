@@ -37,15 +37,6 @@ void append_number(QString &text, qint64 number)
     text += QLatin1String(digits, end - digits);
 }
 
-void append_joined(QString &text, const QStringList &pieces, QChar separator)
-{
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            text += separator;
-        text += pieces[i];
-    }
-}
-
 // The decimal digits of a credits mark (any script's), read with saturation.
 qint64 read_credits(const QString &digits)
 {
@@ -76,6 +67,8 @@ LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &bu
 }
 
 LXGap::~LXGap() = default;
+LXGap::LXGap(LXGap &&) noexcept = default;
+LXGap &LXGap::operator=(LXGap &&) noexcept = default;
 
 QString LXGap::to_s()
 {
@@ -149,7 +142,7 @@ void LXGap::append_key(QString &key)
     if (before_bracket && !is_multiple_choice(settings()))
         key += *before_bracket;
     else
-        append_joined(key, hint()->key_s(), u' ');
+        hint()->append_key(key);
     key += LXGapSyntax::GAP_MARKER;
 }
 
@@ -226,23 +219,21 @@ void LXGap::append_bracket(QString &text, const LXGapSettings &settings)
 void LXGap::append_fill(QString &text, const LXGapSettings &settings) const
 {
     const QString answer = first_answer();
-    if (!settings.multiple_words || LXGapMarkup::is_one_word(answer))
+    if (!settings.multiple_words || LXGapMarkup::is_one_word(answer)) {
         append_word_fill(text, answer, settings);
-    else
-        append_joined_fills(text, LXGapMarkup::split_at_white_space(answer), settings);
-}
-
-void LXGap::append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings) const
-{
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (i > 0)
-            text += u' ';
-        append_word_fill(text, words[i], settings);
+        return;
     }
+    bool first = true;
+    LXGapMarkup::for_each_piece_at_white_space(answer, [&](QStringView word) {
+        if (!first)
+            text += u' ';
+        first = false;
+        append_word_fill(text, word, settings);
+    });
 }
 
 // The gap length is taken below 2^31, as is a word's length, so their product fits.
-void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSettings &settings) const
+void LXGap::append_word_fill(QString &text, QStringView word, const LXGapSettings &settings) const
 {
     const qint64 length = std::clamp<qint64>(settings.gap_length, 0, std::numeric_limits<qint32>::max());
     if (settings.equal_sizing())
@@ -254,7 +245,7 @@ void LXGap::append_word_fill(QString &text, const QString &word, const LXGapSett
 
 // Characters are counted as code points, as the learner sees them. An appendix in angle brackets
 // ("<past of go>") gets no fill.
-qsizetype LXGap::sized_length(const QString &word, bool remove_punctuation)
+qsizetype LXGap::sized_length(QStringView word, bool remove_punctuation)
 {
     return LXGapMarkup::count_without_appendix(word, remove_punctuation);
 }

@@ -29,6 +29,9 @@ public:
     ~LXGap();
     LXGap(const LXGap &) = delete;
     LXGap &operator=(const LXGap &) = delete;
+    // Movable, so that a request holds its gaps side by side in one vector.
+    LXGap(LXGap &&) noexcept;
+    LXGap &operator=(LXGap &&) noexcept;
 
     // The gap's exercise text; asked once per gap, as its fills draw from the budget.
     QString to_s();
@@ -60,9 +63,8 @@ private:
     void append_credits(QString &text) const;
     void append_bracket(QString &text, const LXGapSettings &settings);
     void append_fill(QString &text, const LXGapSettings &settings) const;
-    void append_joined_fills(QString &text, const QStringList &words, const LXGapSettings &settings) const;
-    void append_word_fill(QString &text, const QString &word, const LXGapSettings &settings) const;
-    static qsizetype sized_length(const QString &word, bool remove_punctuation);
+    void append_word_fill(QString &text, QStringView word, const LXGapSettings &settings) const;
+    static qsizetype sized_length(QStringView word, bool remove_punctuation);
 
     QString gap_text_;
     LXGapSettings settings_;

@@ -51,17 +51,30 @@ bool LXGapHint::is_alternatives() const
 
 QStringList LXGapHint::key_s() const
 {
-    if (key_alternatives_)
-        return *key_alternatives_;
     QStringList entries;
     entries.reserve(unshuffled_alternatives_.size());
-    for (QString entry : unshuffled_alternatives_) {
-        if (is_alternatives() && correct_field_ && entry == *correct_field_)
-            entry.replace(CHECKBOX, CORRECT_MARKER);
-        entries << LXGapMarkup::stripped(entry);
-    }
-    key_alternatives_ = entries;
+    for (const QString &option : unshuffled_alternatives_)
+        entries << key_entry(option);
     return entries;
+}
+
+void LXGapHint::append_key(QString &key) const
+{
+    for (qsizetype i = 0; i < unshuffled_alternatives_.size(); ++i) {
+        if (i > 0)
+            key += u' ';
+        key += key_entry(unshuffled_alternatives_[i]);
+    }
+}
+
+// The option as the key shows it: the correct choice's box ticked, the text stripped.
+QString LXGapHint::key_entry(const QString &option) const
+{
+    if (is_alternatives() && correct_field_ && option == *correct_field_) {
+        QString entry = option;
+        return LXGapMarkup::stripped(entry.replace(CHECKBOX, CORRECT_MARKER));
+    }
+    return LXGapMarkup::stripped(option);
 }
 
 // The order matters: punctuation goes first, the key copy is taken after the shuffle and the

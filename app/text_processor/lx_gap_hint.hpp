@@ -35,6 +35,8 @@ public:
     QString to_s() const;
     bool is_alternatives() const;
     QStringList key_s() const;
+    // Appends the entries of key_s(), joined by blanks, to `key`.
+    void append_key(QString &key) const;
 
 private:
     void process(const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random);
@@ -43,11 +45,11 @@ private:
     static QStringList create_choice_fields(const QStringList &options);
     static QStringList normalize(const QStringList &options);
     QStringList obfuscate(const QStringList &options, const LXObfuscator &word_obfuscator) const;
+    QString key_entry(const QString &option) const;
 
     QString process_src_;
     bool is_alternatives_ = false;
     QStringList alternatives_;
     QStringList unshuffled_alternatives_;
     std::optional<QString> correct_field_;  // the first source option as a choice field
-    mutable std::optional<QStringList> key_alternatives_;
 };

@@ -107,7 +107,7 @@ bool LXGapMarkup::may_be_non_ascii_space(QChar c)
     return u_isUWhiteSpace(u) || type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
-bool LXGapMarkup::has_line_terminator(const QString &text)
+bool LXGapMarkup::has_line_terminator(QStringView text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -241,11 +241,11 @@ QString LXGapMarkup::remove_punctuation(const QString &text)
 
 // Surrogates and line terminators, rare in a gap, take the long way: removing an appendix may
 // join the halves of a pair, and the appendix of a text with a terminator is found otherwise.
-qsizetype LXGapMarkup::count_without_appendix(const QString &text, bool without_punctuation)
+qsizetype LXGapMarkup::count_without_appendix(QStringView text, bool without_punctuation)
 {
     const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     if (!plain || has_line_terminator(text)) {
-        const QString kept = remove_appendix(text);
+        const QString kept = remove_appendix(text.toString());
         return platform::text::codePointCount(without_punctuation ? remove_punctuation(kept) : kept);
     }
     // Each "<" goes up to the first ">" after at least one character, as in remove_appendix.
@@ -311,6 +311,23 @@ QString LXGapMarkup::first_stripped_piece(const QString &text, QChar separator)
 {
     Q_ASSERT(separator != u' ');
     return stripped(text.left(text.indexOf(separator)));
+}
+
+void LXGapMarkup::for_each_piece_at_white_space(const QString &text, const std::function<void(QStringView)> &piece)
+{
+    if (is_one_word(text) || !has_only_plain_blanks(text)) {
+        for (const QString &word : split_at_white_space(text))
+            piece(word);
+        return;
+    }
+    // Trailing empty pieces are dropped: the pieces end with the last character that is no blank.
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end == 0)
+        return;
+    for (const QStringView word : QStringView(text).first(end).tokenize(u' '))
+        piece(word);
 }
 
 bool LXGapMarkup::is_one_word(const QString &text)

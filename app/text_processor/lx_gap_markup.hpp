@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <optional>
 
 class LXGapMarkup {
@@ -24,12 +26,15 @@ public:
     static QString remove_punctuation(const QString &text);
     // The code points of remove_punctuation(remove_appendix(text)) (punctuation kept unless
     // `without_punctuation`), counted without making either text.
-    static qsizetype count_without_appendix(const QString &text, bool without_punctuation);
+    static qsizetype count_without_appendix(QStringView text, bool without_punctuation);
     // Removes every match of "^\s+": white space at the start of each line.
     static QString remove_line_start_space(const QString &text);
     // The pieces between single matches of "\s" (leading and inner empty pieces kept, trailing
     // ones dropped, none for the empty text).
     static QStringList split_at_white_space(const QString &text);
+    // Calls `piece` with each of split_at_white_space(text) in turn; a text whose white space is
+    // plain blanks is not copied.
+    static void for_each_piece_at_white_space(const QString &text, const std::function<void(QStringView)> &piece);
     // True when the text is not empty and surely holds no white space, so that
     // split_at_white_space gives the text itself.
     static bool is_one_word(const QString &text);
@@ -67,7 +72,7 @@ public:
         return may_be_non_ascii_space(c);
     }
     // Whether the text holds a character at which ICU ends a line.
-    static bool has_line_terminator(const QString &text);
+    static bool has_line_terminator(QStringView text);
 
 private:
     static bool may_be_non_ascii_space(QChar c);

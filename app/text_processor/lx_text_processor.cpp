@@ -148,18 +148,27 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
     qint64 credits_total = 0;
     // The hint is taken while the gap is at hand: its text draws nothing at random, so the order
     // of the draws stays that of the gaps.
+    const bool lists_hints = lists_hint_words(settings);
     QStringList hints;
-    hints.reserve(spans.size());
+    if (lists_hints)
+        hints.reserve(spans.size());
     const QString exercise_text = splice_gaps(text, spans, [&](qsizetype i, QString &result) {
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
-        auto gap = std::make_unique<LXGap>(markup, settings, request.budget, request.random);
-        gap->set_numbering(qint64(gaps_.size()) + 1);
-        credits_total += gap->credits();
-        gap->append_to(result);
-        hints << gap->hint()->to_s();
-        gaps_.push_back(std::move(gap));
+        LXGap &gap = gaps_.emplace_back(markup, settings, request.budget, request.random);
+        gap.set_numbering(qint64(gaps_.size()));
+        credits_total += gap.credits();
+        gap.append_to(result);
+        if (lists_hints)
+            hints << gap.hint()->to_s();
     });
     return create_output(exercise_text, credits_total, hints, request);
+}
+
+// Whether the exercise lists the hints as words before or behind the text.
+bool LXTextProcessor::lists_hint_words(const LXGapSettings &settings)
+{
+    const qint64 mode = settings.hint_show_mode;
+    return mode == HINT_BEFORE_TEXT || mode == HINT_BEHIND_TEXT_NO_FOLDING || mode == HINT_BEHIND_TEXT_FOLDING;
 }
 
 LXTextProcessor::Exercise LXTextProcessor::create_output(const QString &exercise_text, qint64 credits_total,
@@ -206,11 +215,11 @@ QString LXTextProcessor::total_credits(qint64 credits_total, const LXExerciseSet
 
 // The key is made from the same text as the exercise (the scrambler's order, or the same
 // numbered copy), so its i-th gap match is the i-th gap of the exercise.
-QString LXTextProcessor::key_text(const QString &base, const QList<GapSpan> &spans) const
+QString LXTextProcessor::key_text(const QString &base, const QList<GapSpan> &spans)
 {
     return splice_gaps(base, spans, [&](qsizetype i, QString &key) {
         if (std::size_t(i) < gaps_.size())
-            gaps_[std::size_t(i)]->append_key(key);
+            gaps_[std::size_t(i)].append_key(key);
         else
             key += QStringView(base).sliced(spans[i].start, spans[i].end - spans[i].start);
     });

@@ -9,6 +9,7 @@
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/text/icu_text.hpp"
+#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_output_budget.hpp"
@@ -22,7 +23,6 @@
 #include <vector>
 
 class LXDocumentInterface;
-class LXGap;
 class LXObfuscator;
 class LXParagraphScrambler;
 
@@ -77,7 +77,7 @@ public:
     static Exercise exercise_of(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
 
     // The gaps of the last request, in the order of the exercise text.
-    const std::vector<std::unique_ptr<LXGap>> &gaps() const { return gaps_; }
+    const std::vector<LXGap> &gaps() const { return gaps_; }
 
 private:
     // What one request works from: the settings and the source text, read once at its start,
@@ -97,13 +97,14 @@ private:
     static QString splice_gaps(const QString &text, const QList<GapSpan> &spans,
                                const std::function<void(qsizetype i, QString &result)> &append_gap);
     QString exercise_source(const Request &request);
-    QString key_text(const QString &base, const QList<GapSpan> &spans) const;
+    QString key_text(const QString &base, const QList<GapSpan> &spans);
     QString task_text(qint64 credits_total, const LXExerciseSettings &settings) const;
     QString total_credits(qint64 credits_total, const LXExerciseSettings &settings, bool framed = false) const;
     Exercise parse_string_to_kestro_text(const QString &text, const QList<GapSpan> &spans, Request &request);
     Exercise create_output(const QString &exercise_text, qint64 credits_total, const QStringList &hints,
                            Request &request) const;
     static void report_clipping(const LXOutputBudget &budget);
+    static bool lists_hint_words(const LXGapSettings &settings);
 
     // Hint words, distractors, fold line and line numbers.
     QString hint_words(const QStringList &hints, Request &request) const;
@@ -116,5 +117,5 @@ private:
 
     int mode_ = PLAIN_TEXT_MODE;
     std::unique_ptr<LXParagraphScrambler> paragraph_scrambler_;
-    std::vector<std::unique_ptr<LXGap>> gaps_;
+    std::vector<LXGap> gaps_;  // side by side: a long text has thousands
 };

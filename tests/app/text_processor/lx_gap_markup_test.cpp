@@ -73,6 +73,9 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
             for (const auto &[name, direct, pattern] : groups)
                 ASSERT_EQ(direct(text), pattern(text)) << name << ": " << text.toStdString();
             ASSERT_EQ(LXGapMarkup::split_at_white_space(text), space.split(text)) << text.toStdString();
+            QStringList visited;
+            LXGapMarkup::for_each_piece_at_white_space(text, [&](QStringView piece) { visited << piece.toString(); });
+            ASSERT_EQ(visited, space.split(text)) << text.toStdString();
             const QString kept = appendix.replaceAllLiteral(text, "");
             for (const bool without_punctuation : {false, true}) {
                 const QString counted = without_punctuation ? punctuation.replaceAllLiteral(kept, "") : kept;

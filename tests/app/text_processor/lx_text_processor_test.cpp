@@ -141,7 +141,7 @@ TEST_F(Generator, GapsAreReplacedInPlaceAndRestoredInTheKey)
     EXPECT_EQ(section(exercise, "key_headline"), "key");
     EXPECT_EQ(section(exercise, "task_text"), TASK + " (Credits total: 5cr).");
     ASSERT_EQ(processor.gaps().size(), 4u);
-    EXPECT_EQ(processor.gaps()[3]->numbering(), 4);
+    EXPECT_EQ(processor.gaps()[3].numbering(), 4);
 
     for (const QString text : {"a _ b", "x __"}) {
         const Exercise plain = run(text);
