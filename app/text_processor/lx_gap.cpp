@@ -91,7 +91,8 @@ qint64 LXGap::credits() const
 {
     if (credits_)
         return *credits_;
-    const std::optional<QString> digits = LXGapMarkup::credits_digits(gap_text_);
+    const std::optional<QString> digits =
+        holds(HOLDS_CLOSING_PARENTHESIS) ? LXGapMarkup::credits_digits(gap_text_) : std::nullopt;
     credits_ = digits ? read_credits(*digits) : 1;
     return *credits_;
 }
@@ -122,8 +123,11 @@ QStringList LXGap::alternatives() const
 QString LXGap::first_answer() const
 {
     if (!first_answer_) {
-        first_answer_ = LXGapMarkup::first_stripped_piece(LXGapMarkup::remove_credits_marks(gap_text_),
-                                                          LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+        const QString answers =
+            holds(HOLDS_CLOSING_PARENTHESIS) ? LXGapMarkup::remove_credits_marks(gap_text_) : gap_text_;
+        first_answer_ = holds(HOLDS_ALTERNATIVE_MARKER)
+                            ? LXGapMarkup::first_stripped_piece(answers, LXGapSyntax::GAP_MARKER_ALTERNATIVE.front())
+                            : LXGapMarkup::stripped(answers);
     }
     return *first_answer_;
 }
@@ -155,31 +159,61 @@ bool LXGap::is_multiple_choice(const LXGapSettings &settings)
 // character.
 std::optional<QString> LXGap::key_string() const
 {
+    if (!holds(HOLDS_CLOSING_BRACKET))
+        return std::nullopt;
     return LXGapMarkup::text_before_final_bracket(gap_text_);
 }
 
 // The text of the first bracket, or the first answer when the gap has no bracket.
 QString LXGap::hint_src_text() const
 {
+    if (!holds(HOLDS_OPENING_BRACKET))
+        return first_answer();
     const std::optional<QString> bracket = LXGapMarkup::first_bracket_content(gap_text_);
     return bracket ? *bracket : first_answer();
 }
 
 // Removes the markers and folds white space: a line feed or a tab becomes one blank on its own,
-// any other run of two or more white-space characters becomes one blank. The text between the
-// markers is copied once, in pieces.
+// any other run of two or more white-space characters becomes one blank. The text is copied in
+// one pass, which also tells whether there is white space to fold and which characters it holds.
 void LXGap::preprocess(QStringView text)
 {
     const QChar marker = LXGapSyntax::GAP_MARKER.front();
-    QString unmarked;
-    unmarked.reserve(text.size());
-    qsizetype copied = 0;
-    for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, copied)) {
-        unmarked += text.sliced(copied, at - copied);
-        copied = at + 1;
+    QString unmarked(text.size(), Qt::Uninitialized);
+    QChar *out = unmarked.data();
+    bool only_single_blanks = true;
+    bool after_blank = false;
+    for (const QChar c : text) {
+        if (c == marker)
+            continue;
+        const bool blank = c == u' ';
+        if ((blank && after_blank) || (!blank && LXGapMarkup::may_be_space(c)))
+            only_single_blanks = false;
+        after_blank = blank;
+        note_held(c);
+        *out++ = c;
     }
-    unmarked += text.sliced(copied);
-    gap_text_ = LXGapMarkup::fold_white_space(unmarked);
+    unmarked.truncate(out - unmarked.constData());
+    gap_text_ = only_single_blanks ? unmarked : LXGapMarkup::fold_white_space(unmarked);
+}
+
+// Folding white space changes no other character, so what the copy held, the folded text holds.
+void LXGap::note_held(QChar c)
+{
+    switch (c.unicode()) {
+    case u')':
+        holds_ |= HOLDS_CLOSING_PARENTHESIS;
+        break;
+    case u'[':
+        holds_ |= HOLDS_OPENING_BRACKET;
+        break;
+    case u']':
+        holds_ |= HOLDS_CLOSING_BRACKET;
+        break;
+    default:
+        if (c == LXGapSyntax::GAP_MARKER_ALTERNATIVE.front())
+            holds_ |= HOLDS_ALTERNATIVE_MARKER;
+    }
 }
 
 void LXGap::append_credits(QString &text) const

@@ -66,7 +66,19 @@ private:
     void append_word_fill(QString &text, QStringView word, const LXGapSettings &settings) const;
     static qsizetype sized_length(QStringView word, bool remove_punctuation);
 
+    // Which of the characters that the markup operations look for the gap text holds, noted
+    // while it is copied: most gaps hold none, and then need none of those operations.
+    enum Holds : quint8 {
+        HOLDS_CLOSING_PARENTHESIS = 1,  // may end a credits mark
+        HOLDS_OPENING_BRACKET = 2,
+        HOLDS_CLOSING_BRACKET = 4,
+        HOLDS_ALTERNATIVE_MARKER = 8,
+    };
+    bool holds(Holds characters) const { return (holds_ & characters) != 0; }
+    void note_held(QChar c);
+
     QString gap_text_;
+    quint8 holds_ = 0;
     LXGapSettings settings_;
     std::unique_ptr<LXOutputBudget> own_budget_;
     LXOutputBudget *budget_;

@@ -96,6 +96,13 @@ bool is_punctuation(char32_t point)
     return !ascii_alphanumeric && u_ispunct(UChar32(point));
 }
 
+// A character at which ICU ends a line.
+bool is_line_terminator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 }  // namespace
 
 bool LXGapMarkup::may_be_non_ascii_space(QChar c)
@@ -109,12 +116,7 @@ bool LXGapMarkup::may_be_non_ascii_space(QChar c)
 
 bool LXGapMarkup::has_line_terminator(QStringView text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
-            return true;
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), is_line_terminator);
 }
 
 QString LXGapMarkup::fold_white_space(const QString &text)
@@ -241,28 +243,35 @@ QString LXGapMarkup::remove_punctuation(const QString &text)
 
 // Surrogates and line terminators, rare in a gap, take the long way: removing an appendix may
 // join the halves of a pair, and the appendix of a text with a terminator is found otherwise.
+// Each "<" goes up to the first ">" after at least one character, as in remove_appendix; once a
+// "<" finds none, no later one can.
 qsizetype LXGapMarkup::count_without_appendix(QStringView text, bool without_punctuation)
 {
-    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    if (!plain || has_line_terminator(text)) {
-        const QString kept = remove_appendix(text.toString());
-        return platform::text::codePointCount(without_punctuation ? remove_punctuation(kept) : kept);
-    }
-    // Each "<" goes up to the first ">" after at least one character, as in remove_appendix.
     qsizetype count = 0;
-    qsizetype open = text.indexOf(u'<');
-    qsizetype close = open >= 0 ? text.indexOf(u'>', open + 2) : -1;
+    qsizetype appendix_end = -1;
+    bool appendix_possible = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i == open && close >= 0) {
-            i = close;
-            open = text.indexOf(u'<', close + 1);
-            close = open >= 0 ? text.indexOf(u'>', open + 2) : -1;
+        const QChar c = text[i];
+        if (c.isSurrogate() || is_line_terminator(c))
+            return count_without_appendix_the_long_way(text, without_punctuation);
+        if (i <= appendix_end)
             continue;
+        if (c == u'<' && appendix_possible) {
+            appendix_end = text.indexOf(u'>', i + 2);
+            appendix_possible = appendix_end >= 0;
+            if (appendix_possible)
+                continue;
         }
-        if (!without_punctuation || !is_punctuation(text[i].unicode()))
+        if (!without_punctuation || !is_punctuation(c.unicode()))
             ++count;
     }
     return count;
+}
+
+qsizetype LXGapMarkup::count_without_appendix_the_long_way(QStringView text, bool without_punctuation)
+{
+    const QString kept = remove_appendix(text.toString());
+    return platform::text::codePointCount(without_punctuation ? remove_punctuation(kept) : kept);
 }
 
 QString LXGapMarkup::remove_line_start_space(const QString &text)

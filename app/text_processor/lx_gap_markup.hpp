@@ -76,4 +76,5 @@ public:
 
 private:
     static bool may_be_non_ascii_space(QChar c);
+    static qsizetype count_without_appendix_the_long_way(QStringView text, bool without_punctuation);
 };
