@@ -9,8 +9,8 @@
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/text/icu_text.hpp"
-#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
+#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_output_budget.hpp"
 
