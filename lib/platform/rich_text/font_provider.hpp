@@ -6,6 +6,7 @@
 // asked for and nothing downstream has to know about the substitution), followed by an explicit
 // fallback list — DejaVu Sans, Liberation Sans, Nimbus Sans for the sans-serif families, the
 // matching serif and monospace lists for the others — and the style hint as the last resort.
+// A provided font skips the OpenType shaper for scripts that do not need it (see font()).
 // Every call makes a new QFont: callers may change it freely.
 
 #include <QFont>
