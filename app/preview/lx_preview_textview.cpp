@@ -143,6 +143,12 @@ QTextBlockFormat LXPreviewTextview::typing_block_format() const
     return source_paragraph_style().block_format(text_font(), layout_device());
 }
 
+void LXPreviewTextview::selectAll(QObject *)
+{
+    emit whole_text_wanted();
+    QTextEdit::selectAll();
+}
+
 bool LXPreviewTextview::event(QEvent *event)
 {
     const bool handled = QTextEdit::event(event);

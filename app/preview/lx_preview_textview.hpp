@@ -63,6 +63,14 @@ public:
     QTextCharFormat typing_char_format() const;
     QTextBlockFormat typing_block_format() const;
 
+    // Select All from the menu: the whole text, with what its controller still has to write.
+    using QTextEdit::selectAll;
+    Q_INVOKABLE void selectAll(QObject *sender);
+
+signals:
+    // Something is about to take the view's whole text; whoever still writes it finishes now.
+    void whole_text_wanted();
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -33,6 +33,10 @@ LXPreviewTextview *LXPreviewTextviewController::view()
         view_ = new LXPreviewTextview(page_size_source_);
         view_->installEventFilter(this);
         view_->viewport()->installEventFilter(this);
+        // Dragging a scroll bar's thumb to the end reaches the end of the whole exercise.
+        view_->verticalScrollBar()->installEventFilter(this);
+        view_->horizontalScrollBar()->installEventFilter(this);
+        connect(view_, &LXPreviewTextview::whole_text_wanted, this, &LXPreviewTextviewController::finish_writing);
     }
     return view_;
 }
@@ -72,7 +76,7 @@ void LXPreviewTextviewController::write_next_portion()
         next_portion_.start();
 }
 
-// The user reaches for the text (selects, types, copies): all of it is there first.
+// The user reaches for the text (selects, types, copies, drags a scroll bar): all of it is there first.
 bool LXPreviewTextviewController::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {

@@ -6,8 +6,9 @@
 // A long exercise is written in portions: setString writes the first FIRST_PORTION characters,
 // enough for the first pages, and shows them; the rest follows in portions of PORTION characters
 // from the event loop, PORTION_INTERVAL_MS apart, each laid out as it comes, so the first page
-// shows at once and no step of the event loop takes long. Whatever reads the preview (document(), string()) and any key or
-// mouse press on the view gets the whole exercise written first. A rebuild in place of a
+// shows at once and no step of the event loop takes long. Whatever reads the preview (document(),
+// string(), Select All) and any key or mouse press on the view or its scroll bars gets the whole
+// exercise written first. A rebuild in place of a
 // preview scrolled down writes it whole at once, to scroll back to the same place.
 
 #include "formats/lx_preview_font_style_module.hpp"

@@ -16,6 +16,22 @@ bool namedIn(const QString &family, std::initializer_list<const char *> names)
 
 }  // namespace
 
+// The fallbacks go into Qt's substitution table rather than into each font's family list: Qt
+// looks every family of a font's list up in that table again whenever a text layout asks for the
+// font at its paint device's resolution, once per run of text: with four families in the list,
+// a twentieth of laying out a long exercise. The table also lends the fallbacks to any other font
+// of the family.
+void FontProvider::registerFallbacks(const QString &family, QFont::StyleHint hint)
+{
+    if (!QFont::substitutes(family).isEmpty())
+        return;
+    QStringList fallbacks;
+    for (const QString &fallback : fallbackFamilies(hint))
+        if (fallback.compare(family, Qt::CaseInsensitive) != 0)
+            fallbacks << fallback;
+    QFont::insertSubstitutions(family, fallbacks);
+}
+
 QFont::StyleHint FontProvider::styleHint(const QString &family)
 {
     if (namedIn(family, {"Times", "Times New Roman", "Georgia", "Palatino", "serif"}))
@@ -46,16 +62,18 @@ QFont FontProvider::font(const QString &family, qreal pointSize, QFont::Weight w
     const QFont::StyleHint hint = styleHint(requested);
 
     QFont result(base);
-    QStringList families{requested};
-    for (const QString &fallback : fallbackFamilies(hint))
-        if (fallback.compare(requested, Qt::CaseInsensitive) != 0)
-            families << fallback;
-    result.setFamilies(families);
+    registerFallbacks(requested, hint);
+    result.setFamilies({requested});
     result.setStyleHint(hint, QFont::PreferDefault);
     if (pointSize > 0)
         result.setPointSizeF(pointSize);
     result.setWeight(weight);
     result.setItalic(italic);
+    // Text in a script that reads right without the OpenType shaper (Latin, Greek, Cyrillic) is
+    // laid out glyph by glyph from the font's character map, without kerning pairs or ligatures
+    // (its lines come out about 2 % longer): shaping was half the time of laying out a long
+    // exercise. Qt still shapes every script that needs it.
+    result.setStyleStrategy(QFont::PreferNoShaping);
     return result;
 }
 

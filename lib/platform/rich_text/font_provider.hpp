@@ -1,11 +1,12 @@
 #pragma once
 // Fonts by family name as the documents and views ask for them. The families they name
 // ("Geneva", "Helvetica", "Times", "Courier") are usually absent on Linux, and a QFont of an
-// absent family is matched by fontconfig to whatever it likes. A provided font keeps the
-// requested family as its first family (so family(), pointSizeF() and weight() report what was
-// asked for and nothing downstream has to know about the substitution), followed by an explicit
-// fallback list — DejaVu Sans, Liberation Sans, Nimbus Sans for the sans-serif families, the
-// matching serif and monospace lists for the others — and the style hint as the last resort.
+// absent family is matched by fontconfig to whatever it likes. A provided font names only the
+// requested family (so family(), pointSizeF() and weight() report what was asked for and nothing
+// downstream has to know about the substitution); the family's fallbacks are registered with Qt
+// as its substitutes — DejaVu Sans, Liberation Sans, Nimbus Sans for the sans-serif families, the
+// matching serif and monospace lists for the others — with the style hint as the last resort.
+// A provided font skips the OpenType shaper for scripts that do not need it (see font()).
 // Every call makes a new QFont: callers may change it freely.
 
 #include <QFont>
@@ -26,6 +27,10 @@ public:
     static QFont::StyleHint styleHint(const QString &family);
     // The families tried after the requested one, in order, for that style.
     static QStringList fallbackFamilies(QFont::StyleHint hint);
+
+private:
+    // Makes the fallbacks of the style Qt's substitutes for the family, unless it has some already.
+    static void registerFallbacks(const QString &family, QFont::StyleHint hint);
 };
 
 }  // namespace platform

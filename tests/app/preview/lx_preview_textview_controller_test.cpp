@@ -4,6 +4,7 @@
 #include "formats/lx_exercise_typesetter.hpp"
 #include "message_capture.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
+#include "platform/app/action_dispatch.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -369,4 +371,33 @@ TEST(PreviewTextviewController, ALongExerciseWrittenInPortionsIsTheOneWrittenAtO
     read.setString(exercise);
     EXPECT_EQ(read.string(), at_once->toPlainText()) << "a reader gets the whole exercise at once";
     EXPECT_FALSE(read.is_writing());
+}
+
+// Select All from the menu and a press on a scroll bar reach for the whole exercise while its
+// later portions are still to come: they get all of it, not the part written so far.
+TEST(PreviewTextviewController, SelectAllAndTheScrollBarsReachTheWholeExerciseWhileItIsWritten)
+{
+    const Exercise exercise = long_exercise();
+    const QString whole = LXExerciseTypesetter::typeset(exercise, 595.0)->toPlainText();
+    const std::pair<const char *, std::function<void(LXPreviewTextview *)>> ways[] = {
+        {"Select All",
+         [](LXPreviewTextview *view) { platform::sendAction(QStringLiteral("selectAll:"), view, nullptr); }},
+        {"scroll bar press",
+         [](LXPreviewTextview *view) { QTest::mousePress(view->verticalScrollBar(), Qt::LeftButton); }},
+    };
+    for (const auto &[name, reach] : ways) {
+        LXPreviewTextviewController controller;
+        LXPreviewTextview *view = controller.view();
+        view->resize(view->width(), 300);
+        view->show();
+        controller.setString(exercise);
+        ASSERT_TRUE(controller.is_writing()) << name;
+        reach(view);
+        EXPECT_FALSE(controller.is_writing()) << name;
+        EXPECT_TRUE(view->toPlainText() == whole) << name;
+    }
+    LXPreviewTextviewController controller;
+    controller.setString(exercise);
+    platform::sendAction(QStringLiteral("selectAll:"), controller.view(), nullptr);
+    EXPECT_EQ(controller.view()->textCursor().selectedText().size(), whole.size());
 }

@@ -17,7 +17,7 @@ struct FontCase {
 
 class FontProviderTest : public ::testing::TestWithParam<FontCase> {};
 
-// The font reports what was asked for, whatever face the system resolves it to, and carries the
+// The font reports what was asked for, whatever face the system resolves it to, and Qt tries the
 // fallback list of its style right after the requested family.
 TEST_P(FontProviderTest, KeepsTheRequestAndAddsTheFallbacksOfItsStyle)
 {
@@ -29,10 +29,15 @@ TEST_P(FontProviderTest, KeepsTheRequestAndAddsTheFallbacksOfItsStyle)
     EXPECT_EQ(font.weight(), c.weight);
     EXPECT_EQ(font.italic(), c.italic);
     EXPECT_EQ(font.styleHint(), c.hint);
-    const QStringList families = font.families();
-    ASSERT_GE(families.size(), 2);
-    EXPECT_EQ(families.at(1), QString::fromUtf8(c.firstFallback));
-    EXPECT_EQ(families.mid(1), platform::FontProvider::fallbackFamilies(c.hint));
+    EXPECT_EQ(font.families(), QStringList(QString::fromUtf8(c.family)));
+    // Qt keeps substitutes in lower case and matches families regardless of case.
+    const QStringList fallbacks = QFont::substitutes(font.family());
+    ASSERT_FALSE(fallbacks.isEmpty());
+    EXPECT_EQ(fallbacks.first(), QString::fromUtf8(c.firstFallback).toLower());
+    QStringList expected = platform::FontProvider::fallbackFamilies(c.hint);
+    for (QString &family : expected)
+        family = family.toLower();
+    EXPECT_EQ(fallbacks, expected);
     // Something real is always drawn.
     EXPECT_FALSE(QFontInfo(font).family().isEmpty());
 }
@@ -55,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FontProvider, FallbackFamilyIsNotListedTwiceAndEmptyFamilyMeansTheDefault)
 {
     const QFont dejavu = platform::FontProvider::font(QStringLiteral("DejaVu Sans"), 11);
-    EXPECT_EQ(dejavu.families().count(QStringLiteral("DejaVu Sans")), 1);
+    EXPECT_FALSE(QFont::substitutes(dejavu.family()).contains(QStringLiteral("dejavu sans")));
 
     const QFont fallback = platform::FontProvider::font(QString(), 0);
     EXPECT_FALSE(fallback.family().isEmpty());
