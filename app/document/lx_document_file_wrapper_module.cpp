@@ -140,8 +140,16 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
 
 QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes)
 {
-    // One pass decodes and validates: a leading byte-order mark is kept as U+FEFF (what was
-    // written comes back character for character), and bytes that are not UTF-8 are a fault.
+    // The fast decoder drops a leading byte-order mark and puts U+FFFD where the bytes are not
+    // UTF-8. Its result stands for a text without either; any other goes through the strict
+    // decoder, which keeps U+FEFF (what was written comes back character for character) and
+    // reports a fault. The fast decoder and the scan together take less time than the strict
+    // decoder alone on a text with many letters beyond ASCII.
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
