@@ -143,7 +143,8 @@ QString decoded_text(const platform::FileWrapper &package, const QByteArray &byt
     // The fast decoder drops a leading byte-order mark and puts U+FFFD where the bytes are not
     // UTF-8. Its result stands for a text without either; any other goes through the strict
     // decoder, which keeps U+FEFF (what was written comes back character for character) and
-    // reports a fault.
+    // reports a fault. The fast decoder and the scan together take less time than the strict
+    // decoder alone on a text with many letters beyond ASCII.
     if (!bytes.startsWith("\xEF\xBB\xBF")) {
         QString text = QString::fromUtf8(bytes);
         if (!text.contains(QChar::ReplacementCharacter))

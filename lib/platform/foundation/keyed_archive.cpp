@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -442,6 +443,12 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+// The keys of one archived object or dictionary, for finding one written twice. Ordered rather
+// than hashed: Qt's string hash runs wide AES instructions where the processor has them and
+// returns with the upper vector registers still in use, which makes every plain vector loop after
+// it (decoding and scanning the text that is opened next) several times slower.
+using KeySet = std::set<QString>;
+
 class ArchiveReader {
 public:
     explicit ArchiveReader(plist_t top) : top_(top) {}
@@ -556,7 +563,7 @@ private:
         ArchiveObject object;
         object.className = info.name;
         object.classChain = info.chain;
-        QSet<QString> seen;
+        KeySet seen;
         for (const auto &[key, value] : dictionaryEntries(dict, where)) {
             if (key == QLatin1String("$class"))
                 continue;
@@ -642,7 +649,7 @@ private:
             fail(QStringLiteral("dictionary %1 has %2 keys but %3 objects")
                      .arg(where.text(), QString::number(keys.size()), QString::number(values.size())));
         ArchiveDictionary dictionary;
-        QSet<QString> seen;
+        KeySet seen;
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const ArchiveValue key = decodeReference(keys[i], depth + 1, where);
             if (!key.asString())

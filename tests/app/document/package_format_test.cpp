@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, PackageRoundTrip,
                                                                                   "d\xE2\x80\xA9"
                                                                                   "e\xC2\xA0"
                                                                                   "f"},
-                                           TextCase{"LeadingByteOrderMark", "\xEF\xBB\xBFMit BOM"}),
+                                           TextCase{"LeadingByteOrderMark", "\xEF\xBB\xBFMit BOM"},
+                                           TextCase{"WrittenReplacementCharacter", "Gr\xEF\xBF\xBD\xC3\x9F"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PackageTest, ExtraMembersAndKeysAreIgnored)
