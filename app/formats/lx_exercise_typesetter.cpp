@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <array>
+#include <deque>
+#include <limits>
 
 QPaintDevice *LXExerciseTypesetter::layout_device()
 {
@@ -64,15 +66,18 @@ bool LXExerciseTypesetter::styles_all(const Exercise &sections)
     return true;
 }
 
-class LXExerciseTypesetter::CursorSink : public TextSink {
-public:
-    explicit CursorSink(QTextCursor &cursor) : cursor_(cursor) {}
-    void set_block_format(const QTextBlockFormat &format) override { cursor_.setBlockFormat(format); }
-    void insert_text(const QString &text, const QTextCharFormat &format) override { cursor_.insertText(text, format); }
-
-private:
-    QTextCursor &cursor_;
-};
+bool LXExerciseTypesetter::reads_right_unshaped(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Latin, IPA, Greek, Cyrillic, Armenian and the combining accents; Latin Extended Additional,
+        // Greek Extended, punctuation and symbols; the Latin ligatures.
+        if (u < 0x0590 || (u >= 0x1E00 && u < 0x2C00) || (u >= 0xFB00 && u <= 0xFB06))
+            continue;
+        return false;
+    }
+    return true;
+}
 
 // Paragraphs as QTextCursor::insertText makes them: each break ("\r\n" counting as one) ends the
 // paragraph and starts one in the block format the insertion began in, its mark in the run's format.
@@ -102,18 +107,35 @@ private:
     // The runs share the inserted string rather than copy their part of it.
     void append(const QString &text, qsizetype from, qsizetype to, const QTextCharFormat &format)
     {
-        if (to > from)
-            text_.paragraphs.back().runs.push_back({text, format, from, to - from});
+        if (to <= from)
+            return;
+        const bool unshaped = reads_right_unshaped(QStringView(text).sliced(from, to - from));
+        text_.paragraphs.back().runs.push_back({text, unshaped ? unshaped_variant(format) : format, from, to - from});
     }
+
+    // One unshaped copy of each format: QTextDocument and the RTF writer look a format up by its
+    // hash, which each copy computes once.
+    const QTextCharFormat &unshaped_variant(const QTextCharFormat &format)
+    {
+        for (const auto &[given, unshaped] : unshaped_)
+            if (given == format)
+                return unshaped;
+        QTextCharFormat unshaped = format;
+        unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+        unshaped_.emplace_back(format, unshaped);
+        return unshaped_.back().second;
+    }
+
     platform::text::RtfText &text_;
+    std::deque<std::pair<QTextCharFormat, QTextCharFormat>> unshaped_;
 };
 
 bool LXExerciseTypesetter::write(const Exercise &sections, QTextCursor &cursor, const QPaintDevice *device)
 {
-    if (!styles_all(sections))
+    const std::optional<platform::text::RtfText> text = styled_text(sections, device);
+    if (!text)
         return false;
-    CursorSink sink(cursor);
-    fill(sections, sink, device);
+    write_paragraphs(*text, 0, std::numeric_limits<qsizetype>::max(), cursor);
     return true;
 }
 

@@ -16,6 +16,12 @@
 // list, so when the last section is empty, the one shown before it keeps its blank line.
 // A tag without a style is an error: nothing is written, and the caller is told.
 //
+// Shaping. A run of Latin, Greek or Cyrillic text (with the punctuation and symbols around it) is
+// laid out without the OpenType shaper, glyph by glyph from the font's character map, without
+// kerning pairs or ligatures: shaping was half the time of laying out a long exercise, and such
+// text reads right without it (its lines come out about 2 % longer). A run with any other script
+// (Arabic, Indic, emoji, ...) keeps the shaper it needs.
+//
 // Page. An exercise is laid out on a 72 dpi device, so one point of the page is one pixel of the
 // layout, one sheet wide (margins not subtracted) with an inset of TEXT_INSET points around the
 // text, in a document whose default font is the regular Helvetica 12 the unstyled sections show in.
@@ -46,6 +52,9 @@ public:
     static QTextCharFormat gap_attributes();
     // Whether every section has a style (each one that has none is reported in one line).
     static bool styles_all(const Exercise &sections);
+    // Whether the text reads right without the OpenType shaper: Latin, Greek, Cyrillic and
+    // Armenian letters, combining accents, punctuation and symbols only.
+    static bool reads_right_unshaped(QStringView text);
 
     // Writes the styled sections at `cursor`, their paragraph measures for `device`. False,
     // writing nothing, for a tag without a style.
@@ -67,14 +76,13 @@ public:
     static std::unique_ptr<QTextDocument> typeset(const Exercise &sections, qreal page_width);
 
 private:
-    // Where styled text goes: a QTextCursor, or paragraphs and runs.
+    // Where styled text goes: paragraphs and runs.
     class TextSink {
     public:
         virtual ~TextSink() = default;
         virtual void set_block_format(const QTextBlockFormat &format) = 0;
         virtual void insert_text(const QString &text, const QTextCharFormat &format) = 0;
     };
-    class CursorSink;
     class ParagraphSink;
 
     enum class Style { Task, Hints, Text, Bare, Key };

@@ -69,11 +69,6 @@ QFont FontProvider::font(const QString &family, qreal pointSize, QFont::Weight w
         result.setPointSizeF(pointSize);
     result.setWeight(weight);
     result.setItalic(italic);
-    // Text in a script that reads right without the OpenType shaper (Latin, Greek, Cyrillic) is
-    // laid out glyph by glyph from the font's character map, without kerning pairs or ligatures
-    // (its lines come out about 2 % longer): shaping was half the time of laying out a long
-    // exercise. Qt still shapes every script that needs it.
-    result.setStyleStrategy(QFont::PreferNoShaping);
     return result;
 }
 

@@ -6,7 +6,6 @@
 // downstream has to know about the substitution); the family's fallbacks are registered with Qt
 // as its substitutes — DejaVu Sans, Liberation Sans, Nimbus Sans for the sans-serif families, the
 // matching serif and monospace lists for the others — with the style hint as the last resort.
-// A provided font skips the OpenType shaper for scripts that do not need it (see font()).
 // Every call makes a new QFont: callers may change it freely.
 
 #include <QFont>

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -400,4 +401,40 @@ TEST(PreviewTextviewController, SelectAllAndTheScrollBarsReachTheWholeExerciseWh
     controller.setString(exercise);
     platform::sendAction(QStringLiteral("selectAll:"), controller.view(), nullptr);
     EXPECT_EQ(controller.view()->textCursor().selectedText().size(), whole.size());
+}
+
+// Latin, Greek and Cyrillic runs are laid out without the OpenType shaper, which they read right
+// without; a run in a script that needs it (joined Arabic letters, Indic clusters, emoji
+// sequences) is shaped.
+TEST(PreviewTextviewController, EveryScriptReadsRightAndOnlyScriptsThatNeedItAreShaped)
+{
+    const std::pair<const char *, bool> texts[] = {
+        {"Grüße, Café – „Zitat“ ☐ ✓ ﬁ", true},
+        {"Ελληνικά и русский", true},
+        {"مرحبا بالعالم", false},
+        {"नमस्ते", false},
+        {"Thumbs 👍🏽", false},
+    };
+    for (const auto &[text, unshaped] : texts)
+        EXPECT_EQ(LXExerciseTypesetter::reads_right_unshaped(QString::fromUtf8(text)), unshaped) << text;
+
+    // The Arabic words in the preview are as wide as their joined letters, not as their letters one by one.
+    const QString arabic = QString::fromUtf8("مرحبا بالعالم");
+    LXPreviewTextviewController controller;
+    controller.setString(Exercise{{"gap_text", arabic}});
+    const QTextBlock block = controller.document()->firstBlock();
+    ASSERT_EQ(block.text(), arabic);
+    const auto width_in = [&](const QFont &font) {
+        QTextLayout layout(arabic, font, LXExerciseTypesetter::layout_device());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        return line.naturalTextWidth();
+    };
+    QFont font = block.begin().fragment().charFormat().font();
+    font.setStyleStrategy(QFont::PreferDefault);
+    const qreal shaped = width_in(font);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    ASSERT_NE(width_in(font), shaped) << "the letters one by one look different";
+    EXPECT_DOUBLE_EQ(block.layout()->lineAt(0).naturalTextWidth(), shaped);
 }
