@@ -10,7 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <array>
-#include <deque>
 #include <limits>
 
 QPaintDevice *LXExerciseTypesetter::layout_device()
@@ -79,13 +78,18 @@ bool LXExerciseTypesetter::reads_right_unshaped(QStringView text)
     return true;
 }
 
+LXExerciseTypesetter::RunFormat::RunFormat(const QTextCharFormat &format) : shaped(format), unshaped(format)
+{
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+}
+
 // Paragraphs as QTextCursor::insertText makes them: each break ("\r\n" counting as one) ends the
 // paragraph and starts one in the block format the insertion began in, its mark in the run's format.
-class LXExerciseTypesetter::ParagraphSink : public TextSink {
+class LXExerciseTypesetter::ParagraphSink {
 public:
     explicit ParagraphSink(platform::text::RtfText &text) : text_(text) {}
-    void set_block_format(const QTextBlockFormat &format) override { text_.paragraphs.back().format = format; }
-    void insert_text(const QString &text, const QTextCharFormat &format) override
+    void set_block_format(const QTextBlockFormat &format) { text_.paragraphs.back().format = format; }
+    void insert_text(const QString &text, const RunFormat &format)
     {
         const QTextBlockFormat block = text_.paragraphs.back().format;
         qsizetype start = 0;
@@ -97,7 +101,7 @@ public:
             if (c != u'\n' && c != u'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
                 continue;
             append(text, start, end, format);
-            text_.paragraphs.push_back({block, format, {}});
+            text_.paragraphs.push_back({block, format.shaped, {}});
             start = i + 1;
         }
         append(text, start, text.size(), format);
@@ -105,29 +109,15 @@ public:
 
 private:
     // The runs share the inserted string rather than copy their part of it.
-    void append(const QString &text, qsizetype from, qsizetype to, const QTextCharFormat &format)
+    void append(const QString &text, qsizetype from, qsizetype to, const RunFormat &format)
     {
         if (to <= from)
             return;
         const bool unshaped = reads_right_unshaped(QStringView(text).sliced(from, to - from));
-        text_.paragraphs.back().runs.push_back({text, unshaped ? unshaped_variant(format) : format, from, to - from});
-    }
-
-    // One unshaped copy of each format: QTextDocument and the RTF writer look a format up by its
-    // hash, which each copy computes once.
-    const QTextCharFormat &unshaped_variant(const QTextCharFormat &format)
-    {
-        for (const auto &[given, unshaped] : unshaped_)
-            if (given == format)
-                return unshaped;
-        QTextCharFormat unshaped = format;
-        unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
-        unshaped_.emplace_back(format, unshaped);
-        return unshaped_.back().second;
+        text_.paragraphs.back().runs.push_back({text, unshaped ? format.unshaped : format.shaped, from, to - from});
     }
 
     platform::text::RtfText &text_;
-    std::deque<std::pair<QTextCharFormat, QTextCharFormat>> unshaped_;
 };
 
 bool LXExerciseTypesetter::write(const Exercise &sections, QTextCursor &cursor, const QPaintDevice *device)
@@ -190,7 +180,7 @@ std::unique_ptr<QTextDocument> LXExerciseTypesetter::typeset(const Exercise &sec
     return document;
 }
 
-void LXExerciseTypesetter::fill(const Exercise &sections, TextSink &sink, const QPaintDevice *device)
+void LXExerciseTypesetter::fill(const Exercise &sections, ParagraphSink &sink, const QPaintDevice *device)
 {
     const qsizetype last = sections.size() - 1;
     for (qsizetype i = 0; i <= last; ++i) {
@@ -202,7 +192,8 @@ void LXExerciseTypesetter::fill(const Exercise &sections, TextSink &sink, const 
     }
 }
 
-void LXExerciseTypesetter::insert_section(TextSink &sink, Style style, const QString &text, const QPaintDevice *device)
+void LXExerciseTypesetter::insert_section(ParagraphSink &sink, Style style, const QString &text,
+                                          const QPaintDevice *device)
 {
     QTextCharFormat chars;
     QTextBlockFormat paragraph;
@@ -227,10 +218,10 @@ void LXExerciseTypesetter::insert_section(TextSink &sink, Style style, const QSt
     if (style == Style::Key)
         insert_key(sink, text, chars);
     else
-        sink.insert_text(text, chars);
+        sink.insert_text(text, RunFormat(chars));
 }
 
-void LXExerciseTypesetter::insert_key(TextSink &sink, const QString &text, const QTextCharFormat &format)
+void LXExerciseTypesetter::insert_key(ParagraphSink &sink, const QString &text, const QTextCharFormat &key_format)
 {
     // The gaps, their hints and keys as the gap markup reads, written with the formats the key's
     // gaps show over the key's own.
@@ -239,17 +230,19 @@ void LXExerciseTypesetter::insert_key(TextSink &sink, const QString &text, const
     const LXGapFormats gap_formats(gap_attributes());
     // One format object per kind of run: QTextDocument looks each format up by its hash, which a
     // format computes once and keeps, so a format made anew for every run is hashed every time.
-    std::array<QTextCharFormat, 3> styled;
+    const RunFormat format(key_format);
+    std::array<std::optional<RunFormat>, 3> styled;
     for (const auto kind : {LXTextAttributeTable::RunKind::Gap, LXTextAttributeTable::RunKind::Hint,
                             LXTextAttributeTable::RunKind::Key}) {
-        styled[std::size_t(kind)] = format;
-        styled[std::size_t(kind)].merge(gap_formats.format_for(kind));
+        QTextCharFormat merged = key_format;
+        merged.merge(gap_formats.format_for(kind));
+        styled[std::size_t(kind)].emplace(merged);
     }
     qsizetype at = 0;
     for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
         if (run.start > at)
             sink.insert_text(text.mid(at, run.start - at), format);
-        sink.insert_text(text.mid(run.start, run.length), styled[std::size_t(run.kind)]);
+        sink.insert_text(text.mid(run.start, run.length), *styled[std::size_t(run.kind)]);
         at = run.start + run.length;
     }
     if (at < text.size())

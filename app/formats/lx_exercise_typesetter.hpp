@@ -76,18 +76,18 @@ public:
     static std::unique_ptr<QTextDocument> typeset(const Exercise &sections, qreal page_width);
 
 private:
-    // Where styled text goes: paragraphs and runs.
-    class TextSink {
-    public:
-        virtual ~TextSink() = default;
-        virtual void set_block_format(const QTextBlockFormat &format) = 0;
-        virtual void insert_text(const QString &text, const QTextCharFormat &format) = 0;
+    // A run's format as styled, and the same for text laid out without the shaper.
+    struct RunFormat {
+        explicit RunFormat(const QTextCharFormat &format);
+        QTextCharFormat shaped;
+        QTextCharFormat unshaped;
     };
+    // Where styled text goes: paragraphs and runs.
     class ParagraphSink;
 
     enum class Style { Task, Hints, Text, Bare, Key };
     static std::optional<Style> style_for(const QString &tag);
-    static void fill(const Exercise &sections, TextSink &sink, const QPaintDevice *device);
-    static void insert_section(TextSink &sink, Style style, const QString &text, const QPaintDevice *device);
-    static void insert_key(TextSink &sink, const QString &text, const QTextCharFormat &format);
+    static void fill(const Exercise &sections, ParagraphSink &sink, const QPaintDevice *device);
+    static void insert_section(ParagraphSink &sink, Style style, const QString &text, const QPaintDevice *device);
+    static void insert_key(ParagraphSink &sink, const QString &text, const QTextCharFormat &key_format);
 };
