@@ -231,18 +231,18 @@ void LXExerciseTypesetter::insert_key(ParagraphSink &sink, const QString &text, 
     // One format object per kind of run: QTextDocument looks each format up by its hash, which a
     // format computes once and keeps, so a format made anew for every run is hashed every time.
     const RunFormat format(key_format);
-    std::array<std::optional<RunFormat>, 3> styled;
+    std::array<RunFormat, 3> styled;
     for (const auto kind : {LXTextAttributeTable::RunKind::Gap, LXTextAttributeTable::RunKind::Hint,
                             LXTextAttributeTable::RunKind::Key}) {
         QTextCharFormat merged = key_format;
         merged.merge(gap_formats.format_for(kind));
-        styled[std::size_t(kind)].emplace(merged);
+        styled[std::size_t(kind)] = RunFormat(merged);
     }
     qsizetype at = 0;
     for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
         if (run.start > at)
             sink.insert_text(text.mid(at, run.start - at), format);
-        sink.insert_text(text.mid(run.start, run.length), *styled[std::size_t(run.kind)]);
+        sink.insert_text(text.mid(run.start, run.length), styled[std::size_t(run.kind)]);
         at = run.start + run.length;
     }
     if (at < text.size())

@@ -78,6 +78,7 @@ public:
 private:
     // A run's format as styled, and the same for text laid out without the shaper.
     struct RunFormat {
+        RunFormat() = default;
         explicit RunFormat(const QTextCharFormat &format);
         QTextCharFormat shaped;
         QTextCharFormat unshaped;
