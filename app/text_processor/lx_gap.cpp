@@ -105,17 +105,34 @@ LXGapHint *LXGap::hint()
 // The hint is made at the first request, from the source the hint mode of that moment names.
 LXGapHint *LXGap::hint(const LXGapSettings &settings)
 {
-    if (!hint_) {
-        const QString source = settings.hints_behind_gaps() ? hint_src_text() : first_answer();
-        hint_.emplace(source, settings, *budget_, *random_);
-    }
+    if (!hint_)
+        hint_.emplace(hint_src_text(settings), settings, *budget_, *random_);
     return &*hint_;
 }
 
 QStringList LXGap::alternatives() const
 {
-    return LXGapMarkup::stripped_pieces(LXGapMarkup::remove_credits_marks(gap_text_),
-                                        LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+    return LXGapMarkup::stripped_pieces(answers_text(), LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+}
+
+// The answers as written: the gap text without its bracket hint and credits marks, which are
+// markup wherever they stand. A gap that is only a choice list ("_[went/go/gone]_") has the
+// correct choice, its first, as its answer.
+QString LXGap::answers_text() const
+{
+    if (answers_text_)
+        return *answers_text_;
+    if (!holds(HOLDS_CLOSING_PARENTHESIS) && !holds(HOLDS_CLOSING_BRACKET)) {
+        answers_text_ = LXGapMarkup::stripped(gap_text_);
+        return *answers_text_;
+    }
+    answers_text_ = LXGapMarkup::without_brackets_and_credits(gap_text_);
+    if (answers_text_->isEmpty()) {
+        const std::optional<QString> choices = bracket();
+        if (choices && choices->contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front()))
+            answers_text_ = LXGapMarkup::first_stripped_piece(*choices, LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+    }
+    return *answers_text_;
 }
 
 // The first of alternatives(); a gap without any answer ("___", "_/_", "_(2cr)_") has the empty
@@ -123,13 +140,18 @@ QStringList LXGap::alternatives() const
 QString LXGap::first_answer() const
 {
     if (!first_answer_) {
-        const QString answers =
-            holds(HOLDS_CLOSING_PARENTHESIS) ? LXGapMarkup::remove_credits_marks(gap_text_) : gap_text_;
+        const QString answers = answers_text();
         first_answer_ = holds(HOLDS_ALTERNATIVE_MARKER)
                             ? LXGapMarkup::first_stripped_piece(answers, LXGapSyntax::GAP_MARKER_ALTERNATIVE.front())
-                            : LXGapMarkup::stripped(answers);
+                            : answers;
     }
     return *first_answer_;
+}
+
+QString LXGap::removed_text(QStringView markup)
+{
+    const LXGap gap(markup.toString());
+    return LXGapMarkup::stripped(LXGapMarkup::remove_appendix(gap.first_answer()));
 }
 
 QString LXGap::key_s()
@@ -139,12 +161,13 @@ QString LXGap::key_s()
     return key;
 }
 
+// A choice list shows its fields, the correct one ticked; a gap with a bracket hint shows its
+// answers as written; any other gap shows its hint's key entry, its first answer.
 void LXGap::append_key(QString &key)
 {
-    const std::optional<QString> before_bracket = key_string();
     key += LXGapSyntax::GAP_MARKER;
-    if (before_bracket && !is_multiple_choice(settings()))
-        key += *before_bracket;
+    if (!is_multiple_choice(settings()) && bracket())
+        key += answers_text();
     else
         hint()->append_key(key);
     key += LXGapSyntax::GAP_MARKER;
@@ -155,22 +178,28 @@ bool LXGap::is_multiple_choice(const LXGapSettings &settings)
     return hint(settings)->is_alternatives();
 }
 
-// What stands before the bracket when the gap ends with a bracket that opens after its first
-// character.
-std::optional<QString> LXGap::key_string() const
+// The text of the first bracket, when it holds more than white space.
+std::optional<QString> LXGap::bracket() const
 {
-    if (!holds(HOLDS_CLOSING_BRACKET))
+    if (!holds(HOLDS_OPENING_BRACKET) || !holds(HOLDS_CLOSING_BRACKET))
         return std::nullopt;
-    return LXGapMarkup::text_before_final_bracket(gap_text_);
+    const std::optional<QString> content = LXGapMarkup::first_bracket_content(gap_text_);
+    if (!content || LXGapMarkup::stripped(*content).isEmpty())
+        return std::nullopt;
+    return content;
 }
 
-// The text of the first bracket, or the first answer when the gap has no bracket.
-QString LXGap::hint_src_text() const
+// Behind the gaps a bracket is the hint, and a choice list there makes the gap a multiple
+// choice. Listed before or behind the text, a bracket hint is listed too ("went [go]" lists
+// "go"), but a choice list is not: there the gap is an ordinary gap of its answer.
+QString LXGap::hint_src_text(const LXGapSettings &settings) const
 {
-    if (!holds(HOLDS_OPENING_BRACKET))
+    const std::optional<QString> hint_bracket = bracket();
+    if (!hint_bracket)
         return first_answer();
-    const std::optional<QString> bracket = LXGapMarkup::first_bracket_content(gap_text_);
-    return bracket ? *bracket : first_answer();
+    if (settings.hints_behind_gaps() || !hint_bracket->contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front()))
+        return *hint_bracket;
+    return first_answer();
 }
 
 // Removes the markers and folds white space: a line feed or a tab becomes one blank on its own,

@@ -47,6 +47,10 @@ public:
     // Appends key_s() to `key`.
     void append_key(QString &key);
 
+    // What a removed gap leaves of `markup` (a whole gap, markers included): its first answer,
+    // without hint, credits mark, appendix or alternatives.
+    static QString removed_text(QStringView markup);
+
     std::optional<qint64> numbering() const { return numbering_; }
     void set_numbering(qint64 number) { numbering_ = number; }
 
@@ -56,9 +60,10 @@ private:
     const LXGapSettings &settings() const { return settings_; }
     LXGapHint *hint(const LXGapSettings &settings);
     bool is_multiple_choice(const LXGapSettings &settings);
-    std::optional<QString> key_string() const;
+    QString answers_text() const;
     QString first_answer() const;
-    QString hint_src_text() const;
+    std::optional<QString> bracket() const;
+    QString hint_src_text(const LXGapSettings &settings) const;
     void preprocess(QStringView text);
     void append_credits(QString &text) const;
     void append_bracket(QString &text, const LXGapSettings &settings);
@@ -85,7 +90,8 @@ private:
     platform::RandomSource *random_;
     std::optional<LXGapHint> hint_;  // held in place: one allocation less for each of many gaps
     std::optional<qint64> numbering_;
-    // Both follow from the gap text, which never changes.
+    // These follow from the gap text, which never changes.
+    mutable std::optional<QString> answers_text_;
     mutable std::optional<QString> first_answer_;
     mutable std::optional<qint64> credits_;
 };

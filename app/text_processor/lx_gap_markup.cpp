@@ -375,18 +375,25 @@ std::optional<QString> LXGapMarkup::first_bracket_content(const QString &text)
     return text.sliced(open + 1, close - open - 1);
 }
 
-std::optional<QString> LXGapMarkup::text_before_final_bracket(const QString &text)
+// A blank on each side of a removed piece leaves one: "went [go] (2cr) now" reads "went now".
+// Other runs of white space stay as they are, so the words of the answer stay as the fill
+// counts them.
+QString LXGapMarkup::without_brackets_and_credits(const QString &text)
 {
-    if (!text.contains(u']'))
-        return std::nullopt;
-    if (has_line_terminator(text)) {
-        static const Regex bracket_at_end(QStringLiteral("(.+?)(\\[.*\\]$)"));
-        return group_of_first_match(bracket_at_end, text, 1);
+    if (!text.contains(u'[') && !text.contains(u')'))
+        return stripped(text);
+    static const Regex markup(QStringLiteral("\\[.*?\\]|\\(\\d+\\s*cr\\)"));
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (const platform::text::RegexMatch &piece : markup.findAll(text)) {
+        result += QStringView(text).sliced(copied, piece.start - copied);
+        copied = piece.end;
+        if (copied < text.size() && text[copied] == u' ' && (result.isEmpty() || result.back() == u' '))
+            ++copied;
     }
-    const qsizetype open = text.endsWith(u']') ? text.indexOf(u'[', 1) : -1;
-    if (open < 0)
-        return std::nullopt;
-    return text.left(open);
+    result += QStringView(text).sliced(copied);
+    return stripped(result);
 }
 
 QString LXGapMarkup::stripped(const QString &text)

@@ -53,9 +53,10 @@ public:
     static std::optional<QString> last_bracket_content(const QString &text);
     // Group 1 of the first match of ".*?\[(.*?)\](.*)": inside the first "[" with a "]" after it.
     static std::optional<QString> first_bracket_content(const QString &text);
-    // Group 1 of the first match of "(.+?)(\[.*\]$)": what stands before a bracket that opens
-    // after the first character and closes at the end of a line.
-    static std::optional<QString> text_before_final_bracket(const QString &text);
+    // The text without its markup: every bracket hint (a "[" up to the first "]" after it on its
+    // line) and every credits mark ("(2cr)", also "(2 cr)") removed wherever it stands, the blanks
+    // left on both sides of a removed piece folded to one, and the result stripped.
+    static QString without_brackets_and_credits(const QString &text);
 
     // platform::text::strip and lowerAscii, giving back the text itself when nothing changes.
     static QString stripped(const QString &text);
