@@ -3,7 +3,7 @@
 // colour, as extra selections of the view: they are anchored to the text by their cursors, so
 // they move with every edit and never run past its end, and they never enter the document.
 //
-// Matching: each answer of the gap (LXGap::alternatives, hint brackets kept as they are) is
+// Matching: each answer of the gap (LXGap::alternatives: without its hint and credits) is
 // stripped of ASCII white space, escaped, and dropped when empty or when its escaped form is
 // shorter than two characters; the rest are joined into one case-insensitive ICU pattern (full
 // case folding: "ß" finds "SS"). A match is tinted unless its first character lies in a gap or

@@ -279,9 +279,13 @@ void LXGap::append_bracket(QString &text, const LXGapSettings &settings)
     text += u')';
 }
 
+// One fill per word of the first answer. An appendix ("went <past>") is a note and no word of
+// the answer: it gets neither a fill nor a blank of its own.
 void LXGap::append_fill(QString &text, const LXGapSettings &settings) const
 {
-    const QString answer = first_answer();
+    const QString written = first_answer();
+    const QString answer =
+        written.contains(u'<') ? LXGapMarkup::stripped(LXGapMarkup::remove_appendix(written)) : written;
     if (!settings.multiple_words || LXGapMarkup::is_one_word(answer)) {
         append_word_fill(text, answer, settings);
         return;

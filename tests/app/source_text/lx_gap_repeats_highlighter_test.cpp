@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"FullCaseFolding", "STRASSE _straße_ Strasse", 10, {"STRASSE", "Strasse"}, {0, 17}},
         MatchCase{"TouchingTheCaretAtEitherEnd", "house_house_ house", 5, {"house"}, {13}},
         MatchCase{"FirstCharacterInAGapSkipped", "_ab_ ab _x/ab_", 9, {"ab"}, {5}},
-        MatchCase{"HintKeepsBracketsInTheAnswers", "house [a _house [a/b]_ b]", 10, {"house [a", "b]"}, {0, 23}},
+        MatchCase{"HintIsNoAnswer", "house [a _house [a/b]_ b]", 10, {"house"}, {0}},
         MatchCase{"MultiLineMatch", "a\nb _a b_", 5, {}, {}}),
     [](const ::testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 

@@ -46,8 +46,7 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
     using Text = std::function<QString(const QString &)>;
     using Group = std::function<std::optional<QString>(const QString &)>;
     const Regex fold("\\n|\\t|\\s\\s+"), credits("\\(\\d+cr\\)"), appendix("\\<.+?\\>"), punctuation("[[:punct:]]"),
-        line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"), first_bracket(".*?\\[(.*?)\\](.*)"),
-        final_bracket("(.+?)(\\[.*\\]$)");
+        line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"), first_bracket(".*?\\[(.*?)\\](.*)");
     const QList<std::tuple<const char *, Text, Text>> rewrites = {
         {"fold", LXGapMarkup::fold_white_space, [&](const QString &t) { return fold.replaceAllLiteral(t, " "); }},
         {"credits", LXGapMarkup::remove_credits_marks,
@@ -63,8 +62,6 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
          [&](const QString &t) { return group_of(last_bracket, t, 3); }},
         {"first bracket", LXGapMarkup::first_bracket_content,
          [&](const QString &t) { return group_of(first_bracket, t, 1); }},
-        {"final bracket", LXGapMarkup::text_before_final_bracket,
-         [&](const QString &t) { return group_of(final_bracket, t, 1); }},
     };
     for (const bool line_ends : {false, true}) {
         for (const QString &text : random_texts(line_ends)) {
@@ -123,4 +120,25 @@ TEST(LXGapMarkup, CharacterClassesAgreeWithTheEngineOnEveryCharacter)
     }
     EXPECT_FALSE(Regex("\\s").contains(never_space));
     EXPECT_TRUE(Regex("^.*$").matchesWhole(never_line_end));
+}
+
+// Brackets and credits marks are markup wherever they stand: what is left is the answer as
+// written, with one blank where a blank stood on both sides of a removed piece.
+TEST(LXGapMarkup, WithoutBracketsAndCreditsLeavesTheAnswerAsWritten)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"went [go]", "went"},
+        {"lief [laufen] (2cr)", "lief"},
+        {"ging (2cr) [gehen]", "ging"},
+        {"voted/decided [vote] (2cr)", "voted/decided"},
+        {" ging [ gehen ] ", "ging"},
+        {"house (3 cr)", "house"},
+        {"New [x] York", "New York"},
+        {"[islands/mountains]", ""},
+        {"went [go", "went [go"},
+        {"a  b", "a  b"},  // white space that no removed piece left stays as the fill counts it
+        {"house", "house"},
+    };
+    for (const auto &[text, answer] : cases)
+        EXPECT_EQ(LXGapMarkup::without_brackets_and_credits(text), answer) << text.toStdString();
 }

@@ -46,7 +46,7 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
     const QList<Case> cases = {
         {"_house_", {}, fill(10) + "(1cr)", 1, "_house_"},
         {"_house (3cr)_", {}, fill(10) + "(3cr)", 3, "_house_"},
-        {"_house (3 cr)_", {}, fill(10) + " " + fill(2) + " " + fill(4) + "(3cr)", 3, "_house 3 cr_"},
+        {"_house (3 cr)_", {}, fill(10) + "(3cr)", 3, "_house_"},
         {"_house (0cr) (5cr)_", {}, fill(10) + "(0cr)", 0, "_house_"},
         {"_house (٣cr)_", {}, fill(10) + "(3cr)", 3, "_house_"},  // digits of any script
         {"_x (99999999999999999999cr)_", {}, fill(2) + "(2147483647cr)", 2147483647, "_x_"},
@@ -62,29 +62,27 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
          fill(2) + "(1cr)",
          1,
          "_New York_"},
-        {"_went <past>_", {}, fill(8) + " (1cr)", 1, "_went <past>_"},
-        {"_went <past>_", {{"hint_multiple_words", false}}, fill(10) + "(1cr)", 1, "_went <past>_"},
-        {"_went <past of go>_",
-         {},
-         fill(8) + " " + fill(10) + " " + fill(4) + " " + fill(6) + "(1cr)",
-         1,
-         "_went <past of go>_"},
+        {"_went <past>_", {}, fill(8) + "(1cr)", 1, "_went <past>_"},
+        {"_went <past>_", {{"hint_multiple_words", false}}, fill(8) + "(1cr)", 1, "_went <past>_"},
+        {"_went <past of go>_", {}, fill(8) + "(1cr)", 1, "_went <past of go>_"},
+        {"_went <past>_", {{"gap_sizing_mode", EQUAL}}, fill(2) + "(1cr)", 1, "_went <past>_"},
         {"_it's_", {}, fill(6) + "(1cr)", 1, "_its_"},
         {"_it's_", {{"hint_remove_punctuation", false}}, fill(8) + "(1cr)", 1, "_it's_"},
         {"_Straße_", {{"gap_length", qint64(1)}, {"gap_fill_character", "$1"}}, fill(6, "$1") + "(1cr)", 1, "_Straße_"},
         {"_😀_", {}, fill(2) + "(1cr)", 1, "_😀_"},
         {"_house/home_", {}, fill(10) + "(1cr)", 1, "_house_"},
-        {"_house/home [building]_", {}, fill(10) + "(1cr)", 1, "_house/home _"},
-        {"_went [go]_", {}, fill(8) + " " + fill(4) + "(1cr)", 1, "_went _"},
-        {"_went [go]_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + " " + fill(4) + "(go 1cr)", 1, "_went _"},
-        {"_went [go] (2cr)_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + " " + fill(4) + "(go 2cr)", 2, "_go_"},
-        {"_went [go]_",
-         {{"hint_show_mode", BEHIND_GAPS}, {"gap_show_credits", false}},
-         fill(8) + " " + fill(4) + "(go)",
-         1,
-         "_went _"},
+        {"_house/home [building]_", {}, fill(10) + "(1cr)", 1, "_house/home_"},
+        {"_went [go]_", {}, fill(8) + "(1cr)", 1, "_went_"},
+        {"_went [go]_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + "(go 1cr)", 1, "_went_"},
+        {"_went [go] (2cr)_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + "(go 2cr)", 2, "_went_"},
+        {"_went (2cr) [go]_", {}, fill(8) + "(2cr)", 2, "_went_"},
+        {"_went [go]_", {{"hint_show_mode", BEHIND_GAPS}, {"gap_show_credits", false}}, fill(8) + "(go)", 1, "_went_"},
         {"_house_", {{"gap_show_credits", false}}, fill(10), 1, "_house_"},
-        {"_house [ ]_", {{"hint_show_mode", BEHIND_GAPS}, {"gap_show_credits", false}}, fill(10) + "  ", 1, "_house _"},
+        {"_house [ ]_",
+         {{"hint_show_mode", BEHIND_GAPS}, {"gap_show_credits", false}},
+         fill(10) + "(house)",
+         1,
+         "_house_"},
         {"_house_", {{"gap_number_gaps", true}}, "4" + fill(10) + "(1cr)", 1, "_house_"},
         {"_ _", {}, "(1cr)", 1, "__"},
         {"_ _", {{"gap_sizing_mode", EQUAL}}, "(1cr)", 1, "__"},
@@ -113,8 +111,8 @@ TEST_F(Gap, SettingsStayWithTheGap)
     apply({{"gap_number_gaps", false}, {"gap_fill_character", "_"}, {"hint_show_mode", qint64(0)}});
     for (LXGap *gap : {&request_gap, &own_gap}) {
         gap->set_numbering(2);
-        EXPECT_EQ(gap->to_s(), "2" + fill(8, "*") + " " + fill(4, "*") + "(go 2cr)");
-        EXPECT_EQ(gap->key_s(), "_go_");
+        EXPECT_EQ(gap->to_s(), "2" + fill(8, "*") + "(go 2cr)");
+        EXPECT_EQ(gap->key_s(), "_went_");
     }
 }
 
@@ -131,9 +129,9 @@ TEST_F(Gap, MultipleChoiceBehindTheGapIsTheHintAlone)
 
     apply({{"hint_show_mode", qint64(LXTextProcessor::HINT_BEFORE_TEXT)}, {"gap_number_gaps", false}});
     LXGap plain("_went [go/went/gone]_", settings());
-    EXPECT_EQ(plain.alternatives(), (QStringList{"went [go", "went", "gone]"}));
-    EXPECT_EQ(plain.to_s(), fill(8) + " " + fill(4) + "(1cr)");
-    EXPECT_EQ(plain.key_s(), "_went _");
+    EXPECT_EQ(plain.alternatives(), (QStringList{"went"}));
+    EXPECT_EQ(plain.to_s(), fill(8) + "(1cr)");
+    EXPECT_EQ(plain.key_s(), "_went_");
 }
 
 // Gaps with no answer at all have the empty answer: an empty fill, credits and a key.
@@ -156,12 +154,13 @@ TEST_F(Gap, GapsWithoutAnswerHaveTheEmptyAnswer)
 
 TEST_F(Gap, HintSourceFollowsTheHintModeAtTheFirstRequest)
 {
-    // Before the text, the hint is made from the first answer and reads its last bracket; behind
-    // the gaps, from the gap's first bracket.
-    LXGap gap("_a [b] c [d]_", settings());
-    EXPECT_EQ(gap.hint()->to_s(), "d");
+    // A bracket that holds a choice list is the hint behind the gaps only; before the text the
+    // gap is an ordinary gap of its answer. A gap keeps the hint it made first.
+    LXGap gap("_a [b/c] d_", settings());
+    EXPECT_EQ(gap.hint()->to_s(), "a d");
     apply({{"hint_show_mode", BEHIND_GAPS}, {"hint_remove_punctuation", false}});
-    EXPECT_EQ(gap.hint()->to_s(), "d");
+    EXPECT_EQ(gap.hint()->to_s(), "a d");
+    EXPECT_TRUE(LXGap("_a [b/c] d_", settings()).hint()->is_alternatives());
     EXPECT_EQ(LXGap("_a [b] c [d]_", settings()).hint()->to_s(), "b");
     EXPECT_EQ(LXGap("_went. [Go!] (2cr)_", settings()).hint()->to_s(), "go!");
 }

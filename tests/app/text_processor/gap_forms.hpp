@@ -1,0 +1,185 @@
+#pragma once
+// The gap forms a teacher writes, each with the sheet it must give, written out by hand: the fill
+// under both sizings, what stands behind it when the hints stand behind the gaps, the word bank
+// entry and the key. Shared by the generator's test and the tests of what the preview and the
+// exports show, so that every one of them is held to the same sheet.
+//
+// The settings are the defaults (gap length 2, credits shown, punctuation removed from hints and
+// lower-cased, a fill per word), with the hint mode and the sizing of each case.
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace gap_forms {
+
+enum HintMode : qint64 { BEFORE_TEXT = 0, BEHIND_GAPS = 1, BEHIND_TEXT_FOLDING = 2, BEHIND_TEXT = 3, NONE = 4 };
+inline const QList<qint64> HINT_MODES = {BEFORE_TEXT, BEHIND_GAPS, BEHIND_TEXT_FOLDING, BEHIND_TEXT, NONE};
+enum Sizing : qint64 { PROPORTIONAL = 0, EQUAL = 1 };
+
+inline QString fill(int n)
+{
+    return QString(n, u'_');
+}
+
+struct Form {
+    QString name;
+    QString markup;
+    QString proportional;  // the fill, two fill characters per letter
+    QString equal;         // the fill, two fill characters per word
+    qint64 credits;
+    QString behind;       // behind the fill when the hints stand behind the gaps
+    QStringList choices;  // a choice list behind the gaps (the correct option first): no fill, no "behind"
+    QString bank;         // the word bank's entry, hints before or behind the text
+    QString key;          // the key between its markers (a choice list behind the gaps: its ticked fields)
+};
+
+inline const QList<Form> &forms()
+{
+    static const QList<Form> all = {
+        {"plain", "_house_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house"},
+        {"alternatives", "_house/home_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house"},
+        {"bracket hint", "_went [go]_", fill(8), fill(2), 1, "(go 1cr)", {}, "go", "went"},
+        {"bracket hint, German",
+         "_schenkte [schenken]_",
+         fill(16),
+         fill(2),
+         1,
+         "(schenken 1cr)",
+         {},
+         "schenken",
+         "schenkte"},
+        {"choice list", "_went [went/go/gone]_", fill(8), fill(2), 1, {}, {"went", "go", "gone"}, "went", "went"},
+        {"choice list alone",
+         "_[islands/mountains/forests]_",
+         fill(14),
+         fill(2),
+         1,
+         {},
+         {"islands", "mountains", "forests"},
+         "islands",
+         "islands"},
+        {"choice list with answer and credits",
+         "_decision [decision/plan/idea] (3cr)_",
+         fill(16),
+         fill(2),
+         3,
+         {},
+         {"decision", "plan", "idea"},
+         "decision",
+         "decision"},
+        {"credits after the bracket",
+         "_lief [laufen] (2cr)_",
+         fill(8),
+         fill(2),
+         2,
+         "(laufen 2cr)",
+         {},
+         "laufen",
+         "lief"},
+        {"credits before the bracket", "_ging (2cr) [gehen]_", fill(8), fill(2), 2, "(gehen 2cr)", {}, "gehen", "ging"},
+        {"alternatives, bracket and credits",
+         "_voted/decided [vote] (2cr)_",
+         fill(10),
+         fill(2),
+         2,
+         "(vote 2cr)",
+         {},
+         "vote",
+         "voted/decided"},
+        {"blanks around the bracket", "_ ging  [ gehen ]  _", fill(8), fill(2), 1, "(gehen 1cr)", {}, "gehen", "ging"},
+        {"credits with a blank", "_house (3 cr)_", fill(10), fill(2), 3, "(house 3cr)", {}, "house", "house"},
+        {"appendix", "_went <past>_", fill(8), fill(2), 1, "(went <past> 1cr)", {}, "went <past>", "went <past>"},
+        {"line break inside",
+         "_New\nYork [city]_",
+         fill(6) + " " + fill(8),
+         fill(2) + " " + fill(2),
+         1,
+         "(city 1cr)",
+         {},
+         "city",
+         "New York"},
+        {"two words and a hint",
+         "_swimming pool [place]_",
+         fill(16) + " " + fill(8),
+         fill(2) + " " + fill(2),
+         1,
+         "(place 1cr)",
+         {},
+         "place",
+         "swimming pool"},
+    };
+    return all;
+}
+
+inline const QString CHECKBOX = QString::fromUtf8("\u2B1C\uFE0E");
+inline const QString CORRECT = QString::fromUtf8("\u2713");
+
+// A choice list's fields, in the order given, the first option ticked when `ticked`.
+inline QString choice_fields(const QStringList &choices, bool ticked)
+{
+    QStringList fields;
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        fields << ((ticked && i == 0) ? CORRECT : CHECKBOX) + " " + choices[i];
+    return "_" + fields.join(" ") + "_";
+}
+
+// The text with every choice list's fields in the order of their options: the order is drawn
+// at random. Check boxes are written "☐" whichever way the reader shows them (the Word box, a
+// box without its text-presentation selector), and a no-break space counts as a blank.
+inline QString canonical(QString text)
+{
+    text.remove(QChar(0xFE0E));
+    text.replace(QChar(0x2B1C), QChar(0x2610));
+    text.replace(QChar(0x00A0), u' ');
+    static const QRegularExpression list(QString::fromUtf8("_((?:[\u2610\u2713] [^_\u2610\u2713]*)+)_"));
+    static const QRegularExpression field_start(QString::fromUtf8("(?=[\u2610\u2713] )"));
+    QString result;
+    qsizetype copied = 0;
+    for (auto it = list.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList fields = m.captured(1).split(field_start, Qt::SkipEmptyParts);
+        for (QString &field : fields)
+            field = field.trimmed();
+        std::sort(fields.begin(), fields.end(), [](const QString &a, const QString &b) { return a.mid(2) < b.mid(2); });
+        result += text.mid(copied, m.capturedStart() - copied) + "_" + fields.join(" ") + "_";
+        copied = m.capturedEnd();
+    }
+    return result + text.mid(copied);
+}
+
+// What the form gives in one hint mode and sizing.
+struct Sheet {
+    QString gap;                  // the gap's place in the exercise text
+    QString key;                  // its place in the key, markers included
+    std::optional<QString> bank;  // the word bank (its one entry, quoted), where there is one
+};
+
+inline Sheet sheet(const Form &form, qint64 hint_mode, qint64 sizing)
+{
+    const QString fill_text = sizing == EQUAL ? form.equal : form.proportional;
+    const bool choice = hint_mode == BEHIND_GAPS && !form.choices.isEmpty();
+    Sheet result;
+    if (choice)
+        result.gap = choice_fields(form.choices, false);
+    else if (hint_mode == BEHIND_GAPS)
+        result.gap = fill_text + form.behind;
+    else
+        result.gap = fill_text + QString("(%1cr)").arg(form.credits);
+    result.key = choice ? choice_fields(form.choices, true) : "_" + form.key + "_";
+    if (hint_mode == BEFORE_TEXT || hint_mode == BEHIND_TEXT_FOLDING || hint_mode == BEHIND_TEXT)
+        result.bank = "\"" + form.bank + "\"";
+    return result;
+}
+
+// The sentence each form stands in, so that the blanks around a gap are checked too.
+inline QString sentence(const QString &gap)
+{
+    return "Sie " + gap + " weg.";
+}
+
+}  // namespace gap_forms
