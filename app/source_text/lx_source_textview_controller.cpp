@@ -3,6 +3,7 @@
 #include "formats/lx_text_attribute_table.hpp"
 #include "linguistics/lx_gapping_commands.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
+#include "linguistics/lx_string_processor.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
@@ -391,15 +392,8 @@ void LXSourceTextviewController::remove_all_gaps()
 {
     if (!text_storage_ || view()->isReadOnly())
         return;
-    const QString text = string();
-    QString result;
-    qsizetype copied = 0;
-    for (const GapSpan &g : gaps()) {
-        result.append(QStringView(text).sliced(copied, g.start - copied));
-        result.append(QStringView(text).sliced(g.start + 1, g.end - g.start - 2));
-        copied = g.end;
-    }
-    result.append(QStringView(text).sliced(copied));
+    // Paired from the text itself: the gap index pairs the markers the same way.
+    const QString result = LXStringProcessor::without_gaps(string(), LXStringProcessor::LoneMarkers::Keep);
     if (replace_text(result))
         set_caret(result.size());
 }

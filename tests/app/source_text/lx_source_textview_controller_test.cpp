@@ -129,11 +129,11 @@ TEST(GapCommands, SelectedGapTextUnwrapsWholeGapsOnly)
     EXPECT_EQ(editor.controller.selected_gap_text(), QStringLiteral("a b c d"));
 }
 
-TEST(GapCommands, RemoveAllGapsKeepsLoneMarkersAndIsOneStep)
+TEST(GapCommands, RemoveAllGapsLeavesTheAnswersKeepsALoneMarkerAndIsOneStep)
 {
     Editor editor(QStringLiteral("a _b_ c _d/e[f]_ g _h"));
     editor.controller.remove_all_gaps();
-    EXPECT_EQ(editor.text(), QStringLiteral("a b c d/e[f] g _h"));
+    EXPECT_EQ(editor.text(), QStringLiteral("a b c d g _h"));
     EXPECT_EQ(editor.view()->cursor_loc(), editor.text().size());
     editor.document.undoManager()->undo();
     EXPECT_EQ(editor.text(), QStringLiteral("a _b_ c _d/e[f]_ g _h"));
