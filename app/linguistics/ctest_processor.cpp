@@ -11,7 +11,7 @@ CtestProcessor::~CtestProcessor() = default;
 
 QString CtestProcessor::process()
 {
-    // Markers go before the emptiness test: a text of markers alone is empty, and the sentence
+    // Gaps go before the emptiness test: a text of empty gaps alone is empty, and the sentence
     // search must never see an empty text.
     remove_all_gaps();
     QString &text = process_string();

@@ -1,6 +1,7 @@
 #pragma once
 // The C-test: the first sentence stays whole, and in the rest of the text the second half of every
-// fifth word becomes a gap, for at most 25 words. Old gap markers go first, everywhere.
+// fifth word becomes a gap, for at most 25 words. Old gaps go first, everywhere, each leaving its
+// first answer; the sentence and the words are found in the text so left.
 
 #include "lx_string_processor.hpp"
 #include "lx_tagging_engine.hpp"
@@ -19,8 +20,8 @@ public:
     explicit CtestProcessor(std::unique_ptr<LXTaggingEngine> tagger = nullptr);
     ~CtestProcessor() override;
 
-    // The C-test of the text given with set_src_string; the empty text when that text holds
-    // nothing but gap markers and one trailing line break.
+    // The C-test of the text given with set_src_string; the empty text when nothing but one
+    // trailing line break is left once its gaps are removed.
     QString process() override;
     int gap_every() const { return GAP_EVERY; }
 

@@ -95,10 +95,7 @@ QString LXGappingCommands::gapped_words_of_class(const QString &text, const QStr
 
 QString LXGappingCommands::without_gaps(const QString &text)
 {
-    LXStringProcessor processor;
-    processor.set_src_string(text);
-    processor.remove_all_gaps();
-    return processor.process_string();
+    return LXStringProcessor::without_gaps(text);
 }
 
 CtestProcessor &LXGappingCommands::ctest_processor()

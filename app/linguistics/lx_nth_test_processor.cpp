@@ -25,7 +25,7 @@ QString LXNthTestProcessor::process()
         return process_string();
     }
     const Scanned &text = scanned(process_string());
-    process_string() = text.unmarked;
+    process_string() = text.ungapped;
     gap_chosen_words(LXNthWordScanner::choose(text.words, gap_every_));
     return process_string();
 }
@@ -35,9 +35,8 @@ const LXNthTestProcessor::Scanned &LXNthTestProcessor::scanned(const QString &te
     // Shared data is the same text; a text made anew is scanned anew, even if equal.
     if (!scanned_ || !scanned_->input.isSharedWith(text) || scanned_->input.size() != text.size()) {
         scanned_.reset();  // the old scan goes before the new one is made
-        Scanned fresh{text, text, {}};
-        fresh.unmarked.remove(gap_marker());
-        fresh.words = LXNthWordScanner::words(fresh.unmarked);
+        Scanned fresh{text, without_gaps(text), {}};
+        fresh.words = LXNthWordScanner::words(fresh.ungapped);
         scanned_ = std::move(fresh);
     }
     return *scanned_;

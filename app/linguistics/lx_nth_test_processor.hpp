@@ -5,10 +5,11 @@
 // starts the count again.
 //
 // Two operations on the working string:
-//  - process(): the n-th word test. Every old marker goes, then every (gap_every + 1)-th word of a
-//    run becomes a whole gap. gap_every 0 makes every word a gap. The words are those of the
-//    pattern "((\S+ ){k}+)(\S+)" with k = gap_every, found by LXNthWordScanner in one walk: the
-//    live preview runs this on every slider step, and a matcher at every word was most of its time.
+//  - process(): the n-th word test. Every old gap gives way to its first answer (a lone marker
+//    goes), then every (gap_every + 1)-th word of a run of that text becomes a whole gap.
+//    gap_every 0 makes every word a gap. The words are those of the pattern "((\S+ ){k}+)(\S+)"
+//    with k = gap_every, found by LXNthWordScanner in one walk: the live preview runs this on
+//    every slider step, and a matcher at every word was most of its time.
 //  - style_with_block(): the C-test cut. The second half of every gap_every-th word of a run
 //    becomes a gap, for the first MAX_CUTS such words; the last word of a run is never cut.
 
@@ -39,11 +40,12 @@ public:
     static std::pair<QString, QString> split_for_cut(const QString &word);
 
 private:
-    // The working string without markers and its words, kept for the next process() of the same
-    // string: each step of the live preview asks for another interval of one unchanged text.
+    // The working string with its gaps removed and the words of that, kept for the next process()
+    // of the same string: each step of the live preview asks for another interval of one
+    // unchanged text.
     struct Scanned {
         QString input;
-        QString unmarked;
+        QString ungapped;
         std::vector<LXNthWordScanner::RunWord> words;
     };
     const Scanned &scanned(const QString &text);

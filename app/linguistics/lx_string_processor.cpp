@@ -1,5 +1,6 @@
 #include "lx_string_processor.hpp"
 
+#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 QString LXStringProcessor::process()
@@ -29,12 +30,34 @@ QString &LXStringProcessor::process_string()
 
 bool LXStringProcessor::remove_all_gaps()
 {
-    // A marker is a literal character; deleting each one is exactly what the single-marker
-    // pattern with its line-start alternative achieves, in one pass and without a matcher.
+    // Every marker either closes a gap or is lone and deleted, so any marker means a change.
     QString &text = process_string();
-    const qsizetype before = text.size();
-    text.remove(gap_marker());
-    return text.size() != before;
+    if (!text.contains(gap_marker()))
+        return false;
+    text = without_gaps(text);
+    return true;
+}
+
+QString LXStringProcessor::without_gaps(const QString &text, LoneMarkers lone)
+{
+    const QString marker = gap_marker();
+    if (!text.contains(marker))
+        return text;
+    const QList<LXGapSyntax::Span> gaps = LXGapSyntax::gap_spans(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (const LXGapSyntax::Span &gap : gaps) {
+        result.append(QStringView(text).sliced(copied, gap.start - copied));
+        result.append(LXGap::removed_text(QStringView(text).sliced(gap.start, gap.end - gap.start)));
+        copied = gap.end;
+    }
+    // The pairing leaves markers unpaired only behind its last gap.
+    QString rest = text.sliced(copied);
+    if (lone == LoneMarkers::Delete)
+        rest.remove(marker);
+    result.append(rest);
+    return result;
 }
 
 bool LXStringProcessor::gap_all_for_regex(const platform::text::Regex &pattern)

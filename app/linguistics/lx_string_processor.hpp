@@ -29,14 +29,23 @@ public:
     // The working string, started from the source string on first read.
     QString &process_string();
 
-    // Deletes every gap marker from the working string; whitespace, and what stood between two
-    // markers, stay. True when at least one marker went.
+    // Removes every gap of the working string as without_gaps() does. True when the text
+    // changed, that is when it held a marker.
     bool remove_all_gaps();
     // Replaces every match of `pattern` (three groups) in the working string by group 1, a marker,
     // group 3 and a marker; group 2 lies inside group 1. True when anything matched.
     bool gap_all_for_regex(const platform::text::Regex &pattern);
 
     static QString gap_marker();
+
+    // What a marker that pairs with no other (the last of an odd count) becomes.
+    enum class LoneMarkers { Delete, Keep };
+    // `text` with every gap (as LXGapSyntax::gap_spans pairs them) given way to what a removed
+    // gap leaves, its first answer alone (LXGap::removed_text): a hint, credits mark, appendix or
+    // alternative left behind would read as plain text, which the n-th word test and the C-test,
+    // removing old gaps first, would count and cut as words. The text itself when it holds no
+    // marker.
+    static QString without_gaps(const QString &text, LoneMarkers lone = LoneMarkers::Delete);
 
     // `text` is empty once one trailing line break ("\n", "\r" or "\r\n") is ignored.
     static bool is_blank_text(const QString &text);

@@ -3,6 +3,7 @@
 #include "formats/lx_text_attribute_table.hpp"
 #include "linguistics/lx_gapping_commands.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
+#include "linguistics/lx_string_processor.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
@@ -13,6 +14,7 @@
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_text_statistics.hpp"
+#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -29,21 +32,24 @@ constexpr QChar kMarker = u'_';
 // Differing characters from which a replacement leaves the layout of the text to the event loop.
 constexpr qsizetype kLazyLayoutChange = 20000;
 
-// White space the ungap trim removes: ASCII only, so a no-break space stays.
-bool is_trimmed_space(QChar c)
+// White space is ICU's (every code point of it lies in the BMP, so a lone code unit tells).
+bool is_white_space(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    return u_isUWhiteSpace(UChar32(c.unicode()));
 }
 
-QString trimmed_ascii(const QString &text)
+// `text` with the markers of every whole gap in it deleted; a marker that pairs with none stays.
+QString with_gaps_unwrapped(QStringView text)
 {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && is_trimmed_space(text[from]))
-        ++from;
-    while (to > from && is_trimmed_space(text[to - 1]))
-        --to;
-    return text.sliced(from, to - from);
+    QString result;
+    qsizetype copied = 0;
+    for (const LXSourceTextviewController::GapSpan &g : LXSourceTextviewController::gap_spans(text)) {
+        result.append(text.sliced(copied, g.start - copied));
+        result.append(text.sliced(g.start + 1, g.end - g.start - 2));
+        copied = g.end;
+    }
+    result.append(text.sliced(copied));
+    return result;
 }
 
 }  // namespace
@@ -334,16 +340,7 @@ QString LXSourceTextviewController::selected_gap_text() const
 {
     if (!view_)
         return {};
-    const QString selected = view_->selected_text();
-    QString result;
-    qsizetype copied = 0;
-    for (const GapSpan &g : gap_spans(selected)) {
-        result.append(QStringView(selected).sliced(copied, g.start - copied));
-        result.append(QStringView(selected).sliced(g.start + 1, g.end - g.start - 2));
-        copied = g.end;
-    }
-    result.append(QStringView(selected).sliced(copied));
-    return result;
+    return with_gaps_unwrapped(view_->selected_text());
 }
 
 void LXSourceTextviewController::add_gap()
@@ -361,10 +358,18 @@ void LXSourceTextviewController::add_gap()
 void LXSourceTextviewController::gap_selection()
 {
     const QTextCursor cursor = view()->textCursor();
-    const qsizetype start = cursor.selectionStart();
-    const qsizetype end = cursor.selectionEnd();
-    const QString gap = kMarker + selected_gap_text() + kMarker;
     QString text = string();
+    qsizetype start = std::min<qsizetype>(cursor.selectionStart(), text.size());
+    qsizetype end = std::min<qsizetype>(cursor.selectionEnd(), text.size());
+    // White space at the ends stays outside the gap: inside, it would be part of the answer, and
+    // the sheet would set the next word right against the blank. White space alone is no answer.
+    while (start < end && is_white_space(text[start]))
+        ++start;
+    while (end > start && is_white_space(text[end - 1]))
+        --end;
+    if (start == end && cursor.hasSelection())
+        return;
+    const QString gap = kMarker + with_gaps_unwrapped(QStringView(text).sliced(start, end - start)) + kMarker;
     text.replace(start, end - start, gap);
     if (replace_text(text))
         set_caret(start + gap.size());
@@ -376,28 +381,19 @@ void LXSourceTextviewController::ungap_selection()
     const std::optional<GapSpan> gap = gap_span_at(location);
     if (!gap)
         return;
-    QString inner = string().sliced(gap->start, gap->end - gap->start);
-    inner.remove(kMarker);
-    inner = trimmed_ascii(inner);
     QString text = string();
-    text.replace(gap->start, gap->end - gap->start, inner);
+    const QString answer = LXGap::removed_text(QStringView(text).sliced(gap->start, gap->end - gap->start));
+    text.replace(gap->start, gap->end - gap->start, answer);
     if (replace_text(text))
-        select_range(gap->start, gap->start + inner.size());
+        select_range(gap->start, gap->start + answer.size());
 }
 
 void LXSourceTextviewController::remove_all_gaps()
 {
     if (!text_storage_ || view()->isReadOnly())
         return;
-    const QString text = string();
-    QString result;
-    qsizetype copied = 0;
-    for (const GapSpan &g : gaps()) {
-        result.append(QStringView(text).sliced(copied, g.start - copied));
-        result.append(QStringView(text).sliced(g.start + 1, g.end - g.start - 2));
-        copied = g.end;
-    }
-    result.append(QStringView(text).sliced(copied));
+    // Paired from the text itself: the gap index pairs the markers the same way.
+    const QString result = LXStringProcessor::without_gaps(string(), LXStringProcessor::LoneMarkers::Keep);
     if (replace_text(result))
         set_caret(result.size());
 }

@@ -88,11 +88,12 @@ public:
     static QString statistics_line(const QString &text);
 
     // ---- gap commands ----
-    // Removes the gap at the selection's start (or the caret), or turns the selection (or the
-    // word at the caret) into a gap. One undoable edit.
+    // Removes the gap at the selection's start (or the caret), leaving its first answer alone, or
+    // turns the selection (or the word at the caret) into a gap, white space at its ends left
+    // outside; a selection of white space alone stays as it is. One undoable edit.
     void add_gap();
-    // Unwraps every gap of the text (a lone marker stays). One undoable edit; the caret goes to
-    // the end. Nothing when there is no gap.
+    // Removes every gap of the text, each leaving its first answer (a lone marker stays). One
+    // undoable edit; the caret goes to the end. Nothing when there is no gap.
     void remove_all_gaps();
     // Whether the character at the selection's start (the one after a bare caret) lies in a gap.
     bool selected_gap() const;

@@ -33,6 +33,9 @@ TEST(CtestProcessor, KeepsTheFirstSentenceAndCutsEveryFifthWordOfTheRest)
         // The first sentence never gets a gap, however long; old gaps go everywhere.
         {"Eins _zwei_ drei vier fünf sechs. Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda my.",
          "Eins zwei drei vier fünf sechs. Alpha beta gamma delta eps_ilon_ zeta eta theta iota ka_ppa_ lambda my."},
+        // An old gap leaves its first answer alone, and the words are counted in the text so left.
+        {"Eins zwei. Alpha _beta/b [x] (2cr)_ gamma delta epsilon zeta.",
+         "Eins zwei. Alpha beta gamma delta eps_ilon_ zeta."},
         // A rest of fewer than five words stays as it is.
         {"Erster Satz. Nur vier Wörter hier.", "Erster Satz. Nur vier Wörter hier."},
     };

@@ -52,10 +52,12 @@ TEST(LXNthTestProcessor, GapsEveryWordAfterGapEveryWordsOfARun)
         {"a b\tc\nd  e", 0, "_a_ _b_\t_c_\n_d_  _e_"},
         // Punctuation belongs to the word it touches.
         {"eins, zwei, drei", 1, "eins, _zwei,_ drei"},
-        // Old gaps go first; their inner text counts as words.
+        // Old gaps go first, each leaving its first answer; those words count, the rest of the
+        // markup is gone.
         {"a _b_ c _d e_ f", 1, "a _b_ c _d_ e _f_"},
-        // No valid interval: only the old markers go.
-        {"a _b_ c", -1, "a b c"},
+        {"a _b/x [y] (2cr)_ c _d e <z>_ f", 1, "a _b_ c _d_ e _f_"},
+        // No valid interval: only the old gaps go.
+        {"a _b [x]_ c", -1, "a b c"},
         // An interval far beyond the number of words gaps nothing.
         {"a b c", 2000000000, "a b c"},
         {"", 0, ""},

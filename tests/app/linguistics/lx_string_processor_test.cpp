@@ -1,5 +1,7 @@
 #include "linguistics/lx_string_processor.hpp"
 
+#include "gap_forms.hpp"
+
 #include <gtest/gtest.h>
 
 using platform::text::Regex;
@@ -25,26 +27,48 @@ TEST(LXStringProcessor, KeepsItsOwnCopiesOfTheText)
     EXPECT_EQ(processor.process(), "zwei _Wege_");
 }
 
-TEST(LXStringProcessor, RemovingGapsDeletesEveryMarkerAndNothingElse)
+class RemovedGapForm : public ::testing::TestWithParam<GapForm> {};
+
+TEST_P(RemovedGapForm, LeavesTheFirstAnswerAlone)
+{
+    const GapForm &form = GetParam();
+    LXStringProcessor processor;
+    processor.set_src_string("vor " + form.markup + " nach");
+    ASSERT_TRUE(processor.remove_all_gaps());
+    EXPECT_EQ(processor.process_string(), "vor " + form.answer + " nach");
+}
+
+INSTANTIATE_TEST_SUITE_P(, RemovedGapForm, ::testing::ValuesIn(kGapForms),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LXStringProcessor, RemovingGapsKeepsTheTextAroundThemAndDeletesLoneMarkers)
 {
     struct Case {
         const char *text;
         const char *expected;
+        const char *lone_kept;  // the same with LoneMarkers::Keep
         bool removed;
     };
     const Case cases[] = {
-        {"kein Marker hier", "kein Marker hier", false},
-        {"ein _Haus_ steht", "ein Haus steht", true},
-        {"  _eingerückt_ bleibt\n\t_auch_ hier", "  eingerückt bleibt\n\tauch hier", true},
-        {"Wo_rt und _a/b/c [Hinweis/x] (2cr)_ bleiben", "Wort und a/b/c [Hinweis/x] (2cr) bleiben", true},
-        {"_", "", true},
-        {"__\n__", "\n", true},
+        {"kein Marker hier", "kein Marker hier", "kein Marker hier", false},
+        {"  _eingerückt_ bleibt\n\t_auch_ hier", "  eingerückt bleibt\n\tauch hier", "  eingerückt bleibt\n\tauch hier",
+         true},
+        // Pairs are read from the left: the last of an odd count pairs with none.
+        {"a _b/c_ d _e", "a b d e", "a b d _e", true},
+        {"_", "", "_", true},
+        {"__ x", " x", "__ x", true},
+        // A gap of white space alone leaves nothing.
+        {"a _ _ b", "a  b", "a  b", true},
     };
     for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
         LXStringProcessor processor;
-        processor.set_src_string(QString::fromUtf8(c.text));
+        processor.set_src_string(text);
         EXPECT_EQ(processor.remove_all_gaps(), c.removed) << c.text;
         EXPECT_EQ(processor.process_string(), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(LXStringProcessor::without_gaps(text, LXStringProcessor::LoneMarkers::Keep),
+                  QString::fromUtf8(c.lone_kept))
+            << c.text;
     }
 }
 

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"ungap_trims_ascii_space", "_ house _", 3, 3, "house", -1},
         AddGapCase{"ungap_keeps_no_break_space", QStringLiteral("_\u00a0house _"), 3, 3, QStringLiteral("\u00a0house"),
                    -1},
-        AddGapCase{"alternatives_stay_as_text", "_house/home_", 2, 2, "house/home", -1},
-        AddGapCase{"caret_in_hint_unwraps_whole_gap", "_house[building]_", 9, 9, "house[building]", -1},
+        AddGapCase{"alternatives_leave_the_first", "_house/home_", 2, 2, "house", -1},
+        AddGapCase{"caret_in_hint_removes_the_whole_gap", "_house[building] (2cr)_", 9, 9, "house", -1},
         AddGapCase{"caret_before_opening_marker_is_in_the_gap", "a _house_ b", 2, 2, "a house b", -1},
         AddGapCase{"caret_after_closing_marker_selects_the_gap_as_word", "a _house_ b", 9, 9, "a house b", -1},
         AddGapCase{"word_at_caret_becomes_gap_caret_behind_it", "a house b", 4, 4, "a _house_ b", 9},
@@ -109,10 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"touching_gaps_are_one_word", "_a__a_", 4, 4, "a_a_", -1},
         AddGapCase{"gap_identity_second_of_two_touching", "_a__a_", 4, 5, "_a_a", -1},
         AddGapCase{"gap_identity_first_of_two_touching", "_a__a_", 1, 2, "a_a_", -1},
-        AddGapCase{"gap_over_line_break_is_one_gap", "x _one\ntwo_ y", 5, 5, "x one\ntwo y", -1},
+        AddGapCase{"gap_over_line_break_is_one_gap", "x _one\ntwo_ y", 5, 5, "x one two y", -1},
         AddGapCase{"partly_covered_gap_keeps_its_marker", "one _two_ three", 0, 6, "_one _t_wo_ three", 8},
         AddGapCase{"whole_gap_and_part_of_another", "a _b_ c _d_", 0, 9, "_a b c __d_", 9},
-        AddGapCase{"selection_from_inside_a_gap_ungaps_it", "one _two_ three", 6, 15, "one two three", -1}),
+        AddGapCase{"selection_from_inside_a_gap_ungaps_it", "one _two_ three", 6, 15, "one two three", -1},
+        // White space at the ends of a selection stays outside the gap; white space alone makes none.
+        AddGapCase{"trailing_blank_stays_outside", "the swimming pool on", 4, 18, "the _swimming pool_ on", 19},
+        AddGapCase{"blanks_and_line_break_at_both_ends", "one  two\nthree", 3, 9, "one  _two_\nthree", 10},
+        AddGapCase{"no_break_space_at_the_end", QStringLiteral("10\u00a0km"), 0, 3, QStringLiteral("_10_\u00a0km"), 4},
+        AddGapCase{"white_space_alone_makes_no_gap", "a \n\t b", 1, 5, "a \n\t b", -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GapCommands, SelectedGapTextUnwrapsWholeGapsOnly)
@@ -124,11 +129,11 @@ TEST(GapCommands, SelectedGapTextUnwrapsWholeGapsOnly)
     EXPECT_EQ(editor.controller.selected_gap_text(), QStringLiteral("a b c d"));
 }
 
-TEST(GapCommands, RemoveAllGapsKeepsLoneMarkersAndIsOneStep)
+TEST(GapCommands, RemoveAllGapsLeavesTheAnswersKeepsALoneMarkerAndIsOneStep)
 {
     Editor editor(QStringLiteral("a _b_ c _d/e[f]_ g _h"));
     editor.controller.remove_all_gaps();
-    EXPECT_EQ(editor.text(), QStringLiteral("a b c d/e[f] g _h"));
+    EXPECT_EQ(editor.text(), QStringLiteral("a b c d g _h"));
     EXPECT_EQ(editor.view()->cursor_loc(), editor.text().size());
     editor.document.undoManager()->undo();
     EXPECT_EQ(editor.text(), QStringLiteral("a _b_ c _d/e[f]_ g _h"));
