@@ -4,10 +4,10 @@
 // own output.
 
 #include "../base/fake_document.hpp"
-#include "../text_processor/gap_forms.hpp"
 #include "export/lx_exercise_export.hpp"
 #include "export/lx_print_info.hpp"
 #include "formats/lx_exercise_typesetter.hpp"
+#include "gap_forms.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_text_processor.hpp"
 

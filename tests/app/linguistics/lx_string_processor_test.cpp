@@ -27,19 +27,19 @@ TEST(LXStringProcessor, KeepsItsOwnCopiesOfTheText)
     EXPECT_EQ(processor.process(), "zwei _Wege_");
 }
 
-class RemovedGapForm : public ::testing::TestWithParam<GapForm> {};
+class RemovedGapForm : public ::testing::TestWithParam<gap_forms::Form> {};
 
 TEST_P(RemovedGapForm, LeavesTheFirstAnswerAlone)
 {
-    const GapForm &form = GetParam();
+    const gap_forms::Form &form = GetParam();
     LXStringProcessor processor;
     processor.set_src_string("vor " + form.markup + " nach");
     ASSERT_TRUE(processor.remove_all_gaps());
-    EXPECT_EQ(processor.process_string(), "vor " + form.answer + " nach");
+    EXPECT_EQ(processor.process_string(), "vor " + form.removed + " nach");
 }
 
-INSTANTIATE_TEST_SUITE_P(, RemovedGapForm, ::testing::ValuesIn(kGapForms),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, RemovedGapForm, ::testing::ValuesIn(gap_forms::forms()),
+                         [](const auto &info) { return gap_forms::test_name(info.param); });
 
 TEST(LXStringProcessor, RemovingGapsKeepsTheTextAroundThemAndDeletesLoneMarkers)
 {

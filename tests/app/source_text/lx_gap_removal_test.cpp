@@ -2,8 +2,8 @@
 // its markup, the tests that gap anew count the words of the text so left, and one undo brings the
 // markup back whole.
 
-#include "../linguistics/gap_forms.hpp"
 #include "editor_fixture.hpp"
+#include "gap_forms.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
 
 #include <functional>
@@ -36,14 +36,14 @@ class RemovingCommandTable : public ::testing::TestWithParam<RemovingCommand> {}
 
 TEST_P(RemovingCommandTable, LeavesTheAnswersAloneAndUndoesToTheMarkup)
 {
-    const QString gapped = text_of_every_gap_form(&GapForm::markup);
-    const QString answers = text_of_every_gap_form(&GapForm::answer);
+    const QString gapped = gap_forms::text_of_every_form(&gap_forms::Form::markup);
+    const QString answers = gap_forms::text_of_every_form(&gap_forms::Form::removed);
     Editor editor(gapped);
     Editor plain(answers);
     GetParam().run(editor);
     GetParam().run(plain);
 
-    EXPECT_FALSE(holds_gap_markup(editor.text())) << editor.text().toStdString();
+    EXPECT_FALSE(gap_forms::holds_gap_markup(editor.text())) << editor.text().toStdString();
     // What the command made of the answers alone: the same words counted, the same gaps made.
     EXPECT_EQ(editor.text(), plain.text());
     EXPECT_EQ(QString(editor.text()).remove(u'_'), answers);
@@ -56,11 +56,11 @@ TEST_P(RemovingCommandTable, LeavesTheAnswersAloneAndUndoesToTheMarkup)
 INSTANTIATE_TEST_SUITE_P(, RemovingCommandTable, ::testing::ValuesIn(kRemovingCommands),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class RemovedAtCaretTable : public ::testing::TestWithParam<GapForm> {};
+class RemovedAtCaretTable : public ::testing::TestWithParam<gap_forms::Form> {};
 
 TEST_P(RemovedAtCaretTable, LeavesTheAnswerSelectedAndUndoesToTheMarkup)
 {
-    const GapForm &form = GetParam();
+    const gap_forms::Form &form = GetParam();
     const QString before = QStringLiteral("Vorher ");
     const QString gapped = before + form.markup + QStringLiteral(" nachher.");
     Editor editor(gapped);
@@ -68,14 +68,14 @@ TEST_P(RemovedAtCaretTable, LeavesTheAnswerSelectedAndUndoesToTheMarkup)
     editor.select(inside, inside);
     editor.controller.add_gap();
 
-    EXPECT_EQ(editor.text(), before + form.answer + QStringLiteral(" nachher."));
-    EXPECT_EQ(editor.view()->selected_text(), form.answer);
+    EXPECT_EQ(editor.text(), before + form.removed + QStringLiteral(" nachher."));
+    EXPECT_EQ(editor.view()->selected_text(), form.removed);
     editor.document.undoManager()->undo();
     EXPECT_EQ(editor.text(), gapped);
     EXPECT_FALSE(editor.document.isDocumentEdited());
 }
 
-INSTANTIATE_TEST_SUITE_P(, RemovedAtCaretTable, ::testing::ValuesIn(kGapForms),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, RemovedAtCaretTable, ::testing::ValuesIn(gap_forms::forms()),
+                         [](const auto &info) { return gap_forms::test_name(info.param); });
 
 }  // namespace

@@ -80,16 +80,15 @@ TEST_P(RepeatMatching, TintsEveryOtherPlaceOfAnAnswer)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepeatMatching,
-    ::testing::Values(
-        MatchCase{"AnyCase", "The house is big. A _house_ is a HOUSE.", 22, {"house", "HOUSE"}, {4, 33}},
-        MatchCase{"InsideWords", "The _he_ then", 6, {"he", "he"}, {1, 10}},
-        MatchCase{"OneLetterAnswerDropped", "an _a/an_ and a", 4, {"an", "an"}, {0, 10}},
-        MatchCase{"EscapedAnswer", "Why? _?_ Who?", 6, {"?", "?"}, {3, 12}},
-        MatchCase{"FullCaseFolding", "STRASSE _straße_ Strasse", 10, {"STRASSE", "Strasse"}, {0, 17}},
-        MatchCase{"TouchingTheCaretAtEitherEnd", "house_house_ house", 5, {"house"}, {13}},
-        MatchCase{"FirstCharacterInAGapSkipped", "_ab_ ab _x/ab_", 9, {"ab"}, {5}},
-        MatchCase{"HintIsNoAnswer", "house [a _house [a/b]_ b]", 10, {"house"}, {0}},
-        MatchCase{"MultiLineMatch", "a\nb _a b_", 5, {}, {}}),
+    ::testing::Values(MatchCase{"AnyCase", "The house is big. A _house_ is a HOUSE.", 22, {"house", "HOUSE"}, {4, 33}},
+                      MatchCase{"InsideWords", "The _he_ then", 6, {"he", "he"}, {1, 10}},
+                      MatchCase{"OneLetterAnswerDropped", "an _a/an_ and a", 4, {"an", "an"}, {0, 10}},
+                      MatchCase{"EscapedAnswer", "Why? _?_ Who?", 6, {"?", "?"}, {3, 12}},
+                      MatchCase{"FullCaseFolding", "STRASSE _straße_ Strasse", 10, {"STRASSE", "Strasse"}, {0, 17}},
+                      MatchCase{"TouchingTheCaretAtEitherEnd", "house_house_ house", 5, {"house"}, {13}},
+                      MatchCase{"FirstCharacterInAGapSkipped", "_ab_ ab _x/ab_", 9, {"ab"}, {5}},
+                      MatchCase{"HintIsNoAnswer", "house [a _house [a/b]_ b]", 10, {"house"}, {0}},
+                      MatchCase{"MultiLineMatch", "a\nb _a b_", 5, {}, {}}),
     [](const ::testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 
 TEST(GapRepeats, TintColourAndCaretOutsideGapsKeepsTints)

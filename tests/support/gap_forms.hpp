@@ -1,8 +1,9 @@
 #pragma once
 // The gap forms a teacher writes, each with the sheet it must give, written out by hand: the fill
 // under both sizings, what stands behind it when the hints stand behind the gaps, the word bank
-// entry and the key. Shared by the generator's test and the tests of what the preview and the
-// exports show, so that every one of them is held to the same sheet.
+// entry and the key; and what removing the gap leaves. Shared by the generator's test, the tests
+// of what the preview and the exports show, and those of the commands that remove gaps, so that
+// every one of them is held to the same table.
 //
 // The settings are the defaults (gap length 2, credits shown, punctuation removed from hints and
 // lower-cased, a fill per word), with the hint mode and the sizing of each case.
@@ -13,7 +14,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace gap_forms {
 
@@ -36,14 +40,17 @@ struct Form {
     QStringList choices;  // a choice list behind the gaps (the correct option first): no fill, no "behind"
     QString bank;         // the word bank's entry, hints before or behind the text
     QString key;          // the key between its markers (a choice list behind the gaps: its ticked fields)
+    QString removed;      // what removing the gap leaves: its first answer alone
+
+    friend void PrintTo(const Form &form, std::ostream *os) { *os << form.name.toStdString(); }
 };
 
 inline const QList<Form> &forms()
 {
     static const QList<Form> all = {
-        {"plain", "_house_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house"},
-        {"alternatives", "_house/home_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house"},
-        {"bracket hint", "_went [go]_", fill(8), fill(2), 1, "(go 1cr)", {}, "go", "went"},
+        {"plain", "_house_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house", "house"},
+        {"alternatives", "_house/home_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house", "house"},
+        {"bracket hint", "_went [go]_", fill(8), fill(2), 1, "(go 1cr)", {}, "go", "went", "went"},
         {"bracket hint, German",
          "_schenkte [schenken]_",
          fill(16),
@@ -52,8 +59,18 @@ inline const QList<Form> &forms()
          "(schenken 1cr)",
          {},
          "schenken",
+         "schenkte",
          "schenkte"},
-        {"choice list", "_went [went/go/gone]_", fill(8), fill(2), 1, {}, {"went", "go", "gone"}, "went", "went"},
+        {"choice list",
+         "_went [went/go/gone]_",
+         fill(8),
+         fill(2),
+         1,
+         {},
+         {"went", "go", "gone"},
+         "went",
+         "went",
+         "went"},
         {"choice list alone",
          "_[islands/mountains/forests]_",
          fill(14),
@@ -61,6 +78,7 @@ inline const QList<Form> &forms()
          1,
          {},
          {"islands", "mountains", "forests"},
+         "islands",
          "islands",
          "islands"},
         {"choice list with answer and credits",
@@ -71,6 +89,7 @@ inline const QList<Form> &forms()
          {},
          {"decision", "plan", "idea"},
          "decision",
+         "decision",
          "decision"},
         {"credits after the bracket",
          "_lief [laufen] (2cr)_",
@@ -80,8 +99,18 @@ inline const QList<Form> &forms()
          "(laufen 2cr)",
          {},
          "laufen",
+         "lief",
          "lief"},
-        {"credits before the bracket", "_ging (2cr) [gehen]_", fill(8), fill(2), 2, "(gehen 2cr)", {}, "gehen", "ging"},
+        {"credits before the bracket",
+         "_ging (2cr) [gehen]_",
+         fill(8),
+         fill(2),
+         2,
+         "(gehen 2cr)",
+         {},
+         "gehen",
+         "ging",
+         "ging"},
         {"alternatives, bracket and credits",
          "_voted/decided [vote] (2cr)_",
          fill(10),
@@ -90,10 +119,29 @@ inline const QList<Form> &forms()
          "(vote 2cr)",
          {},
          "vote",
-         "voted/decided"},
-        {"blanks around the bracket", "_ ging  [ gehen ]  _", fill(8), fill(2), 1, "(gehen 1cr)", {}, "gehen", "ging"},
-        {"credits with a blank", "_house (3 cr)_", fill(10), fill(2), 3, "(house 3cr)", {}, "house", "house"},
-        {"appendix", "_went <past>_", fill(8), fill(2), 1, "(went <past> 1cr)", {}, "went <past>", "went <past>"},
+         "voted/decided",
+         "voted"},
+        {"blanks around the bracket",
+         "_ sang  [ singen ]  (1 cr) _",
+         fill(8),
+         fill(2),
+         1,
+         "(singen 1cr)",
+         {},
+         "singen",
+         "sang",
+         "sang"},
+        {"credits with a blank", "_house (3 cr)_", fill(10), fill(2), 3, "(house 3cr)", {}, "house", "house", "house"},
+        {"appendix",
+         "_went <past>_",
+         fill(8),
+         fill(2),
+         1,
+         "(went <past> 1cr)",
+         {},
+         "went <past>",
+         "went <past>",
+         "went"},
         {"line break inside",
          "_New\nYork [city]_",
          fill(6) + " " + fill(8),
@@ -102,7 +150,18 @@ inline const QList<Form> &forms()
          "(city 1cr)",
          {},
          "city",
+         "New York",
          "New York"},
+        {"line break and alternatives",
+         "_swimming\npool/pond_",
+         fill(16) + " " + fill(8),
+         fill(2) + " " + fill(2),
+         1,
+         "(swimming pool 1cr)",
+         {},
+         "swimming pool",
+         "swimming pool",
+         "swimming pool"},
         {"two words and a hint",
          "_swimming pool [place]_",
          fill(16) + " " + fill(8),
@@ -111,6 +170,7 @@ inline const QList<Form> &forms()
          "(place 1cr)",
          {},
          "place",
+         "swimming pool",
          "swimming pool"},
     };
     return all;
@@ -180,6 +240,33 @@ inline Sheet sheet(const Form &form, qint64 hint_mode, qint64 sizing)
 inline QString sentence(const QString &gap)
 {
     return "Sie " + gap + " weg.";
+}
+
+// A name of the form that a parameterised test can carry: letters, digits and "_".
+inline std::string test_name(const Form &form)
+{
+    std::string name = form.name.toStdString();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+// A first sentence, then every gap form (or what removing it leaves), one after the other.
+inline QString text_of_every_form(QString Form::*part)
+{
+    QStringList pieces;
+    for (const Form &form : forms())
+        pieces << form.*part;
+    return QStringLiteral("Am Anfang steht ein ganzer Satz. Dann ") + pieces.join(QStringLiteral(" und dann ")) +
+           QStringLiteral(" am Ende.");
+}
+
+// Whether anything of a gap's markup is left: a bracket, an alternative marker, an appendix or a
+// credits mark.
+inline bool holds_gap_markup(const QString &text)
+{
+    static const QRegularExpression markup(QStringLiteral("[\\[\\]/<>]|\\(\\d+\\s*cr\\)"));
+    return markup.match(text).hasMatch();
 }
 
 }  // namespace gap_forms
