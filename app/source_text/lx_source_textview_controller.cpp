@@ -38,18 +38,12 @@ bool is_white_space(QChar c)
     return u_isUWhiteSpace(UChar32(c.unicode()));
 }
 
-// `text` with the markers of every whole gap in it deleted; a marker that pairs with none stays.
+// `text` with every whole gap in it replaced by its first answer, as removing it leaves it: a new
+// gap around it takes the answers, not the hints and credits of the gaps it swallows. A marker
+// that pairs with none stays.
 QString with_gaps_unwrapped(QStringView text)
 {
-    QString result;
-    qsizetype copied = 0;
-    for (const LXSourceTextviewController::GapSpan &g : LXSourceTextviewController::gap_spans(text)) {
-        result.append(text.sliced(copied, g.start - copied));
-        result.append(text.sliced(g.start + 1, g.end - g.start - 2));
-        copied = g.end;
-    }
-    result.append(text.sliced(copied));
-    return result;
+    return LXStringProcessor::without_gaps(text.toString(), LXStringProcessor::LoneMarkers::Keep);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"caret_between_spaces_inserts_empty_markers", "a  b", 2, 2, "a __ b", 4},
         AddGapCase{"empty_text", "", 0, 0, "__", 2},
         AddGapCase{"selection_dissolves_inner_gap", "the _big_ house", 0, 15, "_the big house_", 15},
+        AddGapCase{"inner_gap_leaves_its_answer", "the _big/large [size] (2cr)_ house", 0, 34, "_the big house_", 15},
         AddGapCase{"selection_starting_in_gap_ungaps", "x _ab_ y", 3, 7, "x ab y", -1},
         // "_" is a word character: a bare caret selects both touching gaps and unwraps the first.
         AddGapCase{"touching_gaps_are_one_word", "_a__a_", 4, 4, "a_a_", -1},
