@@ -2,6 +2,8 @@
 
 #include "platform/foundation/random_source.hpp"
 
+#include <algorithm>
+
 using platform::text::Regex;
 
 namespace {
@@ -71,16 +73,31 @@ const QStringList &LXParagraphScrambler::shown_paragraphs()
     return *shown_paragraphs_;
 }
 
+// An order that reads as the text did would hand the learner a solved task, so such a draw is
+// made again: every other order keeps its equal chance. Paragraphs that are all the same text
+// cannot be shown out of order, and then the first draw stands. Otherwise at most one draw in two
+// reads as the text, so the drawing soon ends.
 const QList<qsizetype> &LXParagraphScrambler::mixed_paragraphs()
 {
     if (mixed_paragraphs_)
         return *mixed_paragraphs_;
+    const QStringList &source = paragraphs();
     QList<qsizetype> positions;
-    const qsizetype count = paragraphs().size();
-    positions.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
+    positions.reserve(source.size());
+    for (qsizetype i = 0; i < source.size(); ++i)
         positions << i;
-    random_->shuffle(positions);
+    const bool can_move = std::any_of(source.cbegin(), source.cend(),
+                                      [&](const QString &paragraph) { return paragraph != source.first(); });
+    const auto reads_as_source = [&] {
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            if (source[positions[i]] != source[i])
+                return false;
+        }
+        return true;
+    };
+    do
+        random_->shuffle(positions);
+    while (can_move && reads_as_source());
     mixed_paragraphs_ = std::move(positions);
     return *mixed_paragraphs_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The paragraph-ordering variant of the exercise: the paragraphs (parted by a blank line) in a
-// random order, each behind a field in which the learner writes its former number; the key's
-// base text with the numbers filled in; and the words the task line gains. Numbered paragraphs
-// carry their number in the new order, so the exercise never prints the answer of a field.
+// random order that never reads as the text did (unless all are the same text), each behind a
+// field in which the learner writes its former number; the key's base text with the numbers
+// filled in; and the words the task line gains. Numbered paragraphs carry their number in the new
+// order, so the exercise never prints the answer of a field.
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "text_processor/lx_exercise_settings.hpp"

@@ -1,6 +1,7 @@
 #include "lx_text_processor.hpp"
 
 #include "text_processor/lx_gap.hpp"
+#include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_paragraph_scrambler.hpp"
@@ -254,19 +255,37 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
     return text;
 }
 
+// A word of the list looks like the hints beside it: a distractor that alone keeps its capital or
+// its full stop is easy to strike out. Punctuation goes first and lower-casing second, as for a
+// hint; the caller obfuscates last. Blanks at either end (before a comma of the teacher's list,
+// or left where a full stop stood) are no part of the word, and an entry left empty has nothing
+// to offer.
+std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, const LXGapSettings &settings)
+{
+    QString entry = LXGapMarkup::stripped(settings.remove_punctuation ? LXGapMarkup::remove_punctuation(word) : word);
+    if (entry.isEmpty())
+        return std::nullopt;
+    if (settings.lower_case)
+        entry = LXGapMarkup::lower_ascii(entry);
+    return entry;
+}
+
 QStringList LXTextProcessor::user_distractors(Request &request) const
 {
     static const Regex separator(QStringLiteral(",\\s*"));
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList words;
-    for (const QString &piece : separator.split(request.settings.distractors_list))
-        words << word_obfuscator.process(piece);
+    for (const QString &piece : separator.split(request.settings.distractors_list)) {
+        if (const auto entry = word_bank_entry(piece, request.settings.gap))
+            words << word_obfuscator.process(*entry);
+    }
     return words;
 }
 
 // Words are drawn from the text outside the gaps, as typed (before numbering or scrambling).
 // A text without a word outside its gaps gives none. Each drawn word is paid for from the
-// budget; once it is spent, drawing stops.
+// budget; once it is spent, drawing stops. A drawn piece that is all punctuation (a dash between
+// blanks) is dropped when punctuation is removed, so fewer words than asked may come.
 QStringList LXTextProcessor::random_text_distractors(Request &request) const
 {
     const QString &source = request.source;
@@ -284,10 +303,12 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList drawn;
     for (qint64 i = 0; i < draws; ++i) {
-        const QString word = random_word_sample(word_count, words, request.random);
-        if (!request.budget.take(word.size() + HINT_ENTRY_FRAME))
+        const auto entry = word_bank_entry(random_word_sample(word_count, words, request.random), request.settings.gap);
+        if (!entry)
+            continue;
+        if (!request.budget.take(entry->size() + HINT_ENTRY_FRAME))
             break;
-        drawn << word_obfuscator.process(word);
+        drawn << word_obfuscator.process(*entry);
     }
     return drawn;
 }

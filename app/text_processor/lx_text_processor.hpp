@@ -108,6 +108,9 @@ private:
 
     // Hint words, distractors, fold line and line numbers.
     QString hint_words(const QStringList &hints, Request &request) const;
+    // The word as the word bank lists it before obfuscation: punctuation removed and lower-cased
+    // as the hint settings ask, and stripped; none when nothing is left of it.
+    static std::optional<QString> word_bank_entry(const QString &word, const LXGapSettings &settings);
     QStringList user_distractors(Request &request) const;
     QStringList random_text_distractors(Request &request) const;
     static QString random_word_sample(qint64 word_count, const QStringList &words, platform::RandomSource &random);

@@ -580,6 +580,10 @@
         <translation>Lösung</translation>
     </message>
     <message>
+        <source>Paragraph</source>
+        <translation>Absatz</translation>
+    </message>
+    <message>
         <source>The RTF file could not be written.</source>
         <translation>Die RTF-Datei konnte nicht geschrieben werden.</translation>
     </message>

@@ -3,7 +3,7 @@
 
 #include "platform/foundation/random_source.hpp"
 
-#include <QSet>
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,12 +95,54 @@ TEST_F(Scrambler, EmptyTextGivesTheFieldAloneAndAnEmptyKey)
     EXPECT_EQ(scrambler.key_text(), "");
 }
 
-TEST_F(Scrambler, EveryOrderComesUp)
+// An order that reads as the text would be a solved task. Every other order comes up about as
+// often as each of the others; equal paragraphs swapped among themselves still read as the text.
+TEST_F(Scrambler, NeverShowsTheOrderOfTheText)
 {
-    QSet<QString> orders;
-    for (int i = 0; i < 60; ++i)
-        orders << LXParagraphScrambler(0, settings()).scramble("A\n\nB\n\nC");
-    EXPECT_EQ(orders.size(), 6);
+    struct Case {
+        QString text;
+        QStringList paragraphs;
+        qsizetype other_orders;  // the orders of the paragraph texts that read unlike the text
+    };
+    const QList<Case> cases = {
+        {"A\n\nB", {"A", "B"}, 1},
+        {"A\n\nB\n\nC", {"A", "B", "C"}, 5},
+        {"A\n\nA\n\nB", {"A", "A", "B"}, 2},
+        {"A\n\n\n\nB", {"A", "", "B"}, 5},
+    };
+    constexpr int draws = 1200;
+    for (const Case &c : cases) {
+        QMap<QStringList, int> orders;
+        for (int seed = 0; seed < draws; ++seed) {
+            platform::RandomSource random(seed);
+            LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings(), &random);
+            const QString scrambled = scrambler.scramble(c.text);
+            const QStringList shown = read_back(scrambled, scrambler.key_text()).paragraphs;
+            ASSERT_NE(shown, c.paragraphs) << c.text.toStdString() << " seed " << seed;
+            ++orders[shown];
+        }
+        EXPECT_EQ(orders.size(), c.other_orders) << c.text.toStdString();
+        const int even_share = draws / int(c.other_orders);
+        for (auto order = orders.cbegin(); order != orders.cend(); ++order)
+            EXPECT_NEAR(order.value(), even_share, even_share / 5)
+                << c.text.toStdString() << ": " << order.key().join(u'|').toStdString();
+    }
+}
+
+// Paragraphs that are all one text have no other order to show: the scrambler still numbers them.
+TEST_F(Scrambler, ParagraphsOfOneTextAreShownAsTheyAre)
+{
+    for (const QString text : {"same\n\nsame", "same\n\nsame\n\nsame", "one"}) {
+        for (int seed = 0; seed < 20; ++seed) {
+            platform::RandomSource random(seed);
+            LXParagraphScrambler scrambler(LXTextProcessor::PLAIN_TEXT_MODE, settings(), &random);
+            const QString scrambled = scrambler.scramble(text);
+            QList<int> numbers = read_back(scrambled, scrambler.key_text()).numbers;
+            std::sort(numbers.begin(), numbers.end());
+            for (qsizetype i = 0; i < numbers.size(); ++i)
+                EXPECT_EQ(numbers[i], i + 1) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(Scrambler, DocxFieldsStandBetweenBlankLines)

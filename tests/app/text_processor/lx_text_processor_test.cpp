@@ -253,9 +253,9 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
     const QList<Case> cases = {
         {"no gaps", "", {}},
         {"_house_", "", {"house"}},
-        {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "mr smith", "dog", "", "cat ", "bird"}},
+        {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "mr smith", "dog", "cat", "bird"}},
         {"_dog_", "dog", {"dog", "dog"}},
-        {"_a_", ", x", {"a", "", "x"}},
+        {"_a_", ", x", {"a", "x"}},
     };
     for (const Case &c : cases) {
         doc.set("hint_distractors_list", c.distractors);
@@ -266,11 +266,64 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
 
     doc.set("hint_obfuscate_mode", qint64(LXObfuscator::HINT_OBFUSCATE_VOWELS));
     doc.set("hint_distractors_list", "tree, Oak");
-    EXPECT_EQ(hint_entries(section(run("_house_"), "hint_words")), sorted({"h__s_", "tr__", "O_k"}));
+    EXPECT_EQ(hint_entries(section(run("_house_"), "hint_words")), sorted({"h__s_", "tr__", "__k"}));
 }
 
+// Every entry of the word bank is made as a gap's hint is: the teacher's distractors and the
+// words drawn from the text lose their punctuation and their ASCII capitals as the hints do, before
+// they are obfuscated, so no entry stands out as the one that is not an answer. What is left
+// empty is not listed.
+TEST_F(Generator, WordBankEntriesAreMadeAsTheHintsAre)
+{
+    struct Case {
+        bool remove_punctuation;
+        bool lower_case;
+        qint64 obfuscate_mode;
+        QStringList user_words;   // in any order
+        QStringList drawn_words;  // each drawn at least once, no other
+    };
+    const qint64 none = LXObfuscator::HINT_OBFUSCATE_NONE;
+    const qint64 vowels = LXObfuscator::HINT_OBFUSCATE_VOWELS;
+    const QList<Case> cases = {
+        {false, false, none, {"Baum", "Haus.", "?", "Öl", "x-Ray"}, {"Über", "It's", "Plan,", "–"}},
+        {true, false, none, {"Baum", "Haus", "Öl", "xRay"}, {"Über", "Its", "Plan"}},
+        {false, true, none, {"baum", "haus.", "?", "Öl", "x-ray"}, {"Über", "it's", "plan,", "–"}},
+        {true, true, none, {"baum", "haus", "Öl", "xray"}, {"Über", "its", "plan"}},
+        // Obfuscation comes last: a capital vowel lower-cased first is obfuscated as well.
+        {true, true, vowels, {"b__m", "h__s", "Öl", "xr_y"}, {"Üb_r", "_ts", "pl_n"}},
+    };
+    // No gaps: every entry is a distractor. Each space-separated piece of the text can be drawn.
+    const QString text = QStringLiteral("Über It's Plan, –");
+    constexpr qint64 draws = 60;
+    doc.set("hint_distractors_list", "Baum,, Haus., ?, Öl , x-Ray");
+    doc.set("hint_text_distractors_number", draws);
+    for (const Case &c : cases) {
+        doc.set("hint_remove_punctuation", c.remove_punctuation);
+        doc.set("hint_lower_case", c.lower_case);
+        doc.set("hint_obfuscate_mode", c.obfuscate_mode);
+        const std::string context = QString("punctuation removed %1, lower case %2, obfuscation %3")
+                                        .arg(c.remove_punctuation)
+                                        .arg(c.lower_case)
+                                        .arg(c.obfuscate_mode)
+                                        .toStdString();
+        QStringList entries = hint_entries(section(run(text), "hint_words"));
+        for (const QString &word : c.user_words)
+            EXPECT_TRUE(entries.removeOne(word)) << context << ": no entry " << word.toStdString();
+        EXPECT_FALSE(entries.contains("")) << context;
+        EXPECT_EQ(sorted(QSet<QString>(entries.cbegin(), entries.cend()).values()), sorted(c.drawn_words)) << context;
+        // A draw of the dash gives no entry once punctuation is removed; the others all come.
+        if (c.remove_punctuation)
+            EXPECT_LT(entries.size(), draws) << context;
+        else
+            EXPECT_EQ(entries.size(), draws) << context;
+    }
+}
+
+// The drawn words as the text holds them: their capitals and punctuation are kept here.
 TEST_F(Generator, RandomDistractorsComeFromTheTextOutsideTheGaps)
 {
+    doc.set("hint_remove_punctuation", false);
+    doc.set("hint_lower_case", false);
     struct Case {
         QString text;
         QStringList drawable;

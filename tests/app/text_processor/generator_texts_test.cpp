@@ -1,0 +1,182 @@
+// Every text the exercise sheet shows of its own (the task texts, the paragraph fields, the fold
+// line, the credits total, the key's headline) has its German entry. The texts are found where
+// the generator takes them, in every loc_str call of app/text_processor, the defaults of the
+// exercise settings included, so a text added there is walked without being listed here. A call
+// whose text the walk cannot read fails it, rather than being passed over.
+
+#include "../base/fake_document.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include "platform/foundation/bundle.hpp"
+#include "platform/foundation/random_source.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Bundle;
+
+// The loc_str calls whose text is a setting the teacher may change: their defaults are themselves
+// loc_str calls of the settings table, and are walked there.
+const QStringList SETTING_TEXTS = {QStringLiteral("settings.task_text"), QStringLiteral("current.scramble_task_text")};
+
+bool is_identifier(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+class Scan {
+public:
+    explicit Scan(QString source) : source_(std::move(source)) {}
+
+    // The text of each loc_str call whose first argument is a string literal, and the first
+    // argument as written of every other call.
+    void run(QStringList &texts, QStringList &expressions)
+    {
+        static const QString call = QStringLiteral("loc_str(");
+        for (qsizetype at = source_.indexOf(call); at >= 0; at = source_.indexOf(call, at + call.size())) {
+            if ((at > 0 && is_identifier(source_[at - 1])) || in_line_comment(at))
+                continue;
+            at_ = at + call.size();
+            if (const std::optional<QString> text = literal())
+                texts << *text;
+            else
+                expressions << argument();
+        }
+    }
+
+private:
+    bool in_line_comment(qsizetype at) const
+    {
+        const qsizetype line_start = source_.lastIndexOf(u'\n', at) + 1;
+        return source_.sliced(line_start, at - line_start).contains(QStringLiteral("//"));
+    }
+
+    void skip_space()
+    {
+        while (at_ < source_.size() && source_[at_].isSpace())
+            ++at_;
+    }
+
+    // A string literal, bare or in QStringLiteral(...) or QString(...), adjacent pieces joined.
+    std::optional<QString> literal()
+    {
+        const qsizetype start = at_;
+        skip_space();
+        bool wrapped = false;
+        for (const QString &wrapper : {QStringLiteral("QStringLiteral("), QStringLiteral("QString(")}) {
+            if (QStringView(source_).sliced(at_).startsWith(wrapper)) {
+                at_ += wrapper.size();
+                wrapped = true;
+                break;
+            }
+        }
+        skip_space();
+        if (at_ >= source_.size() || source_[at_] != u'"') {
+            at_ = start;
+            return std::nullopt;
+        }
+        QString text;
+        while (at_ < source_.size() && source_[at_] == u'"') {
+            ++at_;
+            while (at_ < source_.size() && source_[at_] != u'"') {
+                if (source_[at_] == u'\\' && at_ + 1 < source_.size()) {
+                    ++at_;
+                    const QChar escaped = source_[at_];
+                    text += escaped == u'n' ? QChar(u'\n') : escaped == u't' ? QChar(u'\t') : escaped;
+                } else {
+                    text += source_[at_];
+                }
+                ++at_;
+            }
+            ++at_;
+            skip_space();
+        }
+        if (wrapped && (at_ >= source_.size() || source_[at_] != u')')) {
+            at_ = start;
+            return std::nullopt;  // a literal inside a longer expression
+        }
+        return text;
+    }
+
+    // The first argument as written, up to its "," or the call's ")".
+    QString argument()
+    {
+        qsizetype depth = 0;
+        const qsizetype start = at_;
+        for (; at_ < source_.size(); ++at_) {
+            const QChar c = source_[at_];
+            if (c == u'(')
+                ++depth;
+            else if ((c == u')' && depth-- == 0) || (c == u',' && depth == 0))
+                break;
+        }
+        return source_.sliced(start, at_ - start).simplified();
+    }
+
+    QString source_;
+    qsizetype at_ = 0;
+};
+
+class GeneratorTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The fixtures' folder lies in the tests' folder, beside app/ in the source tree.
+        const QDir folder(QDir::cleanPath(QStringLiteral(KESTRO_FIXTURES "/../../app/text_processor")));
+        const QStringList files = folder.entryList({"*.cpp", "*.hpp"}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(files.isEmpty()) << folder.path().toStdString();
+        for (const QString &name : files) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            QStringList expressions;
+            Scan(QString::fromUtf8(file.readAll())).run(texts, expressions);
+            for (const QString &expression : expressions)
+                unread[name] << expression;
+        }
+        texts.removeDuplicates();
+    }
+
+    void TearDown() override { Bundle::main().setLanguage({}); }
+
+    QStringList texts;
+    QMap<QString, QStringList> unread;  // by file: loc_str arguments that are no literal
+};
+
+}  // namespace
+
+TEST_F(GeneratorTexts, EveryTextHasItsGermanEntry)
+{
+    for (auto file = unread.cbegin(); file != unread.cend(); ++file) {
+        for (const QString &expression : file.value())
+            EXPECT_TRUE(SETTING_TEXTS.contains(expression))
+                << file.key().toStdString() << ": loc_str(" << expression.toStdString()
+                << "): a text the walk cannot read; make it a literal or name the setting it comes from";
+    }
+    // The scan itself works: the paragraph field's text is among those it finds.
+    ASSERT_TRUE(texts.contains(QStringLiteral("Paragraph"))) << texts.join(" | ").toStdString();
+
+    Bundle::main().setLanguage(QStringLiteral("de"));
+    for (const QString &text : texts)
+        EXPECT_NE(Bundle::main().localizedString(text), text) << "no German entry for \"" << text.toStdString() << '"';
+}
+
+// A German sheet with every text the generator adds shows none of them in English.
+TEST_F(GeneratorTexts, AGermanSheetShowsNoEnglishText)
+{
+    Bundle::main().setLanguage(QStringLiteral("de"));
+    FakeDocument doc(QStringLiteral("Der _Hund_ bellt.\n\nDie Katze schläft."));  // its defaults in German
+    doc.set("scramble_paragraphs", true);
+    doc.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_TEXT_FOLDING));
+    platform::RandomSource random(1);
+    const LXTextProcessor::Exercise exercise = LXTextProcessor().process(doc, LXTextProcessor::PLAIN_TEXT_MODE, random);
+    ASSERT_EQ(exercise.size(), 6);
+    for (const LXTextProcessor::Section &section : exercise) {
+        for (const QString &text : texts)
+            EXPECT_FALSE(section.text.contains(text))
+                << section.tag.toStdString() << ": \"" << text.toStdString() << "\" in " << section.text.toStdString();
+    }
+}
