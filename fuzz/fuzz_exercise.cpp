@@ -86,8 +86,7 @@ void check_markup(const QString &text)
 {
     static const Regex fold("\\n|\\t|\\s\\s+"), credits("\\(\\d+cr\\)"), appendix("\\<.+?\\>"),
         punctuation("[[:punct:]]"), line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"),
-        first_bracket(".*?\\[(.*?)\\](.*)"), final_bracket("(.+?)(\\[.*\\]$)"),
-        credits_digits("(?<=\\()(\\d+)\\s*(?=cr\\))");
+        first_bracket(".*?\\[(.*?)\\](.*)"), credits_digits("(?<=\\()(\\d+)\\s*(?=cr\\))");
     expect_same("fold_white_space", text, LXGapMarkup::fold_white_space(text), fold.replaceAllLiteral(text, " "));
     expect_same("remove_credits_marks", text, LXGapMarkup::remove_credits_marks(text),
                 credits.replaceAllLiteral(text, ""));
@@ -100,8 +99,9 @@ void check_markup(const QString &text)
     expect_same("last_bracket_content", text, LXGapMarkup::last_bracket_content(text), group_of(last_bracket, text, 3));
     expect_same("first_bracket_content", text, LXGapMarkup::first_bracket_content(text),
                 group_of(first_bracket, text, 1));
-    expect_same("text_before_final_bracket", text, LXGapMarkup::text_before_final_bracket(text),
-                group_of(final_bracket, text, 1));
+    const QString answers = LXGapMarkup::without_brackets_and_credits(text);
+    if (answers.size() > text.size() || answers != platform::text::strip(answers))
+        fuzz::fault("without_brackets_and_credits", QStringLiteral("is longer than its text or not stripped: ") + text);
     expect_same("credits_digits", text, LXGapMarkup::credits_digits(text), group_of(credits_digits, text, 0));
     if (LXGapMarkup::is_one_word(text))
         expect_same("is_one_word", text, QStringList{text}, space.split(text));

@@ -83,9 +83,10 @@ QString LXGapHint::key_entry(const QString &option) const
 void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
 {
     QStringList options = src_alternatives();
+    // Punctuation that stood apart ("Haus .") would leave a blank at the end of the option.
     if (settings.remove_punctuation) {
         for (QString &option : options)
-            option = LXGapMarkup::remove_punctuation(option);
+            option = LXGapMarkup::stripped(LXGapMarkup::remove_punctuation(option));
     }
     if (is_alternatives()) {
         if (!options.isEmpty())

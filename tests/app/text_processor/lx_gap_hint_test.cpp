@@ -41,6 +41,7 @@ TEST_F(GapHint, SingleOptionSourcesGiveTextAndKey)
     const QList<Case> cases = {
         {"Mr. Smith", true, "mr smith", {"Mr Smith"}},
         {"Mr. Smith", false, "mr. smith", {"Mr. Smith"}},
+        {"Haus .", true, "haus", {"Haus"}},  // punctuation standing apart leaves no blank
         {"go (2cr)", true, "go", {"go"}},
         {"went [go]", true, "go", {"go"}},
         {"went [go]", false, "go", {"go"}},
