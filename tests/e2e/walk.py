@@ -36,6 +36,8 @@ SENTENCE = "Wir fahren morgen mit dem Zug nach München."
 GAP_WORD = "München"
 SENTENCE_HEAD = "Wir fahren morgen mit dem Zug nach"
 DISTRACTORS = "Apfel, Birne"
+# The word bank lower-cases every entry as it does the hints (the default), the teacher's own too.
+SHOWN_DISTRACTORS = ["apfel", "birne"]
 BEHIND_GAPS = "behind gaps (grammar tests, mc tests)"
 BEFORE_TEXT = "before text"
 
@@ -471,7 +473,7 @@ def run(walk):
     # Distractors join the list of hint words, which stands before or behind the text, not behind
     # each gap: the list before the text shows them.
     walk.choose_in_popup(window, BEFORE_TEXT, "4-hints-popup-again")
-    walk.wait_for(lambda: all(word in walk.preview_text(window) for word in DISTRACTORS.split(", ")),
+    walk.wait_for(lambda: all(f'"{word}"' in walk.preview_text(window) for word in SHOWN_DISTRACTORS),
                   "the preview to show the distractors", shot="4-no-distractors")
     shown = walk.preview_text(window)
     check(re.search(r"\b9_+", shown), "the preview does not number the gaps")
@@ -564,7 +566,7 @@ def run(walk):
     check(Walk.text_of(walk.need(window, "text", "Add distractors (enter separated by comma)")) == DISTRACTORS,
           "the distractors are not shown after opening")
     check(walk.find(window, "combo box", BEFORE_TEXT) is not None, "the hints do not stand before the text")
-    walk.wait_for(lambda: walk.preview_text(window) and all(w in walk.preview_text(window) for w in DISTRACTORS.split(", ")),
+    walk.wait_for(lambda: walk.preview_text(window) and all(f'"{w}"' in walk.preview_text(window) for w in SHOWN_DISTRACTORS),
                   "the reopened preview to show the distractors")
     walk.shot("6-reopened-preview")
 
@@ -643,8 +645,8 @@ def read_back(walk, exports, formats, pdf):
     for reader, text in readers.items():
         flat = " ".join(text.split())
         check(SENTENCE_HEAD in flat, f"{reader} does not read the typed sentence: {flat!r}")
-        for word in DISTRACTORS.split(", "):
-            check(word in flat, f"{reader} does not read the distractor {word}: {flat!r}")
+        for word in SHOWN_DISTRACTORS:
+            check(f'"{word}"' in flat, f"{reader} does not read the distractor {word}: {flat!r}")
 
 
 if __name__ == "__main__":
