@@ -7,8 +7,10 @@
 #include "mosansview/view/lx_slider_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,45 @@ TEST(LXSliderView, TicksOnIntegersAreTheOnlyStops)
     EXPECT_EQ(actions.count, 1);
     slider->set_allows_tick_mark_values_only(false);
     EXPECT_EQ(slider->stop_interval(), 1);
+}
+
+// The value label shows the value the slider has, whoever set it: a label relabelled by the
+// slider's action alone would miss the binding, undo, redo and code.
+TEST(LXSliderView, AValueLabelShowsEveryValueTheSliderTakes)
+{
+    ViewTestModel model;
+    TestContainer container;
+    container.mixin->create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "gap_length_label"}, {"viewtype", "label"}, {"ui_title", "Length"}},
+                     QVariantMap{{"var_title", "gap_length"},
+                                 {"viewtype", "slider"},
+                                 {"ui_title", "Length of gaps"},
+                                 {"bind", bind_to(model, "gap_length")}}});
+    auto *slider = qobject_cast<LXSliderView *>(container.mixin->get_view("gap_length"));
+    auto *label = qobject_cast<QLabel *>(container.mixin->get_view("gap_length_label"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(label, nullptr);
+    slider->set_value_label(label, [](int n) { return QStringLiteral("Length: %1").arg(n); });
+    EXPECT_EQ(label->text(), "Length: 5") << "shown at once";
+    EXPECT_EQ(slider->accessibleName(), "Length of gaps") << "named as described until the value changes";
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"a move by the user", [&] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"a change of the setting", [&] { model.value_for_key("gap_length")->set_value(qint64(9)); }},
+        {"undo", [&] { model.undo.undo(); }},
+        {"redo", [&] { model.undo.redo(); }},
+        {"code", [&] { slider->set_integer_value(2); }},
+        {"a range that moves the knob", [&] { slider->setMinimum(4); }},
+    };
+    const QList<int> values{6, 9, 6, 9, 2, 4};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second();
+        model.undo.closeEventGroup();
+        ASSERT_EQ(slider->value(), values[qsizetype(i)]);
+        EXPECT_EQ(label->text(), QStringLiteral("Length: %1").arg(slider->value()));
+        EXPECT_EQ(slider->accessibleName(), label->text()) << "a screen reader names the slider by it";
+    }
 }
 
 TEST(LXPopUpButton, SettingTheValueSelectsItsOptionAndAlwaysSendsTheAction)
