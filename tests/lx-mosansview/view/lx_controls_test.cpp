@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -274,6 +276,57 @@ TEST(LXChoiceControls, RadioPostsItsValueWhileBuiltWhereasThePopUpIsStillNameles
     EXPECT_EQ(model.value_of("gap_sizing_mode"), QVariant(qint64(1)));
     ASSERT_EQ(recorder.records.size(), 2) << "before and after the setting changes";
     EXPECT_EQ(recorder.last(), record("gap_sizing_mode", qint64(1)));
+}
+
+// Choosing the option that is chosen already, in a radio group or a pop-up, writes nothing, adds
+// no undo step and sends no action, whether the setting holds the tag as an integer or as a
+// number of another type; choosing another option writes it once.
+TEST(LXChoiceControls, ChoosingTheStoredOptionAgainWritesAndSendsNothing)
+{
+    struct Case {
+        const char *kind;
+        QVariant stored;
+        int chosen;  // the cell or entry the user takes
+        bool writes;
+    };
+    const Case cases[] = {
+        {"radiobutton", qint64(1), 1, false}, {"radiobutton", 1.0, 1, false}, {"radiobutton", qint64(1), 0, true},
+        {"popupbutton", qint64(1), 1, false}, {"popupbutton", 1.0, 1, false}, {"popupbutton", qint64(1), 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.stored.toString().toStdString() + " " + std::to_string(c.chosen));
+        ViewTestModel model;
+        model.value_for_key("hint_position")->set_value(c.stored);
+        model.undo.removeAllActions();
+        TestContainer container;
+        ActionCounter actions;
+        container.mixin->create_contained_subviews(QVariantList{counted({{"var_title", "hint_position"},
+                                                                         {"viewtype", c.kind},
+                                                                         {"options", hint_options()},
+                                                                         {"bind", bind_to(model, "hint_position")}},
+                                                                        actions)});
+        container.widget.show();
+        QWidget *control = container.mixin->get_view("hint_position");
+        const int sent = actions.count;
+        if (auto *radio = qobject_cast<LXRadioButton *>(control)) {
+            QRadioButton *cell = radio->cells()[c.chosen];
+            QStyleOptionButton option;  // where the button takes clicks: its circle and title
+            option.initFrom(cell);
+            option.text = cell->text();
+            QTest::mouseClick(cell, Qt::LeftButton, {},
+                              cell->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, cell).center());
+        } else {
+            auto *popup = qobject_cast<LXPopUpButton *>(control);
+            popup->setCurrentIndex(c.chosen);
+            emit popup->activated(c.chosen);
+        }
+        model.undo.closeEventGroup();
+        EXPECT_EQ(model.undo.undoCount(), c.writes ? 1 : 0);
+        EXPECT_EQ(model.value_of("hint_position"),
+                  c.writes ? QVariant(qint64(hint_options()[c.chosen].toMap()["tag"].toInt())) : c.stored);
+        if (!c.writes)
+            EXPECT_EQ(actions.count, sent);
+    }
 }
 
 TEST(LXTextField, EditingWritesOncePerChangeAndKeepsTheCaretOnEqualUpdates)
