@@ -1,6 +1,7 @@
 #include "export/lx_document_export_docx_module.hpp"
 
 #include "base/lx_document_interface.hpp"
+#include "formats/lx_exercise_typesetter.hpp"
 #include "text_processor/lx_gap_hint.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
@@ -76,16 +77,19 @@ Paperloom::Replacement::Block LXDocumentExportDocxModule::replace_select_fields_
 
 Paperloom::Replacement LXDocumentExportDocxModule::style_for_processor_output(const LXTextProcessor::Section &section)
 {
+    const bool choice_fields = section.tag == QLatin1String("gap_text") || section.tag == QLatin1String("key");
     Paperloom::Replacement record;
     if (section.tag == QLatin1String("task_text"))
         record = styled("tasktext");
     else if (section.tag == QLatin1String("hint_words"))
         record = styled("hints");
-    else if (section.tag == QLatin1String("gap_text") || section.tag == QLatin1String("key"))
+    else if (choice_fields)
         record = styled("kestrotext", true, true);
     else if (section.tag == QLatin1String("key_headline"))
         record = styled("berschrift21", false, false, true);
-    record.input_string = section.text.toStdString();
+    // A choice field's mark and its word stay on one line, as in the preview.
+    const QString text = choice_fields ? LXExerciseTypesetter::with_unbroken_choice_fields(section.text) : section.text;
+    record.input_string = text.toStdString();
     return record;
 }
 

@@ -4,7 +4,9 @@
 //
 //   task_text    → "tasktext"            one paragraph
 //   hint_words   → "hints"               one paragraph
-//   gap_text     → "kestrotext"          one per piece cut at blank lines, check boxes in runs of their own
+//   gap_text     → "kestrotext"          one per piece cut at blank lines, check boxes in runs of their own,
+//                                        each mark of a choice field (box, check mark) bound to its word by a
+//                                        no-break space
 //   key_headline → "berschrift21"        one paragraph, on a new page
 //   key          → "kestrotext"          as gap_text
 //   anything else (the folding mark) → one paragraph in the template's default style

@@ -4,6 +4,7 @@
 #include "formats/lx_color.hpp"
 #include "formats/lx_gap_formats.hpp"
 #include "formats/lx_text_attribute_table.hpp"
+#include "text_processor/lx_gap_hint.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -187,9 +188,18 @@ void LXExerciseTypesetter::fill(const Exercise &sections, ParagraphSink &sink, c
         const LXTextProcessor::Section &section = sections[i];
         if (section.text.isEmpty())
             continue;
-        insert_section(sink, *style_for(section.tag), i == last ? section.text : section.text + QStringLiteral("\n\n"),
-                       device);
+        const QString text = with_unbroken_choice_fields(section.text);
+        insert_section(sink, *style_for(section.tag), i == last ? text : text + QStringLiteral("\n\n"), device);
     }
+}
+
+QString LXExerciseTypesetter::with_unbroken_choice_fields(QString text)
+{
+    for (const QString &mark : {LXGapHint::CHECKBOX, LXGapHint::CORRECT_MARKER}) {
+        if (text.contains(mark + u' '))
+            text.replace(mark + u' ', mark + QChar(QChar::Nbsp));
+    }
+    return text;
 }
 
 void LXExerciseTypesetter::insert_section(ParagraphSink &sink, Style style, const QString &text,

@@ -16,6 +16,11 @@
 // list, so when the last section is empty, the one shown before it keeps its blank line.
 // A tag without a style is an error: nothing is written, and the caller is told.
 //
+// Choice fields. A multiple-choice option is a mark (the check box; in the key, the check mark of
+// the correct option), a blank and the option's word. The blank is set as a no-break space, which
+// shows as the same blank but never ends a line, so a mark never stands at a line's end with its
+// word on the next line. The sections themselves keep their plain blank.
+//
 // Shaping. A run of Latin, Greek or Cyrillic text (with the punctuation and symbols around it) is
 // laid out without the OpenType shaper, glyph by glyph from the font's character map, without
 // kerning pairs or ligatures: shaping was half the time of laying out a long exercise, and such
@@ -50,6 +55,9 @@ public:
 
     // The gap attributes of the key: a new set on every call.
     static QTextCharFormat gap_attributes();
+    // The text with the blank behind each choice field's mark made a no-break space (see above);
+    // the Word export sets its choice fields so too.
+    static QString with_unbroken_choice_fields(QString text);
     // Whether every section has a style (each one that has none is reported in one line).
     static bool styles_all(const Exercise &sections);
     // Whether the text reads right without the OpenType shaper: Latin, Greek, Cyrillic and

@@ -49,6 +49,10 @@ QVariantList LXNthTestViewController::view_configs()
 
 void LXNthTestViewController::did_initialize()
 {
+    // The label names the interval the slider shows, however it came there: a move, the binding
+    // (undo, Revert to Saved) or the inspector's own reset to 0.
+    if (LXSliderView *interval = slider())
+        interval->set_value_label(label(), &LXNthTestViewController::gap_nth_uistring_for);
     // Cancel and Apply side by side are about as wide as a narrow sidebar: in a narrower pane the
     // two buttons give way like the inspector's other controls, rather than widen the pane.
     LXButtonPane *pane = confirm_pane();
@@ -183,7 +187,6 @@ void LXNthTestViewController::update_preview(int n)
         set_slider_to_zero();  // the controller refused: nothing to preview
         return;
     }
-    update_label();
     nth_test_controller_->nth_word_update_preview(n);
 }
 
@@ -199,7 +202,6 @@ void LXNthTestViewController::turn_off_preview()
         if (setting && integer_of(setting->value()) != 0)
             setting->set_value(qint64(0));
     }
-    update_label();
 }
 
 void LXNthTestViewController::nth_word_submit(QObject *)
@@ -230,7 +232,6 @@ void LXNthTestViewController::preview_ended()
     set_slider_to_zero();
     if (LXButtonPane *pane = confirm_pane())
         pane->set_enabled(false);
-    update_label();
 }
 
 bool LXNthTestViewController::eventFilter(QObject *watched, QEvent *event)
@@ -240,7 +241,7 @@ bool LXNthTestViewController::eventFilter(QObject *watched, QEvent *event)
     return LXKestroInspectorViewController::eventFilter(watched, event);
 }
 
-// ---- label and commands ----
+// ---- slider and label ----
 
 void LXNthTestViewController::set_slider_to_zero()
 {
@@ -248,21 +249,15 @@ void LXNthTestViewController::set_slider_to_zero()
         interval->set_integer_value(0);
 }
 
-void LXNthTestViewController::update_label()
-{
-    const QString text = gap_nth_uistring();
-    if (QLabel *shown = label()) {
-        shown->setText(text);
-        shown->update();
-    }
-    if (LXSliderView *interval = slider())
-        interval->setAccessibleName(text);
-}
-
 QString LXNthTestViewController::gap_nth_uistring()
 {
     qint64 n = integer_of(source_cval(LXExerciseKey::NTH_WORD_GAP_EVERY));
     if (LXSliderView *interval = slider())
         n = interval->value();
-    return loc_str(QStringLiteral("Gap every %@-nth word"), QString::asprintf("%02lld", static_cast<long long>(n)));
+    return gap_nth_uistring_for(n);
+}
+
+QString LXNthTestViewController::gap_nth_uistring_for(qint64 n)
+{
+    return ::loc_str(QStringLiteral("Gap every %@-nth word"), QString::asprintf("%02lld", static_cast<long long>(n)));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The n-th word test inspector of the source pane: a slider (the interval, 0 to 20), a label that
-// names it ("Gap every 07-nth word") and a Cancel/Apply pane. Moving the slider away from 0 starts
-// a live preview in this window's editor, with every n-th word made a gap; each later move shows
-// the test for the new interval, always starting from the text as it was when the preview began.
+// names the interval the slider shows ("Gap every 07-nth word", whatever set the slider: a move,
+// undo, Revert to Saved or the inspector itself) and a Cancel/Apply pane. Moving the slider away
+// from 0 starts a live preview in this window's editor, with every n-th word made a gap; each later
+// move shows the test for the new interval, always starting from the text as it was when the
+// preview began.
 // Apply keeps the previewed text as one undoable change; Cancel brings the text back.
 //
 // The inspector gaps nothing itself: it drives this window's LXNthTestController, made on first
@@ -52,6 +54,7 @@ public:
     void start_preview();
     // "Gap every NN-nth word" for the slider's value (the stored setting before it exists).
     QString gap_nth_uistring();
+    static QString gap_nth_uistring_for(qint64 n);
 
     LXSliderView *slider();
     QLabel *label();
@@ -70,7 +73,6 @@ protected:
 private:
     void update_preview(int n);
     void turn_off_preview();
-    void update_label();
     // Ends a running preview keeping the shown text (before a save or a close).
     void keep_preview();
     // The preview ended without this inspector's doing (kept for a save): show the idle state.

@@ -52,7 +52,8 @@ void LXPopUpButton::select_tag(qint64 tag)
 
 void LXPopUpButton::handle_value_change()
 {
-    if (!isBound())
+    // The current entry picked again (Qt activates it all the same) is no change.
+    if (!isBound() || choice_is_stored(*this))
         return;
     commitBinding();
     set_value(selected_tag());

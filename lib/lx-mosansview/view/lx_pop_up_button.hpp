@@ -3,8 +3,8 @@
 // setting it (from the description, the binding or code) selects the option with that tag and
 // always sends the control's action, so a change of the bound setting, undo included, is
 // announced to the control's target. A user's choice writes the chosen tag into the bound setting
-// and then sets the value; an unbound pop-up only moves its selection. An entry's text too wide
-// for the button is shown shortened by "…".
+// and then sets the value, unless the setting holds that tag already; an unbound pop-up only moves
+// its selection. An entry's text too wide for the button is shown shortened by "…".
 //
 // The wheel changes the choice only while the pop-up has the keyboard focus; over an unfocused
 // pop-up it scrolls the view around it.

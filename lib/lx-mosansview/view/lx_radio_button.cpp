@@ -93,6 +93,9 @@ void LXRadioButton::select_tag(qint64 tag)
 
 void LXRadioButton::handle_value_change()
 {
+    // A click on the button already chosen (Qt reports it as a click all the same) is no change.
+    if (choice_is_stored(*this))
+        return;
     const qint64 tag = selected_tag();
     set_value(tag);
     if (!isBound())

@@ -3,7 +3,8 @@
 // position when the option has none). The group is named from its description while it is made.
 // Its `value` is the tag last stored: setting it selects the cell with that tag and always sends
 // the control's action. A user's choice sets the value (and so sends the action) and, when bound,
-// writes the tag into the bound setting and sets the value again.
+// writes the tag into the bound setting and sets the value again; a click on the button already
+// chosen does none of this.
 
 #include "lx_choice_value.hpp"
 #include "lx_mosa_nsview_of.hpp"

@@ -2,6 +2,7 @@
 
 #include "platform/app/scroll_wheel.hpp"
 
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -36,6 +37,9 @@ LXSliderView::LXSliderView(QWidget *parent) : QSlider(Qt::Horizontal, parent)
         user_move_pending_ = false;
         atEventBoundary([this] { userDidChangeValue(); });
     });
+    // After the user's move is handled: its action may have set the value again (a refused start
+    // puts the slider back), and the label shows the value the slider has then.
+    connect(this, &QAbstractSlider::valueChanged, this, [this] { show_value_in_label(true); });
     connect(this, &QAbstractSlider::sliderPressed, this, [this] { beginUserGesture(); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { endUserGesture(); });
 }
@@ -82,6 +86,23 @@ void LXSliderView::set_integer_value(qint64 value)
 void LXSliderView::setObjectValue(const QVariant &value)
 {
     setValue(std::clamp(clamped_int(value.toDouble()), minimum(), maximum()));
+}
+
+void LXSliderView::set_value_label(QLabel *label, std::function<QString(int)> text_of)
+{
+    value_label_ = label;
+    value_text_ = label ? std::move(text_of) : nullptr;
+    show_value_in_label(false);
+}
+
+void LXSliderView::show_value_in_label(bool names_slider)
+{
+    if (!value_label_ || !value_text_)
+        return;
+    const QString text = value_text_(value());
+    value_label_->setText(text);
+    if (names_slider)
+        setAccessibleName(text);
 }
 
 void LXSliderView::snap_to_stop()

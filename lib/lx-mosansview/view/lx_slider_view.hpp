@@ -12,11 +12,20 @@
 // The wheel moves the slider only while it has the keyboard focus; over an unfocused slider it
 // scrolls the view around it. A drag, from press to release, is one user action: it moves the
 // slider live but makes one undoable step.
+//
+// A value label (set_value_label) shows the value in words beside the slider. It follows every
+// value the slider takes, whoever set it: the user, the binding (a change of the setting, undo,
+// redo, Revert to Saved) or code. A label kept current by the slider's action alone would miss all
+// but the user's moves and go on showing a value the slider no longer has.
 
 #include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
 
+#include <QPointer>
 #include <QSlider>
+#include <functional>
+
+class QLabel;
 
 class LXSliderView : public QSlider, public LXMosaNSViewOf<LXSliderView>, public platform::Control {
     Q_OBJECT
@@ -39,6 +48,11 @@ public:
     void setObjectValue(const QVariant &value) override;
     QStringList exposedBindings() const override { return {NSValueBinding}; }
 
+    // Shows `text_of(value)` in `label` now and after every change of the value. From the first
+    // change on, a screen reader names the slider by that text too (until then by the name its
+    // description gave it). A null label or function ends it.
+    void set_value_label(QLabel *label, std::function<QString(int)> text_of);
+
 protected:
     void configure() override;
     void paintEvent(QPaintEvent *event) override;
@@ -47,8 +61,11 @@ protected:
 private:
     void snap_to_stop();
     void paint_ticks(QPainter &painter, const QRect &groove, int handle_length) const;
+    void show_value_in_label(bool names_slider);
 
     int number_of_ticks_ = 0;
     bool tick_values_only_ = false;
     bool user_move_pending_ = false;
+    QPointer<QLabel> value_label_;
+    std::function<QString(int)> value_text_;
 };

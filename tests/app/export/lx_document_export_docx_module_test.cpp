@@ -103,7 +103,8 @@ TEST_F(DocxExport, EverySectionGetsItsStyleInTheGeneratorsOrder)
                + paragraph(style("kestrotext"), t("\u2B1C c"))          // a lone U+2B1C is no check box
                + paragraph("", t("- - -"))                              // the template's default style
                + paragraph(style("hints"), t("x")) + paragraph(style("berschrift21", true), t("Key")) +
-               paragraph(style("kestrotext"), t("\u2713 go " + BOX_RUNS + " went")))
+               // a mark of a choice field and its word held together by a no-break space
+               paragraph(style("kestrotext"), t("\u2713\u00A0go " + BOX_RUNS + "\u00A0went")))
                   .toStdString());
 }
 
@@ -283,6 +284,8 @@ QList<Expected> expected_paragraphs(const Exercise &exercise)
         const Paperloom::Replacement record = LXDocumentExportDocxModule::style_for_processor_output(section);
         const QString style = record.pstyle ? QString::fromStdString(*record.pstyle) : QString();
         QString text = section.text;
+        if (record.split_paragraphs)  // the text and the key, where a choice field's mark is bound to its word
+            text.replace(BOX + ' ', QString(QChar(0x2610)) + QChar(0x00A0)).replace("\u2713 ", "\u2713\u00A0");
         text.replace(BOX, QChar(0x2610));
         if (!record.split_paragraphs) {
             out.append({style, record.pagebreak, text});

@@ -103,8 +103,9 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
           {"5 again",
            [](SourceWindow &w) { w.nth()->handle_gap_every_change(w.nth()->slider()); },
            {EVERY_5, true, true, label_for(5), 5, 5, 1}},
-          // The binding puts the slider back without its action: label, pane and text stay.
-          {"undo", [](SourceWindow &w) { w.undo()->undo(); }, {EVERY_5, true, true, label_for(5), 0, 0, 0}},
+          // The binding puts the slider back without its action: pane and text stay, and the
+          // label names the value the slider shows.
+          {"undo", [](SourceWindow &w) { w.undo()->undo(); }, {EVERY_5, true, true, label_for(0), 0, 0, 0}},
           {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 0}}}},
         {"empty text",
          QStringLiteral("\n"),
@@ -256,6 +257,29 @@ TEST_F(NthWordInspectorTest, RevertToSavedDuringAPreviewEndsItAndShowsTheSavedTe
     move(w, 5);
     w.settle();
     EXPECT_EQ(w.text(), EVERY_5);
+}
+
+// Saving keeps the previewed test and puts the slider to 0 with the interval still stored; Revert
+// to Saved brings the stored interval back to the slider through its binding, and the label and
+// the slider's accessible name name it.
+TEST_F(NthWordInspectorTest, AfterRevertToSavedTheLabelNamesTheSlidersInterval)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nth.kestro"));
+    SourceWindow w(&delegate_scope_.delegate, TEXT);
+    move(w, 4);
+    w.settle();
+    w.document->saveToURL(path);
+    ASSERT_EQ(w.nth()->slider()->value(), 0);
+    ASSERT_EQ(w.nth()->label()->text(), label_for(0));
+    ASSERT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 4);
+
+    w.document->revertToSaved();
+    w.settle();
+    EXPECT_EQ(w.nth()->slider()->value(), 4);
+    EXPECT_EQ(w.nth()->label()->text(), label_for(4));
+    EXPECT_EQ(w.nth()->slider()->accessibleName(), label_for(4));
+    EXPECT_FALSE(w.document->isDocumentEdited());
 }
 
 TEST_F(NthWordInspectorTest, ClosingTheWindowDuringAPreviewKeepsTheShownText)

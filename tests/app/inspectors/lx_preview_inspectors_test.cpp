@@ -8,7 +8,10 @@
 #include "platform/foundation/bundle.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 
+#include <QAbstractItemView>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -299,6 +302,66 @@ TEST_F(PreviewInspectorsTest, ThePreviewFollowsTheSettingItShows)
     window.settle();
     window.undo()->undo();
     EXPECT_TRUE(preview.text().contains("Fill the gaps with the following words"));
+}
+
+// What the teacher does to choose the option a choice shows already: a click on the chosen radio
+// button (where it takes clicks: its circle and title), or the pop-up's menu opened and its
+// highlighted (current) entry taken with Return.
+void choose_shown_option(QWidget *control)
+{
+    if (auto *radio = qobject_cast<LXRadioButton *>(control)) {
+        QRadioButton *cell = radio->selected_cell();
+        QStyleOptionButton option;
+        option.initFrom(cell);
+        option.text = cell->text();
+        const QRect clickable = cell->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, cell);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, clickable.center());
+        return;
+    }
+    auto *popup = qobject_cast<LXPopUpButton *>(control);
+    popup->showPopup();
+    QTest::keyClick(popup->view(), Qt::Key_Return);
+}
+
+// A choice of the option that is chosen already changes nothing: no setting is written, the
+// document gets no undo step and stays unchanged, and the preview is not rebuilt; after a real
+// choice, choosing that option again adds no second step.
+TEST_F(PreviewInspectorsTest, ChoosingTheChosenOptionAgainIsNoChange)
+{
+    struct ChoiceCase {
+        QString entry;
+        QString name;
+        std::function<void(QWidget *)> choose_another;
+    };
+    const std::vector<ChoiceCase> cases{
+        {GAP_SETUP, Key::GAP_SIZING_MODE, [](QWidget *c) { choose_cell(c, 1); }},
+        {HINT_SETUP, Key::HINT_SHOW_MODE, [](QWidget *c) { choose_item(c, 4); }},
+        {HINT_SETUP, Key::HINT_OBFUSCATE_MODE, [](QWidget *c) { choose_item(c, 2); }},
+    };
+    for (const ChoiceCase &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        PreviewWindow window(&delegate_scope_.delegate);
+        QWidget *control = window.control(c.entry, c.name);
+        const QVariant before = window.setting(c.name);
+        PreviewWatch preview(window.controller());
+        ChangeRecorder changes(window.model());
+
+        choose_shown_option(control);
+        window.settle();
+        EXPECT_EQ(window.setting(c.name), before);
+        EXPECT_TRUE(changes.records.empty());
+        EXPECT_EQ(window.undo()->undoCount(), 0);
+        EXPECT_FALSE(window.document->isDocumentEdited());
+        EXPECT_FALSE(preview.refreshed());
+
+        c.choose_another(control);
+        window.settle();
+        ASSERT_NE(window.setting(c.name), before);
+        const int steps = window.undo()->undoCount();
+        choose_shown_option(control);
+        window.settle();
+        EXPECT_EQ(window.undo()->undoCount(), steps) << "the option chosen just now, chosen again";
+    }
 }
 
 // Every title, option and tool tip of the three inspectors reads differently in German.

@@ -7,8 +7,12 @@
 #include "mosansview/view/lx_slider_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
 
+#include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +103,45 @@ TEST(LXSliderView, TicksOnIntegersAreTheOnlyStops)
     EXPECT_EQ(actions.count, 1);
     slider->set_allows_tick_mark_values_only(false);
     EXPECT_EQ(slider->stop_interval(), 1);
+}
+
+// The value label shows the value the slider has, whoever set it: a label relabelled by the
+// slider's action alone would miss the binding, undo, redo and code.
+TEST(LXSliderView, AValueLabelShowsEveryValueTheSliderTakes)
+{
+    ViewTestModel model;
+    TestContainer container;
+    container.mixin->create_contained_subviews(
+        QVariantList{QVariantMap{{"var_title", "gap_length_label"}, {"viewtype", "label"}, {"ui_title", "Length"}},
+                     QVariantMap{{"var_title", "gap_length"},
+                                 {"viewtype", "slider"},
+                                 {"ui_title", "Length of gaps"},
+                                 {"bind", bind_to(model, "gap_length")}}});
+    auto *slider = qobject_cast<LXSliderView *>(container.mixin->get_view("gap_length"));
+    auto *label = qobject_cast<QLabel *>(container.mixin->get_view("gap_length_label"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(label, nullptr);
+    slider->set_value_label(label, [](int n) { return QStringLiteral("Length: %1").arg(n); });
+    EXPECT_EQ(label->text(), "Length: 5") << "shown at once";
+    EXPECT_EQ(slider->accessibleName(), "Length of gaps") << "named as described until the value changes";
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"a move by the user", [&] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"a change of the setting", [&] { model.value_for_key("gap_length")->set_value(qint64(9)); }},
+        {"undo", [&] { model.undo.undo(); }},
+        {"redo", [&] { model.undo.redo(); }},
+        {"code", [&] { slider->set_integer_value(2); }},
+        {"a range that moves the knob", [&] { slider->setMinimum(4); }},
+    };
+    const QList<int> values{6, 9, 6, 9, 2, 4};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second();
+        model.undo.closeEventGroup();
+        ASSERT_EQ(slider->value(), values[qsizetype(i)]);
+        EXPECT_EQ(label->text(), QStringLiteral("Length: %1").arg(slider->value()));
+        EXPECT_EQ(slider->accessibleName(), label->text()) << "a screen reader names the slider by it";
+    }
 }
 
 TEST(LXPopUpButton, SettingTheValueSelectsItsOptionAndAlwaysSendsTheAction)
@@ -233,6 +276,57 @@ TEST(LXChoiceControls, RadioPostsItsValueWhileBuiltWhereasThePopUpIsStillNameles
     EXPECT_EQ(model.value_of("gap_sizing_mode"), QVariant(qint64(1)));
     ASSERT_EQ(recorder.records.size(), 2) << "before and after the setting changes";
     EXPECT_EQ(recorder.last(), record("gap_sizing_mode", qint64(1)));
+}
+
+// Choosing the option that is chosen already, in a radio group or a pop-up, writes nothing, adds
+// no undo step and sends no action, whether the setting holds the tag as an integer or as a
+// number of another type; choosing another option writes it once.
+TEST(LXChoiceControls, ChoosingTheStoredOptionAgainWritesAndSendsNothing)
+{
+    struct Case {
+        const char *kind;
+        QVariant stored;
+        int chosen;  // the cell or entry the user takes
+        bool writes;
+    };
+    const Case cases[] = {
+        {"radiobutton", qint64(1), 1, false}, {"radiobutton", 1.0, 1, false}, {"radiobutton", qint64(1), 0, true},
+        {"popupbutton", qint64(1), 1, false}, {"popupbutton", 1.0, 1, false}, {"popupbutton", qint64(1), 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.stored.toString().toStdString() + " " + std::to_string(c.chosen));
+        ViewTestModel model;
+        model.value_for_key("hint_position")->set_value(c.stored);
+        model.undo.removeAllActions();
+        TestContainer container;
+        ActionCounter actions;
+        container.mixin->create_contained_subviews(QVariantList{counted({{"var_title", "hint_position"},
+                                                                         {"viewtype", c.kind},
+                                                                         {"options", hint_options()},
+                                                                         {"bind", bind_to(model, "hint_position")}},
+                                                                        actions)});
+        container.widget.show();
+        QWidget *control = container.mixin->get_view("hint_position");
+        const int sent = actions.count;
+        if (auto *radio = qobject_cast<LXRadioButton *>(control)) {
+            QRadioButton *cell = radio->cells()[c.chosen];
+            QStyleOptionButton option;  // where the button takes clicks: its circle and title
+            option.initFrom(cell);
+            option.text = cell->text();
+            QTest::mouseClick(cell, Qt::LeftButton, {},
+                              cell->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, cell).center());
+        } else {
+            auto *popup = qobject_cast<LXPopUpButton *>(control);
+            popup->setCurrentIndex(c.chosen);
+            emit popup->activated(c.chosen);
+        }
+        model.undo.closeEventGroup();
+        EXPECT_EQ(model.undo.undoCount(), c.writes ? 1 : 0);
+        EXPECT_EQ(model.value_of("hint_position"),
+                  c.writes ? QVariant(qint64(hint_options()[c.chosen].toMap()["tag"].toInt())) : c.stored);
+        if (!c.writes)
+            EXPECT_EQ(actions.count, sent);
+    }
 }
 
 TEST(LXTextField, EditingWritesOncePerChangeAndKeepsTheCaretOnEqualUpdates)
