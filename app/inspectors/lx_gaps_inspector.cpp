@@ -47,17 +47,12 @@ void LXGapSetupViewController::did_initialize()
     LXTextProcessingConfig *model = processor_config();
     if (!model)
         return;
-    // The user's own moves relabel in their handlers; undo and redo put a setting
-    // back with no handler, so they relabel here.
+    // Undo, redo and Revert to Saved put a setting back with no handler of ours, so every
+    // change of the two relabels here; after the user's own moves it only repeats what the
+    // handler shows.
     for (const QString &key : {Key::GAP_LENGTH, Key::GAP_SIZING_MODE}) {
-        LXConfigObject *setting = model->value_for_key(key);
-        if (!setting)
-            continue;
-        connect(setting, &LXConfigObject::valueChanged, this, [this, model] {
-            const platform::UndoManager *history = model->undo_manager();
-            if (history && (history->isUndoing() || history->isRedoing()))
-                update_gap_length();
-        });
+        if (LXConfigObject *setting = model->value_for_key(key))
+            connect(setting, &LXConfigObject::valueChanged, this, [this] { update_gap_length(); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/bundle.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace preview_inspectors;
@@ -135,6 +136,34 @@ TEST_F(GapsInspectorTest, UndoAndRedoOfTheLengthRelabel)
         EXPECT_EQ(slider(window)->accessibleName(), shown);
         EXPECT_EQ(QStringLiteral("Length: %1 * word-length").arg(slider(window)->value()), shown);
     }
+}
+
+// Revert to Saved puts the saved sizing and length back: the slider's range, its knob and the
+// label follow them, as they do undo.
+TEST_F(GapsInspectorTest, RevertToSavedRerangesAndRelabels)
+{
+    QTemporaryDir folder;
+    PreviewWindow window(&delegate_scope_.delegate);
+    auto *sizing = qobject_cast<LXRadioButton *>(window.control(GAP_SETUP, Key::GAP_SIZING_MODE));
+    sizing->cells()[1]->click();
+    for (int step = 0; step < 3; ++step)
+        slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    window.settle();
+    ASSERT_EQ(label(window)->text(), "Length: 8");
+    window.document->saveToURL(folder.filePath("gaps.kestro"));
+
+    sizing->cells()[0]->click();
+    slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    window.settle();
+    ASSERT_EQ(label(window)->text(), "Length: 9 * word-length");
+
+    window.document->revertToSaved();
+    window.settle();
+    EXPECT_EQ(slider(window)->minimum(), 5);
+    EXPECT_EQ(slider(window)->maximum(), 30);
+    EXPECT_EQ(slider(window)->value(), 8);
+    EXPECT_EQ(label(window)->text(), "Length: 8");
+    EXPECT_EQ(slider(window)->accessibleName(), "Length: 8");
 }
 
 TEST_F(GapsInspectorTest, ASwitchChangesItsSettingOnceAndLeavesRangeAndLabel)
