@@ -72,6 +72,13 @@ void cancel(SourceWindow &w)
 {
     pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->click();
 }
+// A preview of every n-th word, then a save to `path` while it shows.
+void save_during_preview(SourceWindow &w, int n, const QString &path)
+{
+    move(w, n);
+    w.settle();
+    w.document->saveToURL(path);
+}
 
 TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
 {
@@ -209,9 +216,7 @@ TEST_F(NthWordInspectorTest, SavingDuringAPreviewKeepsTheShownTextAsOneUndoableS
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("nth.kestro"));
     SourceWindow w(&delegate_scope_.delegate, TEXT);
-    move(w, 5);
-    w.settle();
-    w.document->saveToURL(path);
+    save_during_preview(w, 5, path);
 
     EXPECT_FALSE(w.nth()->preview_mode());
     EXPECT_FALSE(w.editor()->isReadOnly());
@@ -267,9 +272,7 @@ TEST_F(NthWordInspectorTest, AfterRevertToSavedTheLabelNamesTheSlidersInterval)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("nth.kestro"));
     SourceWindow w(&delegate_scope_.delegate, TEXT);
-    move(w, 4);
-    w.settle();
-    w.document->saveToURL(path);
+    save_during_preview(w, 4, path);
     ASSERT_EQ(w.nth()->slider()->value(), 0);
     ASSERT_EQ(w.nth()->label()->text(), label_for(0));
     ASSERT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 4);
