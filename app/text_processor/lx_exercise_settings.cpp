@@ -3,6 +3,35 @@
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
+#include <QtEndian>
+
+namespace {
+
+// The bytes of a snapshot, written value by value.
+class FingerprintWriter {
+public:
+    void add(bool value) { bytes_.append(value ? '\1' : '\0'); }
+    void add(qint64 value)
+    {
+        const qint64 little = qToLittleEndian(value);
+        bytes_.append(reinterpret_cast<const char *>(&little), sizeof little);
+    }
+    // A text is framed by its length, so that no two lists of texts run together into the same
+    // bytes ("ab", "c" against "a", "bc").
+    void add(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        add(qint64(utf8.size()));
+        bytes_.append(utf8);
+    }
+    QByteArray bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+}  // namespace
+
 LXExerciseSettings LXExerciseSettings::read(const LXTextProcessingConfig &source)
 {
     using Key = LXExerciseKey;
@@ -23,4 +52,29 @@ LXExerciseSettings LXExerciseSettings::read(const LXTextProcessingConfig &source
 qint64 LXExerciseSettings::text_units() const
 {
     return gap.fill_character.size() + task_text.size() + scramble_task_text.size() + distractors_list.size();
+}
+
+QByteArray LXExerciseSettings::fingerprint() const
+{
+    FingerprintWriter writer;
+    writer.add(gap.number_gaps);
+    writer.add(gap.show_credits);
+    writer.add(gap.hint_show_mode);
+    writer.add(gap.sizing_mode);
+    writer.add(gap.fill_character);
+    writer.add(gap.gap_length);
+    writer.add(gap.remove_punctuation);
+    writer.add(gap.lower_case);
+    writer.add(gap.multiple_words);
+    writer.add(gap.obfuscate_mode);
+    writer.add(include_task);
+    writer.add(task_show_credits);
+    writer.add(task_text);
+    writer.add(include_key);
+    writer.add(number_paragraphs);
+    writer.add(scramble_paragraphs);
+    writer.add(scramble_task_text);
+    writer.add(distractors_list);
+    writer.add(text_distractors_number);
+    return writer.bytes();
 }

@@ -6,6 +6,7 @@
 
 #include "text_processor/lx_gap_settings.hpp"
 
+#include <QByteArray>
 #include <QString>
 
 class LXTextProcessingConfig;
@@ -31,4 +32,10 @@ public:
     // The UTF-16 units of the settings that are texts: they are input to the exercise as much as
     // the source text is.
     qint64 text_units() const;
+
+    // Every value above, the gap's included, in a fixed order and byte order, each text framed by
+    // its length: equal snapshots give equal bytes in every process, and snapshots that differ in
+    // any value give different bytes. A document's draw is seeded from it, so a field added here
+    // must be added to it too, or changing that setting would keep the old word bank and choices.
+    QByteArray fingerprint() const;
 };

@@ -11,6 +11,8 @@
 #include "base/lx_document_interface.hpp"
 #include "platform/foundation/random_source.hpp"
 
+#include <QCryptographicHash>
+#include <QtEndian>
 #include <algorithm>
 
 using platform::text::Regex;
@@ -30,6 +32,12 @@ constexpr qint64 MAX_TEXT_DISTRACTORS = 10000;
 
 // What an entry of the hint list adds beside its word: the quotes and the joiner " - ".
 constexpr qint64 HINT_ENTRY_FRAME = 5;
+
+LXExerciseSettings settings_of(LXDocumentInterface &document)
+{
+    const LXTextProcessingConfig *config = document.text_processing_config();
+    return config ? LXExerciseSettings::read(*config) : LXExerciseSettings();
+}
 
 }  // namespace
 
@@ -73,17 +81,32 @@ LXTextProcessor::Request::Request(const LXExerciseSettings &settings, const QStr
 {
 }
 
+// The text and the settings are read once, so the seed and the exercise come from the same values
+// even if the document changes meanwhile.
 LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, int mode)
 {
-    return process(document, mode, platform::RandomSource::shared());
+    const QString source = document.source_string();
+    const LXExerciseSettings settings = settings_of(document);
+    platform::RandomSource random(draw_seed(source, settings));
+    return process(source, settings, mode, random);
 }
 
 LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, int mode,
                                                    platform::RandomSource &random)
 {
-    const LXTextProcessingConfig *config = document.text_processing_config();
-    const LXExerciseSettings settings = config ? LXExerciseSettings::read(*config) : LXExerciseSettings();
-    return process(document.source_string(), settings, mode, random);
+    return process(document.source_string(), settings_of(document), mode, random);
+}
+
+// The text is framed by its length, so that no text and settings run together into the bytes of
+// another pair.
+std::uint64_t LXTextProcessor::draw_seed(const QString &source, const LXExerciseSettings &settings)
+{
+    const QByteArray text = source.toUtf8();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(text.size()) + ':');
+    hash.addData(text);
+    hash.addData(settings.fingerprint());
+    return qFromLittleEndian<quint64>(hash.result().constData());
 }
 
 LXTextProcessor::Exercise LXTextProcessor::exercise_of(LXDocumentInterface &document, int mode)

@@ -4,7 +4,9 @@
 // exercise. It needs no document and no window: the preview, printing and every export are
 // readers of the same sections. A request of a document reads its text and every setting afresh,
 // once, into the snapshot that all parts of the request share, and bounds what the settings can
-// add to the output (LXOutputBudget). Its class members are shared by the whole program: the gap
+// add to the output (LXOutputBudget). Its random choices are drawn from a source seeded by that
+// text and snapshot, so the preview, the printout and every export of an unchanged document show
+// one draw, and any change of the text or a setting draws anew. Its class members are shared by the whole program: the gap
 // markup, the values of the enumerated settings, the whole-gap pattern and the numbering function.
 
 #include "mosansview/module/lx_localization_module.hpp"
@@ -17,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,12 +72,19 @@ public:
     // order, choices, scrambled paragraphs, anagrams, drawn distractors) drawn from `random`.
     Exercise process(const QString &source, const LXExerciseSettings &settings, int mode,
                      platform::RandomSource &random);
-    // The exercise of `document`: its source text and a snapshot of its exercise settings, drawn
-    // from the program's random source unless another is given.
+    // The exercise of `document`: its source text and a snapshot of its exercise settings. Unless
+    // another source is given, it draws from a source seeded with draw_seed of that text and
+    // snapshot: every request of an unchanged document, in either mode and in every process,
+    // gives the same word bank, choices and paragraph order.
     Exercise process(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
     Exercise process(LXDocumentInterface &document, int mode, platform::RandomSource &random);
     // The same, for one request, with a processor of its own.
     static Exercise exercise_of(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
+
+    // The seed of a document's own draw: 64 bits of SHA-256 over the text and the settings'
+    // fingerprint. Not qHash, which is seeded anew in every process. The output mode is no part
+    // of it: the Word file must show the orders the preview shows, and the modes draw alike.
+    static std::uint64_t draw_seed(const QString &source, const LXExerciseSettings &settings);
 
     // The gaps of the last request, in the order of the exercise text.
     const std::vector<LXGap> &gaps() const { return gaps_; }

@@ -8,8 +8,6 @@
 #include "text_processor/lx_output_budget.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
-#include "platform/foundation/random_source.hpp"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,8 +33,6 @@ struct Case {
 
 class ExerciseBound : public ::testing::Test {
 protected:
-    ExerciseBound() { platform::RandomSource::shared().seed(5); }
-
     // The input the allowance is measured on: the text and the text settings.
     qint64 input_units() const
     {

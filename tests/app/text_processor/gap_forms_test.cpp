@@ -26,13 +26,14 @@ std::optional<QString> section(const Exercise &exercise, const QString &tag)
     return std::nullopt;
 }
 
-Exercise exercise_of(const QString &text, qint64 hint_mode, qint64 sizing)
+// Drawn from `random`: a document's own draw is one for every run of the same text.
+Exercise exercise_of(const QString &text, qint64 hint_mode, qint64 sizing, platform::RandomSource &random)
 {
     FakeDocument doc(text);
     doc.set("hint_show_mode", hint_mode);
     doc.set("gap_sizing_mode", sizing);
     LXTextProcessor processor;
-    return processor.process(doc, LXTextProcessor::PLAIN_TEXT_MODE);
+    return processor.process(doc, LXTextProcessor::PLAIN_TEXT_MODE, random);
 }
 
 // The gap examples of the shipped Help page: the code of each row of its markup table.
@@ -54,12 +55,12 @@ QStringList help_examples(const QString &language)
 
 TEST(GapForms, EveryFormGivesItsSheetInEveryHintModeAndSizing)
 {
-    platform::RandomSource::shared().seed(7);
+    platform::RandomSource random(7);
     for (const gap_forms::Form &form : gap_forms::forms()) {
         for (const qint64 hint_mode : gap_forms::HINT_MODES) {
             for (const qint64 sizing : {gap_forms::PROPORTIONAL, gap_forms::EQUAL}) {
                 const gap_forms::Sheet expected = gap_forms::sheet(form, hint_mode, sizing);
-                const Exercise exercise = exercise_of(gap_forms::sentence(form.markup), hint_mode, sizing);
+                const Exercise exercise = exercise_of(gap_forms::sentence(form.markup), hint_mode, sizing, random);
                 const std::string where = form.name.toStdString() + ", hint mode " + std::to_string(hint_mode) +
                                           ", sizing " + std::to_string(sizing);
                 EXPECT_EQ(gap_forms::canonical(section(exercise, "gap_text").value_or("(none)")),
@@ -79,9 +80,10 @@ TEST(GapForms, EveryFormGivesItsSheetInEveryHintModeAndSizing)
 // A choice list behind the gaps shows its fields in the same order in the exercise and the key.
 TEST(GapForms, AChoiceListKeepsItsOrderInTheKey)
 {
-    platform::RandomSource::shared().seed(11);
+    platform::RandomSource random(11);
     for (int run = 0; run < 20; ++run) {
-        const Exercise exercise = exercise_of("_went [went/go/gone]_", gap_forms::BEHIND_GAPS, gap_forms::PROPORTIONAL);
+        const Exercise exercise =
+            exercise_of("_went [went/go/gone]_", gap_forms::BEHIND_GAPS, gap_forms::PROPORTIONAL, random);
         QString key = section(exercise, "key").value_or(QString());
         EXPECT_EQ(section(exercise, "gap_text"), key.replace(gap_forms::CORRECT, gap_forms::CHECKBOX));
     }
@@ -91,14 +93,14 @@ TEST(GapForms, AChoiceListKeepsItsOrderInTheKey)
 // every hint mode, gives blanks of the answer alone and a key without markup.
 TEST(GapForms, TheHelpsExamplesComeOutRight)
 {
-    platform::RandomSource::shared().seed(3);
+    platform::RandomSource random(3);
     static const QRegularExpression markup(QStringLiteral("[\\[\\]]|\\(\\d+\\s*cr\\)|^\\s|\\s$"));
     for (const QString language : {"en", "de"}) {
         const QStringList examples = help_examples(language);
         ASSERT_GE(examples.size(), 5) << language.toStdString();
         for (const QString &example : examples) {
             for (const qint64 hint_mode : gap_forms::HINT_MODES) {
-                const Exercise exercise = exercise_of(example, hint_mode, gap_forms::PROPORTIONAL);
+                const Exercise exercise = exercise_of(example, hint_mode, gap_forms::PROPORTIONAL, random);
                 const QString gap = section(exercise, "gap_text").value_or(QString());
                 const QString key = section(exercise, "key").value_or(QString());
                 const std::string where = example.toStdString() + ", hint mode " + std::to_string(hint_mode);

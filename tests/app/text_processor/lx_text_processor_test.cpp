@@ -45,24 +45,37 @@ QStringList hint_entries(const QString &list)
     return entries;
 }
 
+// A Word exercise with its scrambled paragraphs' fields as the plain text writes them: the only
+// difference between the modes.
+Exercise with_plain_paragraph_fields(Exercise exercise)
+{
+    for (auto &s : exercise) {
+        s.text.replace("\n\nParagraph", "Paragraph").replace("..........\n\n", "..........\n");
+        for (int n = 1; n <= 9; ++n)
+            s.text.replace(QString("Paragraph %1\n\n").arg(n), QString("Paragraph %1\n").arg(n));
+    }
+    return exercise;
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
 }
 
+// Runs with a source of their own: a document's own draw is the same for every run of one text,
+// and the cases that repeat a run to see other draws would see one.
 class Generator : public ::testing::Test {
 protected:
-    Generator() { platform::RandomSource::shared().seed(42); }
-
     Exercise run(const QString &text, int mode = LXTextProcessor::PLAIN_TEXT_MODE)
     {
         doc.text = text;
-        return processor.process(doc, mode);
+        return processor.process(doc, mode, random);
     }
 
     FakeDocument doc;
     LXTextProcessor processor;
+    platform::RandomSource random{42};
 };
 
 const QString TASK = QStringLiteral("Fill the gaps with the following words");
@@ -213,24 +226,19 @@ TEST_F(Generator, DocxModeChangesOnlyTheScrambledFields)
 {
     doc.set("hint_show_mode", qint64(1));
     const QString text = "A _went [go/went]_ B\n\nC _d_";
-    platform::RandomSource::shared().seed(9);
+    random.seed(9);
     const Exercise plain = run(text);
-    platform::RandomSource::shared().seed(9);
+    random.seed(9);
     EXPECT_EQ(run(text, LXTextProcessor::DOCX_MODE), plain);
 
     doc.set("scramble_paragraphs", true);
-    platform::RandomSource::shared().seed(9);
+    random.seed(9);
     Exercise scrambled = run(text);
-    platform::RandomSource::shared().seed(9);
+    random.seed(9);
     Exercise docx = run(text, LXTextProcessor::DOCX_MODE);
     ASSERT_EQ(tags(docx), tags(scrambled));
     EXPECT_TRUE(section(docx, "gap_text").startsWith("\n\nParagraph ..........\n\n"));
-    for (auto &s : docx) {
-        s.text.replace("\n\nParagraph", "Paragraph").replace("..........\n\n", "..........\n");
-        for (int n = 1; n <= 2; ++n)
-            s.text.replace(QString("Paragraph %1\n\n").arg(n), QString("Paragraph %1\n").arg(n));
-    }
-    EXPECT_EQ(docx, scrambled);
+    EXPECT_EQ(with_plain_paragraph_fields(docx), scrambled);
 }
 
 TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
@@ -380,5 +388,117 @@ TEST_F(Generator, EveryRandomChoiceComesFromTheSourceHandedIn)
         platform::RandomSource::shared().seed(99);
         const Exercise other = LXTextProcessor().process(text, settings, mode, second);
         EXPECT_EQ(one, other) << mode;
+    }
+}
+
+// A document's own draw: seeded by its text and settings, not by the mode or the program's source.
+class DocumentDraw : public ::testing::Test {
+protected:
+    DocumentDraw()
+    {
+        doc.text = "We _went [went/go/gone]_ home and _saw [saw/see/seen/sees]_ a _cat_.\n\n"
+                   "The _dog [dog/cow/pig/hen]_ _ran [ran/run/runs]_ to the _barn [barn/shed/yard/field]_.\n\n"
+                   "It _was [was/is/were/be]_ late.";
+        doc.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
+    }
+
+    // The options of every choice field of the exercise text, in the order shown.
+    static QStringList choice_orders(const Exercise &exercise)
+    {
+        QStringList options;
+        const QStringList pieces = section(exercise, "gap_text").split(LXGapHint::CHECKBOX);
+        for (qsizetype i = 1; i < pieces.size(); ++i)
+            options << pieces[i].trimmed().section(u' ', 0, 0).section(u'_', 0, 0);
+        return options;
+    }
+
+    FakeDocument doc;
+};
+
+// Whoever asks, in whichever mode, and whatever the program's own source does meanwhile: an
+// unchanged document gives the same sections, the Word file's in the preview's orders.
+TEST_F(DocumentDraw, AnUnchangedDocumentDrawsOnceInEitherMode)
+{
+    for (const bool scrambled : {false, true}) {
+        doc.set("scramble_paragraphs", scrambled);
+        LXTextProcessor processor;
+        const Exercise first = processor.process(doc);
+        ASSERT_EQ(choice_orders(first).size(), 22);
+        platform::RandomSource::shared().reseedUnpredictably();
+        EXPECT_EQ(processor.process(doc), first) << "scrambled " << scrambled;
+        platform::RandomSource::shared().below(1000);
+        EXPECT_EQ(LXTextProcessor::exercise_of(doc), first) << "scrambled " << scrambled;
+        EXPECT_EQ(with_plain_paragraph_fields(LXTextProcessor::exercise_of(doc, LXTextProcessor::DOCX_MODE)), first)
+            << "scrambled " << scrambled;
+    }
+}
+
+// Any change of the text or of a setting, even one the exercise does not show, is a new draw;
+// changed back, the document draws as before. (Six choice fields have 12 million orders: the
+// same orders after a change would be no new draw.)
+TEST_F(DocumentDraw, AChangedTextOrSettingDrawsAnew)
+{
+    const QStringList before = choice_orders(LXTextProcessor::exercise_of(doc));
+    struct Case {
+        const char *name;
+        QString text;  // empty: the document's
+        QString key;   // empty: no setting changed
+        QVariant value;
+    };
+    const QList<Case> cases = {
+        {"a word added", doc.text + " Then", {}, {}},
+        {"a letter changed", QString(doc.text).replace("home", "Home"), {}, {}},
+        {"a line added", doc.text + "\n", {}, {}},
+        {"the task", {}, "task_text", "Choose"},
+        {"numbered gaps", {}, "gap_number_gaps", true},
+        {"the gap length", {}, "gap_length", qint64(5)},
+        {"no key", {}, "include_key", false},
+        {"an unshown word list", {}, "hint_distractors_list", "owl"},
+    };
+    for (const Case &c : cases) {
+        FakeDocument changed(c.text.isEmpty() ? doc.text : c.text);
+        changed.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
+        if (!c.key.isEmpty())
+            changed.set(c.key, c.value);
+        const QStringList after = choice_orders(LXTextProcessor::exercise_of(changed));
+        EXPECT_EQ(sorted(after), sorted(before)) << c.name;
+        EXPECT_NE(after, before) << c.name;
+        if (!c.key.isEmpty()) {
+            changed.set(c.key, doc.get(c.key));
+            EXPECT_EQ(choice_orders(LXTextProcessor::exercise_of(changed)), before) << c.name << " changed back";
+        }
+    }
+}
+
+// Whatever setting changes the exercise changes the seed of the draw: a value the settings'
+// fingerprint left out would keep the former orders after its change. Every setting in turn is
+// given another value; one the generator does not read leaves the exercise as it was.
+TEST_F(DocumentDraw, EverySettingTheExerciseReadsEntersTheSeed)
+{
+    doc.text = "Es _ging, [ging/geht]_ am Montag _gut._\n\nDer _rote Hund_ lief.\n\nDie Katze _schlief_.";
+    doc.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEFORE_TEXT));
+    doc.set("scramble_paragraphs", true);
+    doc.set("hint_distractors_list", "Eule, Biene.");
+    doc.set("hint_text_distractors_number", qint64(2));
+    const auto exercise = [this] {
+        platform::RandomSource fixed(5);
+        return LXTextProcessor().process(doc, LXTextProcessor::PLAIN_TEXT_MODE, fixed);
+    };
+    const auto seed = [this] { return LXTextProcessor::draw_seed(doc.text, LXExerciseSettings::read(*doc.config)); };
+    const Exercise base_exercise = exercise();
+    const std::uint64_t base_seed = seed();
+    for (const QString &key : doc.config->keys()) {
+        const QVariant value = doc.get(key);
+        QVariant other;
+        if (value.typeId() == QMetaType::Bool)
+            other = !value.toBool();
+        else if (value.typeId() == QMetaType::QString)
+            other = value.toString() + "x";
+        else
+            other = value.toLongLong() + 1;
+        doc.set(key, other);
+        ASSERT_EQ(doc.get(key), other) << key.toStdString();
+        EXPECT_TRUE(seed() != base_seed || exercise() == base_exercise) << key.toStdString();
+        doc.set(key, value);
     }
 }
