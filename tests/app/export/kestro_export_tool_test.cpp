@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -27,13 +28,19 @@ protected:
             GTEST_SKIP() << "kestro-export and kestro-package are not built beside the tests";
         ASSERT_TRUE(dir.isValid());
         package = dir.filePath("exercise.kestro");
-        QProcess pack;
-        pack.start(bin + "/kestro-package", {"pack", "-", package});
-        pack.write(R"({"text":"Er _ging [gehen/ging]_ nach Hause.\n\nDie _Straße_ war lang.",)"
-                   R"("text_processing_config":{"hint_show_mode":1,"include_key":true}})");
-        pack.closeWriteChannel();
-        ASSERT_TRUE(pack.waitForFinished(30000));
-        ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
+        pack(package, R"({"text":"Er _ging [gehen/ging]_ nach Hause.\n\nDie _Straße_ war lang.",)"
+                      R"("text_processing_config":{"hint_show_mode":1,"include_key":true}})");
+    }
+
+    // A package at `path` from its JSON description, made by kestro-package.
+    void pack(const QString &path, const QByteArray &json)
+    {
+        QProcess packer;
+        packer.start(bin + "/kestro-package", {"pack", "-", path});
+        packer.write(json);
+        packer.closeWriteChannel();
+        ASSERT_TRUE(packer.waitForFinished(30000));
+        ASSERT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
     }
 
     Result run(const QStringList &args,
@@ -51,21 +58,33 @@ protected:
     QString package;
 };
 
+// The body of a Word file (word/document.xml); empty when it cannot be read.
+QByteArray word_document(const QString &docx)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(docx).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    EXPECT_NE(archive, nullptr) << docx.toStdString();
+    if (!archive)
+        return {};
+    zip_stat_t stat;
+    QByteArray document;
+    if (zip_stat(archive, "word/document.xml", 0, &stat) == 0) {
+        document.resize(qsizetype(stat.size));
+        zip_file_t *file = zip_fopen(archive, "word/document.xml", 0);
+        zip_fread(file, document.data(), stat.size);
+        zip_fclose(file);
+    }
+    zip_discard(archive);
+    EXPECT_FALSE(document.isEmpty()) << docx.toStdString();
+    return document;
+}
+
 TEST_F(ExportTool, WritesTheWordFile)
 {
     const QString target = dir.filePath("Übung 1.DOCX");
     const Result result = run({package, target});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    ASSERT_NE(archive, nullptr);
-    zip_stat_t stat;
-    ASSERT_EQ(zip_stat(archive, "word/document.xml", 0, &stat), 0);
-    QByteArray document(qsizetype(stat.size), '\0');
-    zip_file_t *file = zip_fopen(archive, "word/document.xml", 0);
-    zip_fread(file, document.data(), stat.size);
-    zip_fclose(file);
-    zip_discard(archive);
+    const QByteArray document = word_document(target);
     EXPECT_TRUE(document.contains("<w:t>\u2610</w:t>"));  // a check box
     EXPECT_FALSE(document.contains("<w:sym"));
     EXPECT_TRUE(document.contains("_Straße_"));
@@ -131,6 +150,60 @@ TEST_F(ExportTool, WritesWithoutAnyDisplay)
     const QString text = export_readers::run(*pdftotext, {target, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QString::fromUtf8("Die _Straße_ war lang."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("gehen"))) << text.toStdString();
+}
+
+// Separate runs of the tool give the same word bank and choices, and every format shows that one
+// draw: the package's text and settings seed it, not the process. (Six choice fields have 12
+// million orders, so runs with draws of their own would not agree.)
+TEST_F(ExportTool, SeparateRunsShowOneDrawInEveryFormat)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    const QString choices = dir.filePath("choices.kestro");
+    pack(choices, R"({"text":"We _went [went/go/gone]_ home and _saw [saw/see/seen/sees]_ a cat.\n)"
+                  R"(The _dog [dog/cow/pig/hen]_ _ran [ran/run/runs]_ to the _barn [barn/shed/yard/farm]_.\n\n)"
+                  R"(It _was [was/is/were/be]_ late.","text_processing_config":{"hint_show_mode":1}})");
+    const QStringList options = {"went", "go",  "gone", "saw",  "see",  "seen", "sees", "dog", "cow", "pig",  "hen",
+                                 "ran",  "run", "runs", "barn", "shed", "yard", "farm", "was", "is",  "were", "be"};
+    // The options of a text in reading order: the choice fields', then the key's.
+    const auto option_order = [&](const QString &text) {
+        static const QRegularExpression non_word(QStringLiteral("[\\W_]+"));  // a gap's marks too
+        QStringList order;
+        for (const QString &word : text.split(non_word, Qt::SkipEmptyParts)) {
+            if (options.contains(word))
+                order << word;
+        }
+        return order;
+    };
+    const auto exported = [&](const QString &name) {
+        const QString target = dir.filePath(name);
+        const Result result = run({choices, target});
+        EXPECT_EQ(result.status, 0) << name.toStdString() << ": " << result.err.toStdString();
+        return target;
+    };
+    const auto file_bytes = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const auto pdf_text = [&](const QString &pdf) {
+        return export_readers::run(*pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, "-"});
+    };
+
+    const QByteArray word = word_document(exported("first.docx"));
+    EXPECT_EQ(word_document(exported("second.docx")), word);
+    const QByteArray rich = file_bytes(exported("first.rtf"));
+    EXPECT_EQ(file_bytes(exported("second.rtf")), rich);
+    const QString printed = pdf_text(exported("first.pdf"));
+    EXPECT_EQ(pdf_text(exported("second.pdf")), printed);
+
+    const QStringList order = option_order(printed);
+    ASSERT_EQ(order.size(), 2 * options.size()) << printed.toStdString();
+    QString word_text = QString::fromUtf8(word);
+    word_text.replace(QRegularExpression(QStringLiteral("</w:p>|<w:br/>")), QStringLiteral("\n"));
+    word_text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    EXPECT_EQ(option_order(word_text), order) << "the Word file against the PDF";
+    const QString rich_text = QString::fromLatin1(rich).remove(QRegularExpression(QStringLiteral("\\\\[a-z]+-?\\d*")));
+    EXPECT_EQ(option_order(rich_text), order) << "the RTF against the PDF";
 }
 
 }  // namespace
