@@ -6,8 +6,9 @@
 // once, into the snapshot that all parts of the request share, and bounds what the settings can
 // add to the output (LXOutputBudget). Its random choices are drawn from a source seeded by that
 // text and snapshot, so the preview, the printout and every export of an unchanged document show
-// one draw, and any change of the text or a setting draws anew. Its class members are shared by the whole program: the gap
-// markup, the values of the enumerated settings, the whole-gap pattern and the numbering function.
+// one draw, and any change of the text or a setting draws anew. Its class members are shared by
+// the whole program: the gap markup, the values of the enumerated settings, the whole-gap pattern
+// and the numbering function.
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/text/icu_text.hpp"
