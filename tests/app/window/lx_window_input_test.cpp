@@ -145,6 +145,59 @@ TEST_F(WindowInputTest, TheKeysGoAlongWithTheViewThatReplacesTheEditor)
     EXPECT_EQ(made.controller->window()->focusWidget(), preview(made));
 }
 
+// The keyboard leaves the preview: Tab and Shift+Tab move the focus to the sidebar's fields and
+// back, and type nothing into the worksheet. The field before the preview in the focus chain is
+// the last one of the sidebar.
+TEST_F(WindowInputTest, TabMovesTheFocusBetweenThePreviewAndTheSidebar)
+{
+    WindowedDocument made(kText, &delegate_scope_.delegate);
+    LXEditorWindow *window = made.controller->window();
+    activate(window);
+    made.controller->change_view_mode(LXViewMode::Preview);
+    ASSERT_EQ(window->focusWidget(), preview(made));
+    LXSidebarView *sidebar = made.controller->sidebar_view();
+    const QString shown = made.controller->preview_text_controller()->view()->toPlainText();
+
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    QWidget *after = window->focusWidget();
+    EXPECT_NE(after, preview(made));
+    EXPECT_TRUE(sidebar->isAncestorOf(after)) << "Tab goes to " << qPrintable(after->objectName());
+    QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), preview(made));
+
+    QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget *before = window->focusWidget();
+    EXPECT_TRUE(sidebar->isAncestorOf(before))
+        << "Shift+Tab goes to " << before->metaObject()->className() << " " << qPrintable(before->accessibleName());
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), preview(made));
+
+    EXPECT_EQ(made.controller->preview_text_controller()->view()->toPlainText(), shown) << "a tab was typed";
+}
+
+// A screen reader names the view shown, in the language of the program's texts, in either mode and
+// after any number of switches.
+TEST_F(WindowInputTest, TheViewShownKeepsItsAccessibleName)
+{
+    const struct {
+        const char *language;
+        QString source;
+        QString preview;
+    } languages[] = {{"en", QStringLiteral("Source"), QStringLiteral("Preview")},
+                     {"de", QStringLiteral("Quelle"), QStringLiteral("Vorschau")}};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.language);
+        platform::Bundle::main().setLanguage(QString::fromLatin1(language.language));
+        WindowedDocument made(kText, &delegate_scope_.delegate);
+        for (const LXViewMode mode : {LXViewMode::Preview, LXViewMode::Source, LXViewMode::Preview}) {
+            made.controller->change_view_mode(mode);
+            ASSERT_EQ(made.controller->current_view_mode(), mode);
+            EXPECT_EQ(editor(made)->accessibleName(), language.source);
+            EXPECT_EQ(preview(made)->accessibleName(), language.preview);
+        }
+    }
+}
+
 // ---- the wheel ----
 
 // Every setting of both models, the text and the undo history: what a stray wheel must not change.
