@@ -58,7 +58,8 @@ void AppDelegate::show_inspector_pane(const QString &inspector, const QString &p
     if (view_mode == LXViewMode::Preview) {
         // A switch to the preview as the mode switch makes it, with the pending mode set: a
         // window that has never switched would otherwise stay in the source, and the inspector
-        // would open in a pane nobody sees. The keyboard focus stays where it was.
+        // would open in a pane nobody sees. Unlike the mode switch, it does not hand the keys to
+        // the preview: a sidebar field that has them keeps them.
         controller->set_change_to_view_mode(view_mode_tag(LXViewMode::Preview));
         controller->set_view_mode(view_mode);
         controller->regenerate_preview();
