@@ -80,6 +80,9 @@ void LXPreviewTextview::setup_layout()
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(accessibilityLabel());
+    // Tab and Shift+Tab move the keyboard focus on, as in the sidebar's fields: a tab character
+    // has no use in a worksheet, and the keyboard must be able to leave the preview.
+    setTabChangesFocus(true);
     apply_paginated_frame();
 }
 

@@ -13,7 +13,7 @@
 // The page size is read again every time the view enters or leaves a parent.
 //
 // Typing. Whatever the text around the caret looks like, typed text gets the text font and the
-// source editor's paragraph style.
+// source editor's paragraph style. Tab and Shift+Tab move the keyboard focus, they type nothing.
 //
 // The document's default font is set deliberately (regular Helvetica 12): the sections that carry
 // no font of their own (hint words, folding mark) show in it, not in the text font.

@@ -9,6 +9,7 @@
 #include "platform/app/responder_chain.hpp"
 #include "print/lx_print_panels.hpp"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QWidget>
@@ -19,6 +20,14 @@ const QString kExportRtf = QStringLiteral("exportRTF:");
 const QString kExportDocx = QStringLiteral("export_docx");
 const QString kPrint = QStringLiteral("printDocument:");
 const QString kPageSetup = QStringLiteral("runPageLayout:");
+
+// What the save dialog proposes: the document's name with the format's extension, beside a saved
+// document's package.
+QString proposed_file(const LXKestroDocument &document, const QString &extension)
+{
+    const QString name = document.displayName() + u'.' + extension;
+    return document.fileURL().isEmpty() ? name : QFileInfo(document.fileURL()).absolutePath() + u'/' + name;
+}
 
 }  // namespace
 
@@ -67,7 +76,7 @@ bool LXExportResponder::performAction(const QString &selector, QObject *sender)
 void LXExportResponder::exportRTF()
 {
     const QString path =
-        platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("rtf"));
+        platform::Panels::current().chooseSaveLocation(dialog_parent(), proposed_file(*document_, "rtf"), "rtf");
     if (path.isEmpty())
         return;
     QString error;
@@ -78,7 +87,7 @@ void LXExportResponder::exportRTF()
 void LXExportResponder::export_docx()
 {
     const QString path =
-        platform::Panels::current().chooseSaveLocation(dialog_parent(), QString(), QStringLiteral("docx"));
+        platform::Panels::current().chooseSaveLocation(dialog_parent(), proposed_file(*document_, "docx"), "docx");
     if (path.isEmpty())
         return;
     QString error;

@@ -1,7 +1,8 @@
 // The View menu's inspector shortcuts and "New from template…".
 //
 // A shortcut acts on the current window controller: it first brings the window into the mode
-// whose sidebar pane holds the inspector, then walks that pane's entries and opens the inspector
+// whose sidebar pane holds the inspector (from the window's first moment on, whether or not the
+// user has switched modes before), then walks that pane's entries and opens the inspector
 // of that name. When the window already was in that mode the inspector toggles (open or closed);
 // when the mode had to change it opens whatever its state was. Without a current window nothing
 // happens.
@@ -54,11 +55,21 @@ void AppDelegate::show_inspector_pane(const QString &inspector, const QString &p
     if (!controller)
         return;
     const LXViewMode mode_before = controller->current_view_mode();
-    // A direct switch to the source mode runs as a mode switch in the controller, so the preview
-    // refreshes that the sidebar's pane swap sets off cannot switch the window back mid-way.
-    controller->set_view_mode(view_mode);
-    if (view_mode == LXViewMode::Preview)
+    if (view_mode == LXViewMode::Preview) {
+        // A switch to the preview as the mode switch makes it, with the pending mode set: a
+        // window that has never switched would otherwise stay in the source, and the inspector
+        // would open in a pane nobody sees. Unlike the mode switch, it does not hand the keys to
+        // the preview: a sidebar field that has them keeps them.
+        controller->set_change_to_view_mode(view_mode_tag(LXViewMode::Preview));
+        controller->set_view_mode(view_mode);
         controller->regenerate_preview();
+        controller->set_change_to_view_mode(0);
+    } else {
+        // A direct switch to the source mode runs as a mode switch in the controller, so the
+        // preview refreshes that the sidebar's pane swap sets off cannot switch the window back
+        // mid-way.
+        controller->set_view_mode(view_mode);
+    }
 
     QWidget *side_scroll =
         child_named(controller->get_view(QStringLiteral("sidebar_view")), QStringLiteral("side_scroll"));

@@ -3,7 +3,8 @@
 // shared one while this lives), the document controller of Kestro packages, its user side (the
 // dialogs and the one-line reports of opening and saving), and the window hooks through which a
 // document makes its window and becomes the current one. Made after the application object;
-// main.cpp hands the delegate and the user side to the application, which launches.
+// main.cpp hands the delegate and the user side to the application, which launches. The About
+// box credits the texts the word-class models are trained on.
 
 #include "document/lx_document_window_hooks.hpp"
 #include "platform/app/document_interaction.hpp"

@@ -3,6 +3,8 @@
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/bundle.hpp"
 
+#include <QShortcut>
+
 LXHelpWindow::LXHelpWindow()
 {
     setWindowFlag(Qt::Window);
@@ -10,6 +12,22 @@ LXHelpWindow::LXHelpWindow()
     setOpenExternalLinks(true);
     document()->setDocumentMargin(16);
     resize(WIDTH, HEIGHT);
+    // A reader's window: the program ends with its last document window, whether the manual is
+    // open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // The window has no menu bar of its own, so the keys that close a window are its own: the
+    // desktop's Close keys, Ctrl+W whatever the desktop, and Escape. One shortcut, each key once
+    // (a key bound twice would be ambiguous and do nothing).
+    QList<QKeySequence> keys;
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Close) +
+                                       QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_W), Qt::Key_Escape}) {
+        if (!keys.contains(key))
+            keys << key;
+    }
+    auto *shortcut = new QShortcut(this);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
 }
 
 QUrl LXHelpWindow::manual_url()

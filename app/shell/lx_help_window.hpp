@@ -4,7 +4,8 @@
 // texts, English where there is no manual in that language. It works without a network or a
 // browser; a link that leaves the manual opens in the desktop's browser. The application keeps one
 // window for the run; showing it again brings it to the front, turned to the manual of the
-// language then in force.
+// language then in force. Escape and Ctrl+W close it; an open help window does not keep the
+// program running once the last document window has closed.
 
 #include <QTextBrowser>
 #include <QUrl>

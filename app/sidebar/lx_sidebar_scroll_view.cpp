@@ -36,6 +36,9 @@ void LXSidebarScrollView::configure()
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The keyboard goes from field to field (the scroll view brings each into view); a Tab stop on
+    // the scroll view itself would show nothing and have no name to read.
+    setFocusPolicy(Qt::NoFocus);
 
     sp_ = new LXSourceInspectorPane(window_controller());
     pp_ = new LXPreviewInspectorPane(window_controller());

@@ -11,6 +11,9 @@
 // viewport's width, it is never narrower than 200 (the pane's minimum width; the horizontal
 // scroller stays off, as the sidebar's width is fixed) and it is as tall as its content or the
 // viewport, its content starting at the top.
+//
+// Keyboard: the scroll view is no Tab stop of its own; Tab goes from field to field of the pane
+// shown, each scrolled into view.
 
 #include "modules/lx_kestro_connectors_module.hpp"
 #include "mosansview/view/lx_mosa_nsview_of.hpp"

@@ -26,6 +26,9 @@ void LXTemplateWindow::configure()
     setPalette(white);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The chooser serves the document windows: the program ends with the last of them, even
+    // while the chooser is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
     setFixedSize(WIDTH, HEIGHT);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

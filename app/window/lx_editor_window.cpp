@@ -7,6 +7,7 @@
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/menu_description.hpp"
 #include "window/lx_kestro_window_controller.hpp"
+#include "window/lx_scroll_view.hpp"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -108,6 +109,23 @@ void LXEditorWindow::close_for_document()
     closing_for_document_ = true;
     close();
     closing_for_document_ = false;
+}
+
+bool LXEditorWindow::focusNextPrevChild(bool next)
+{
+    QWidget *view = window_controller_ && window_controller_->scroll_view()
+                        ? window_controller_->scroll_view()->documentView()
+                        : nullptr;
+    if (view && view->focusPolicy() != Qt::NoFocus) {
+        // The window's focus chain is a ring that starts and ends at the window: the last widget
+        // that can take the focus stands before it (Qt orders only such widgets).
+        QWidget *last = previousInFocusChain();
+        while (last && last != this && (last->focusPolicy() == Qt::NoFocus || last == view || view->isAncestorOf(last)))
+            last = last->previousInFocusChain();
+        if (last && last != this)
+            QWidget::setTabOrder(last, view);
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void LXEditorWindow::closeEvent(QCloseEvent *event)

@@ -75,6 +75,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Tab order: the sidebar's fields from top to bottom, then the view the scroll view shows,
+    // then round again. The document view is moved behind the last field before each step: views
+    // that enter the window later (the preview, the pane a mode switch shows) would otherwise
+    // stand in the order in which they arrived.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<LXKestroWindowController> window_controller_;

@@ -10,6 +10,9 @@ LXScrollView::LXScrollView(QWidget *parent) : QScrollArea(parent)
     // view of a fixed width (the preview's page).
     setWidgetResizable(true);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The keys belong to the document view: a Tab stop on the frame around it would show nothing
+    // and take no typing.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 bool LXScrollView::setDocumentView(QWidget *view)
@@ -19,8 +22,12 @@ bool LXScrollView::setDocumentView(QWidget *view)
     if (!key_for_viewobject(view).isNull())
         return true;
     // Registered first, while the former view still sits in the viewport: the registry would
-    // dispose of a view without a parent that it lets go of.
+    // dispose of a view without a parent that it lets go of. Registering configures the view,
+    // which names it after its title, empty here: the name a screen reader reads ("Source",
+    // "Preview") is the one the view gave itself.
+    const QString accessible_name = view->accessibleName();
     add_contained_subview(view, DOCUMENT_VIEW);
+    view->setAccessibleName(accessible_name);
     QWidget *former = widget();
     // The keyboard goes along with the view shown: typing into a view that left the window
     // would reach nothing, or whatever control Qt's focus chain happens to pick next.

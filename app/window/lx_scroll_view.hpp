@@ -3,7 +3,8 @@
 // or the preview, whichever the window's view mode shows; the view shown is its one named child
 // "document_view". Installing the view already shown does nothing; installing another takes the
 // former one out (it stays with the controller that made it) and sizes the new one to the
-// scroll view. When the former view had the keyboard focus, the new one takes it.
+// scroll view. When the former view had the keyboard focus, the new one takes it. A view keeps
+// its accessible name in the scroll view.
 
 #include "mosansview/view/lx_mosa_nsview_of.hpp"
 

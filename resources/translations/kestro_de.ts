@@ -843,5 +843,9 @@
         <source>Create CTest</source>
         <translation>C-Test erstellen</translation>
     </message>
+    <message>
+        <source>Word classes are recognised by models trained on the Universal Dependencies treebanks UD English EWT and UD German GSD, licensed under CC BY-SA 4.0. The models are shared under the same licence: https://creativecommons.org/licenses/by-sa/4.0/</source>
+        <translation>Wortarten werden mit Modellen erkannt, die mit den Baumbanken UD English EWT und UD German GSD des Projekts Universal Dependencies trainiert sind, lizenziert unter CC BY-SA 4.0. Die Modelle stehen unter derselben Lizenz: https://creativecommons.org/licenses/by-sa/4.0/</translation>
+    </message>
 </context>
 </TS>

@@ -10,9 +10,10 @@ the X server and the buses; this script runs the steps:
  2. a German sentence typed at the end, a word of it made a gap: one gap more;
  3. the n-th word test (every 7th word), the C-test and marking the nouns, each undone again;
  4. the preview: numbered gaps, hints behind the gaps; two distractors of our own, which the
-    list of hint words before the text shows;
- 5. Word and RTF exports and a print to a PDF file, read back by python-docx, LibreOffice and
-    pdftotext; each holds the typed sentence;
+    list of hint words before the text shows; Tab from the sidebar's last field into the preview
+    and out again;
+ 5. Word and RTF exports and a print to a PDF file, each dialog proposing the document's name, read
+    back by python-docx, LibreOffice and pdftotext; each holds the typed sentence;
  6. Save As into a new folder; Ctrl+Z back to the template's text and Ctrl+Shift+Z forward again to
     the saved state; Ctrl+W; the program quits; started again with the package on its command line,
     it shows the text and the settings as saved;
@@ -195,6 +196,13 @@ class Walk:
         time.sleep(0.1)
         self.xdotool("click", "1")
 
+    def focused(self, root):
+        """The control of ROOT that has the keyboard focus, as a screen reader finds it."""
+        for node in self.descendants(root):
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node
+        return None
+
     @staticmethod
     def text_of(node):
         text = node.queryText()
@@ -311,11 +319,14 @@ class Walk:
             time.sleep(0.3)
             self.click(item)
 
-    def type_into_file_dialog(self, title_pattern, path, step, dialog_role=None):
-        self.await_frame(title_pattern, "the file dialog", role=dialog_role)
+    def type_into_file_dialog(self, title_pattern, path, step, dialog_role=None, proposed=None):
+        dialog = self.await_frame(title_pattern, "the file dialog", role=dialog_role)
         self.focus_dialog()
         time.sleep(0.5)
         self.shot(f"{step}-dialog")
+        if proposed is not None:
+            field = self.need(dialog, "text", match=lambda n: "name" in n.name.lower())
+            check(self.text_of(field) == proposed, f'the dialog proposes "{self.text_of(field)}", not "{proposed}"')
         self.key("ctrl+a")
         self.type(path)
         time.sleep(0.3)
@@ -479,21 +490,31 @@ def run(walk):
     check(re.search(r"\b9_+", shown), "the preview does not number the gaps")
     print(f"  the preview: {shown!r}")
     walk.shot("4-distractors")
+    # Last in this step: Tab scrolls the sidebar to the field it reaches, away from where the
+    # clicks above expect the controls.
+    walk.focus("^Untitled.+")
+    walk.click(walk.main_view(window))
+    tab_through_the_preview(walk, window, shown)
 
     step("5. exports to Word and RTF, a print to a PDF file; each read back")
     exports = os.path.join(walk.work, "exports")
     os.makedirs(exports)
     formats = (("Word …", "exercise.docx"), ("RTF …", "exercise.rtf"))
+    # Each dialog proposes the document's name with the format's extension.
+    document_name = window.name.rstrip("*")
     for item, name in formats:
         path = os.path.join(exports, name)
         walk.choose_menu(window, "File", "Export", item)
-        walk.type_into_file_dialog(r".+", path, f"5-export-{name}", dialog_role="dialog")
+        walk.type_into_file_dialog(r".+", path, f"5-export-{name}", dialog_role="dialog",
+                                   proposed=document_name + os.path.splitext(name)[1])
         walk.focus("^Untitled.+")
     pdf = os.path.join(exports, "exercise.pdf")
     walk.key("ctrl+p")
     printing = walk.await_frame("Print", "the print dialog", role="dialog")
     walk.shot("5-print-dialog")
     output = walk.need(printing, "text", "Output file:")
+    check(os.path.basename(walk.text_of(output)) == document_name + ".pdf",
+          f'the print dialog proposes "{walk.text_of(output)}", not "{document_name}.pdf"')
     walk.click(output)
     walk.key("ctrl+a")
     walk.type(pdf)
@@ -599,6 +620,37 @@ def run(walk):
     walk.shot("7-closed")
     walk.key("ctrl+q")
     walk.await_exit("7-quit")
+
+
+def tab_through_the_preview(walk, window, shown):
+    """The keyboard gets into the preview and out again: Shift+Tab from the preview goes to the
+    sidebar's last field, Tab from there reaches the preview, named "Preview", and Tab again leaves
+    it, round to the sidebar's top; no tab character is typed into the worksheet."""
+    def is_preview(node):
+        return node is not None and node.getRoleName() == "text" and node.name == "Preview"
+
+    def focus_elsewhere():
+        node = walk.focused(window)
+        return node if node is not None and not is_preview(node) else None
+
+    walk.wait_for(lambda: is_preview(walk.focused(window)), "the preview, named Preview, to have the keys",
+                  shot="4-preview-not-focused")
+    preview_left = walk.queryExtents(walk.focused(window))[0]
+    walk.key("shift+Tab")
+    last = walk.wait_for(focus_elsewhere, "Shift+Tab to leave the preview", shot="4-shift-tab-stuck")
+    check(walk.centre(last)[0] < preview_left and last.name,
+          f'Shift+Tab went to the {last.getRoleName()} "{last.name}", not to a named field of the sidebar')
+    print(f'  the sidebar\'s last field: the {last.getRoleName()} "{last.name}"')
+    walk.key("Tab")
+    walk.wait_for(lambda: is_preview(walk.focused(window)), "Tab from the sidebar's last field to reach the preview",
+                  shot="4-tab-not-into-preview")
+    walk.key("Tab")
+    after = walk.wait_for(focus_elsewhere, "Tab to leave the preview", shot="4-tab-stuck")
+    check(after.getRoleName() == "check box" and after.name == "Source",
+          f'Tab went to the {after.getRoleName()} "{after.name}", not round to the sidebar\'s top (the mode switch)')
+    walk.shot("4-tab-left-preview")
+    print(f'  Tab leaves the preview for the {after.getRoleName()} "{after.name}"')
+    check(walk.preview_text(window) == shown, "Tab typed into the preview")
 
 
 def save_as_into_new_folder(walk, folder_name, file_name):

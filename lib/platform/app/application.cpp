@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -53,11 +54,24 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     // QApplication has taken its own options out of argv.
     arguments_ = decodedArguments(argc, argv);
-    // The program ends with its last visible top-level window: a document window or any other
-    // one that is open (a template chooser keeps it running).
+    // The program ends with its last visible top-level window that has Qt::WA_QuitOnClose (the
+    // default): the windows that only serve the documents (help, choosers) turn it off, so the
+    // program ends with its last document window.
     setQuitOnLastWindowClosed(true);
     if (applicationVersion().isEmpty())
         setApplicationVersion(Bundle::main().infoValue(QStringLiteral("CFBundleShortVersionString")).toString());
+    if (const QIcon icon = bundleIcon(); !icon.isNull())
+        setWindowIcon(icon);
+}
+
+QIcon Application::bundleIcon()
+{
+    const QString file = Bundle::main().infoValue(QStringLiteral("CFBundleIconFile")).toString();
+    if (file.isEmpty())
+        return {};
+    const QFileInfo info(file);
+    const QString path = Bundle::main().pathForResource(info.completeBaseName(), info.suffix(), info.path());
+    return path.isEmpty() ? QIcon() : QIcon(path);
 }
 
 Application::~Application()

@@ -7,13 +7,15 @@
 // then its applicationDidFinishLaunching, then the documents named on the command line are
 // opened (several at once; each failure is reported and the others still open), or one untitled
 // document when none is named (or when none could be opened), then the event loop runs. The
-// program ends when its last visible top-level window closes.
+// program ends when its last visible top-level window closes, leaving out the windows that turn
+// Qt::WA_QuitOnClose off.
 //
 // With the environment variable <NAME>_REPORT_FIRST_PAINT set (NAME: the application's name in
 // capitals), the first window's first paint is told as the line "first paint" on standard output,
 // so a benchmark can time a launch from outside the process.
 
 #include <QApplication>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -36,6 +38,10 @@ public:
     ~Application() override;
 
     static Application *instance();
+
+    // The icon named by the bundle's Info.ini (CFBundleIconFile: a path in the resource folder);
+    // null without one. Every window of the application shows it.
+    static QIcon bundleIcon();
 
     // The delegate (a QObject that is an ApplicationDelegate) is also the last responder of every
     // responder chain. Not owned.

@@ -1,5 +1,6 @@
 #include "qt_panels.hpp"
 
+#include "platform/app/application.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/file_path.hpp"
 
@@ -31,6 +32,12 @@ QString &packageExtension()
 {
     static QString extension;
     return extension;
+}
+
+QString &aboutCreditsKey()
+{
+    static QString key;
+    return key;
 }
 
 // Through the name's own bytes: QFileInfo loses a byte that is no UTF-8 (a document's path that
@@ -180,6 +187,11 @@ void QtPanels::setPackageExtension(const QString &extension)
     packageExtension() = extension;
 }
 
+void QtPanels::setAboutCredits(const QString &key)
+{
+    aboutCreditsKey() = key;
+}
+
 QStringList QtPanels::chooseDocumentsToOpen(QWidget *parent)
 {
     OpenDialog dialog(parent, localized("Open"));
@@ -267,14 +279,20 @@ void QtPanels::showAbout(QWidget *parent)
     QMessageBox box(parent);
     box.setWindowTitle(localized("About %1").arg(name));
     box.setText(name + QLatin1Char('\n') + localized("Version %1").arg(QCoreApplication::applicationVersion()));
+    if (!aboutCreditsKey().isEmpty())
+        box.setInformativeText(Bundle::main().localizedString(aboutCreditsKey()));
     box.setStandardButtons(QMessageBox::Ok);
-    if (const QIcon icon = box.windowIcon(); !icon.isNull())
-        box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    QIcon icon = Application::bundleIcon();
+    if (icon.isNull())
+        icon = box.windowIcon();
+    if (!icon.isNull())
+        box.setIconPixmap(icon.pixmap(QSize(ABOUT_ICON_SIZE, ABOUT_ICON_SIZE)));
     // Qt sizes a message box to its text and leaves little room for the title, which a title bar
     // shows beside its buttons: a row of the box's width keeps the title whole.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(ABOUT_WIDTH, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(box.informativeText().isEmpty() ? ABOUT_WIDTH : ABOUT_CREDITS_WIDTH, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

@@ -8,6 +8,9 @@
 // do not step into it. The Open dialog also takes the index file inside a package; the document
 // controller maps it to its package. The Save dialog appends the package extension to a name that
 // lacks it and asks before replacing an existing package.
+//
+// The About box shows the application's icon (Application::bundleIcon), its name, version and
+// credits.
 
 #include "platform/app/document_interaction.hpp"
 
@@ -17,9 +20,15 @@ class QtPanels : public Panels {
 public:
     // The About box's least width: its title fits a title bar beside the bar's buttons.
     static constexpr int ABOUT_WIDTH = 300;
+    // With credits: wide enough for their lines to stay readable.
+    static constexpr int ABOUT_CREDITS_WIDTH = 440;
+    static constexpr int ABOUT_ICON_SIZE = 64;
 
     // The package extension (without the dot) the Open dialog accepts as a document folder.
     static void setPackageExtension(const QString &extension);
+    // The About box's credits below the version: the key of their text in the string tables,
+    // translated each time the box shows; none for an empty key.
+    static void setAboutCredits(const QString &key);
 
     QStringList chooseDocumentsToOpen(QWidget *parent) override;
     QString chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension) override;

@@ -5,6 +5,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "message_capture.hpp"
 #include "mosansview/view/lx_mosa_nsview.hpp"
+#include "preview/lx_preview_textview.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "shell/app_delegate.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
@@ -12,6 +13,7 @@
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_kestro_window_controller.hpp"
+#include "window/lx_scroll_view.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -117,9 +119,10 @@ TEST_F(AppDelegateWindowTest, ShortcutTogglesInItsModeAndExpandsAfterASwitch)
         {"source: expands", Start::NeverSwitched, "show_tagger", "tagger", false, source, true},
         {"preview: collapses", Start::Preview, "show_gap_setup", "gap_setup", true, preview, false},
         {"preview: expands", Start::Preview, "show_task_setup", "task_setup", false, preview, true},
-        // A window that never switched stays in the source; the mode differs, so it expands.
-        {"never switched: stays", Start::NeverSwitched, "show_gap_setup", "gap_setup", true, source, true},
-        {"never switched: expands", Start::NeverSwitched, "show_hint_setup", "hint_setup", false, source, true},
+        // A new window, never switched: the preview inspectors show from the first moment.
+        {"never switched: gap setup", Start::NeverSwitched, "show_gap_setup", "gap_setup", true, preview, true},
+        {"never switched: hint setup", Start::NeverSwitched, "show_hint_setup", "hint_setup", false, preview, true},
+        {"never switched: task setup", Start::NeverSwitched, "show_task_setup", "task_setup", false, preview, true},
         {"switched before: to preview", Start::SwitchedBack, "show_gap_setup", "gap_setup", false, preview, true},
         // From the preview to a source inspector: the window ends in the source mode.
         {"preview to source: open stays", Start::Preview, "show_ctest", "ctest", true, source, true},
@@ -142,6 +145,14 @@ TEST_F(AppDelegateWindowTest, ShortcutTogglesInItsModeAndExpandsAfterASwitch)
         EXPECT_EQ(controller->sidebar_view()->view_mode(), view_mode_tag(test.mode_after));
         const QString shown_pane = test.mode_after == source ? "source_inspector_pane" : "preview_inspector_pane";
         EXPECT_EQ(side_scroll()->shown_pane(), side_scroll()->get_view(shown_pane));
+        // What the mode shows is in the window: the preview filled, or the editor.
+        LXPreviewTextview *preview_view = controller->preview_text_controller()->view();
+        if (test.mode_after == preview) {
+            EXPECT_EQ(controller->scroll_view()->documentView(), preview_view);
+            EXPECT_THAT(preview_view->toPlainText().toStdString(), testing::HasSubstr("three"));
+        } else {
+            EXPECT_EQ(controller->scroll_view()->documentView(), source_view());
+        }
         for (const auto &[name, inspector] : all) {
             SCOPED_TRACE(name.toStdString());
             if (name == test.inspector) {

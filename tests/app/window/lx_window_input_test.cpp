@@ -19,7 +19,9 @@
 #include "window/lx_scroll_view.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -143,6 +145,79 @@ TEST_F(WindowInputTest, TheKeysGoAlongWithTheViewThatReplacesTheEditor)
     made.controller->regenerate_preview();
     ASSERT_EQ(made.controller->current_view_mode(), LXViewMode::Preview);
     EXPECT_EQ(made.controller->window()->focusWidget(), preview(made));
+}
+
+// The keyboard leaves the preview: Tab and Shift+Tab move the focus to the sidebar's fields and
+// back, and type nothing into the worksheet. The stop before the preview in the focus chain is
+// the sidebar's last field; no nameless frame (a scroll view) is a stop on the way.
+TEST_F(WindowInputTest, TabMovesTheFocusBetweenThePreviewAndTheSidebar)
+{
+    WindowedDocument made(kText, &delegate_scope_.delegate);
+    LXEditorWindow *window = made.controller->window();
+    activate(window);
+    made.controller->change_view_mode(LXViewMode::Preview);
+    ASSERT_EQ(window->focusWidget(), preview(made));
+    LXSidebarView *sidebar = made.controller->sidebar_view();
+    // A field of the sidebar that a screen reader can name, not a frame around fields.
+    const auto is_named_sidebar_field = [sidebar](QWidget *widget) {
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(widget);
+        return sidebar->isAncestorOf(widget) && item && !item->text(QAccessible::Name).isEmpty();
+    };
+    const QString shown = made.controller->preview_text_controller()->view()->toPlainText();
+
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    QWidget *after = window->focusWidget();
+    EXPECT_NE(after, preview(made));
+    EXPECT_TRUE(is_named_sidebar_field(after)) << "Tab goes to " << after->metaObject()->className();
+    EXPECT_EQ(after, sidebar->mode_button(view_mode_tag(LXViewMode::Source))) << "round again to the top";
+    QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), preview(made));
+
+    QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget *before = window->focusWidget();
+    EXPECT_TRUE(is_named_sidebar_field(before)) << "Shift+Tab goes to " << before->metaObject()->className();
+    EXPECT_TRUE(sidebar->side_scroll()->shown_pane()->isAncestorOf(before)) << "the last field is the pane's";
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), preview(made));
+
+    // Once round: every field of the sidebar once, top to bottom, then the preview.
+    QList<QWidget *> round;
+    for (int step = 0; step < 200; ++step) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        if (window->focusWidget() == preview(made))
+            break;
+        round << window->focusWidget();
+    }
+    ASSERT_EQ(window->focusWidget(), preview(made));
+    ASSERT_FALSE(round.isEmpty());
+    EXPECT_EQ(round.first(), after);
+    EXPECT_EQ(round.last(), before);
+    EXPECT_EQ(QSet<QWidget *>(round.begin(), round.end()).size(), round.size()) << "a field came twice";
+
+    EXPECT_EQ(made.controller->preview_text_controller()->view()->toPlainText(), shown) << "a tab was typed";
+}
+
+// A screen reader names the view shown, in the language of the program's texts, in either mode and
+// after any number of switches.
+TEST_F(WindowInputTest, TheViewShownKeepsItsAccessibleName)
+{
+    const struct {
+        const char *language;
+        QString source;
+        QString preview;
+    } languages[] = {{"en", QStringLiteral("Source"), QStringLiteral("Preview")},
+                     {"de", QStringLiteral("Quelle"), QStringLiteral("Vorschau")}};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.language);
+        platform::Bundle::main().setLanguage(QString::fromLatin1(language.language));
+        WindowedDocument made(kText, &delegate_scope_.delegate);
+        for (const LXViewMode mode : {LXViewMode::Preview, LXViewMode::Source, LXViewMode::Preview}) {
+            made.controller->change_view_mode(mode);
+            ASSERT_EQ(made.controller->current_view_mode(), mode);
+            EXPECT_EQ(editor(made)->accessibleName(), language.source);
+            EXPECT_EQ(preview(made)->accessibleName(), language.preview);
+        }
+    }
 }
 
 // ---- the wheel ----

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -270,5 +271,36 @@ TEST_F(SaveDialogTest, TheFilterNamesTheFormatWritten)
         panels_.chooseSaveLocation(nullptr, QString(), QString::fromLatin1(c.extension));
         EXPECT_EQ(filters, QStringList{QString::fromUtf8(c.filter).arg(QCoreApplication::applicationName())})
             << c.extension;
+    }
+}
+
+// The dialog opens with the proposed name in its name field, in the proposed folder: a new file
+// beside a package, the package itself (Save As), or a bare name.
+TEST_F(SaveDialogTest, TheProposedNameStandsInTheNameField)
+{
+    const struct {
+        QString proposed;
+        const char *extension;
+        QString name;
+        QString folder;  // empty: wherever the dialog starts
+    } cases[] = {
+        {path(QStringLiteral("Letter.rtf")), "rtf", QStringLiteral("Letter.rtf"), dir_.path()},
+        {path(QStringLiteral("lesson.kestro")), "kestro", QStringLiteral("lesson.kestro"), dir_.path()},
+        {QStringLiteral("Untitled.docx"), "docx", QStringLiteral("Untitled.docx"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        QString name;
+        QString folder;
+        whenShown<QFileDialog>([&](QFileDialog *dialog) {
+            if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name = field->text();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        panels_.chooseSaveLocation(nullptr, c.proposed, QString::fromLatin1(c.extension));
+        EXPECT_EQ(name, c.name);
+        if (!c.folder.isEmpty())
+            EXPECT_EQ(QDir(folder).canonicalPath(), QDir(c.folder).canonicalPath());
     }
 }
