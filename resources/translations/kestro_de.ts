@@ -843,5 +843,17 @@
         <source>Create CTest</source>
         <translation>C-Test erstellen</translation>
     </message>
+    <message>
+        <source>Fonts</source>
+        <translation>Schriften</translation>
+    </message>
+    <message>
+        <source>The changes made in the preview are not in the Word file.</source>
+        <translation>Die Änderungen in der Vorschau sind nicht in der Word-Datei.</translation>
+    </message>
+    <message>
+        <source>The Word file holds the exercise as it is made from the text and the settings. Printing and the RTF export take the preview as it stands.</source>
+        <translation>Die Word-Datei enthält die Übung, wie sie aus dem Text und den Einstellungen entsteht. Drucken und der RTF-Export übernehmen die Vorschau so, wie sie ist.</translation>
+    </message>
 </context>
 </TS>
