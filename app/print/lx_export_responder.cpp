@@ -90,7 +90,7 @@ void LXExportResponder::export_docx()
         report(loc_str(QStringLiteral("The Word file could not be written.")), error);
         return;
     }
-    if (preview_source_ && preview_owner_ && preview_source_->preview_holds_changes())
+    if (preview_provider_ && preview_owner_ && preview_provider_->preview_holds_changes())
         platform::Panels::current().showNotice(
             dialog_parent(), loc_str(QStringLiteral("The changes made in the preview are not in the Word file.")),
             loc_str(QStringLiteral("The Word file holds the exercise as it is made from the text and the settings. "
@@ -167,15 +167,15 @@ bool LXExportResponder::print_pdf(const QString &path, QString *error)
 
 // ---- the preview ----
 
-void LXExportResponder::set_preview_source(QObject *owner, PreviewSource *source)
+void LXExportResponder::set_preview_provider(QObject *owner, PreviewProvider *provider)
 {
-    preview_owner_ = source ? owner : nullptr;
-    preview_source_ = source;
+    preview_owner_ = provider ? owner : nullptr;
+    preview_provider_ = provider;
 }
 
 QTextDocument *LXExportResponder::current_preview()
 {
-    return preview_source_ && preview_owner_ ? preview_source_->current_preview() : nullptr;
+    return preview_provider_ && preview_owner_ ? preview_provider_->current_preview() : nullptr;
 }
 
 std::unique_ptr<QTextDocument> LXExportResponder::printable(const QPageLayout &layout)

@@ -23,7 +23,7 @@
 //    dialog runs an event loop) can neither change nor tear what is printed. Printed into a PDF
 //    file (the dialog's "print to file"), the file is written as print_pdf writes it.
 //  - runPageLayout: edits the document's page layout, which printing and the preview's width use.
-// Nothing here knows a window: the window hands in its preview as a PreviewSource.
+// Nothing here knows a window: the window hands in its preview as a PreviewProvider.
 //
 // Failures: a write that fails leaves no file (and an existing file as it was), and the user gets
 // one warning naming the file, the system's reason and that a file already there is unchanged;
@@ -47,9 +47,9 @@ class LXExportResponder : public QObject, public platform::ActionResponder {
     Q_OBJECT
 public:
     // What the document's window offers of its preview.
-    class PreviewSource {
+    class PreviewProvider {
     public:
-        virtual ~PreviewSource() = default;
+        virtual ~PreviewProvider() = default;
         // The preview of the document as it is now: regenerated first when the document's text or
         // settings changed since it was built, as it stands otherwise. Null when there is none.
         virtual QTextDocument *current_preview() = 0;
@@ -80,8 +80,8 @@ public:
     // Prints what printDocument prints into a PDF file at `path`, on the document's page layout.
     bool print_pdf(const QString &path, QString *error);
 
-    // The window's preview, as long as `owner` (the object that is the source) lives; null: none.
-    void set_preview_source(QObject *owner, PreviewSource *source);
+    // The window's preview, as long as `owner` (the object that is the provider) lives; null: none.
+    void set_preview_provider(QObject *owner, PreviewProvider *provider);
 
     // The preview as it stands, or the exercise generated, set in type for printing on `layout`;
     // a copy, which nothing else changes.
@@ -97,5 +97,5 @@ private:
 
     LXKestroDocument *document_;
     QPointer<QObject> preview_owner_;
-    PreviewSource *preview_source_ = nullptr;
+    PreviewProvider *preview_provider_ = nullptr;
 };

@@ -76,7 +76,7 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     // Print, Page Setup… and the exports answer for the document, after it in the chain; what
     // they print or write as RTF is this window's preview.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
-        responder->set_preview_source(this, this);
+        responder->set_preview_provider(this, this);
     if (configured_)
         bind_undo_menu_items();
 }

@@ -65,7 +65,7 @@ class LXKestroWindowController : public QObject,
                                  public LXWindowControllerInterface,
                                  public platform::DocumentWindowController,
                                  public platform::ActionResponder,
-                                 public LXExportResponder::PreviewSource {
+                                 public LXExportResponder::PreviewProvider {
     Q_OBJECT
 public:
     // A new controller whose window is made (empty, not yet shown). Called once per document.
@@ -135,7 +135,7 @@ public:
     void show_source_from_menu();
     void show_preview_from_menu();
     void set_views_key_equivalents();
-    // LXExportResponder::PreviewSource: printing and the exports take the preview, regenerated
+    // LXExportResponder::PreviewProvider: printing and the exports take the preview, regenerated
     // (without a change of the view mode) only when the text or the settings changed.
     QTextDocument *current_preview() override;
     bool preview_holds_changes() override;
