@@ -266,6 +266,10 @@ MenuBar::MenuBar(QMainWindow *window, std::shared_ptr<MenuDescription> descripti
     new ActivationWatcher(this, window);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const QWidget *own = d->liveWindow();
+        // Walked with the keys, the menu bar takes the focus; its items still act on the widget
+        // that had it.
+        if (own && now && now == d->bar.data())
+            setFocusBefore(d->bar, old && old->window() == own ? old : nullptr);
         if (own && ((old && old->window() == own) || (now && now->window() == own)))
             updateEnabledStates();
     });

@@ -9,6 +9,8 @@
 #include "sidebar/lx_sidebar_view.hpp"
 #include "window/lx_editor_window.hpp"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -178,6 +180,23 @@ TEST_F(PreviewFormatTest, KeyEquivalentsReachThePreview)
     QTest::keyClick(preview(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(char_format(katze).fontPointSize(), 12.0);
     EXPECT_EQ(preview()->textCursor().selectedText(), QStringLiteral("Katze")) << "the selection stays";
+}
+
+// Walked with the keys (or left with Escape), the menu bar takes the focus from the preview; its
+// items still act on the preview.
+TEST_F(PreviewFormatTest, AMenuBarWalkedWithTheKeysStillActsOnThePreview)
+{
+    QMainWindow *window = made->controller->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    preview()->setFocus();
+    const int katze = select(QStringLiteral("Katze"));
+    window->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), window->menuBar());
+    bar()->updateEnabledStates();
+    ASSERT_TRUE(item({"Font", "Bold"})->isEnabled());
+    item({"Font", "Bold"})->trigger();
+    EXPECT_EQ(char_format(katze).fontWeight(), QFont::Bold);
 }
 
 TEST_F(PreviewFormatTest, ShowFontsAppliesTheChosenFontToTheSelection)
