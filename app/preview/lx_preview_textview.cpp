@@ -4,9 +4,11 @@
 #include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
+#include "platform/app/menu_bar.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -14,6 +16,53 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A stretch of the text in one character format.
+struct Run {
+    int from;
+    int to;
+    QTextCharFormat format;
+};
+
+// The runs of the selection of `target`, each cut to it.
+std::vector<Run> runs_in(const QTextCursor &target)
+{
+    std::vector<Run> runs;
+    const int begin = target.selectionStart();
+    const int end = target.selectionEnd();
+    if (begin == end)
+        return runs;
+    QTextDocument *text = target.document();
+    for (QTextBlock block = text->findBlock(begin); block.isValid() && block.position() < end; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(begin, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                runs.push_back({from, to, fragment.charFormat()});
+        }
+    }
+    return runs;
+}
+
+std::optional<QFont> choose_in_font_dialog(QWidget *parent, const QFont &initial)
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial, parent, loc_str(QStringLiteral("Fonts")));
+    return chosen ? std::optional<QFont>(font) : std::nullopt;
+}
+
+LXPreviewTextview::FontChooser &font_chooser()
+{
+    static LXPreviewTextview::FontChooser chooser = choose_in_font_dialog;
+    return chooser;
+}
+
+}  // namespace
 
 LXPreviewTextview::LXPreviewTextview(const PageSizeSource &page_size_source, QWidget *parent)
     : QTextEdit(parent), page_size_source_(page_size_source)
@@ -202,4 +251,161 @@ void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
     apply_typing_attributes();
     QTextEdit::inputMethodEvent(event);
     restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
+}
+
+// ---- the Format menu ----
+
+LXPreviewTextview::FontChooser LXPreviewTextview::install_font_chooser(FontChooser chooser)
+{
+    FontChooser former = font_chooser();
+    font_chooser() = chooser ? std::move(chooser) : FontChooser(choose_in_font_dialog);
+    return former;
+}
+
+QTextCursor LXPreviewTextview::format_target() const
+{
+    QTextCursor target = textCursor();
+    if (!target.hasSelection())
+        target.select(QTextCursor::WordUnderCursor);
+    return target;
+}
+
+bool LXPreviewTextview::all_runs(const std::function<bool(const QTextCharFormat &)> &test) const
+{
+    const std::vector<Run> runs = runs_in(format_target());
+    return std::all_of(runs.begin(), runs.end(), [&](const Run &run) { return test(run.format); });
+}
+
+void LXPreviewTextview::change_runs(const std::function<QTextCharFormat(const QTextCharFormat &)> &change)
+{
+    emit whole_text_wanted();
+    const std::vector<Run> runs = runs_in(format_target());
+    if (runs.empty())
+        return;
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (const Run &run : runs) {
+        edit.setPosition(run.from);
+        edit.setPosition(run.to, QTextCursor::KeepAnchor);
+        edit.mergeCharFormat(change(run.format));
+    }
+    edit.endEditBlock();
+}
+
+void LXPreviewTextview::toggle_trait(FontTag trait)
+{
+    if (trait == BOLD_TRAIT) {
+        const bool bold = all_runs([](const QTextCharFormat &run) { return run.fontWeight() >= QFont::DemiBold; });
+        change_runs([bold](const QTextCharFormat &) {
+            QTextCharFormat format;
+            format.setFontWeight(bold ? QFont::Normal : QFont::Bold);
+            return format;
+        });
+    } else if (trait == ITALIC_TRAIT) {
+        const bool italic = all_runs([](const QTextCharFormat &run) { return run.fontItalic(); });
+        change_runs([italic](const QTextCharFormat &) {
+            QTextCharFormat format;
+            format.setFontItalic(!italic);
+            return format;
+        });
+    }
+}
+
+void LXPreviewTextview::toggle_underline()
+{
+    const bool underlined = all_runs([](const QTextCharFormat &run) { return run.fontUnderline(); });
+    change_runs([underlined](const QTextCharFormat &) {
+        QTextCharFormat format;
+        format.setFontUnderline(!underlined);
+        return format;
+    });
+}
+
+void LXPreviewTextview::change_size(qreal points)
+{
+    // A run without a size of its own (the hint words) shows in the document's default font.
+    const qreal default_size = document()->defaultFont().pointSizeF();
+    change_runs([points, default_size](const QTextCharFormat &run) {
+        const qreal size = run.hasProperty(QTextFormat::FontPointSize) ? run.fontPointSize() : default_size;
+        QTextCharFormat format;
+        format.setFontPointSize(std::max(SIZE_STEP, size + points));
+        return format;
+    });
+}
+
+void LXPreviewTextview::apply_font(const QFont &font)
+{
+    change_runs([&font](const QTextCharFormat &) {
+        QTextCharFormat format;
+        format.setFontFamilies(QStringList{font.family()});
+        format.setFontPointSize(font.pointSizeF());
+        format.setFontWeight(font.weight());
+        format.setFontItalic(font.italic());
+        format.setFontUnderline(font.underline());
+        format.setFontStrikeOut(font.strikeOut());
+        return format;
+    });
+}
+
+void LXPreviewTextview::align(Qt::Alignment alignment)
+{
+    emit whole_text_wanted();
+    QTextCursor target = textCursor();
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    target.mergeBlockFormat(format);
+}
+
+void LXPreviewTextview::orderFrontFontPanel(QObject *)
+{
+    emit whole_text_wanted();
+    const QTextCursor target = format_target();
+    QTextCursor first = target;
+    first.setPosition(target.selectionStart());
+    if (target.hasSelection())
+        first.movePosition(QTextCursor::NextCharacter);
+    const QFont initial = first.charFormat().font().resolve(document()->defaultFont());
+    if (const std::optional<QFont> chosen = font_chooser()(this, initial))
+        apply_font(*chosen);
+}
+
+void LXPreviewTextview::addFontTrait(QObject *sender)
+{
+    const int tag = platform::MenuBar::tagOf(sender);
+    if (tag == BOLD_TRAIT || tag == ITALIC_TRAIT)
+        toggle_trait(FontTag(tag));
+}
+
+void LXPreviewTextview::underline(QObject *)
+{
+    toggle_underline();
+}
+
+void LXPreviewTextview::modifyFont(QObject *sender)
+{
+    const int tag = platform::MenuBar::tagOf(sender);
+    if (tag == SIZE_UP)
+        change_size(SIZE_STEP);
+    else if (tag == SIZE_DOWN)
+        change_size(-SIZE_STEP);
+}
+
+void LXPreviewTextview::alignLeft(QObject *)
+{
+    align(Qt::AlignLeft);
+}
+
+void LXPreviewTextview::alignCenter(QObject *)
+{
+    align(Qt::AlignHCenter);
+}
+
+void LXPreviewTextview::alignJustified(QObject *)
+{
+    align(Qt::AlignJustify);
+}
+
+void LXPreviewTextview::alignRight(QObject *)
+{
+    align(Qt::AlignRight);
 }

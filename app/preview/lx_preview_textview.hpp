@@ -17,13 +17,22 @@
 //
 // The document's default font is set deliberately (regular Helvetica 12): the sections that carry
 // no font of their own (hint words, folding mark) show in it, not in the text font.
+//
+// Formatting. While the preview has the focus it answers the Format menu (the source editor, plain
+// text, does not, so there the items are disabled): Bold, Italic and Underline turn the trait on
+// for the selection, or off when all of it has it already; Bigger and Smaller change every run's
+// size by one point; Show Fonts applies the font chosen in the font dialog; the alignments set the
+// selected paragraphs'. Without a selection the character commands act on the word at the caret.
+// Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
 
 #include "formats/lx_exercise_typesetter.hpp"
 
+#include <QFont>
 #include <QRect>
 #include <QSizeF>
 #include <QTextEdit>
 #include <functional>
+#include <optional>
 
 class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule {
     Q_OBJECT
@@ -67,6 +76,30 @@ public:
     using QTextEdit::selectAll;
     Q_INVOKABLE void selectAll(QObject *sender);
 
+    // The tags of the Format menu's items that share an action.
+    enum FontTag { ITALIC_TRAIT = 1, BOLD_TRAIT = 2, SIZE_UP = 3, SIZE_DOWN = 4 };
+    static constexpr qreal SIZE_STEP = 1.0;  // points
+    // The Format menu's commands; the sender is the menu item.
+    Q_INVOKABLE void orderFrontFontPanel(QObject *sender);
+    Q_INVOKABLE void addFontTrait(QObject *sender);
+    Q_INVOKABLE void underline(QObject *sender);
+    Q_INVOKABLE void modifyFont(QObject *sender);
+    Q_INVOKABLE void alignLeft(QObject *sender);
+    Q_INVOKABLE void alignCenter(QObject *sender);
+    Q_INVOKABLE void alignJustified(QObject *sender);
+    Q_INVOKABLE void alignRight(QObject *sender);
+    // The same by what they do.
+    void toggle_trait(FontTag trait);
+    void toggle_underline();
+    void change_size(qreal points);
+    void apply_font(const QFont &font);
+    void align(Qt::Alignment alignment);
+
+    // The font dialog of Show Fonts: the font chosen, none when cancelled. Replaceable by tests;
+    // install returns the former one, null installs the real dialog.
+    using FontChooser = std::function<std::optional<QFont>(QWidget *parent, const QFont &initial)>;
+    static FontChooser install_font_chooser(FontChooser chooser);
+
 signals:
     // Something is about to take the view's whole text; whoever still writes it finishes now.
     void whole_text_wanted();
@@ -82,6 +115,13 @@ private:
     qreal pixels_per_point() const;
     void apply_typing_attributes();
     void restyle_typed_paragraphs(int from_block, int to_block);
+    // The selection the character commands act on: the view's, or the word at the caret.
+    QTextCursor format_target() const;
+    // Calls `change` with each run of the target and its format, then merges what it returned,
+    // all as one edit.
+    void change_runs(const std::function<QTextCharFormat(const QTextCharFormat &run)> &change);
+    // Whether every run of the target satisfies `test`.
+    bool all_runs(const std::function<bool(const QTextCharFormat &run)> &test) const;
 
     PageSizeSource page_size_source_;
 };

@@ -3,6 +3,7 @@
 #include "formats/lx_exercise_typesetter.hpp"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +38,11 @@ LXPreviewTextview *LXPreviewTextviewController::view()
         view_->verticalScrollBar()->installEventFilter(this);
         view_->horizontalScrollBar()->installEventFilter(this);
         connect(view_, &LXPreviewTextview::whole_text_wanted, this, &LXPreviewTextviewController::finish_writing);
+        // QTextEdit reports changes of the text and of its formats alike.
+        connect(view_, &QTextEdit::textChanged, this, [this] {
+            if (!writing_)
+                holds_changes_ = true;
+        });
     }
     return view_;
 }
@@ -64,6 +70,7 @@ void LXPreviewTextviewController::write_next_portion()
         pending_.reset();
         return;
     }
+    const QScopedValueRollback<bool> writing(writing_, true);
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -112,6 +119,8 @@ template <typename Fill>
 void LXPreviewTextviewController::replace_text(Fill fill)
 {
     LXPreviewTextview *preview = view();
+    const QScopedValueRollback<bool> writing(writing_, true);
+    holds_changes_ = false;
     // A rebuild in place keeps the part of the page the user is looking at.
     const int vertical = preview->verticalScrollBar()->value();
     const int horizontal = preview->horizontalScrollBar()->value();

@@ -10,6 +10,9 @@
 // string(), Select All) and any key or mouse press on the view or its scroll bars gets the whole
 // exercise written first. A rebuild in place of a
 // preview scrolled down writes it whole at once, to scroll back to the same place.
+//
+// Every change of the shown text that the controller did not write is the user's (holds_changes),
+// until the next setString replaces the text.
 
 #include "formats/lx_preview_font_style_module.hpp"
 #include "preview/lx_preview_textview.hpp"
@@ -58,6 +61,9 @@ public:
     void setString(const QString &text);
     // The preview's plain text, written whole.
     QString string();
+    // Whether the text or formats of the preview were changed in the view (typed, pasted,
+    // formatted) since the last setString.
+    bool holds_changes() const { return holds_changes_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,4 +80,7 @@ private:
     LXPreviewTextview::PageSizeSource page_size_source_;
     std::unique_ptr<Pending> pending_;
     QTimer next_portion_;
+    // While the controller itself writes the preview's text, no change counts as the user's.
+    bool writing_ = false;
+    bool holds_changes_ = false;
 };

@@ -4,11 +4,15 @@
 #include "document/lx_kestro_document.hpp"
 #include "export/lx_exercise_export.hpp"
 #include "export/lx_print_info.hpp"
+#include "formats/lx_exercise_typesetter.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "platform/rich_text/long_paragraphs.hpp"
+#include "platform/rich_text/rtf_writer.hpp"
 #include "print/lx_print_panels.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTextDocument>
@@ -91,16 +95,23 @@ void LXExportResponder::export_docx()
     if (path.isEmpty())
         return;
     QString error;
-    if (!write_docx(path, &error))
+    if (!write_docx(path, &error)) {
         report(loc_str(QStringLiteral("The Word file could not be written.")), error);
+        return;
+    }
+    if (preview_provider_ && preview_owner_ && preview_provider_->preview_holds_changes())
+        platform::Panels::current().showNotice(
+            dialog_parent(), loc_str(QStringLiteral("The changes made in the preview are not in the Word file.")),
+            loc_str(QStringLiteral("The Word file holds the exercise as it is made from the text and the settings. "
+                                   "Printing and the RTF export take the preview as it stands.")));
 }
 
 void LXExportResponder::printDocument()
 {
-    // Set in type before the dialog: whatever refreshes the preview while the dialog is open, the
-    // printout is the exercise this command generated.
+    // Copied before the dialog: whatever refreshes the preview while the dialog is open, the
+    // printout is the preview as it stood when the command was given.
     const QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
-    const std::unique_ptr<QTextDocument> printed = LXExerciseExport::printable(generate_for_reading(true), layout);
+    const std::unique_ptr<QTextDocument> printed = printable(layout);
     if (!printed)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -131,8 +142,18 @@ void LXExportResponder::runPageLayout()
 
 bool LXExportResponder::write_rtf(const QString &path, QString *error)
 {
-    return LXExerciseExport::write_rtf(generate_for_reading(false), LXPrintInfo::of(*document_).page_layout(), path,
-                                       error);
+    const QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
+    QTextDocument *preview = current_preview();
+    if (!preview)
+        return LXExerciseExport::write_rtf(LXTextProcessor::exercise_of(*document_), layout, path, error);
+    platform::text::RtfOptions options;
+    options.page_layout = layout;
+    QString reason;
+    if (platform::text::writeRtfFile(*preview, path, &reason, options))
+        return true;
+    if (error)
+        *error = LXExerciseExport::cannot_write(path, reason);
+    return false;
 }
 
 bool LXExportResponder::write_docx(const QString &path, QString *error)
@@ -143,18 +164,45 @@ bool LXExportResponder::write_docx(const QString &path, QString *error)
 
 bool LXExportResponder::print_pdf(const QString &path, QString *error)
 {
-    return LXExerciseExport::write_pdf(generate_for_reading(true), LXPrintInfo::of(*document_).page_layout(),
-                                       document_->displayName(), path, error);
+    const QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
+    const std::unique_ptr<QTextDocument> printed = printable(layout);
+    if (!printed) {
+        if (error)
+            *error = LXExerciseExport::cannot_write(path, loc_str(QStringLiteral("Nothing was printed.")));
+        return false;
+    }
+    return LXExerciseExport::write_pdf(*printed, layout, document_->displayName(), path, error);
+}
+
+// ---- the preview ----
+
+void LXExportResponder::set_preview_provider(QObject *owner, PreviewProvider *provider)
+{
+    preview_owner_ = provider ? owner : nullptr;
+    preview_provider_ = provider;
+}
+
+QTextDocument *LXExportResponder::current_preview()
+{
+    return preview_provider_ && preview_owner_ ? preview_provider_->current_preview() : nullptr;
+}
+
+std::unique_ptr<QTextDocument> LXExportResponder::printable(const QPageLayout &layout)
+{
+    QTextDocument *preview = current_preview();
+    if (!preview)
+        return LXExerciseExport::printable(LXTextProcessor::exercise_of(*document_), layout);
+    // Laid out as the exercise set in type for the page is: on the layout device, one sheet wide.
+    std::unique_ptr<QTextDocument> copy(preview->clone());
+    copy->setUndoRedoEnabled(false);
+    QPaintDevice *device = LXExerciseTypesetter::layout_device();
+    copy->documentLayout()->setPaintDevice(device);
+    copy->setTextWidth(layout.fullRectPoints().width() * device->logicalDpiX() / 72.0);
+    platform::LongParagraphs::fitForPrinting(*copy);
+    return copy;
 }
 
 // ---- helpers ----
-
-LXTextProcessor::Exercise LXExportResponder::generate_for_reading(bool printed)
-{
-    LXTextProcessor::Exercise sections = LXTextProcessor::exercise_of(*document_);
-    emit exercise_generated(sections, printed);
-    return sections;
-}
 
 QWidget *LXExportResponder::dialog_parent() const
 {

@@ -6,19 +6,24 @@
 // submenu's "RTF …" (exportRTF:) and "Word …" (export_docx) are enabled exactly while a document
 // window is key.
 //
+// What is printed and written. Printing, PDF and RTF take the preview of the document's window as
+// it stands, with whatever was typed or formatted in it, as long as the document's text and
+// settings are those it was built from; after a change of either the window regenerates it first
+// (out of sight in the source mode; the view mode never changes), and what was typed into the
+// former one is gone with it. Without a window the exercise is generated here. The Word file is
+// written from the exercise in its own output mode: when the preview holds changes made in it, the
+// user is told once, after the file was written, that they are not in it.
+//
 // What each command does:
 //  - exportRTF: asks for a location (".rtf"); cancelled, nothing happens, not even a new exercise.
-//    Otherwise it generates the exercise and writes it as RTF (LXExerciseExport).
+//    Otherwise it writes the preview as RTF.
 //  - export_docx: asks for a location (".docx"); then the Word export writes the exercise.
-//  - printDocument: generates the exercise and sets it in type for the page before the print
-//    dialog, and prints that on the main thread before the command returns: a refresh of the
-//    preview meanwhile (the dialog runs an event loop) can neither change nor tear what is
-//    printed. Printed into a PDF file (the dialog's "print to file"), the file is written as
-//    print_pdf writes it.
+//  - printDocument: copies the preview, set for the page, before the print dialog and prints the
+//    copy on the main thread before the command returns: a refresh of the preview meanwhile (the
+//    dialog runs an event loop) can neither change nor tear what is printed. Printed into a PDF
+//    file (the dialog's "print to file"), the file is written as print_pdf writes it.
 //  - runPageLayout: edits the document's page layout, which printing and the preview's width use.
-// Printing and the RTF export announce the exercise they generated (exercise_generated), so that
-// the window that shows the preview shows what was printed or written; the Word export, made in
-// its own output mode, does not. Nothing here knows a window.
+// Nothing here knows a window: the window hands in its preview as a PreviewProvider.
 //
 // Failures: a write that fails leaves no file (and an existing file as it was), and the user gets
 // one warning naming the file, the system's reason and that a file already there is unchanged;
@@ -29,14 +34,29 @@
 #include "text_processor/lx_text_processor.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <memory>
 
 class LXKestroDocument;
+class QPageLayout;
+class QTextDocument;
 class QWidget;
 
 class LXExportResponder : public QObject, public platform::ActionResponder {
     Q_OBJECT
 public:
+    // What the document's window offers of its preview.
+    class PreviewProvider {
+    public:
+        virtual ~PreviewProvider() = default;
+        // The preview of the document as it is now: regenerated first when the document's text or
+        // settings changed since it was built, as it stands otherwise. Null when there is none.
+        virtual QTextDocument *current_preview() = 0;
+        // Whether the preview is of the document as it is now and holds changes made in it.
+        virtual bool preview_holds_changes() = 0;
+    };
+
     // The document's responder, made and linked into the chain on the first call.
     static LXExportResponder *install(LXKestroDocument *document);
     // The responder installed on the document; null when none.
@@ -60,18 +80,22 @@ public:
     // Prints what printDocument prints into a PDF file at `path`, on the document's page layout.
     bool print_pdf(const QString &path, QString *error);
 
-signals:
-    // An exercise in the plain-text mode was generated for printing or the RTF export; `printed`
-    // for printing, which puts it into the preview even while the preview is out of sight.
-    void exercise_generated(const LXTextProcessor::Exercise &sections, bool printed);
+    // The window's preview, as long as `owner` (the object that is the provider) lives; null: none.
+    void set_preview_provider(QObject *owner, PreviewProvider *provider);
+
+    // The preview as it stands, or the exercise generated, set in type for printing on `layout`;
+    // a copy, which nothing else changes.
+    std::unique_ptr<QTextDocument> printable(const QPageLayout &layout);
 
 private:
     explicit LXExportResponder(LXKestroDocument *document);
 
-    // The exercise in the plain-text mode, announced.
-    LXTextProcessor::Exercise generate_for_reading(bool printed);
+    // The window's preview of the document as it is now; null without a window.
+    QTextDocument *current_preview();
     QWidget *dialog_parent() const;
     void report(const QString &what, const QString &details) const;
 
     LXKestroDocument *document_;
+    QPointer<QObject> preview_owner_;
+    PreviewProvider *preview_provider_ = nullptr;
 };

@@ -4,11 +4,14 @@
 // the bundle gives it); the four titles with "%@" are localised first and then filled with that
 // name. The desktop items that mean nothing here (Services, Hide, Hide Others, Show All) are left
 // out, and "Save As…" is added after "Save…". The Debug menu is there only in development builds.
+// The Format menu's items are answered by the preview while it has the focus; Bold and Italic,
+// Bigger and Smaller, share an action each and carry the tag that says which one they are.
 
 #include "shell/app_delegate.hpp"
 
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "preview/lx_preview_textview.hpp"
 
 namespace {
 
@@ -98,12 +101,16 @@ void fill_debug_menu(MenuDescription &menu)
 void fill_font_menu(MenuDescription &menu)
 {
     menu.addItem(loc_str("Show Fonts"), QStringLiteral("orderFrontFontPanel:"), QStringLiteral("t"));
-    menu.addItem(loc_str("Bold"), QStringLiteral("addFontTrait:"), QStringLiteral("b"));
-    menu.addItem(loc_str("Italic"), QStringLiteral("addFontTrait:"), QStringLiteral("i"));
+    menu.addItem(loc_str("Bold"), QStringLiteral("addFontTrait:"), QStringLiteral("b")).tag =
+        LXPreviewTextview::BOLD_TRAIT;
+    menu.addItem(loc_str("Italic"), QStringLiteral("addFontTrait:"), QStringLiteral("i")).tag =
+        LXPreviewTextview::ITALIC_TRAIT;
     menu.addItem(loc_str("Underline"), QStringLiteral("underline:"), QStringLiteral("u"));
     menu.addSeparator();
-    menu.addItem(loc_str("Bigger"), QStringLiteral("modifyFont:"), QStringLiteral("+"));
-    menu.addItem(loc_str("Smaller"), QStringLiteral("modifyFont:"), QStringLiteral("-"));
+    menu.addItem(loc_str("Bigger"), QStringLiteral("modifyFont:"), QStringLiteral("+")).tag =
+        LXPreviewTextview::SIZE_UP;
+    menu.addItem(loc_str("Smaller"), QStringLiteral("modifyFont:"), QStringLiteral("-")).tag =
+        LXPreviewTextview::SIZE_DOWN;
 }
 
 void fill_text_menu(MenuDescription &menu)

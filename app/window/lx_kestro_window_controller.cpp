@@ -73,11 +73,10 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     QObject::disconnect(undo_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
-    // Print, Page Setup… and the exports answer for the document, after it in the chain; the
-    // exercise they print or write is the one the preview shows.
+    // Print, Page Setup… and the exports answer for the document, after it in the chain; what
+    // they print or write as RTF is this window's preview.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
-        connect(responder, &LXExportResponder::exercise_generated, this, &LXKestroWindowController::show_generated,
-                Qt::UniqueConnection);
+        responder->set_preview_provider(this, this);
     if (configured_)
         bind_undo_menu_items();
 }
@@ -423,13 +422,17 @@ std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController:
     return PreviewSource{doc->source_string(), preview_updater_->settings_revision()};
 }
 
-void LXKestroWindowController::show_generated(const LXTextProcessor::Exercise &sections, bool printed)
+QTextDocument *LXKestroWindowController::current_preview()
 {
-    // A hidden preview is not filled for an RTF export: nobody would see it, and it costs a layout.
-    if (printed)
-        set_view_mode(LXViewMode::Preview);
-    if (printed || current_view_mode() == LXViewMode::Preview)
-        fill_preview(sections);
+    if (!configured_ || !preview_text_controller_)
+        return nullptr;
+    regenerate_preview();
+    return preview_is_current() ? preview_text_controller_->document() : nullptr;
+}
+
+bool LXKestroWindowController::preview_holds_changes()
+{
+    return configured_ && preview_text_controller_ && preview_is_current() && preview_text_controller_->holds_changes();
 }
 
 void LXKestroWindowController::install_preview()

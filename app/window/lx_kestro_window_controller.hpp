@@ -34,6 +34,7 @@
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/action_table.hpp"
 #include "platform/foundation/document_window_controller.hpp"
+#include "print/lx_export_responder.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include <QObject>
@@ -63,7 +64,8 @@ class LXKestroWindowController : public QObject,
                                  public LXLocalizationModule,
                                  public LXWindowControllerInterface,
                                  public platform::DocumentWindowController,
-                                 public platform::ActionResponder {
+                                 public platform::ActionResponder,
+                                 public LXExportResponder::PreviewProvider {
     Q_OBJECT
 public:
     // A new controller whose window is made (empty, not yet shown). Called once per document.
@@ -133,10 +135,10 @@ public:
     void show_source_from_menu();
     void show_preview_from_menu();
     void set_views_key_equivalents();
-    // The exercise printing or the RTF export generated, so the preview shows what they read:
-    // printed, the preview is set as the print shortcut sets it and always filled; exported as
-    // RTF, only a preview the window shows is filled.
-    void show_generated(const LXTextProcessor::Exercise &sections, bool printed);
+    // LXExportResponder::PreviewProvider: printing and the exports take the preview, regenerated
+    // (without a change of the view mode) only when the text or the settings changed.
+    QTextDocument *current_preview() override;
+    bool preview_holds_changes() override;
     // Rebuilds the preview when this window shows it; nothing in the source mode. For commands that
     // change the text while the preview is shown (Remove all gaps, the Debug inserts).
     void refresh_preview_if_shown();

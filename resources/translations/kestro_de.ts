@@ -847,5 +847,17 @@
         <source>Word classes are recognised by models trained on the Universal Dependencies treebanks UD English EWT and UD German GSD, licensed under CC BY-SA 4.0. The models are shared under the same licence: https://creativecommons.org/licenses/by-sa/4.0/</source>
         <translation>Wortarten werden mit Modellen erkannt, die mit den Baumbanken UD English EWT und UD German GSD des Projekts Universal Dependencies trainiert sind, lizenziert unter CC BY-SA 4.0. Die Modelle stehen unter derselben Lizenz: https://creativecommons.org/licenses/by-sa/4.0/</translation>
     </message>
+    <message>
+        <source>Fonts</source>
+        <translation>Schriften</translation>
+    </message>
+    <message>
+        <source>The changes made in the preview are not in the Word file.</source>
+        <translation>Die Änderungen in der Vorschau sind nicht in der Word-Datei.</translation>
+    </message>
+    <message>
+        <source>The Word file holds the exercise as it is made from the text and the settings. Printing and the RTF export take the preview as it stands.</source>
+        <translation>Die Word-Datei enthält die Übung, wie sie aus dem Text und den Einstellungen entsteht. Drucken und der RTF-Export übernehmen die Vorschau so, wie sie ist.</translation>
+    </message>
 </context>
 </TS>

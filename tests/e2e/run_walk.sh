@@ -4,13 +4,16 @@
 # accessibility bus, read with pyatspi). This script makes the scene (an X server, a session bus
 # with an accessibility bus on it, a clean home) and hands over to walk.py, which drives the steps.
 #
-# usage: run_walk.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR]
+# usage: run_walk.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL [SHOTS_DIR [SCRIPT]]
+# SCRIPT: another script of this folder that drives the program with walk.py's helpers (default
+# walk.py).
 # Exit status 0: passed; 77: skipped (a tool is missing and CI is not "true"); else: failed.
 set -uo pipefail
 
 here=$(dirname "$(realpath "$0")")
 source "$here/xvfb.sh"
 kestro=$(realpath "$1") package_tool=$(realpath "$2") screen_tool=$(realpath "$3") shots=${4:+$(realpath -m "$4")}
+script=${5:-walk.py}
 python=/usr/bin/python3   # the Debian interpreter: pyatspi and python-docx are installed for it
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -20,7 +23,7 @@ missing() {
   exit 77
 }
 
-for tool in Xvfb xdotool setxkbmap dbus-daemon soffice pdftotext; do
+for tool in Xvfb xdotool setxkbmap dbus-daemon soffice pdftotext pdftohtml; do
   command -v "$tool" >/dev/null || missing "$tool"
 done
 bus_launcher=
@@ -65,5 +68,5 @@ export DBUS_SESSION_BUS_ADDRESS
 setsid "$bus_launcher" --launch-immediately >"$work/a11y.log" 2>&1 &   # its own group: it starts helpers
 a11y_pid=$!
 
-"$python" "$here/walk.py" --kestro "$kestro" --package-tool "$package_tool" --screen-tool "$screen_tool" \
+"$python" "$here/$script" --kestro "$kestro" --package-tool "$package_tool" --screen-tool "$screen_tool" \
   --work "$work" ${shots:+--shots "$shots"}

@@ -43,6 +43,12 @@ public:
     virtual bool confirmRevert(QWidget *parent, const QString &documentName) = 0;
     // One failure: what failed (one sentence) and the details (the cause, what was kept).
     virtual void showError(QWidget *parent, const QString &what, const QString &details) = 0;
+    // Something the user should know that is no failure (what was left out of a file written).
+    // Shown as an error where the panels offer nothing else.
+    virtual void showNotice(QWidget *parent, const QString &what, const QString &details)
+    {
+        showError(parent, what, details);
+    }
     virtual void showAbout(QWidget *parent) = 0;
 
     // The panels in force: the real dialogs unless a test installed others.

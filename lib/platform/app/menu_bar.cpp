@@ -21,6 +21,7 @@ constexpr const char *kSelectorProperty = "_platform_selector";
 constexpr const char *kTitleProperty = "_platform_title";
 constexpr const char *kKeyProperty = "_platform_key";
 constexpr const char *kModifiersProperty = "_platform_modifiers";
+constexpr const char *kTagProperty = "_platform_tag";
 constexpr const char *kAutoenablesProperty = "_platform_autoenables";
 constexpr const char *kWindowItemProperty = "_platform_window_item";
 
@@ -166,6 +167,7 @@ void MenuBar::Private::fill(MenuBar *owner, QMenu *menu, const MenuDescription &
         item->setProperty(kSelectorProperty, entry.action);
         item->setProperty(kKeyProperty, entry.key);
         item->setProperty(kModifiersProperty, entry.modifiers);
+        item->setProperty(kTagProperty, entry.tag);
         item->setShortcut(keySequenceFor(entry.key, entry.modifiers));
         item->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(item, &QAction::triggered, owner, [this, item] {
@@ -264,6 +266,10 @@ MenuBar::MenuBar(QMainWindow *window, std::shared_ptr<MenuDescription> descripti
     new ActivationWatcher(this, window);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const QWidget *own = d->liveWindow();
+        // Walked with the keys, the menu bar takes the focus; its items still act on the widget
+        // that had it.
+        if (own && now && now == d->bar.data())
+            setFocusBefore(d->bar, old && old->window() == own ? old : nullptr);
         if (own && ((old && old->window() == own) || (now && now->window() == own)))
             updateEnabledStates();
     });
@@ -340,6 +346,12 @@ QAction *MenuBar::itemWithSelector(const QString &selector) const
 QMenu *MenuBar::menuOf(const QAction *item)
 {
     return item && item->property(kSelectorProperty).isValid() ? qobject_cast<QMenu *>(item->parent()) : nullptr;
+}
+
+int MenuBar::tagOf(const QObject *sender)
+{
+    const auto *item = qobject_cast<const QAction *>(sender);
+    return item && item->property(kSelectorProperty).isValid() ? item->property(kTagProperty).toInt() : 0;
 }
 
 QString MenuBar::selectorOf(const QAction *item)

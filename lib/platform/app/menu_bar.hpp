@@ -59,6 +59,8 @@ public:
     // Sets an item's key equivalent, keeping the modifier keys it was made with ("" removes it).
     static void setKeyEquivalent(QAction *item, const QString &key);
     static QString keyEquivalentOf(const QAction *item);
+    // The tag of the item that sent an action (its description's); 0 for any other sender.
+    static int tagOf(const QObject *sender);
 
     // Automatic enabling of a menu's items (on by default).
     static void setAutoenablesItems(QMenu *menu, bool on);

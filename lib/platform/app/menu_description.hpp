@@ -31,6 +31,9 @@ struct MenuItemDescription {
     QString action;              // a selector name; empty for none
     QString key;                 // one character, or empty for none
     int modifiers = CommandKey;  // used only with a key
+    // Which variant of a shared action the item asks for, read by the receiver from the sending
+    // item (MenuBar::tagOf): "Bold" and "Italic" both send addFontTrait:.
+    int tag = 0;
     bool separator = false;
     std::shared_ptr<MenuDescription> submenu;  // an entry that opens a submenu
 

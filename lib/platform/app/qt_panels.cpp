@@ -273,6 +273,17 @@ void QtPanels::showError(QWidget *parent, const QString &what, const QString &de
     box.exec();
 }
 
+void QtPanels::showNotice(QWidget *parent, const QString &what, const QString &details)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(applicationName());
+    box.setText(what);
+    box.setInformativeText(details);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
 void QtPanels::showAbout(QWidget *parent)
 {
     const QString name = applicationName();

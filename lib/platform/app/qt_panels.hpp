@@ -35,6 +35,7 @@ public:
     SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) override;
     bool confirmRevert(QWidget *parent, const QString &documentName) override;
     void showError(QWidget *parent, const QString &what, const QString &details) override;
+    void showNotice(QWidget *parent, const QString &what, const QString &details) override;
     void showAbout(QWidget *parent) override;
 };
 

@@ -311,6 +311,18 @@ QObject *applicationDelegate()
     return delegateHolder().data();
 }
 
+namespace {
+
+constexpr const char *kFocusBeforeProperty = "_platform_focus_before";
+
+}  // namespace
+
+void setFocusBefore(QWidget *widget, QWidget *before)
+{
+    if (widget)
+        widget->setProperty(kFocusBeforeProperty, QVariant::fromValue(QPointer<QObject>(before)));
+}
+
 QList<QObject *> responderChain(QWidget *window)
 {
     QList<QObject *> chain;
@@ -319,6 +331,11 @@ QList<QObject *> responderChain(QWidget *window)
     if (window) {
         window = window->window();
         QWidget *focus = window->focusWidget();
+        if (focus) {
+            const QVariant before = focus->property(kFocusBeforeProperty);
+            if (before.isValid())
+                focus = qobject_cast<QWidget *>(before.value<QPointer<QObject>>().data());
+        }
         if (focus && focus->window() != window)
             focus = nullptr;
         for (QWidget *widget = focus; widget && widget != window; widget = widget->parentWidget())

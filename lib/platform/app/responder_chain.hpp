@@ -41,6 +41,12 @@ public:
 void setNextResponder(QObject *object, QObject *next);
 QObject *nextResponder(const QObject *object);
 
+// A widget that takes the focus only while the keyboard steers it (a menu bar walked with the
+// keys, which Qt gives the focus) stands in the chain for the widget that had the focus before:
+// the menu's items act on that one, as they do when the menu is opened with the mouse. Held
+// weakly; null removes it.
+void setFocusBefore(QWidget *widget, QWidget *before);
+
 // The last responder of every chain; held weakly. Null removes it.
 void setApplicationDelegate(QObject *delegate);
 QObject *applicationDelegate();

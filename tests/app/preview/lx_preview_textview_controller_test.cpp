@@ -374,6 +374,38 @@ TEST(PreviewTextviewController, ALongExerciseWrittenInPortionsIsTheOneWrittenAtO
     EXPECT_FALSE(read.is_writing());
 }
 
+// What the user does to the preview (typing, formatting, pasting) counts as a change of it until
+// the next refresh; what the controller writes itself (the later portions of a long exercise, a
+// rebuild) never does.
+TEST(PreviewTextviewController, HoldsChangesOnlyOfTheUsersMaking)
+{
+    LXPreviewTextviewController controller;
+    LXPreviewTextview *view = controller.view();
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+    };
+    const QList<Case> cases = {
+        {"typed", [&] { QTest::keyClicks(view, QStringLiteral("xy")); }},
+        {"made bold", [&] { view->toggle_trait(LXPreviewTextview::BOLD_TRAIT); }},
+        {"centred", [&] { view->align(Qt::AlignHCenter); }},
+        {"deleted", [&] { QTest::keyClick(view, Qt::Key_Delete); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.setString(long_exercise());
+        ASSERT_TRUE(controller.is_writing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.is_writing(); }, 10000));
+        EXPECT_FALSE(controller.holds_changes()) << "the portions written later are the controller's";
+        view->moveCursor(QTextCursor::Start);
+        view->moveCursor(QTextCursor::NextWord);
+        c.change();
+        EXPECT_TRUE(controller.holds_changes());
+        controller.setString(QStringLiteral("plain"));
+        EXPECT_FALSE(controller.holds_changes()) << "a refresh replaces the changes";
+    }
+}
+
 // Select All from the menu and a press on a scroll bar reach for the whole exercise while its
 // later portions are still to come: they get all of it, not the part written so far.
 TEST(PreviewTextviewController, SelectAllAndTheScrollBarsReachTheWholeExerciseWhileItIsWritten)

@@ -20,6 +20,7 @@
 #include "text_processor/lx_text_processor.hpp"
 #include "unprivileged_scope.hpp"
 #include "window/lx_editor_window.hpp"
+#include "window/lx_scroll_view.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -61,11 +63,16 @@ public:
     {
         errors << what + QLatin1Char('\n') + details;
     }
+    void showNotice(QWidget *, const QString &what, const QString &details) override
+    {
+        notices << what + QLatin1Char('\n') + details;
+    }
     void showAbout(QWidget *) override {}
 
     QString save_path;
     QStringList asked_extensions;
     QStringList errors;
+    QStringList notices;
 };
 
 // The print dialog prints to a PDF file (as its "print to file" does); Page Setup answers with a
@@ -279,8 +286,8 @@ TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
     EXPECT_EQ(disk.entries(), expected);
 }
 
-// In source mode the RTF is written from the styled sections, in preview mode from the preview
-// the export refreshes: either way, byte for byte, the RTF of the preview of the same draw.
+// In either view mode the RTF is the preview's, byte for byte: in the source mode the export
+// makes the preview first (out of sight), in the preview mode it takes the one shown.
 TEST_F(ExportResponderTest, RtfIsWhatThePreviewShowsInEitherViewMode)
 {
     made->document->setString(kExerciseText + QStringLiteral("\r\nZweite _Zeile_\r\n\r\nund [ohne] Lücke\u2028_x__y_"));
@@ -501,6 +508,232 @@ TEST_F(ExportResponderTest, PdfOfTheToolIsWholeOrNotThere)
     EXPECT_FALSE(responder()->print_pdf(target, &error));
     EXPECT_TRUE(error.contains(target)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+// Pieces of text of the PDF's first page as pdftohtml reads them, each with whether it is set in a
+// bold font (pdftohtml marks those with <b>).
+struct PdfRun {
+    QString text;
+    bool bold;
+};
+
+std::vector<PdfRun> pdf_runs(const QString &pdftohtml, const QString &pdf)
+{
+    const QString xml_text =
+        run(pdftohtml, {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"), QStringLiteral("-f"),
+                        QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf});
+    std::vector<PdfRun> runs;
+    QXmlStreamReader xml(xml_text);
+    int bold = 0;
+    bool in_text = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == QLatin1String("text"))
+                in_text = true;
+            else if (xml.name() == QLatin1String("b"))
+                ++bold;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (xml.name() == QLatin1String("text"))
+                in_text = false;
+            else if (xml.name() == QLatin1String("b"))
+                --bold;
+            break;
+        case QXmlStreamReader::Characters:
+            if (in_text)
+                runs.push_back({xml.text().toString(), bold > 0});
+            break;
+        default:
+            break;
+        }
+    }
+    return runs;
+}
+
+// The preview as it stands is printed and written as RTF: a word typed into it and a word made
+// bold there, across a switch to the source and back, as long as neither text nor settings changed.
+TEST_F(ExportResponderTest, PrintPdfAndRtfTakeThePreviewAsItStands)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    REQUIRE_READER(pdftohtml, "pdftohtml");
+    made->controller->change_view_mode(LXViewMode::Preview);
+    LXPreviewTextview *view = preview()->view();
+    view->setFocus();
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view, QStringLiteral(" Zugabe"));
+    QTextCursor hause = view->document()->find(QStringLiteral("Hause"));
+    ASSERT_FALSE(hause.isNull());
+    view->setTextCursor(hause);
+    view->toggle_trait(LXPreviewTextview::BOLD_TRAIT);
+    made->controller->change_view_mode(LXViewMode::Source);
+    made->controller->change_view_mode(LXViewMode::Preview);
+    ASSERT_TRUE(preview()->string().contains(QStringLiteral("Zugabe"))) << "kept across the switches";
+
+    QString error;
+    ASSERT_TRUE(responder()->print_pdf(path("preview.pdf"), &error)) << error.toStdString();
+    print_panels.pdf_path = path("printed.pdf");
+    responder()->printDocument();
+    ASSERT_TRUE(responder()->write_rtf(path("preview.rtf"), &error)) << error.toStdString();
+    EXPECT_TRUE(preview()->holds_changes()) << "nothing regenerated the preview";
+    EXPECT_EQ(made->controller->current_view_mode(), LXViewMode::Preview);
+
+    for (const char *pdf : {"preview.pdf", "printed.pdf"}) {
+        SCOPED_TRACE(pdf);
+        EXPECT_TRUE(run(*pdftotext, {path(pdf), QStringLiteral("-")}).contains(QStringLiteral("Zugabe")));
+        std::optional<bool> hause_bold;
+        std::optional<bool> strasse_bold;
+        QStringList seen;
+        for (const PdfRun &r : pdf_runs(*pdftohtml, path(pdf))) {
+            seen << r.text + (r.bold ? QStringLiteral("(bold)") : QString());
+            if (r.text.trimmed() == QStringLiteral("Hause") && !hause_bold)
+                hause_bold = r.bold;
+            if (r.text.contains(QString::fromUtf8("Straße")) && !strasse_bold)
+                strasse_bold = r.bold;
+        }
+        ASSERT_TRUE(hause_bold && strasse_bold);
+        EXPECT_TRUE(*hause_bold) << "the word made bold in the preview: " << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(*strasse_bold) << "the text around it";
+    }
+
+    QFile rtf(path("preview.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    platform::text::RtfOptions options;
+    options.page_layout = LXPrintInfo::of(*made->document).page_layout();
+    const QByteArray written = rtf.readAll();
+    EXPECT_TRUE(written.contains("Zugabe"));
+    EXPECT_EQ(written, platform::text::rtfFromDocument(*preview()->document(), options));
+}
+
+// A change of the text (in the source mode) or of a setting (in the preview) makes the preview
+// new before anything is printed or written: what was typed into the former one is gone, and
+// the view mode stays.
+TEST_F(ExportResponderTest, AChangeOfTextOrSettingsRegeneratesThePreviewFirst)
+{
+    REQUIRE_READER(pdftotext, "pdftotext");
+    struct Case {
+        const char *what;
+        LXViewMode mode;
+        std::function<void()> change;
+        const char *shows;  // what the new preview has that the former one had not
+    };
+    const QList<Case> cases = {
+        {"text typed in the source", LXViewMode::Source,
+         [&] {
+             QTextCursor end(made->controller->src_text_controller()->view()->document());
+             end.movePosition(QTextCursor::End);
+             end.insertText(QStringLiteral(" Nachtrag"));
+         },
+         "Nachtrag"},
+        {"a setting changed", LXViewMode::Preview,
+         [&] {
+             made->document->text_processing_config()->set_value_for_key(QVariant(QStringLiteral("Neue Aufgabe")),
+                                                                         QStringLiteral("task_text"));
+         },
+         "Neue Aufgabe"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        made->controller->change_view_mode(LXViewMode::Preview);
+        LXPreviewTextview *view = preview()->view();
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, QStringLiteral(" Zugabe"));
+        made->controller->change_view_mode(c.mode);
+        c.change();
+        QString error;
+        ASSERT_TRUE(responder()->print_pdf(path("changed.pdf"), &error)) << error.toStdString();
+        ASSERT_TRUE(responder()->write_rtf(path("changed.rtf"), &error)) << error.toStdString();
+        const QString printed = run(*pdftotext, {path("changed.pdf"), QStringLiteral("-")});
+        EXPECT_FALSE(printed.contains(QStringLiteral("Zugabe"))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(c.shows))) << printed.toStdString();
+        QFile rtf(path("changed.rtf"));
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(rtf.readAll().contains("Zugabe"));
+        EXPECT_FALSE(preview()->string().contains(QStringLiteral("Zugabe")));
+        EXPECT_FALSE(preview()->holds_changes());
+        EXPECT_EQ(made->controller->current_view_mode(), c.mode);
+    }
+}
+
+// The Word file is made from the exercise: with changes in the preview the user hears once that
+// they are not in it; without any (or after a change of the settings replaced them) nothing is said.
+TEST_F(ExportResponderTest, WordExportSaysOnceThatThePreviewsChangesAreNotInIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+        int notices;
+    };
+    const auto type_into_preview = [&] {
+        preview()->view()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(preview()->view(), QStringLiteral(" Zugabe"));
+    };
+    const QList<Case> cases = {
+        {"unchanged preview", [] {}, 0},
+        {"typed into the preview", type_into_preview, 1},
+        {"a word made bold", [&] { preview()->view()->toggle_trait(LXPreviewTextview::BOLD_TRAIT); }, 1},
+        {"typed, then a setting changed",
+         [&] {
+             type_into_preview();
+             made->document->text_processing_config()->set_value_for_key(QVariant(true),
+                                                                         QStringLiteral("gap_number_gaps"));
+         },
+         0},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        made->document->setString(kExerciseText + QString::number(++number));
+        made->controller->change_view_mode(LXViewMode::Preview);
+        made->controller->regenerate_preview();
+        QTextCursor word = preview()->view()->document()->find(QStringLiteral("Hause"));
+        preview()->view()->setTextCursor(word);
+        c.before();
+        panels.notices.clear();
+        panels.save_path = path("exercise.docx");
+        responder()->export_docx();
+        EXPECT_TRUE(panels.errors.isEmpty()) << panels.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(panels.save_path));
+        ASSERT_EQ(panels.notices.size(), c.notices);
+        if (c.notices)
+            EXPECT_TRUE(panels.notices.first().startsWith(
+                QStringLiteral("The changes made in the preview are not in the Word file.\n")));
+    }
+    // Cancelled, nothing is written and nothing said.
+    type_into_preview();
+    panels.notices.clear();
+    panels.save_path.clear();
+    responder()->export_docx();
+    EXPECT_TRUE(panels.notices.isEmpty());
+}
+
+// Printing leaves the window in the mode it is in, whether the dialog is cancelled or prints:
+// a window that never switched, one switched to the preview and back, one in the preview.
+TEST_F(ExportResponderTest, PrintingNeverChangesTheViewMode)
+{
+    struct Case {
+        const char *what;
+        std::vector<LXViewMode> switches;
+    };
+    const QList<Case> cases = {
+        {"never switched", {}},
+        {"to the preview and back", {LXViewMode::Preview, LXViewMode::Source}},
+        {"in the preview", {LXViewMode::Preview}},
+    };
+    for (const Case &c : cases) {
+        for (const bool cancelled : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (cancelled ? ", cancelled" : ", printed"));
+            WindowedDocument other(kExerciseText, &delegate);
+            for (const LXViewMode mode : c.switches)
+                other.controller->change_view_mode(mode);
+            const LXViewMode mode = other.controller->current_view_mode();
+            QWidget *shown = other.controller->scroll_view()->documentView();
+            print_panels.pdf_path = cancelled ? QString() : path("mode.pdf");
+            LXExportResponder::of(other.document.get())->printDocument();
+            EXPECT_EQ(other.controller->current_view_mode(), mode);
+            EXPECT_EQ(other.controller->scroll_view()->documentView(), shown);
+        }
+    }
 }
 
 TEST(DocumentPageLayout, StartsOnA4WithTheDocumentsMargins)
