@@ -95,11 +95,19 @@ public:
         block_ = format;
         text_.paragraphs.back().format = format;
     }
-    // The paragraph being written, and it alone, starts a new page: the paragraphs its text
-    // opens take the format without the break.
-    void break_page_before() { text_.paragraphs.back().format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); }
-    // Whether anything is written yet: a paragraph with text, or one more than the first.
-    bool empty() const { return text_.paragraphs.size() == 1 && text_.paragraphs.front().runs.empty(); }
+    // The paragraph being written starts a new page, with the empty ones right before it (the
+    // blank lines the sections before leave): one of those that no longer fits at the foot of a
+    // page would stand alone on the next, and the break would leave that page blank. Nothing
+    // breaks when only empty paragraphs stand before it. The paragraphs the text opens take the
+    // format without the break.
+    void break_page_before()
+    {
+        std::size_t first = text_.paragraphs.size() - 1;
+        while (first > 0 && text_.paragraphs[first - 1].runs.empty())
+            --first;
+        if (first > 0)
+            text_.paragraphs[first].format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    }
     void insert_text(const QString &text, const RunFormat &format)
     {
         qsizetype start = 0;
@@ -205,8 +213,8 @@ void LXExerciseTypesetter::fill(const Exercise &sections, ParagraphSink &sink, c
             !key_begun && (section.tag == QLatin1String("key_headline") || section.tag == QLatin1String("key"));
         key_begun = key_begun || starts_key;
         const QString text = with_unbroken_choice_fields(section.text);
-        insert_section(sink, *style_for(section.tag), i == last ? text : text + QStringLiteral("\n\n"),
-                       starts_key && !sink.empty(), device);
+        insert_section(sink, *style_for(section.tag), i == last ? text : text + QStringLiteral("\n\n"), starts_key,
+                       device);
     }
 }
 

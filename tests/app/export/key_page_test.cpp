@@ -1,8 +1,8 @@
 // A sheet that can be handed out without its answers: in the printout (the PDF printing writes)
 // and in the RTF and Word files as LibreOffice prints them, the key, from its headline on, starts
-// on the page after the exercise's last one, for an exercise of one page and one of several. The
-// exercise's last page and the key's first are written as pictures when KESTRO_SHOTS_DIR names a
-// folder.
+// on the page after the exercise's last one, for an exercise of one page and one of several, and
+// printed, at every length, with no blank page between. The exercise's last page and the key's
+// first are written as pictures when KESTRO_SHOTS_DIR names a folder.
 
 #include "export/lx_exercise_export.hpp"
 #include "export/lx_print_info.hpp"
@@ -10,7 +10,13 @@
 #include "export_readers.hpp"
 #include "screenshot_folder.hpp"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +131,44 @@ TEST(KeyPage, TheKeyStartsOnThePageAfterTheExercise)
             }
         }
     }
+}
+
+// Printed at every length from one line to several pages: when the exercise's last line ends a
+// page, or the blank line behind it no longer fits there, the key still starts on the very next
+// page.
+TEST(KeyPage, PrintedTheKeyFollowsTheExercisesLastPageAtEveryLength)
+{
+    const QPageLayout page = LXPrintInfo::default_page_layout();
+    int lengths_filling_the_page = 0;
+    for (int lines = 1; lines <= 150; ++lines) {
+        SCOPED_TRACE(lines);
+        const std::unique_ptr<QTextDocument> printed = LXExerciseExport::printable(exercise_of(lines), page);
+        ASSERT_NE(printed, nullptr);
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(page);
+        LXExerciseExport::print_onto(*printed, writer);
+        // The page (from 0) each paragraph's first line is printed on.
+        const qreal height = printed->pageSize().height();
+        int exercise_last = -1;
+        int headline = -1;
+        qreal last_line_bottom = 0;
+        for (QTextBlock block = printed->begin(); block.isValid(); block = block.next()) {
+            const QTextLine line = block.layout()->lineAt(0);
+            const qreal top = block.layout()->position().y() + line.y();
+            if (block.text().contains(QLatin1String("of the exercise"))) {
+                exercise_last = int(top / height);
+                last_line_bottom = top + line.height();
+            } else if (block.text() == HEADLINE) {
+                headline = int(top / height);
+            }
+        }
+        EXPECT_EQ(headline, exercise_last + 1) << printed->pageCount() << " pages";
+        // The exercise's last line within a line's height of its page's foot.
+        lengths_filling_the_page += (exercise_last + 1) * height - last_line_bottom < 2 * 20.0;
+    }
+    EXPECT_GE(lengths_filling_the_page, 3) << "exercises that fill their last page";
 }
 
 }  // namespace

@@ -62,28 +62,44 @@ TEST(LXExerciseTypesetter, AChoiceFieldsMarkStaysOnTheLineOfItsWordAtEveryWidth)
     EXPECT_GT(fields_starting_a_line, 100);
 }
 
-// The texts of the paragraphs that break the page before them: as styled, and as written into a
-// document (the preview's way, portion by portion).
+// Each paragraph that breaks the page before it, quoted with the empty ones after it up to the
+// first with text ("¶" for each empty one): as styled, and as written into a document.
+std::string page_breaks(const QStringList &texts, const QList<bool> &breaking)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!breaking[i])
+            continue;
+        QString quoted;
+        qsizetype at = i;
+        for (; at < texts.size() && texts[at].isEmpty(); ++at)
+            quoted += QStringLiteral("¶");
+        shown << u'"' + quoted + texts.value(at) + u'"';
+    }
+    return shown.join(u' ').toStdString();
+}
 std::string page_breaks(const platform::text::RtfText &text)
 {
-    QStringList breaking;
+    QStringList texts;
+    QList<bool> breaking;
     for (const platform::text::RtfParagraph &paragraph : text.paragraphs) {
-        if (paragraph.format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
-            QString shown;
-            for (const platform::text::RtfRun &run : paragraph.runs)
-                shown += run.view();
-            breaking << u'"' + shown + u'"';
-        }
+        QString shown;
+        for (const platform::text::RtfRun &run : paragraph.runs)
+            shown += run.view();
+        texts << shown;
+        breaking << bool(paragraph.format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
     }
-    return breaking.join(u' ').toStdString();
+    return page_breaks(texts, breaking);
 }
 std::string page_breaks(const QTextDocument &document)
 {
-    QStringList breaking;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            breaking << u'"' + block.text() + u'"';
-    return breaking.join(u' ').toStdString();
+    QStringList texts;
+    QList<bool> breaking;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        texts << block.text();
+        breaking << bool(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    }
+    return page_breaks(texts, breaking);
 }
 
 TEST(LXExerciseTypesetter, TheKeyAloneStartsANewPage)
@@ -91,7 +107,7 @@ TEST(LXExerciseTypesetter, TheKeyAloneStartsANewPage)
     const struct {
         const char *what;
         LXTextProcessor::Exercise sections;
-        std::string breaking;  // the texts of the paragraphs breaking the page, quoted
+        std::string breaking;  // as page_breaks shows them
     } cases[] = {
         {"a whole exercise",
          {{"task_text", "Fill in."},
@@ -100,13 +116,16 @@ TEST(LXExerciseTypesetter, TheKeyAloneStartsANewPage)
           {"folding_mark", "- - -"},
           {"key_headline", "Key"},
           {"key", "We _walk_.\nThey _run_."}},
-         R"("Key")"},
+         R"("¶Key")"},
         {"a headline of two lines",
          {{"gap_text", "We _walk_."}, {"key_headline", "Key\nfor teachers"}, {"key", "We _walk_."}},
-         R"("Key")"},
+         R"("¶Key")"},
         {"a key without a headline",
          {{"gap_text", "We _walk_."}, {"key_headline", ""}, {"key", "We _walk_.\nOn."}},
-         R"("We _walk_.")"},
+         R"("¶We _walk_.")"},
+        {"an exercise ending in blank lines",
+         {{"gap_text", "We _walk_.\n\n"}, {"key_headline", "Key"}, {"key", "We _walk_."}},
+         R"("¶¶¶Key")"},
         {"a key with nothing before it", {{"task_text", ""}, {"key_headline", "Key"}, {"key", "We _walk_."}}, ""},
         {"no key", {{"task_text", "Fill in."}, {"gap_text", "We _walk_."}}, ""},
     };
