@@ -85,14 +85,31 @@ LXExerciseTypesetter::RunFormat::RunFormat(const QTextCharFormat &format) : shap
 }
 
 // Paragraphs as QTextCursor::insertText makes them: each break ("\r\n" counting as one) ends the
-// paragraph and starts one in the block format the insertion began in, its mark in the run's format.
+// paragraph and starts one in the section's block format (without the page break of its first
+// paragraph), its mark in the run's format.
 class LXExerciseTypesetter::ParagraphSink {
 public:
     explicit ParagraphSink(platform::text::RtfText &text) : text_(text) {}
-    void set_block_format(const QTextBlockFormat &format) { text_.paragraphs.back().format = format; }
+    void set_block_format(const QTextBlockFormat &format)
+    {
+        block_ = format;
+        text_.paragraphs.back().format = format;
+    }
+    // The paragraph being written starts a new page, with the empty ones right before it (the
+    // blank lines the sections before leave): one of those that no longer fits at the foot of a
+    // page would stand alone on the next, and the break would leave that page blank. Nothing
+    // breaks when only empty paragraphs stand before it. The paragraphs the text opens take the
+    // format without the break.
+    void break_page_before()
+    {
+        std::size_t first = text_.paragraphs.size() - 1;
+        while (first > 0 && text_.paragraphs[first - 1].runs.empty())
+            --first;
+        if (first > 0)
+            text_.paragraphs[first].format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    }
     void insert_text(const QString &text, const RunFormat &format)
     {
-        const QTextBlockFormat block = text_.paragraphs.back().format;
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype end = i;
@@ -102,7 +119,7 @@ public:
             if (c != u'\n' && c != u'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
                 continue;
             append(text, start, end, format);
-            text_.paragraphs.push_back({block, format.shaped, {}});
+            text_.paragraphs.push_back({block_, format.shaped, {}});
             start = i + 1;
         }
         append(text, start, text.size(), format);
@@ -119,6 +136,7 @@ private:
     }
 
     platform::text::RtfText &text_;
+    QTextBlockFormat block_;  // the section's, for the paragraphs its line breaks open
 };
 
 bool LXExerciseTypesetter::write(const Exercise &sections, QTextCursor &cursor, const QPaintDevice *device)
@@ -184,12 +202,19 @@ std::unique_ptr<QTextDocument> LXExerciseTypesetter::typeset(const Exercise &sec
 void LXExerciseTypesetter::fill(const Exercise &sections, ParagraphSink &sink, const QPaintDevice *device)
 {
     const qsizetype last = sections.size() - 1;
+    bool key_begun = false;
     for (qsizetype i = 0; i <= last; ++i) {
         const LXTextProcessor::Section &section = sections[i];
         if (section.text.isEmpty())
             continue;
+        // The key starts a page of its own, so that the sheet prints without its answers; a key
+        // without a headline starts it with its own first line.
+        const bool starts_key =
+            !key_begun && (section.tag == QLatin1String("key_headline") || section.tag == QLatin1String("key"));
+        key_begun = key_begun || starts_key;
         const QString text = with_unbroken_choice_fields(section.text);
-        insert_section(sink, *style_for(section.tag), i == last ? text : text + QStringLiteral("\n\n"), device);
+        insert_section(sink, *style_for(section.tag), i == last ? text : text + QStringLiteral("\n\n"), starts_key,
+                       device);
     }
 }
 
@@ -202,7 +227,7 @@ QString LXExerciseTypesetter::with_unbroken_choice_fields(QString text)
     return text;
 }
 
-void LXExerciseTypesetter::insert_section(ParagraphSink &sink, Style style, const QString &text,
+void LXExerciseTypesetter::insert_section(ParagraphSink &sink, Style style, const QString &text, bool new_page,
                                           const QPaintDevice *device)
 {
     QTextCharFormat chars;
@@ -225,6 +250,8 @@ void LXExerciseTypesetter::insert_section(ParagraphSink &sink, Style style, cons
     }
     // The section's first paragraph may be the empty one the section before it left.
     sink.set_block_format(paragraph);
+    if (new_page)
+        sink.break_page_before();
     if (style == Style::Key)
         insert_key(sink, text, chars);
     else

@@ -16,6 +16,13 @@
 // list, so when the last section is empty, the one shown before it keeps its blank line.
 // A tag without a style is an error: nothing is written, and the caller is told.
 //
+// Key. The key starts a page of its own, so that a printed sheet can be handed out without its
+// answers, as in the Word export: the page breaks before the blank lines in front of its headline
+// (of the key itself when it has none), unless nothing stands before them. Breaking before the
+// blank lines rather than the headline keeps a blank line that no longer fits on the exercise's
+// last page from making a page of its own. Paged, the printout and the PDF and RTF files honour
+// the break; the preview, which has no pages, shows nothing of it.
+//
 // Choice fields. A multiple-choice option is a mark (the check box; in the key, the check mark of
 // the correct option), a blank and the option's word. The blank is set as a no-break space, which
 // shows as the same blank but never ends a line, so a mark never stands at a line's end with its
@@ -97,6 +104,7 @@ private:
     enum class Style { Task, Hints, Text, Bare, Key };
     static std::optional<Style> style_for(const QString &tag);
     static void fill(const Exercise &sections, ParagraphSink &sink, const QPaintDevice *device);
-    static void insert_section(ParagraphSink &sink, Style style, const QString &text, const QPaintDevice *device);
+    static void insert_section(ParagraphSink &sink, Style style, const QString &text, bool new_page,
+                               const QPaintDevice *device);
     static void insert_key(ParagraphSink &sink, const QString &text, const QTextCharFormat &key_format);
 };

@@ -148,12 +148,38 @@ inline QStringList pdf_lines(const QString &pdftotext, const QString &pdf)
     return lines;
 }
 
-// Page 1 of the PDF as a PNG at `png` (without ".png"), for looking at.
-inline void page_one_picture(const QString &pdftoppm, const QString &pdf, const QString &png)
+// The text lines of each page of a PDF, as pdf_lines gives them: pdftotext ends every page with
+// a form feed.
+inline QList<QStringList> pdf_pages(const QString &pdftotext, const QString &pdf)
+{
+    QList<QStringList> pages;
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                         pdf, QStringLiteral("-")});
+    QStringList page_texts = text.split(QLatin1Char('\f'));
+    if (!page_texts.isEmpty() && page_texts.back().trimmed().isEmpty())
+        page_texts.removeLast();  // behind the last page's form feed
+    for (const QString &page : page_texts) {
+        QStringList lines;
+        for (const QString &line : page.split(QLatin1Char('\n'))) {
+            const QString simple = with_plain_boxes(line).simplified();
+            if (!simple.isEmpty())
+                lines << simple;
+        }
+        pages << lines;
+    }
+    return pages;
+}
+
+// A page of the PDF (counted from 1) as a PNG at `png` (without ".png"), for looking at.
+inline void page_picture(const QString &pdftoppm, const QString &pdf, int page, const QString &png)
 {
     run(pdftoppm,
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), QStringLiteral("1"),
-         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, png});
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf, png});
+}
+inline void page_one_picture(const QString &pdftoppm, const QString &pdf, const QString &png)
+{
+    page_picture(pdftoppm, pdf, 1, png);
 }
 
 // Runs the Python script with the arguments and reads the JSON it prints.

@@ -107,6 +107,10 @@ const char *const kWordLooks = R"PY(
 import json, sys, docx
 from docx.oxml.ns import qn
 d = docx.Document(sys.argv[1])
+# Where a page ends is no character of a paragraph (python-docx reads every break as "\n"); a
+# reader writes the break before the key as one.
+for page_break in d.element.body.xpath('.//w:br[@w:type="page"]'):
+    page_break.getparent().remove(page_break)
 defaults = d.styles.element.find(qn("w:docDefaults"))
 default_rpr = defaults.find(qn("w:rPrDefault") + "/" + qn("w:rPr")) if defaults is not None else None
 
