@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -166,8 +167,10 @@ TEST_F(DesktopHabitsTest, TheProgramEndsWithItsLastDocumentWindow)
         if (test.chooser)
             program_.delegate.open_template_window();
 
+        const QPointer<LXKestroDocument> watched(document);
         EXPECT_EQ(program_ends_after([&] { window_of(document)->close(); }), test.ends);
-        EXPECT_TRUE(document->isClosed()) << "closing the window closes its document";
+        // Closing the window closes its document, which may be gone already.
+        EXPECT_TRUE(!watched || watched->isClosed());
 
         if (other)
             other->close();
