@@ -11,8 +11,6 @@
 #include "base/lx_document_interface.hpp"
 #include "platform/foundation/random_source.hpp"
 
-#include <QCryptographicHash>
-#include <QtEndian>
 #include <algorithm>
 
 using platform::text::Regex;
@@ -97,16 +95,39 @@ LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document
     return process(document.source_string(), settings_of(document), mode, random);
 }
 
-// The text is framed by its length, so that no text and settings run together into the bytes of
-// another pair.
+namespace {
+
+// One step of a multiply-xorshift hash: cheap enough to run over a long text at every request
+// (a cryptographic hash of a 100-page text cost a few milliseconds of each export), and stable
+// across runs and machines, as it reads every value in a fixed byte order.
+constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value)
+{
+    hash = (hash ^ value) * HASH_MULTIPLIER;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+// The text is framed by its length, so that no text and settings run together into the values of
+// another pair; four UTF-16 code units go into each step.
 std::uint64_t LXTextProcessor::draw_seed(const QString &source, const LXExerciseSettings &settings)
 {
-    const QByteArray text = source.toUtf8();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArray::number(text.size()) + ':');
-    hash.addData(text);
-    hash.addData(settings.fingerprint());
-    return qFromLittleEndian<quint64>(hash.result().constData());
+    std::uint64_t hash = mixed(0x243F6A8885A308D3ull, std::uint64_t(source.size()));
+    const char16_t *units = reinterpret_cast<const char16_t *>(source.constData());
+    const qsizetype whole = source.size() - source.size() % 4;
+    for (qsizetype i = 0; i < whole; i += 4) {
+        hash = mixed(hash, std::uint64_t(units[i]) | std::uint64_t(units[i + 1]) << 16 |
+                               std::uint64_t(units[i + 2]) << 32 | std::uint64_t(units[i + 3]) << 48);
+    }
+    std::uint64_t rest = 0;
+    for (qsizetype i = whole; i < source.size(); ++i)
+        rest |= std::uint64_t(units[i]) << (16 * (i - whole));
+    hash = mixed(hash, rest);
+    for (const char byte : settings.fingerprint())
+        hash = mixed(hash, std::uint8_t(byte));
+    return mixed(hash, 0);
 }
 
 LXTextProcessor::Exercise LXTextProcessor::exercise_of(LXDocumentInterface &document, int mode)

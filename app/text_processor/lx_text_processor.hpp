@@ -82,8 +82,8 @@ public:
     // The same, for one request, with a processor of its own.
     static Exercise exercise_of(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
 
-    // The seed of a document's own draw: 64 bits of SHA-256 over the text and the settings'
-    // fingerprint. Not qHash, which is seeded anew in every process. The output mode is no part
+    // The seed of a document's own draw: a 64-bit hash of the text and the settings'
+    // fingerprint, the same in every process. Not qHash, which is seeded anew in every process. The output mode is no part
     // of it: the Word file must show the orders the preview shows, and the modes draw alike.
     static std::uint64_t draw_seed(const QString &source, const LXExerciseSettings &settings);
 
