@@ -10,7 +10,6 @@ the helpers are walk.py's. The steps:
  3. a word typed into the preview; the Word export: the program says that the typed change is
     not in the Word file, and the file holds the exercise without it.
 """
-import argparse
 import os
 import subprocess
 import sys
@@ -19,7 +18,7 @@ import xml.etree.ElementTree as ElementTree
 
 import docx
 
-from walk import Failure, Walk, check, step
+from walk import Walk, check, run_walk, step
 
 TEXT = "Der Hund bellt laut im _Garten_ hinter dem Haus."
 BOLD_WORD = "bellt"
@@ -130,25 +129,7 @@ def run(walk):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--kestro", required=True)
-    parser.add_argument("--package-tool", required=True)
-    parser.add_argument("--screen-tool", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--shots")
-    walk = Walk(parser.parse_args())
-    try:
-        run(walk)
-    except Failure as failure:
-        walk.shot("failure")
-        print(f"FAIL: {failure}")
-        walk.stop()
-        if walk.log:
-            walk.log.close()
-            print(open(walk.log.name, errors="replace").read())
-        return 1
-    print("PASSED: changes made in the preview")
-    return 0
+    return run_walk(run, "changes made in the preview")
 
 
 if __name__ == "__main__":

@@ -349,7 +349,8 @@ def step(title):
     print(f"--- {title}", flush=True)
 
 
-def main():
+def run_walk(run, passed):
+    """Runs `run` on a Walk made from the command line; on a failure, prints what the program logged."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--kestro", required=True)
     parser.add_argument("--package-tool", required=True)
@@ -370,8 +371,12 @@ def main():
                 print(f"--- {name}:")
                 print(open(os.path.join(walk.work, name), errors="replace").read())
         return 1
-    print("PASSED: the teacher's walk-through")
+    print(f"PASSED: {passed}")
     return 0
+
+
+def main():
+    return run_walk(run, "the teacher's walk-through")
 
 
 def run(walk):
