@@ -220,8 +220,10 @@ void LXExerciseTypesetter::fill(const Exercise &sections, ParagraphSink &sink, c
 
 QString LXExerciseTypesetter::with_unbroken_choice_fields(QString text)
 {
+    // Most texts hold no choice list: a scan for the mark's first character rules them out at
+    // a fraction of the cost of a search for the mark and its blank.
     for (const QString &mark : {LXGapHint::CHECKBOX, LXGapHint::CORRECT_MARKER}) {
-        if (text.contains(mark + u' '))
+        if (text.contains(mark.front()))
             text.replace(mark + u' ', mark + QChar(QChar::Nbsp));
     }
     return text;
