@@ -91,6 +91,18 @@ start_kestro() {
 
 key() { xdotool key --clearmodifiers "$@"; }
 
+# The first visible window whose name matches, waited for up to SECONDS. xdotool's own --sync
+# search gives up at an X error, which a window closing while it looks (the template chooser
+# after Open) raises, so the search is asked again until the time is up.
+find_window() {
+  local name=$1 seconds=$2 found
+  for _ in $(seq $((seconds * 5))); do
+    found=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1 || true)
+    [[ -n $found ]] && { echo "$found"; return 0; }
+    sleep 0.2
+  done
+}
+
 # Waits for the program to end by itself; its exit status must be 0.
 await_exit() {
   local status
@@ -175,7 +187,7 @@ done
 "$package_tool" dump "$template/template.kestro" >"$work/template.json" || fail "the template does not read"
 template_sum=$(find "$template" -type f -exec sha256sum {} + | sort)
 key ctrl+shift+n
-chooser=$(timeout 15 xdotool search --sync --onlyvisible --name "Choose a template" | head -n1)
+chooser=$(find_window "Choose a template" 15)
 [[ -n $chooser ]] || { shot en-no-chooser; fail "Ctrl+Shift+N showed no template chooser"; }
 timeout 10 xdotool windowfocus --sync "$chooser" || fail "the template chooser did not take the focus"
 sleep 0.3
@@ -183,7 +195,7 @@ key Down Up   # the table starts at the first row without choosing it: down and 
 sleep 0.3
 shot en-chooser
 key Return
-copy_window=$(timeout 15 xdotool search --sync --onlyvisible --name "Untitled" | head -n1)
+copy_window=$(find_window "Untitled" 15)
 [[ -n $copy_window ]] || { shot en-no-copy; fail "Open in the template chooser made no untitled window"; }
 timeout 10 xdotool windowfocus --sync "$copy_window" || fail "the new window did not take the focus"
 settled_shot en-from-template
@@ -246,7 +258,7 @@ xdotool type --delay 20 "Typed after the preview. "
 key ctrl+s
 await_saved_text "$work/$title.kestro" "Typed after the preview. "
 key ctrl+n
-new_window=$(timeout 15 xdotool search --sync --onlyvisible --name "Untitled" | head -n1)
+new_window=$(find_window "Untitled" 15)
 [[ -n $new_window ]] || { shot typing-no-new-window; fail "Ctrl+N showed no new window"; }
 timeout 10 xdotool windowfocus --sync "$new_window" || fail "the new window did not take the focus"
 sleep 0.3
