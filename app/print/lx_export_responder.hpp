@@ -50,8 +50,9 @@ public:
     class PreviewProvider {
     public:
         virtual ~PreviewProvider() = default;
-        // The preview of the document as it is now: regenerated first when the document's text or
-        // settings changed since it was built, as it stands otherwise. Null when there is none.
+        // The preview as it stands when it is of the document as it is now; null when there is
+        // none or the text or settings changed since it was built (then there is nothing in it
+        // to keep, and the exercise is set in type apart, with the same draw).
         virtual QTextDocument *current_preview() = 0;
         // Whether the preview is of the document as it is now and holds changes made in it.
         virtual bool preview_holds_changes() = 0;

@@ -378,17 +378,82 @@ std::optional<QString> LXGapMarkup::first_bracket_content(const QString &text)
 // A blank on each side of a removed piece leaves one: "went [go] (2cr) now" reads "went now".
 // Other runs of white space stay as they are, so the words of the answer stay as the fill
 // counts them.
+namespace {
+
+// The code point at `i` of `text` and the UTF-16 units it takes.
+std::pair<char32_t, qsizetype> code_point_at(QStringView text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[i], text[i + 1]), 2};
+    return {text[i].unicode(), 1};
+}
+
+// Past the code points from `i` on that `accepts`.
+template <typename Accepts>
+qsizetype skip_code_points(QStringView text, qsizetype i, Accepts accepts)
+{
+    while (i < text.size()) {
+        const auto [c, units] = code_point_at(text, i);
+        if (!accepts(c))
+            break;
+        i += units;
+    }
+    return i;
+}
+
+// The end of the piece of markup that starts at `i` of a text without line terminators: a "["
+// up to the first "]" after it, or a credits mark "(" digits, white space, "cr)" (as
+// "\[.*?\]|\(\d+\s*cr\)" reads it: Unicode digits and white space); -1 when none starts there.
+qsizetype markup_piece_end(QStringView text, qsizetype i)
+{
+    if (text[i] == u'[') {
+        const qsizetype close = text.indexOf(u']', i + 1);
+        return close < 0 ? -1 : close + 1;
+    }
+    if (text[i] != u'(')
+        return -1;
+    const qsizetype digits_end = skip_code_points(text, i + 1, [](char32_t c) { return u_isdigit(UChar32(c)); });
+    if (digits_end == i + 1)
+        return -1;
+    const qsizetype space_end =
+        skip_code_points(text, digits_end, [](char32_t c) { return u_isUWhiteSpace(UChar32(c)); });
+    return text.sliced(space_end).startsWith(u"cr)") ? space_end + 3 : -1;
+}
+
+// The pieces of markup in `text`, left to right, as [start, end) pairs.
+QList<std::pair<qsizetype, qsizetype>> markup_pieces(const QString &text)
+{
+    QList<std::pair<qsizetype, qsizetype>> pieces;
+    if (LXGapMarkup::has_line_terminator(text)) {
+        static const Regex markup(QStringLiteral("\\[.*?\\]|\\(\\d+\\s*cr\\)"));
+        for (const platform::text::RegexMatch &piece : markup.findAll(text))
+            pieces.append({piece.start, piece.end});
+        return pieces;
+    }
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = markup_piece_end(text, i);
+        if (end < 0) {
+            ++i;
+            continue;
+        }
+        pieces.append({i, end});
+        i = end;
+    }
+    return pieces;
+}
+
+}  // namespace
+
 QString LXGapMarkup::without_brackets_and_credits(const QString &text)
 {
     if (!text.contains(u'[') && !text.contains(u')'))
         return stripped(text);
-    static const Regex markup(QStringLiteral("\\[.*?\\]|\\(\\d+\\s*cr\\)"));
     QString result;
     result.reserve(text.size());
     qsizetype copied = 0;
-    for (const platform::text::RegexMatch &piece : markup.findAll(text)) {
-        result += QStringView(text).sliced(copied, piece.start - copied);
-        copied = piece.end;
+    for (const auto &[start, end] : markup_pieces(text)) {
+        result += QStringView(text).sliced(copied, start - copied);
+        copied = end;
         if (copied < text.size() && text[copied] == u' ' && (result.isEmpty() || result.back() == u' '))
             ++copied;
     }

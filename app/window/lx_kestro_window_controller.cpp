@@ -424,9 +424,10 @@ std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController:
 
 QTextDocument *LXKestroWindowController::current_preview()
 {
+    // A preview that is not of the document as it is now holds nothing to keep: the exporter sets
+    // the exercise in type on its own (the same draw), which spares building a hidden preview.
     if (!configured_ || !preview_text_controller_)
         return nullptr;
-    regenerate_preview();
     return preview_is_current() ? preview_text_controller_->document() : nullptr;
 }
 

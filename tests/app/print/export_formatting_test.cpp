@@ -380,6 +380,7 @@ TEST(TemplateExports, ReadWithThePreviewsWordsAndLook)
             << error.toStdString();
         exported << folder.filePath(name + QStringLiteral("-word.docx"))
                  << folder.filePath(name + QStringLiteral("-rtf.rtf"));
+        made.controller->regenerate_preview();
         previews[name] =
             without_trailing_empty(preview_paragraphs(*made.controller->preview_text_controller()->document()));
     }

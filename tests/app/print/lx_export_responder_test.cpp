@@ -386,7 +386,8 @@ TEST_F(ExportResponderTest, PrintsACopyOnThePageLayoutChosenInPageSetup)
     EXPECT_TRUE(LXPrintInfo::of(*made->document).page_layout().isEquivalentTo(letter));
 
     // While the print dialog is open, a refresh replaces the preview: what is printed is the
-    // exercise the command generated, complete when the command returns.
+    // preview as it stood when the command was given, complete when the command returns.
+    made->controller->regenerate_preview();
     QString generated;
     print_panels.pdf_path = path("printed.pdf");
     print_panels.during_dialog = [&] {
@@ -427,6 +428,7 @@ TEST_F(ExportResponderTest, PrintedLinesBreakWhereThePreviewsDo)
     ASSERT_TRUE(responder()->print_pdf(path("lines.pdf"), nullptr));
 
     // The lines of the preview's text, as the preview lays them out (empty paragraphs have none in a PDF).
+    made->controller->regenerate_preview();
     QTextDocument *shown = preview()->document();
     shown->documentLayout()->blockBoundingRect(shown->lastBlock());  // laid out to its end
     QStringList preview_lines;
@@ -605,10 +607,10 @@ TEST_F(ExportResponderTest, PrintPdfAndRtfTakeThePreviewAsItStands)
     EXPECT_EQ(written, platform::text::rtfFromDocument(*preview()->document(), options));
 }
 
-// A change of the text (in the source mode) or of a setting (in the preview) makes the preview
-// new before anything is printed or written: what was typed into the former one is gone, and
-// the view mode stays.
-TEST_F(ExportResponderTest, AChangeOfTextOrSettingsRegeneratesThePreviewFirst)
+// After a change of the text (in the source mode) or of a setting (in the preview) the preview
+// is outdated: what is printed or written is the exercise as it is now, without what was typed
+// into the former preview, the view mode stays, and the preview shown next is the new one.
+TEST_F(ExportResponderTest, AChangeOfTextOrSettingsLeavesTheFormerPreviewOut)
 {
     REQUIRE_READER(pdftotext, "pdftotext");
     struct Case {
@@ -649,9 +651,11 @@ TEST_F(ExportResponderTest, AChangeOfTextOrSettingsRegeneratesThePreviewFirst)
         QFile rtf(path("changed.rtf"));
         ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
         EXPECT_FALSE(rtf.readAll().contains("Zugabe"));
-        EXPECT_FALSE(preview()->string().contains(QStringLiteral("Zugabe")));
-        EXPECT_FALSE(preview()->holds_changes());
         EXPECT_EQ(made->controller->current_view_mode(), c.mode);
+        made->controller->change_view_mode(LXViewMode::Preview);
+        EXPECT_FALSE(preview()->string().contains(QStringLiteral("Zugabe")));
+        EXPECT_TRUE(preview()->string().contains(QString::fromLatin1(c.shows)));
+        EXPECT_FALSE(preview()->holds_changes());
     }
 }
 

@@ -138,7 +138,35 @@ TEST(LXGapMarkup, WithoutBracketsAndCreditsLeavesTheAnswerAsWritten)
         {"went [go", "went [go"},
         {"a  b", "a  b"},  // white space that no removed piece left stays as the fill counts it
         {"house", "house"},
+        {"house (\uFF13\u2003cr)", "house"},  // any Unicode digit and white space, as a pattern reads them
+        {"house (\U0001D7D0cr)", "house"},
+        {"house (cr) (2cr", "house (cr) (2cr"},
+        {"a [b\nc] d", "a [b\nc] d"},  // a bracket ends on its own line
     };
     for (const auto &[text, answer] : cases)
         EXPECT_EQ(LXGapMarkup::without_brackets_and_credits(text), answer) << text.toStdString();
+}
+
+// The scan agrees with the pattern "\[.*?\]|\(\d+\s*cr\)" on every text of markup characters.
+TEST(LXGapMarkup, WithoutBracketsAndCreditsScansAsThePatternReads)
+{
+    const QString alphabet = QStringLiteral("[]()2\u0663 \u2003crx/");
+    const Regex markup("\\[.*?\\]|\\(\\d+\\s*cr\\)");
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int n = int(random() % 12); n > 0; --n)
+            text += alphabet[qsizetype(random() % alphabet.size())];
+        QString expected;
+        qsizetype copied = 0;
+        for (const platform::text::RegexMatch &piece : markup.findAll(text)) {
+            expected += QStringView(text).sliced(copied, piece.start - copied);
+            copied = piece.end;
+            if (copied < text.size() && text[copied] == u' ' && (expected.isEmpty() || expected.back() == u' '))
+                ++copied;
+        }
+        expected += QStringView(text).sliced(copied);
+        ASSERT_EQ(LXGapMarkup::without_brackets_and_credits(text), LXGapMarkup::stripped(expected))
+            << text.toStdString();
+    }
 }
