@@ -1,9 +1,9 @@
 // The exercise generator on a long marked-up text with the default settings: the whole request,
 // from the source text to the key. BM_GapScan (bench_regex.cpp) is the floor.
 
-#include "bench_document_stub.hpp"
 #include "bench_gap_scan.hpp"
 #include "bench_texts.hpp"
+#include "document/lx_headless_document.hpp"
 
 #include "base/lx_document_interface.hpp"
 #include "linguistics/lx_source_text_config.hpp"
@@ -22,7 +22,7 @@
 
 static void BM_Generate(benchmark::State &state)
 {
-    BenchDocument document(benchSourceText(int(state.range(0))));
+    LXHeadlessDocument document(benchSourceText(int(state.range(0))));
     LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
     qsizetype length = 0;
@@ -45,7 +45,7 @@ BENCHMARK(BM_Generate)->Arg(1)->Arg(100)->Arg(1000)->ArgName("pages")->Unit(benc
 static void BM_GenerateOverGapScan(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
-    BenchDocument document(benchSourceText(int(state.range(0))));
+    LXHeadlessDocument document(benchSourceText(int(state.range(0))));
     const QString text = document.source_string();
     LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
@@ -71,7 +71,7 @@ BENCHMARK(BM_GenerateOverGapScan)->Arg(100)->ArgName("pages")->Unit(benchmark::k
 // milliseconds where it once took most of a minute.
 static void BM_GenerateClipped(benchmark::State &state)
 {
-    BenchDocument document(QStringLiteral("_a_ ").repeated(1000));
+    LXHeadlessDocument document(QStringLiteral("_a_ ").repeated(1000));
     LXConfigModel &config = *document.text_processing_config();
     config.value_for_key(LXExerciseKey::GAP_LENGTH)->set_value(qint64(2147483647));
     config.value_for_key(LXExerciseKey::GAP_SIZING_MODE)->set_value(qint64(LXTextProcessor::GAP_EQUAL_SIZING));

@@ -2,8 +2,8 @@
 // preview's document, styled per section, and laid out at the page width. The
 // generator runs once, outside the timed part (BM_Generate measures it).
 
-#include "bench_document_stub.hpp"
 #include "bench_texts.hpp"
+#include "document/lx_headless_document.hpp"
 
 #include "base/lx_document_interface.hpp"
 #include "linguistics/lx_source_text_config.hpp"
@@ -25,7 +25,7 @@
 // of showing the exercise (what printing or scrolling to the end needs).
 static void BM_PreviewSetString(benchmark::State &state)
 {
-    BenchDocument document(benchSourceText(int(state.range(0))));
+    LXHeadlessDocument document(benchSourceText(int(state.range(0))));
     LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
     const LXTextProcessor::Exercise exercise = processor.process(document);
@@ -48,7 +48,7 @@ BENCHMARK(BM_PreviewSetString)->Arg(100)->Arg(200)->ArgName("pages")->Unit(bench
 // is BM_PreviewSetString's).
 static void BM_PreviewSetStringFirstPage(benchmark::State &state)
 {
-    BenchDocument document(benchSourceText(int(state.range(0))));
+    LXHeadlessDocument document(benchSourceText(int(state.range(0))));
     LXTextProcessor processor;
     platform::RandomSource::shared().seed(1);
     const LXTextProcessor::Exercise exercise = processor.process(document);

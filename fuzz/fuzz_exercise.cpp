@@ -9,10 +9,8 @@
 
 #include "fuzz_support.hpp"
 
-#include "base/lx_document_interface.hpp"
-#include "linguistics/lx_source_text_config.hpp"
+#include "document/lx_headless_document.hpp"
 #include "text_processor/lx_gap_markup.hpp"
-#include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
 #include "platform/foundation/random_source.hpp"
@@ -20,27 +18,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <memory>
 #include <optional>
 
 using platform::text::Regex;
 
 namespace {
-
-class FuzzDocument : public LXDocumentInterface {
-public:
-    QString source_string() const override { return text_; }
-    void set_source_string(const QString &text) override { text_ = text; }
-    void replace_source_string(const QString &text) override { text_ = text; }
-    LXTextProcessingConfig *text_processing_config() override { return config_.get(); }
-    LXSourceTextConfig *source_text_config() override { return source_.get(); }
-    platform::UndoManager *undoManager() override { return nullptr; }
-
-private:
-    QString text_;
-    std::unique_ptr<LXTextProcessingConfig> config_ = std::make_unique<LXTextProcessingConfig>();
-    std::unique_ptr<LXSourceTextConfig> source_ = std::make_unique<LXSourceTextConfig>();
-};
 
 qint64 draw_integer(FuzzedDataProvider &data)
 {
@@ -119,7 +101,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
-    static FuzzDocument document;
+    // One document for every input, its settings set without undo steps, which would pile up.
+    static LXHeadlessDocument document;
+    [[maybe_unused]] static const bool without_undo = (document.undo.disableUndoRegistration(), true);
     FuzzedDataProvider data(bytes, size);
     draw_settings(data, *document.text_processing_config());
     platform::RandomSource random(data.ConsumeIntegral<std::uint64_t>());

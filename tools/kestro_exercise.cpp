@@ -6,8 +6,8 @@
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
 // does not name keep their defaults. Bad input is reported on standard error with exit status 1.
 
-#include "base/lx_document_interface.hpp"
 #include "document/lx_document_file_wrapper_module.hpp"
+#include "document/lx_headless_document.hpp"
 #include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -15,7 +15,6 @@
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/logging.hpp"
 #include "platform/foundation/random_source.hpp"
-#include "platform/foundation/undo_manager.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -116,37 +115,20 @@ QString decode_utf8(const QByteArray &bytes, const QString &what)
 }
 
 // The document the generator reads: a text and the two settings models, no window.
-class ToolDocument : public LXDocumentInterface, public LXDocumentFileWrapperModule {
+class ToolDocument : public LXHeadlessDocument, public LXDocumentFileWrapperModule {
 public:
-    ToolDocument()
-    {
-        config_->set_undo_manager(&undo_);
-        source_->set_undo_manager(&undo_);
-    }
-
-    QString source_string() const override { return text_; }
-    LXTextProcessingConfig *text_processing_config() override { return config_.get(); }
-    LXSourceTextConfig *source_text_config() override { return source_.get(); }
-    platform::UndoManager *undoManager() override { return &undo_; }
-    void set_source_string(const QString &text) override { text_ = text; }
-    void replace_source_string(const QString &text) override { text_ = text; }
-
+    LXTextProcessingConfig *text_processing_config() override { return config.get(); }
+    LXSourceTextConfig *source_text_config() override { return source.get(); }
     void read_package_at(const QString &path) { apply_package(read_package(read_package_folder(path))); }
 
 protected:
-    QString package_text() override { return text_; }
+    QString package_text() override { return text; }
     void apply_package(const PackageContents &contents) override
     {
-        config_->apply_values(contents.text_processing_values);
-        source_->apply_values(contents.source_text_values);
-        text_ = contents.text;
+        config->apply_values(contents.text_processing_values);
+        source->apply_values(contents.source_text_values);
+        text = contents.text;
     }
-
-private:
-    QString text_;
-    platform::UndoManager undo_;
-    std::unique_ptr<LXTextProcessingConfig> config_ = std::make_unique<LXTextProcessingConfig>();
-    std::unique_ptr<LXSourceTextConfig> source_ = std::make_unique<LXSourceTextConfig>();
 };
 
 QJsonObject read_settings_json(const QString &argument)
