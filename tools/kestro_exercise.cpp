@@ -39,7 +39,7 @@ const char *const USAGE =
 }
 
 struct Options {
-    int mode = LXTextProcessor::PLAIN_TEXT_MODE;
+    LXTextProcessor::OutputMode mode = LXTextProcessor::PLAIN_TEXT_MODE;
     std::optional<quint64> seed;
     QString package;
     QString text_file;
@@ -53,7 +53,7 @@ QString value_after(const QStringList &args, qsizetype &i)
     return args[++i];
 }
 
-int parse_mode(const QString &value)
+LXTextProcessor::OutputMode parse_mode(const QString &value)
 {
     if (value == QStringLiteral("plain"))
         return LXTextProcessor::PLAIN_TEXT_MODE;

@@ -37,7 +37,7 @@ std::optional<LXExerciseExport::Format> LXExerciseExport::format_of(const QStrin
     return std::nullopt;
 }
 
-int LXExerciseExport::mode_for(Format format)
+LXTextProcessor::OutputMode LXExerciseExport::mode_for(Format format)
 {
     return format == Format::Docx ? LXTextProcessor::DOCX_MODE : LXTextProcessor::PLAIN_TEXT_MODE;
 }

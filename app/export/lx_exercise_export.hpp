@@ -27,7 +27,7 @@ public:
     // The format a file name asks for by its extension (.rtf, .pdf, .docx); none for another one.
     static std::optional<Format> format_of(const QString &path);
     // The output mode an exercise is made in for `format`: DOCX_MODE for the Word file.
-    static int mode_for(Format format);
+    static LXTextProcessor::OutputMode mode_for(Format format);
 
     // Generates the exercise of `document` in the format's mode and writes it, on the document's
     // page layout, titled with its name.

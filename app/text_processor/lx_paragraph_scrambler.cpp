@@ -10,7 +10,8 @@ namespace {
 const QString PARAGRAPH_BREAK = QStringLiteral("\n\n");
 }
 
-LXParagraphScrambler::LXParagraphScrambler(int mode, const LXExerciseSettings &settings, platform::RandomSource *random)
+LXParagraphScrambler::LXParagraphScrambler(LXTextProcessor::OutputMode mode, const LXExerciseSettings &settings,
+                                           platform::RandomSource *random)
     : mode_(mode), settings_(settings), random_(random ? random : &platform::RandomSource::shared())
 {
 }

@@ -22,8 +22,8 @@ class LXParagraphScrambler : public LXLocalizationModule {
 public:
     // Works with the settings of the request that made it and shuffles with its random source (the
     // program's when none is given).
-    explicit LXParagraphScrambler(int mode = LXTextProcessor::PLAIN_TEXT_MODE, const LXExerciseSettings &settings = {},
-                                  platform::RandomSource *random = nullptr);
+    explicit LXParagraphScrambler(LXTextProcessor::OutputMode mode = LXTextProcessor::PLAIN_TEXT_MODE,
+                                  const LXExerciseSettings &settings = {}, platform::RandomSource *random = nullptr);
 
     QString scramble(const QString &text);
     QString task_text() const;
@@ -46,7 +46,7 @@ private:
     QString fill_in_field() const;
     QString key_field(qsizetype number) const;
 
-    int mode_;
+    LXTextProcessor::OutputMode mode_;
     LXExerciseSettings settings_;
     platform::RandomSource *random_;
     QString src_string_;

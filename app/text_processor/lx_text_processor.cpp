@@ -81,7 +81,7 @@ LXTextProcessor::Request::Request(const LXExerciseSettings &settings, const QStr
 
 // The text and the settings are read once, so the seed and the exercise come from the same values
 // even if the document changes meanwhile.
-LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, int mode)
+LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, OutputMode mode)
 {
     const QString source = document.source_string();
     const LXExerciseSettings settings = settings_of(document);
@@ -89,7 +89,7 @@ LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document
     return process(source, settings, mode, random);
 }
 
-LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, int mode,
+LXTextProcessor::Exercise LXTextProcessor::process(LXDocumentInterface &document, OutputMode mode,
                                                    platform::RandomSource &random)
 {
     return process(document.source_string(), settings_of(document), mode, random);
@@ -130,15 +130,15 @@ std::uint64_t LXTextProcessor::draw_seed(const QString &source, const LXExercise
     return mixed(hash, 0);
 }
 
-LXTextProcessor::Exercise LXTextProcessor::exercise_of(LXDocumentInterface &document, int mode)
+LXTextProcessor::Exercise LXTextProcessor::exercise_of(LXDocumentInterface &document, OutputMode mode)
 {
     return LXTextProcessor().process(document, mode);
 }
 
 // The gaps are found once: without scrambling, the key is made from the very text the exercise
 // is made from, so the places of the gaps in it are known.
-LXTextProcessor::Exercise LXTextProcessor::process(const QString &source, const LXExerciseSettings &settings, int mode,
-                                                   platform::RandomSource &random)
+LXTextProcessor::Exercise LXTextProcessor::process(const QString &source, const LXExerciseSettings &settings,
+                                                   OutputMode mode, platform::RandomSource &random)
 {
     mode_ = mode;
     Request request(settings, source, random);

@@ -45,8 +45,10 @@ public:
     static constexpr int HINT_BEHIND_TEXT_FOLDING = 2;
     static constexpr int HINT_BEHIND_TEXT_NO_FOLDING = 3;
     static constexpr int HINT_NONE = 4;
-    static constexpr int PLAIN_TEXT_MODE = 0;
-    static constexpr int DOCX_MODE = 1;
+    // What the exercise is made for: plain text (the preview, printing, RTF) or a Word file.
+    // Never stored, so a type of its own rather than a number.
+    enum class OutputMode { PLAIN_TEXT_MODE, DOCX_MODE };
+    using enum OutputMode;
 
     // A newly compiled pattern matching one whole gap (LXGapSyntax::gap_regex).
     static platform::text::Regex gap_regex() { return LXGapSyntax::gap_regex(); }
@@ -71,16 +73,16 @@ public:
 
     // The exercise of `source` under `settings` in the output `mode`, every random choice (hint
     // order, choices, scrambled paragraphs, anagrams, drawn distractors) drawn from `random`.
-    Exercise process(const QString &source, const LXExerciseSettings &settings, int mode,
+    Exercise process(const QString &source, const LXExerciseSettings &settings, OutputMode mode,
                      platform::RandomSource &random);
     // The exercise of `document`: its source text and a snapshot of its exercise settings. Unless
     // another source is given, it draws from a source seeded with draw_seed of that text and
     // snapshot: every request of an unchanged document, in either mode and in every process,
     // gives the same word bank, choices and paragraph order.
-    Exercise process(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
-    Exercise process(LXDocumentInterface &document, int mode, platform::RandomSource &random);
+    Exercise process(LXDocumentInterface &document, OutputMode mode = PLAIN_TEXT_MODE);
+    Exercise process(LXDocumentInterface &document, OutputMode mode, platform::RandomSource &random);
     // The same, for one request, with a processor of its own.
-    static Exercise exercise_of(LXDocumentInterface &document, int mode = PLAIN_TEXT_MODE);
+    static Exercise exercise_of(LXDocumentInterface &document, OutputMode mode = PLAIN_TEXT_MODE);
 
     // The seed of a document's own draw: a 64-bit hash of the text and the settings'
     // fingerprint, the same in every process. Not qHash, which is seeded anew in every process. The output mode is no part
@@ -129,7 +131,7 @@ private:
     static QString number_paragraphs(const QString &text, const LXExerciseSettings &settings);
     static LXObfuscator obfuscator(Request &request);
 
-    int mode_ = PLAIN_TEXT_MODE;
+    OutputMode mode_ = PLAIN_TEXT_MODE;
     std::unique_ptr<LXParagraphScrambler> paragraph_scrambler_;
     std::vector<LXGap> gaps_;  // side by side: a long text has thousands
 };

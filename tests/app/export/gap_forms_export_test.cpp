@@ -53,7 +53,7 @@ QList<Case> all_cases()
     return cases;
 }
 
-Exercise exercise_of(const Case &c, int mode)
+Exercise exercise_of(const Case &c, LXTextProcessor::OutputMode mode)
 {
     FakeDocument doc(all_forms_text());
     doc.set("hint_show_mode", c.hint_mode);

@@ -96,11 +96,11 @@ TEST_F(ShippedTemplates, OpenAsUntitledCopiesThatGenerateAndSaveElsewhere)
         EXPECT_EQ(QJsonDocument(LXDocumentJson::dump(*copy)).toJson().toStdString(),
                   QJsonDocument(packed_from(SOURCES + name)).toJson().toStdString());
 
-        for (int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
+        for (LXTextProcessor::OutputMode mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
             const LXTextProcessor::Exercise exercise = LXTextProcessor::exercise_of(*copy, mode);
             const auto gap_text = std::find_if(exercise.begin(), exercise.end(),
                                                [](const auto &section) { return section.tag == "gap_text"; });
-            ASSERT_NE(gap_text, exercise.end()) << mode;
+            ASSERT_NE(gap_text, exercise.end()) << (mode == LXTextProcessor::DOCX_MODE ? "docx" : "plain");
             EXPECT_FALSE(gap_text->text.isEmpty());
             EXPECT_NE(gap_text->text, copy->source_string()) << "no gap was made";
         }

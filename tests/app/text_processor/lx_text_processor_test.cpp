@@ -67,7 +67,7 @@ QStringList sorted(QStringList list)
 // and the cases that repeat a run to see other draws would see one.
 class Generator : public ::testing::Test {
 protected:
-    Exercise run(const QString &text, int mode = LXTextProcessor::PLAIN_TEXT_MODE)
+    Exercise run(const QString &text, LXTextProcessor::OutputMode mode = LXTextProcessor::PLAIN_TEXT_MODE)
     {
         doc.text = text;
         return processor.process(doc, mode, random);
@@ -98,7 +98,7 @@ TEST_F(Generator, SectionsFollowTheHintModeInBothOutputModes)
     };
     for (const Case &c : cases) {
         doc.set("hint_show_mode", c.hint_mode);
-        for (const int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
+        for (const LXTextProcessor::OutputMode mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
             doc.set("include_key", true);
             EXPECT_EQ(tags(run("", mode)), c.tags + QStringList({"key_headline", "key"})) << c.hint_mode;
             doc.set("include_key", false);
@@ -381,13 +381,13 @@ TEST_F(Generator, EveryRandomChoiceComesFromTheSourceHandedIn)
                                                                     {"hint_distractors_list", "owl, bee, ant"}})
         doc.set(key, value);
     const LXExerciseSettings settings = LXExerciseSettings::read(*doc.config);
-    for (int mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
+    for (LXTextProcessor::OutputMode mode : {LXTextProcessor::PLAIN_TEXT_MODE, LXTextProcessor::DOCX_MODE}) {
         platform::RandomSource first(7);
         platform::RandomSource second(7);
         const Exercise one = LXTextProcessor().process(text, settings, mode, first);
         platform::RandomSource::shared().seed(99);
         const Exercise other = LXTextProcessor().process(text, settings, mode, second);
-        EXPECT_EQ(one, other) << mode;
+        EXPECT_EQ(one, other) << (mode == LXTextProcessor::DOCX_MODE ? "docx" : "plain");
     }
 }
 
