@@ -210,37 +210,36 @@ TEST_P(PlatformValue, ReadsIntoTheSetting)
     EXPECT_EQ(model->value_for_key(c.key)->value(), c.expected);
 }
 
-// Sliders archive reals, whole or the stops between (20 stops over 0 to 20 lie 20/19 apart), check
-// boxes 0/1, text fields string objects.
+// Sliders archive reals, whole or the stops between (20 stops over 0 to 20 lie 20/19 apart), which
+// are kept as they are; check boxes 0/1, text fields string objects.
+const double EQUAL_STOP = 5 + 3 * 25.0 / 29;  // the fourth of 30 stops over 5 to 30
+const double COUNT_STOP = 2 * 20.0 / 19;
 INSTANTIATE_TEST_SUITE_P(
     Tolerated, PlatformValue,
     ::testing::Combine(
-        ::testing::Values(PlatformValueCase{"RealInInteger", "processing", "gap_length", "integer",
-                                            [](PlatformArchive &a) { return a.add(plist_new_real(4.0)); }, qint64(4)},
-                          PlatformValueCase{"SliderStopInInteger", "processing", "gap_length", "integer",
-                                            [](PlatformArchive &a) { return a.add(plist_new_real(5 + 3 * 25.0 / 29)); },
-                                            5 + 3 * 25.0 / 29},
-                          PlatformValueCase{
-                              "SliderStopInCount", "processing", "hint_text_distractors_number", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_real(2 * 20.0 / 19)); }, 2 * 20.0 / 19},
-                          PlatformValueCase{"BooleanInInteger", "processing", "hint_obfuscate_mode", "integer",
-                                            [](PlatformArchive &a) { return a.add(plist_new_bool(1)); }, qint64(1)},
-                          PlatformValueCase{"LastCode", "processing", "hint_show_mode", "integer",
-                                            [](PlatformArchive &a) { return a.add(plist_new_uint(4)); }, qint64(4)},
-                          PlatformValueCase{"OneInBoolean", "processing", "gap_number_gaps", "boolean",
-                                            [](PlatformArchive &a) { return a.add(plist_new_uint(1)); }, true},
-                          PlatformValueCase{"ZeroInBoolean", "processing", "hint_lower_case", "boolean",
-                                            [](PlatformArchive &a) { return a.add(plist_new_uint(0)); }, false},
-                          PlatformValueCase{"RealOneInBoolean", "processing", "include_key", "boolean",
-                                            [](PlatformArchive &a) { return a.add(plist_new_real(1.0)); }, true},
-                          PlatformValueCase{"StringObject", "processing", "task_text", "string",
-                                            [](PlatformArchive &a) {
-                                                return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80");
-                                            },
-                                            QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
-                          PlatformValueCase{"EmptyString", "processing", "gap_fill_character", "string",
-                                            [](PlatformArchive &a) { return a.add(plist_new_string("")); },
-                                            QString("")}),
+        ::testing::Values(
+            PlatformValueCase{"RealInInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(4.0)); }, qint64(4)},
+            PlatformValueCase{"SliderStopInInteger", "processing", "gap_length", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(EQUAL_STOP)); }, EQUAL_STOP},
+            PlatformValueCase{"SliderStopInCount", "processing", "hint_text_distractors_number", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(COUNT_STOP)); }, COUNT_STOP},
+            PlatformValueCase{"BooleanInInteger", "processing", "hint_obfuscate_mode", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_bool(1)); }, qint64(1)},
+            PlatformValueCase{"LastCode", "processing", "hint_show_mode", "integer",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(4)); }, qint64(4)},
+            PlatformValueCase{"OneInBoolean", "processing", "gap_number_gaps", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(1)); }, true},
+            PlatformValueCase{"ZeroInBoolean", "processing", "hint_lower_case", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(0)); }, false},
+            PlatformValueCase{"RealOneInBoolean", "processing", "include_key", "boolean",
+                              [](PlatformArchive &a) { return a.add(plist_new_real(1.0)); }, true},
+            PlatformValueCase{
+                "StringObject", "processing", "task_text", "string",
+                [](PlatformArchive &a) { return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"); },
+                QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
+            PlatformValueCase{"EmptyString", "processing", "gap_fill_character", "string",
+                              [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("")}),
         ::testing::Bool()),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Xml" : "Binary");
