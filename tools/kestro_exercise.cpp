@@ -4,7 +4,8 @@
 //   kestro-exercise [--mode plain|docx] [--seed N] (PACKAGE | --text FILE [--settings JSON])
 //
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
-// does not name keep their defaults. Bad input is reported on standard error with exit status 1.
+// does not name keep their defaults. Bad input is reported on standard error with exit status 1; a
+// package setting whose value cannot be used takes its default, with a line on standard error.
 
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_headless_document.hpp"
@@ -128,6 +129,9 @@ protected:
         config->apply_values(contents.text_processing_values);
         source->apply_values(contents.source_text_values);
         text = contents.text;
+        // A setting at its default in place of a value it cannot use is said, not hidden.
+        for (const QString &note : contents.setting_notes)
+            std::cerr << "kestro-exercise: " << qUtf8Printable(note) << '\n';
     }
 };
 

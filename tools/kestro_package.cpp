@@ -9,7 +9,9 @@
 //                                      "text" then must be absent)
 //
 // A package or JSON that cannot be read: the error on standard error, exit status 1. A package
-// that cannot be opened is reported by its name and the cause. Paths are taken from the command
+// that cannot be opened is reported by its name and the cause. A package with a setting whose
+// value cannot be used dumps with that setting at its default, and one line on standard error
+// names the setting, what it holds and what it uses. Paths are taken from the command
 // line as bytes (decodeFileName), so a name that is not UTF-8 reaches its file.
 
 #include "document/lx_document_json.hpp"
@@ -66,6 +68,11 @@ int dump(const QString &package)
     } catch (const std::exception &error) {
         throw std::runtime_error(platform::Document::openFailureMessage(package, error).toStdString());
     }
+    // A setting that took its default in place of a value it cannot use is no failure: the
+    // document opened, and saying so is a diagnostic.
+    for (const QString &note : document.take_setting_notes())
+        std::cerr << "kestro-package: " << qUtf8Printable(platform::displayFileName(package)) << ": "
+                  << qUtf8Printable(note) << '\n';
     std::cout << QJsonDocument(LXDocumentJson::dump(document)).toJson(QJsonDocument::Indented).toStdString();
     return 0;
 }

@@ -63,28 +63,6 @@ const platform::ArchiveValue &archived_model(const platform::FileWrapper &packag
     return *model;
 }
 
-// The plain value an archived setting holds: the "value" of a setting object, or a bare value in
-// its place. Null, absent and non-plain values give an invalid QVariant; the model's own archive
-// reading deals with those.
-QVariant archived_plain_value(const platform::ArchiveValue &member)
-{
-    const platform::ArchiveValue *value = &member;
-    if (const platform::ArchiveObject *object = member.asObject()) {
-        value = platform::findMember(object->members, QStringLiteral("value"));
-        if (!value)
-            return {};
-    }
-    if (const bool *b = value->asBool())
-        return *b;
-    if (const qint64 *i = value->asInteger())
-        return *i;
-    if (const double *d = value->asReal())
-        return *d;
-    if (const QString *s = value->asString())
-        return *s;
-    return {};
-}
-
 // A value as a message shows it: numbers and truth values as written, a text in quotes (its
 // start only, when it is long).
 QString shown_value(const QVariant &value)
@@ -104,37 +82,39 @@ QString shown_value(const QVariant &value)
     }
 }
 
-// The model's archive reading puts the default in place of a value that does not fit its setting;
-// a package is refused instead, so a damaged document is noticed rather than silently changed.
-void check_values(const platform::FileWrapper &package, const LXConfigModel &model,
-                  const platform::ArchiveObject &archived)
+// One sentence for a setting that holds what it cannot take: the setting, what it holds, why it
+// cannot take it and the value it uses instead.
+QString misfit_note(const LXConfigModel &model, const LXSettingMisfit &misfit)
 {
-    for (const auto &[key, setting] : model.config_values()) {
-        const platform::ArchiveValue *member = platform::findMember(archived.members, key);
-        const QVariant value = member ? archived_plain_value(*member) : QVariant();
-        if (!value.isValid())
-            continue;
-        if (!setting->of_kind(value).isValid())
-            refuse(package, loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is not of the type “%@”"),
-                                    key, model.class_name(), shown_value(value), setting->datatype()));
-        if (!setting->fitted(value).isValid())
-            refuse(package,
-                   loc_str(QStringLiteral("the setting “%@” of %@ holds %@, which is outside its range %@ to %@"), key,
-                           model.class_name(), shown_value(value), QString::number(setting->range()->minimum),
-                           QString::number(setting->range()->maximum)));
-    }
+    const LXConfigObject &setting = *model.value_for_key(misfit.key);
+    const QString held = misfit.held.isValid()
+                             ? shown_value(misfit.held)
+                             : loc_str(QStringLiteral("an object of the class “%@”"), misfit.held_class);
+    if (misfit.fault == LXSettingMisfit::Fault::OutOfRange)
+        return loc_str(QStringLiteral("The setting “%@” of %@ holds %@, which is outside its range %@ to %@; it uses "
+                                      "its default %@ instead."),
+                       misfit.key, model.class_name(), held, QString::number(setting.range()->minimum),
+                       QString::number(setting.range()->maximum), shown_value(misfit.used));
+    return loc_str(
+        QStringLiteral(
+            "The setting “%@” of %@ holds %@, which is not of the type “%@”; it uses its default %@ instead."),
+        misfit.key, model.class_name(), held, setting.datatype(), shown_value(misfit.used));
 }
 
+// The values of an archived model; each value the model cannot take gives way to its default and
+// adds a note to `notes`. Only a model that cannot be read at all refuses the package.
 QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfigModel &model,
-                             const platform::ArchiveValue &archived)
+                             const platform::ArchiveValue &archived, QStringList &notes)
 {
     QList<QVariant> values;
+    QList<LXSettingMisfit> misfits;
     try {
-        values = model.read_archive(archived);
+        values = model.read_archive(archived, &misfits);
     } catch (const platform::ArchiveError &error) {
         refuse(package, QString::fromStdString(error.what()));
     }
-    check_values(package, model, *archived.asObject());
+    for (const LXSettingMisfit &misfit : misfits)
+        notes.append(misfit_note(model, misfit));
     return values;
 }
 
@@ -243,10 +223,12 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
         refuse(wrapper, loc_str(QStringLiteral("the settings archive does not hold a map of settings")));
 
     PackageContents contents;
-    contents.text_processing_values = model_values(wrapper, *text_processing_config(),
-                                                   archived_model(wrapper, *settings, TEXT_PROCESSING_CONFIG_KEY));
+    contents.text_processing_values =
+        model_values(wrapper, *text_processing_config(), archived_model(wrapper, *settings, TEXT_PROCESSING_CONFIG_KEY),
+                     contents.setting_notes);
     contents.source_text_values =
-        model_values(wrapper, *source_text_config(), archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY));
+        model_values(wrapper, *source_text_config(), archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY),
+                     contents.setting_notes);
     contents.text = decoded_text(wrapper, content);
     return contents;
 }

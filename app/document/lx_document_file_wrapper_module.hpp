@@ -11,15 +11,19 @@
 // larger, a link that leads out of the package, a pipe or a device is refused with its own message.
 //
 // Reading checks the whole package first: both members, the archive's structure, the class
-// names, the type of every setting's value and the text's UTF-8. Only a package that passes is
-// handed to the host document, all at once; any fault throws std::runtime_error naming the
-// package and the fault, and the document stays as it was.
+// names of the models and the text's UTF-8. Only a package that passes is handed to the host
+// document, all at once; any fault throws std::runtime_error naming the package and the fault,
+// and the document stays as it was. One setting never locks the text away: a value of another
+// kind or out of range gives way to the setting's default, and the package's setting notes say
+// which setting held what and what it uses now; the next save writes the value in use. A slider's
+// stop between whole numbers is a value of its integer setting and is kept as it is.
 
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -32,11 +36,13 @@ public:
     static inline const QString DOCUMENT_EXTENSION = QStringLiteral("kestro");
 
     // A package that passed every check: the values of both models in the order of their tables,
-    // and the exact text.
+    // the exact text, and one sentence for each setting that holds a value it cannot take and
+    // uses its default instead.
     struct PackageContents {
         QList<QVariant> text_processing_values;
         QList<QVariant> source_text_values;
         QString text;
+        QStringList setting_notes;
     };
 
     static constexpr qint64 MAX_INDEX_SIZE = qint64(16) << 20;

@@ -15,6 +15,10 @@ const QString TEXT_KEY = QStringLiteral("text");
 QJsonValue json_value(const LXConfigObject &setting)
 {
     const QVariant value = setting.value();
+    // A slider's stop between whole numbers is shown as it is held, not as its whole part.
+    if (setting.datatype() == LXConfigObject::INTEGER && value.typeId() == QMetaType::Double &&
+        std::trunc(value.toDouble()) != value.toDouble())
+        return QJsonValue(value.toDouble());
     if (setting.datatype() == LXConfigObject::INTEGER)
         return QJsonValue(value.toLongLong());
     if (setting.datatype() == LXConfigObject::BOOLEAN)
@@ -35,16 +39,18 @@ QJsonObject json_model(const LXConfigModel &model)
     throw std::runtime_error(message.toStdString());
 }
 
-// The setting's value from JSON: whole numbers within the setting's range for integers (a number
-// with a fraction is refused rather than cut), booleans, strings.
+// The setting's value from JSON: for integers whole numbers and the stops of the setting's
+// sliders within its range (any other fraction is refused rather than cut), booleans, strings.
 QVariant setting_value(const LXConfigObject &setting, const QJsonValue &json, const QString &where)
 {
     const QString &type = setting.datatype();
     if (type == LXConfigObject::INTEGER && json.isDouble()) {
         const double number = json.toDouble();
-        if (std::trunc(number) == number && std::fabs(number) < 9.0e15) {
-            if (setting.fitted(qint64(number)).isValid())
-                return qint64(number);
+        const bool whole = std::trunc(number) == number && std::fabs(number) < 9.0e15;
+        const QVariant value = whole ? QVariant(qint64(number)) : QVariant(number);
+        if (setting.of_kind(value).isValid()) {
+            if (const QVariant fitted = setting.fitted(value); fitted.isValid())
+                return fitted;
             refuse(QStringLiteral("%1 must be from %2 to %3")
                        .arg(where)
                        .arg(setting.range()->minimum)

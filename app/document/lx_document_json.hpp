@@ -1,8 +1,9 @@
 #pragma once
 // A document's settings and text as JSON, for the developer tool kestro-package:
 //   {"source_text_config": {KEY: VALUE, ...}, "text_processing_config": {KEY: VALUE, ...}, "text": "..."}
-// Values are JSON numbers, booleans and strings by each setting's data type; the text is the exact
-// text (line ends as they stand).
+// Values are JSON numbers, booleans and strings by each setting's data type (an integer setting
+// set to a slider's stop between whole numbers shows that stop); the text is the exact text (line
+// ends as they stand).
 
 #include <QJsonObject>
 

@@ -6,6 +6,7 @@
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -179,5 +180,11 @@ void LXKestroDocument::apply_package(const PackageContents &contents)
     text_processing_config()->apply_values(contents.text_processing_values);
     source_text_config()->apply_values(contents.source_text_values);
     setString(contents.text);
+    setting_notes_ = contents.setting_notes;
     emit contents_replaced();
+}
+
+QStringList LXKestroDocument::take_setting_notes()
+{
+    return std::exchange(setting_notes_, {});
 }

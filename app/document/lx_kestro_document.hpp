@@ -58,6 +58,11 @@ public:
     // Loads a text (in its exact form, any line ends) into the same storage; records no undo step.
     void setString(const QString &text);
 
+    // What the last read (opening, Revert to Saved) had to say about settings whose stored value
+    // could not be used and which took their default instead, one sentence each; handed out once,
+    // to whoever tells the user, and empty from then on.
+    QStringList take_setting_notes();
+
     void addObserver(const void *observer, const QString &key_path);
     void removeObserver(const void *observer, const QString &key_path);
     const std::vector<Observer> &observers() const { return observers_; }
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<platform::TextStorage> text_storage_;
     std::unique_ptr<LXTextUndoBridge> text_undo_bridge_;
     std::vector<Observer> observers_;
+    QStringList setting_notes_;
     // Declared last, so it goes first: no step it holds outlives what the step refers to.
     std::unique_ptr<LXDocumentUndoManager> undo_manager_;
 };

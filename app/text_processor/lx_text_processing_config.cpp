@@ -93,7 +93,8 @@ Table LXTextProcessingConfig::gap_default_config()
     add_integer(t, Key::GAP_LENGTH, 2,
                 {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum,
                  GAP_LENGTH_EQUAL_SLIDER.maximum,
-                 {GAP_LENGTH_PROPORTIONAL_SLIDER, GAP_LENGTH_EQUAL_SLIDER}});
+                 {GAP_LENGTH_PROPORTIONAL_SLIDER, GAP_LENGTH_EQUAL_SLIDER, GAP_LENGTH_SWITCHED_TO_EQUAL_SLIDER,
+                  GAP_LENGTH_SWITCHED_TO_PROPORTIONAL_SLIDER}});
     return t;
 }
 

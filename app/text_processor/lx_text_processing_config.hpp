@@ -16,6 +16,13 @@ public:
     static constexpr LXConfigObject::SliderStops GAP_LENGTH_PROPORTIONAL_SLIDER{1, 20, 20};
     static constexpr LXConfigObject::SliderStops GAP_LENGTH_EQUAL_SLIDER{5, 30, 30};
     static constexpr LXConfigObject::SliderStops COUNT_SLIDER{0, 20, 20};
+    // A switch of sizing mode gives the gap length slider the other mode's range but leaves it the
+    // tick count it was made with, so its stops are also those of either count over the other
+    // range: 20 over 5 to 30 (25/19 apart), 30 over 1 to 20 (19/29 apart).
+    static constexpr LXConfigObject::SliderStops GAP_LENGTH_SWITCHED_TO_EQUAL_SLIDER{
+        GAP_LENGTH_EQUAL_SLIDER.minimum, GAP_LENGTH_EQUAL_SLIDER.maximum, GAP_LENGTH_PROPORTIONAL_SLIDER.ticks};
+    static constexpr LXConfigObject::SliderStops GAP_LENGTH_SWITCHED_TO_PROPORTIONAL_SLIDER{
+        GAP_LENGTH_PROPORTIONAL_SLIDER.minimum, GAP_LENGTH_PROPORTIONAL_SLIDER.maximum, GAP_LENGTH_EQUAL_SLIDER.ticks};
 
     LXTextProcessingConfig();
 

@@ -1,5 +1,6 @@
 #include "window/lx_kestro_window_controller.hpp"
 
+#include "base/kestro_logging.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "export/lx_print_info.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
@@ -71,8 +72,14 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     if (document_ == document)
         return;
     QObject::disconnect(undo_connection_);
+    QObject::disconnect(notes_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
+    if (auto *kestro = dynamic_cast<LXKestroDocument *>(document))
+        notes_connection_ = connect(kestro, &LXKestroDocument::contents_replaced, this, [this] {
+            if (configured_)
+                report_setting_notes();
+        });
     // Print, Page Setup… and the exports answer for the document, after it in the chain; what
     // they print or write as RTF is this window's preview.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
@@ -139,8 +146,24 @@ void LXKestroWindowController::showWindow()
     window_->activateWindow();
     // A new, opened or template window takes typing in its text at once, not in the first
     // control of the sidebar.
-    if (first_show)
+    if (first_show) {
         focus_document_view();
+        report_setting_notes();
+    }
+}
+
+void LXKestroWindowController::report_setting_notes()
+{
+    LXKestroDocument *document = kestro_document();
+    const QStringList notes = document ? document->take_setting_notes() : QStringList();
+    if (notes.isEmpty())
+        return;
+    const QString what = loc_str(QStringLiteral("Some settings of “%@” could not be used and are at their defaults."),
+                                 document->displayName());
+    qCWarning(kestroLog, "%s %s", qUtf8Printable(what), qUtf8Printable(notes.join(u' ')));
+    platform::Panels::current().showNotice(
+        window_, what,
+        notes.join(u'\n') + u'\n' + loc_str(QStringLiteral("Saving the document stores the values now in use.")));
 }
 
 void LXKestroWindowController::focus_document_view()

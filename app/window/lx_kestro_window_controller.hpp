@@ -146,6 +146,11 @@ public:
     // Gives the keyboard focus to the view the scroll view shows (the editor or the preview).
     void focus_document_view();
 
+    // Tells the user, once for each read of the package (opening, Revert to Saved), which settings
+    // held a value that could not be used and what they use now: one notice over the window and
+    // one diagnostic line. Runs on the first showing and after every read while the window shows.
+    void report_setting_notes();
+
     // This window's Edit menu; null without a menu bar. Its items are the window's
     // edit_menu_actions().
     QMenu *edit_menu() const;
@@ -195,4 +200,5 @@ private:
     std::optional<int> change_to_view_mode_;
     bool configured_ = false;
     QMetaObject::Connection undo_connection_;
+    QMetaObject::Connection notes_connection_;
 };

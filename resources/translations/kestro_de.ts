@@ -120,12 +120,24 @@
         <translation>im Einstellungsarchiv fehlt %@</translation>
     </message>
     <message>
-        <source>the setting “%@” of %@ holds %@, which is not of the type “%@”</source>
-        <translation>die Einstellung „%@“ von %@ hat den Wert %@, der nicht vom Typ „%@“ ist</translation>
+        <source>The setting “%@” of %@ holds %@, which is not of the type “%@”; it uses its default %@ instead.</source>
+        <translation>Die Einstellung „%@“ von %@ hat den Wert %@, der nicht vom Typ „%@“ ist; sie nimmt stattdessen ihren Standardwert %@.</translation>
     </message>
     <message>
-        <source>the setting “%@” of %@ holds %@, which is outside its range %@ to %@</source>
-        <translation>die Einstellung „%@“ von %@ hat den Wert %@, der außerhalb ihres Bereichs von %@ bis %@ liegt</translation>
+        <source>The setting “%@” of %@ holds %@, which is outside its range %@ to %@; it uses its default %@ instead.</source>
+        <translation>Die Einstellung „%@“ von %@ hat den Wert %@, der außerhalb ihres Bereichs von %@ bis %@ liegt; sie nimmt stattdessen ihren Standardwert %@.</translation>
+    </message>
+    <message>
+        <source>an object of the class “%@”</source>
+        <translation>ein Objekt der Klasse „%@“</translation>
+    </message>
+    <message>
+        <source>Some settings of “%@” could not be used and are at their defaults.</source>
+        <translation>Einige Einstellungen von „%@“ waren nicht verwendbar und stehen auf ihren Standardwerten.</translation>
+    </message>
+    <message>
+        <source>Saving the document stores the values now in use.</source>
+        <translation>Beim Sichern werden die jetzt verwendeten Werte gespeichert.</translation>
     </message>
     <message>
         <source>%@ is not UTF-8 text</source>

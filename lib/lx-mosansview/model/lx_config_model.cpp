@@ -1,6 +1,7 @@
 #include "lx_config_model.hpp"
 
 #include <QScopedValueRollback>
+#include <optional>
 #include <stdexcept>
 
 LXConfigModel::LXConfigModel() : LXDeallocObservedModule(this) {}
@@ -104,27 +105,55 @@ QVariant plain_value(const platform::ArchiveValue &v)
     return {};
 }
 
-// The value an archived setting carries: the "value" member of a setting object, or a bare
-// plain value stored in its place. Null and absent give an invalid QVariant.
-QVariant archived_setting_value(const platform::ArchiveValue &member, const QString &model, const QString &key)
+// The class a value that is no plain one was archived as; empty for a plain value and for null.
+QString compound_class(const platform::ArchiveValue &v)
 {
-    if (const platform::ArchiveObject *object = member.asObject()) {
-        if (object->className != LXConfigObject::CLASS_NAME)
-            refuse(QStringLiteral("the setting \"%1\" of %2 is of the unknown class %3")
-                       .arg(key, model, object->className));
-        const platform::ArchiveValue *value = platform::findMember(object->members, QStringLiteral("value"));
-        if (value && (value->asObject() || value->asDictionary() || value->asArray()))
-            refuse(QStringLiteral("the setting \"%1\" of %2 holds an object as its value").arg(key, model));
-        return value ? plain_value(*value) : QVariant();
+    if (const platform::ArchiveObject *object = v.asObject())
+        return object->className;
+    if (v.asDictionary())
+        return QStringLiteral("NSDictionary");
+    if (v.asArray())
+        return QStringLiteral("NSArray");
+    return {};
+}
+
+// What an archived setting carries: the "value" member of a setting object, or a bare value
+// stored in its place. `held` is invalid for null and absent; `held_class` names what is no plain
+// value (an object of another class in the setting's place, or as its value).
+struct StoredValue {
+    QVariant held;
+    QString held_class;
+};
+
+StoredValue archived_setting_value(const platform::ArchiveValue &member)
+{
+    const platform::ArchiveObject *object = member.asObject();
+    if (!object || object->className != LXConfigObject::CLASS_NAME)
+        return {plain_value(member), compound_class(member)};
+    const platform::ArchiveValue *value = platform::findMember(object->members, QStringLiteral("value"));
+    if (!value)
+        return {};
+    return {plain_value(*value), compound_class(*value)};
+}
+
+// The misfit of a stored value the setting cannot take; none when it takes it or nothing is stored.
+std::optional<LXSettingMisfit> misfit_of(const QString &key, const LXConfigObject &setting, const StoredValue &stored)
+{
+    if (!stored.held.isValid() && stored.held_class.isEmpty())
+        return std::nullopt;
+    LXSettingMisfit misfit{key, LXSettingMisfit::Fault::WrongKind, stored.held, stored.held_class, setting.value()};
+    if (stored.held.isValid() && setting.of_kind(stored.held).isValid()) {
+        if (setting.fitted(stored.held).isValid())
+            return std::nullopt;
+        misfit.fault = LXSettingMisfit::Fault::OutOfRange;
     }
-    if (member.asDictionary() || member.asArray())
-        refuse(QStringLiteral("the setting \"%1\" of %2 is not a setting").arg(key, model));
-    return plain_value(member);
+    return misfit;
 }
 
 }  // namespace
 
-QList<QVariant> LXConfigModel::read_archive(const platform::ArchiveValue &archived) const
+QList<QVariant> LXConfigModel::read_archive(const platform::ArchiveValue &archived,
+                                            QList<LXSettingMisfit> *misfits) const
 {
     const platform::ArchiveObject *object = archived.asObject();
     if (!object)
@@ -137,9 +166,11 @@ QList<QVariant> LXConfigModel::read_archive(const platform::ArchiveValue &archiv
     values.reserve(qsizetype(defaults.size()));
     for (const auto &[key, setting] : defaults) {
         const platform::ArchiveValue *member = platform::findMember(object->members, key);
-        const QVariant stored = member ? archived_setting_value(*member, class_name(), key) : QVariant();
-        const QVariant fitted = setting->fitted(stored);
-        values.append(fitted.isValid() ? fitted : setting->value());
+        const StoredValue stored = member ? archived_setting_value(*member) : StoredValue();
+        const std::optional<LXSettingMisfit> misfit = misfit_of(key, *setting, stored);
+        if (misfit && misfits)
+            misfits->append(*misfit);
+        values.append(misfit || !stored.held.isValid() ? setting->value() : setting->fitted(stored.held));
     }
     return values;
 }

@@ -10,6 +10,7 @@
 
 #include "mosansview/model/lx_config_object.hpp"
 #include "mosansview/model/lx_setting_change.hpp"
+#include "mosansview/model/lx_setting_misfit.hpp"
 #include "mosansview/module/lx_dealloc_observed_module.hpp"
 #include "mosansview/module/lx_debug_module.hpp"
 #include "mosansview/module/lx_notification_name_module.hpp"
@@ -68,9 +69,12 @@ public:
 
     // The values an archived model gives each setting, in table order: the archived value fitted
     // to the setting's data type, or the default where the archive has none or it does not fit.
-    // Checks the whole structure first and throws platform::ArchiveError when the archive is not a
-    // model of this class or holds an object of an unknown class.
-    QList<QVariant> read_archive(const platform::ArchiveValue &archived) const;
+    // Each value that does not fit (of another kind, an object of any class included, or out of
+    // range) is added to `misfits` with the default it gives way to; a setting that is absent or
+    // null is no misfit. Throws platform::ArchiveError when the archive is not a model of this
+    // class.
+    QList<QVariant> read_archive(const platform::ArchiveValue &archived,
+                                 QList<LXSettingMisfit> *misfits = nullptr) const;
     // Gives every setting its value from `values` (as read_archive returns them) in one pass,
     // with no setting_changed for any of them.
     void apply_values(const QList<QVariant> &values);

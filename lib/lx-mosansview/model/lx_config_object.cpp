@@ -107,7 +107,7 @@ QVariant LXConfigObject::of_kind(const QVariant &value) const
     const double d = value.toDouble();
     for (const SliderStops &slider : range_->sliders) {
         if (slider.holds(d))
-            return QVariant(qint64(std::trunc(d)));
+            return QVariant(d);
     }
     return {};
 }
@@ -117,6 +117,10 @@ QVariant LXConfigObject::fitted(const QVariant &value) const
     const QVariant fit = of_kind(value);
     if (!fit.isValid() || datatype_ != INTEGER || !range_)
         return fit;
+    if (is_real(fit)) {
+        const double d = fit.toDouble();
+        return d >= double(range_->minimum) && d <= double(range_->maximum) ? fit : QVariant();
+    }
     const qint64 n = fit.toLongLong();
     return n >= range_->minimum && n <= range_->maximum ? fit : QVariant();
 }

@@ -53,7 +53,8 @@ public:
 
     // The stops of a slider with tick-mark values only: `ticks` marks spread evenly from `minimum`
     // to `maximum`. Bound to an integer setting, such a slider stores the stop it is set to as it
-    // is, so the setting may hold a number with a fraction (20/19, one stop of 20 over 0 to 20).
+    // is, so the setting may hold a number with a fraction (20/19, one stop of 20 over 0 to 20);
+    // whoever uses the setting takes its whole part.
     struct SliderStops {
         qint64 minimum = 0;
         qint64 maximum = 0;
@@ -74,8 +75,9 @@ public:
     // real or a boolean in an integer setting becomes that whole number, 0 or 1 (as an integer or
     // a real) in a boolean setting becomes false or true; anything else does not fit.
     static QVariant coerce(const QVariant &value, const QString &datatype);
-    // `value` as this setting holds it: coerced to the data type, where it may be a slider's stop
-    // (taken by its whole part); invalid when it is of another kind.
+    // `value` as this setting holds it: coerced to the data type; a real that is one of the
+    // stops of the setting's sliders stays as it is, fraction and all, since a slider set to that
+    // stop holds it so; invalid when it is of another kind.
     QVariant of_kind(const QVariant &value) const;
     // The same, and invalid too when it lies outside the setting's range.
     QVariant fitted(const QVariant &value) const;

@@ -237,7 +237,7 @@ TEST_P(PlatformPackage, Opens)
     LXTextProcessingConfig &processing = *document.text_processing_config();
     EXPECT_EQ(processing["gap_length"]->value(), QVariant(qint64(4)));
     EXPECT_EQ(processing["hint_show_mode"]->value(), QVariant(qint64(4)));
-    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(qint64(18)));
+    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(18 * 20.0 / 19));
     EXPECT_EQ(processing["gap_number_gaps"]->value(), QVariant(true));
     EXPECT_EQ(processing["hint_lower_case"]->value(), QVariant(false));
     EXPECT_EQ(processing["task_text"]->value(),

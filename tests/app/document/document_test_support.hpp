@@ -56,6 +56,41 @@ inline QByteArray settings_archive(const platform::ArchiveValue &source, const p
     return platform::archiveToData(platform::ArchiveValue(std::move(root)));
 }
 
+// The archived model with the setting `key` replaced by `setting` (anything archivable).
+inline platform::ArchiveValue with_setting(const platform::ArchiveValue &archived, const QString &key,
+                                           const platform::ArchiveValue &setting)
+{
+    platform::ArchiveObject object = *archived.asObject();
+    for (auto &member : object.members) {
+        if (member.first == key)
+            member.second = setting;
+    }
+    return platform::ArchiveValue(std::move(object));
+}
+
+// A setting object of the given class holding `value`.
+inline platform::ArchiveValue setting_object(const char *class_name, const char *datatype,
+                                             const platform::ArchiveValue &value)
+{
+    platform::ArchiveObject object;
+    object.className = QString::fromLatin1(class_name);
+    object.classChain = {object.className, "NSObject"};
+    object.members = {{"key", platform::ArchiveValue()}, {"datatype", datatype}, {"value", value}};
+    return platform::ArchiveValue(std::move(object));
+}
+
+// The archived model with the setting `key` holding `value`.
+inline platform::ArchiveValue with_value(const platform::ArchiveValue &archived, const QString &key,
+                                         const platform::ArchiveValue &value)
+{
+    platform::ArchiveObject setting = *platform::findMember(archived.asObject()->members, key)->asObject();
+    for (auto &member : setting.members) {
+        if (member.first == QLatin1String("value"))
+            member.second = value;
+    }
+    return with_setting(archived, key, platform::ArchiveValue(std::move(setting)));
+}
+
 // Writes a package folder from scratch: each given member as a file.
 inline void write_package(const QString &path, const QList<QPair<QString, QByteArray>> &members)
 {

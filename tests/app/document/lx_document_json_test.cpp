@@ -1,5 +1,6 @@
 // The JSON form of a document (kestro-package dump/pack): values by data type, defaults for what
-// is missing, a refusal of anything that does not fit, and the tool's exit status.
+// is missing, a refusal of anything that does not fit (a slider's stop fits), and the tool's exit
+// status.
 
 #include "document/lx_document_json.hpp"
 #include "document_test_support.hpp"
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace document_test;
@@ -90,4 +92,53 @@ TEST(KestroPackageTool, PacksDumpsAndFailsWithStatusOne)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(process.readAllStandardError().contains("content.md is missing"));
+}
+
+// A slider's stop between whole numbers is dumped as it is held and packed back unchanged; a
+// setting whose value cannot be used is dumped at its default, named on standard error, and the
+// dump succeeds.
+TEST(KestroPackageTool, DumpsASlidersStopAsItIsAndNamesASettingThatTookItsDefault)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/kestro-package");
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "kestro-package is not built";
+    QTemporaryDir dir;
+    const double stop = 1 + 19 * 19.0 / 29;  // 30 marks over the proportional sizing's 1 to 20
+    LXKestroDocument document;
+    platform::ArchiveValue processing =
+        with_value(document.text_processing_config()->encode(), "gap_length", platform::ArchiveValue(stop));
+    processing = with_value(processing, "include_key", platform::ArchiveValue(QStringLiteral("ja")));
+    const QString package = dir.filePath(QStringLiteral("Stufe.kestro"));
+    write_package(package, {{"index.plist", settings_archive(document.source_text_config()->encode(), processing)},
+                            {"content.md", "A\r\nB"}});
+
+    QProcess process;
+    process.start(tool, {QStringLiteral("dump"), package});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(errors.count(u'\n'), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Stufe.kestro: The setting “include_key” of LXTextProcessingConfig "
+                                               "holds “ja”, which is not of the type “boolean”; it uses its default "
+                                               "true instead.")))
+        << errors.toStdString();
+    const QByteArray json = process.readAllStandardOutput();
+    const QJsonObject dumped = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(dumped["text_processing_config"]["gap_length"].toDouble(), stop);
+    EXPECT_EQ(dumped["text_processing_config"]["include_key"].toBool(false), true);
+    EXPECT_EQ(dumped["text"].toString(), QStringLiteral("A\r\nB"));
+
+    const QString json_path = dir.filePath(QStringLiteral("dumped.json"));
+    QFile json_file(json_path);
+    ASSERT_TRUE(json_file.open(QIODevice::WriteOnly));
+    json_file.write(json);
+    json_file.close();
+    const QString packed = dir.filePath(QStringLiteral("Wieder.kestro"));
+    process.start(tool, {QStringLiteral("pack"), json_path, packed});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    LXKestroDocument reread;
+    reread.readFromURL(packed, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(reread.text_processing_config()->cval("gap_length"), QVariant(stop));
+    EXPECT_THAT(reread.take_setting_notes(), testing::IsEmpty());
 }

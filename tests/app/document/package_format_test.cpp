@@ -1,6 +1,7 @@
 // The document package on disk: what is saved reads back exactly, the settings archive is a
 // genuine keyed archive that an independent reader understands, packages in the form the desktop
-// platform writes open, and broken packages are refused whole, the document left as it was.
+// platform writes open, and broken packages are refused whole, the document left as it was (a
+// setting whose value cannot be used refuses nothing: stored_setting_values_test).
 
 #include "document_test_support.hpp"
 #include "platform/foundation/document_controller.hpp"
@@ -255,9 +256,9 @@ TEST_F(PackageTest, OpensAPackageInTheFormTheDesktopPlatformWrites)
                                             [] { return std::make_unique<LXKestroDocument>(); });
     auto *document = static_cast<LXKestroDocument *>(controller.openDocument(path("Desktop.kestro"), false));
     LXTextProcessingConfig &processing = *document->text_processing_config();
-    EXPECT_EQ(processing["gap_length"]->value(), QVariant(qint64(7)));
+    EXPECT_EQ(processing["gap_length"]->value(), QVariant(5 + 3 * 25.0 / 29));  // a slider's stop, kept
     EXPECT_EQ(processing["nth_word_gap_every"]->value(), QVariant(qint64(5)));
-    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(qint64(1)));
+    EXPECT_EQ(processing["hint_text_distractors_number"]->value(), QVariant(20.0 / 19));
     EXPECT_EQ(processing["hint_obfuscate_mode"]->value(), QVariant(qint64(3)));
     EXPECT_EQ(processing["gap_number_gaps"]->value(), QVariant(true));
     EXPECT_EQ(processing["hint_lower_case"]->value(), QVariant(false));
@@ -287,36 +288,6 @@ ArchiveValue with_class(const ArchiveValue &archived, const QString &class_name)
     object.className = class_name;
     object.classChain.first() = class_name;
     return ArchiveValue(std::move(object));
-}
-
-ArchiveValue with_setting(const ArchiveValue &archived, const QString &key, const ArchiveValue &setting)
-{
-    ArchiveObject object = *archived.asObject();
-    for (auto &member : object.members) {
-        if (member.first == key)
-            member.second = setting;
-    }
-    return ArchiveValue(std::move(object));
-}
-
-ArchiveValue setting_object(const char *class_name, const char *datatype, const ArchiveValue &value)
-{
-    ArchiveObject object;
-    object.className = QString::fromLatin1(class_name);
-    object.classChain = {object.className, "NSObject"};
-    object.members = {{"key", ArchiveValue()}, {"datatype", datatype}, {"value", value}};
-    return ArchiveValue(std::move(object));
-}
-
-// The archived model with the setting `key` holding `value`.
-ArchiveValue with_value(const ArchiveValue &archived, const QString &key, const ArchiveValue &value)
-{
-    ArchiveObject setting = *platform::findMember(archived.asObject()->members, key)->asObject();
-    for (auto &member : setting.members) {
-        if (member.first == QLatin1String("value"))
-            member.second = value;
-    }
-    return with_setting(archived, key, ArchiveValue(std::move(setting)));
 }
 
 QByteArray native(const QString &path)
@@ -395,200 +366,88 @@ TEST_P(BrokenPackage, IsRefusedWithItsOwnMessageAndTheDocumentStaysAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenPackage,
-    ::
-        testing::Values(BrokenCase{"RegularFileInsteadOfFolder",
-                                   "Error in LXKestroDocument::readFromFileWrapper "
-                                   "{\"NSLocalizedDescription\"=>\"Illegal Document Format\"}",
-                                   [](const QString &path, auto, auto) {
-                                       QDir(path).removeRecursively();
-                                       QFile file(path);
-                                       file.open(QIODevice::WriteOnly);
-                                       file.write("plain");
-                                   }},
-                        BrokenCase{"MissingIndex", "“Broken.kestro” is not a Kestro document: index.plist is missing",
-                                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist"); }},
-                        BrokenCase{"MissingContent", "“Broken.kestro” is not a Kestro document: content.md is missing",
-                                   [](const QString &path, auto, auto) { QFile::remove(path + "/content.md"); }},
-                        BrokenCase{"FolderWithNeitherMember",
-                                   "“Broken.kestro” is not a Kestro document: it is a folder without index.plist and "
-                                   "content.md",
-                                   [](const QString &path, auto, auto) {
-                                       QFile::remove(path + "/index.plist");
-                                       QFile::remove(path + "/content.md");
-                                   }},
-                        BrokenCase{"IndexIsAFolder", "index.plist is a folder, not a file",
-                                   [](const QString &path, auto, auto) {
-                                       QFile::remove(path + "/index.plist");
-                                       QDir().mkdir(path + "/index.plist");
-                                   }},
-                        BrokenCase{"IndexIsNotAPlist", "index.plist is not a settings archive",
-                                   [](const QString &path, auto, auto) {
-                                       write_package(path, {{"index.plist", "<html>not a plist"}, {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"RootIsNotAMap", "the settings archive does not hold a map of settings",
-                                   [](const QString &path, auto, auto) {
-                                       write_package(
-                                           path, {{"index.plist", platform::archiveToData(ArchiveValue("just text"))},
-                                                  {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"MissingModel", "the settings archive holds no source_text_config",
-                                   [](const QString &path, auto, const ArchiveValue &processing) {
-                                       platform::ArchiveDictionary root;
-                                       root.entries = {{"text_processing_config", processing}};
-                                       write_package(path, {{"index.plist",
-                                                             platform::archiveToData(ArchiveValue(std::move(root)))},
-                                                            {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"UnknownModelClass", "LXForeignConfig",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path, {{"index.plist",
-                                                   settings_archive(source, with_class(processing, "LXForeignConfig"))},
-                                                  {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"UnknownSettingClass", "NSURL",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       const ArchiveValue bad =
-                                           with_setting(source, "lang_tag", setting_object("NSURL", "integer", 2));
-                                       write_package(path, {{"index.plist", settings_archive(bad, processing)},
-                                                            {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"ValueOfTheWrongType",
-                                   "the setting “gap_length” of LXTextProcessingConfig holds “seven”, which is not of "
-                                   "the type “integer”",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path,
-                                           {{"index.plist",
-                                             settings_archive(source, with_value(processing, "gap_length", "seven"))},
+    ::testing::Values(
+        BrokenCase{"RegularFileInsteadOfFolder",
+                   "Error in LXKestroDocument::readFromFileWrapper "
+                   "{\"NSLocalizedDescription\"=>\"Illegal Document Format\"}",
+                   [](const QString &path, auto, auto) {
+                       QDir(path).removeRecursively();
+                       QFile file(path);
+                       file.open(QIODevice::WriteOnly);
+                       file.write("plain");
+                   }},
+        BrokenCase{"MissingIndex", "“Broken.kestro” is not a Kestro document: index.plist is missing",
+                   [](const QString &path, auto, auto) { QFile::remove(path + "/index.plist"); }},
+        BrokenCase{"MissingContent", "“Broken.kestro” is not a Kestro document: content.md is missing",
+                   [](const QString &path, auto, auto) { QFile::remove(path + "/content.md"); }},
+        BrokenCase{"FolderWithNeitherMember",
+                   "“Broken.kestro” is not a Kestro document: it is a folder without index.plist and "
+                   "content.md",
+                   [](const QString &path, auto, auto) {
+                       QFile::remove(path + "/index.plist");
+                       QFile::remove(path + "/content.md");
+                   }},
+        BrokenCase{"IndexIsAFolder", "index.plist is a folder, not a file",
+                   [](const QString &path, auto, auto) {
+                       QFile::remove(path + "/index.plist");
+                       QDir().mkdir(path + "/index.plist");
+                   }},
+        BrokenCase{"IndexIsNotAPlist", "index.plist is not a settings archive",
+                   [](const QString &path, auto, auto) {
+                       write_package(path, {{"index.plist", "<html>not a plist"}, {"content.md", "x"}});
+                   }},
+        BrokenCase{"RootIsNotAMap", "the settings archive does not hold a map of settings",
+                   [](const QString &path, auto, auto) {
+                       write_package(path, {{"index.plist", platform::archiveToData(ArchiveValue("just text"))},
                                             {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"HalfInAnInteger",
-                                   "the setting “gap_length” of LXTextProcessingConfig holds 0.5, which is not of the "
-                                   "type “integer”",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path, {{"index.plist",
-                                                   settings_archive(source, with_value(processing, "gap_length", 0.5))},
-                                                  {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"FractionBetweenASlidersStops",
-                                   "the setting “hint_text_distractors_number” of LXTextProcessingConfig holds 1.5, "
-                                   "which is not of the type “integer”",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path,
-                                           {{"index.plist",
-                                             settings_archive(
-                                                 source, with_value(processing, "hint_text_distractors_number", 1.5))},
+                   }},
+        BrokenCase{"MissingModel", "the settings archive holds no source_text_config",
+                   [](const QString &path, auto, const ArchiveValue &processing) {
+                       platform::ArchiveDictionary root;
+                       root.entries = {{"text_processing_config", processing}};
+                       write_package(path, {{"index.plist", platform::archiveToData(ArchiveValue(std::move(root)))},
                                             {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"HalfInABoolean",
-                                   "the setting “gap_number_gaps” of LXTextProcessingConfig holds 0.5, which is not of "
-                                   "the type “boolean”",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path,
-                                           {{"index.plist",
-                                             settings_archive(source, with_value(processing, "gap_number_gaps", 0.5))},
-                                            {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"HugeRealInABoolean",
-                                   "the setting “include_key” of LXTextProcessingConfig holds 1e+300, which is not of "
-                                   "the type “boolean”",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path,
-                                           {{"index.plist",
-                                             settings_archive(source, with_value(processing, "include_key", 1e300))},
-                                            {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"TwoInABoolean",
-                                   "the setting “nth_word_remove_gaps” of LXSourceTextConfig holds 2, which is not of "
-                                   "the type “boolean”",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path,
-                                           {{"index.plist",
-                                             settings_archive(with_value(source, "nth_word_remove_gaps", qint64(2)),
-                                                              processing)},
-                                            {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"CodeBeyondTheChoices",
-                                   "the setting “hint_show_mode” of LXTextProcessingConfig holds 9223372036854775807, "
-                                   "which is outside its range 0 to 4",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path,
-                                           {{"index.plist",
-                                             settings_archive(source, with_value(processing, "hint_show_mode",
-                                                                                 std::numeric_limits<qint64>::max()))},
-                                            {"content.md", "x"}});
-                                   }},
-                        BrokenCase{
-                            "CountBelowItsRange",
-                            "the setting “gap_length” of LXTextProcessingConfig holds -3, which is outside its "
-                            "range 1 to 30",
-                            [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                write_package(
-                                    path, {{"index.plist",
-                                            settings_archive(source, with_value(processing, "gap_length", qint64(-3)))},
-                                           {"content.md", "x"}});
-                            }},
-                        BrokenCase{"TagBeyondThePopUp",
-                                   "the setting “lang_tag” of LXSourceTextConfig holds 6, which is outside its range 1 "
-                                   "to 5",
-                                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
-                                       write_package(
-                                           path, {{"index.plist",
-                                                   settings_archive(with_value(source, "lang_tag", 6.0), processing)},
-                                                  {"content.md", "x"}});
-                                   }},
-                        BrokenCase{"ContentIsNotUtf8", "content.md is not UTF-8 text",
-                                   [](const QString &path, auto, auto) {
-                                       QFile file(path + "/content.md");
-                                       file.open(QIODevice::WriteOnly);
-                                       file.write("Gr\xFC\xDF"
-                                                  "e in Latin-1");
-                                   }},
-                        BrokenCase{
-                            "IndexLinksOutOfThePackage", "index.plist is a link that leads out of the package",
-                            [](const QString &path, auto, auto) { link_member(path, "index.plist", "/etc/passwd"); }},
-                        BrokenCase{"ContentLinksToAFolderOutside", "content.md is a link that leads out of the package",
-                                   [](const QString &path, auto, auto) { link_member(path, "content.md", ".."); }},
-                        BrokenCase{
-                            "ContentIsALinkLoop", "content.md is a link that leads round in a loop",
-                            [](const QString &path, auto, auto) { link_member(path, "content.md", "content.md"); }},
-                        BrokenCase{"ContentIsAPipe", "content.md is a named pipe (FIFO), not a file",
-                                   [](const QString &path, auto, auto) {
-                                       QFile::remove(path + "/content.md");
-                                       ASSERT_EQ(::mkfifo(native(path + "/content.md").constData(), 0644), 0);
-                                   }},
-                        BrokenCase{"IndexIsADevice", "index.plist is a device, not a file",
-                                   [](const QString &path, auto, auto) {
-                                       QFile::remove(path + "/index.plist");
-                                       // The numbers of /dev/null: reading it would give an empty archive.
-                                       if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644,
-                                                   makedev(1, 3)) != 0)
-                                           GTEST_SKIP() << "cannot make a device node here";
-                                   }},
-                        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 16 MiB",
-                                   [](const QString &path, auto, auto) {
-                                       grow_member(path, "content.md", (qint64(16) << 20) + 1);
-                                   }},
-                        BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
-                                   [](const QString &path, auto, auto) {
-                                       grow_member(path, "index.plist", (qint64(16) << 20) + 1);
-                                   }},
-                        BrokenCase{"UnreadableIndex", "index.plist: Permission denied",
-                                   [](const QString &path, auto, auto) {
-                                       ::chmod(native(path + "/index.plist").constData(), 0);
-                                   },
-                                   true},
-                        BrokenCase{
-                            "UnreadableFolder", "Permission denied",
-                            [](const QString &path, auto, auto) { ::chmod(QFile::encodeName(path).constData(), 0); },
-                            true}),
+                   }},
+        BrokenCase{"UnknownModelClass", "LXForeignConfig",
+                   [](const QString &path, const ArchiveValue &source, const ArchiveValue &processing) {
+                       write_package(
+                           path, {{"index.plist", settings_archive(source, with_class(processing, "LXForeignConfig"))},
+                                  {"content.md", "x"}});
+                   }},
+        BrokenCase{"ContentIsNotUtf8", "content.md is not UTF-8 text",
+                   [](const QString &path, auto, auto) {
+                       QFile file(path + "/content.md");
+                       file.open(QIODevice::WriteOnly);
+                       file.write("Gr\xFC\xDF"
+                                  "e in Latin-1");
+                   }},
+        BrokenCase{"IndexLinksOutOfThePackage", "index.plist is a link that leads out of the package",
+                   [](const QString &path, auto, auto) { link_member(path, "index.plist", "/etc/passwd"); }},
+        BrokenCase{"ContentLinksToAFolderOutside", "content.md is a link that leads out of the package",
+                   [](const QString &path, auto, auto) { link_member(path, "content.md", ".."); }},
+        BrokenCase{"ContentIsALinkLoop", "content.md is a link that leads round in a loop",
+                   [](const QString &path, auto, auto) { link_member(path, "content.md", "content.md"); }},
+        BrokenCase{"ContentIsAPipe", "content.md is a named pipe (FIFO), not a file",
+                   [](const QString &path, auto, auto) {
+                       QFile::remove(path + "/content.md");
+                       ASSERT_EQ(::mkfifo(native(path + "/content.md").constData(), 0644), 0);
+                   }},
+        BrokenCase{"IndexIsADevice", "index.plist is a device, not a file",
+                   [](const QString &path, auto, auto) {
+                       QFile::remove(path + "/index.plist");
+                       // The numbers of /dev/null: reading it would give an empty archive.
+                       if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+                           GTEST_SKIP() << "cannot make a device node here";
+                   }},
+        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 16 MiB",
+                   [](const QString &path, auto, auto) { grow_member(path, "content.md", (qint64(16) << 20) + 1); }},
+        BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
+                   [](const QString &path, auto, auto) { grow_member(path, "index.plist", (qint64(16) << 20) + 1); }},
+        BrokenCase{"UnreadableIndex", "index.plist: Permission denied",
+                   [](const QString &path, auto, auto) { ::chmod(native(path + "/index.plist").constData(), 0); },
+                   true},
+        BrokenCase{"UnreadableFolder", "Permission denied",
+                   [](const QString &path, auto, auto) { ::chmod(QFile::encodeName(path).constData(), 0); }, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A failed save leaves the saved package as it was and the document as it was.

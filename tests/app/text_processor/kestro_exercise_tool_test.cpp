@@ -157,6 +157,26 @@ TEST_F(ExerciseTool, ReadsADocumentPackage)
     EXPECT_EQ(run({package, "--settings", "{}"}).status, 1);
 }
 
+// A setting whose stored value cannot be used takes its default, and a line on standard error says
+// which; the exercise is made all the same.
+TEST_F(ExerciseTool, APackageSettingThatCannotBeUsedIsNamedAndTakesItsDefault)
+{
+    PackageHost host("A _b_ c");
+    host.set("gap_fill_character", qint64(5));
+    host.set("include_task", false);
+    host.set("task_show_credits", false);
+    const QString package = dir.filePath("exercise.kestro");
+    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+
+    const Result result = run({package});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, "kestro-exercise: The setting “gap_fill_character” of LXTextProcessingConfig holds 5, which "
+                          "is not of the type “string”; it uses its default “_” instead.\n");
+    const auto printed = sections(result.out);
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A __(1cr) c")));
+}
+
 // Hostile settings end quickly with a clipped exercise; the diagnostic goes to standard error,
 // so standard output still holds nothing but the JSON lines.
 TEST_F(ExerciseTool, ClippingIsReportedOnStandardErrorOnly)

@@ -210,8 +210,10 @@ TEST_P(PlatformValue, ReadsIntoTheSetting)
     EXPECT_EQ(model->value_for_key(c.key)->value(), c.expected);
 }
 
-// Sliders archive reals, whole or the stops between (20 stops over 0 to 20 lie 20/19 apart), check
-// boxes 0/1, text fields string objects.
+// Sliders archive reals, whole or the stops between (20 stops over 0 to 20 lie 20/19 apart), which
+// are kept as they are; check boxes 0/1, text fields string objects.
+const double EQUAL_STOP = 5 + 3 * 25.0 / 29;  // the fourth of 30 stops over 5 to 30
+const double COUNT_STOP = 2 * 20.0 / 19;
 INSTANTIATE_TEST_SUITE_P(
     Tolerated, PlatformValue,
     ::testing::Combine(
@@ -219,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
             PlatformValueCase{"RealInInteger", "processing", "gap_length", "integer",
                               [](PlatformArchive &a) { return a.add(plist_new_real(4.0)); }, qint64(4)},
             PlatformValueCase{"SliderStopInInteger", "processing", "gap_length", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_real(5 + 3 * 25.0 / 29)); }, qint64(7)},
+                              [](PlatformArchive &a) { return a.add(plist_new_real(EQUAL_STOP)); }, EQUAL_STOP},
             PlatformValueCase{"SliderStopInCount", "processing", "hint_text_distractors_number", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_real(2 * 20.0 / 19)); }, qint64(2)},
+                              [](PlatformArchive &a) { return a.add(plist_new_real(COUNT_STOP)); }, COUNT_STOP},
             PlatformValueCase{"BooleanInInteger", "processing", "hint_obfuscate_mode", "integer",
                               [](PlatformArchive &a) { return a.add(plist_new_bool(1)); }, qint64(1)},
             PlatformValueCase{"LastCode", "processing", "hint_show_mode", "integer",

@@ -119,15 +119,36 @@ TEST(LXConfigModel, RestoringFitsValuesToTheirTypesAndKeepsDefaults)
     EXPECT_EQ((*mistyped)["text"]->value(), QVariant(QString("_")));
 }
 
+// A value the setting cannot take gives way to the default and is reported with it; absent and
+// null values are no misfits.
+TEST(LXConfigModel, ValuesThatDoNotFitAreReportedWithTheDefaultTheyGiveWayTo)
+{
+    TestModel model;
+    const ArchiveObject foreign{"NSColor", {"NSColor", "NSObject"}, {}};
+    QList<LXSettingMisfit> misfits;
+    const QList<QVariant> values = model.read_archive(model_with({
+                                                          {"count", ArchiveValue(foreign)},
+                                                          {"flag", setting(ArchiveValue(platform::ArchiveArray{}))},
+                                                          {"text", setting(ArchiveValue())},
+                                                      }),
+                                                      &misfits);
+    EXPECT_EQ(values, (QList<QVariant>{qint64(2), true, QString("_")}));
+    ASSERT_EQ(misfits.size(), 2);
+    EXPECT_EQ(misfits[0].key, QStringLiteral("count"));
+    EXPECT_EQ(misfits[0].held_class, QStringLiteral("NSColor"));
+    EXPECT_FALSE(misfits[0].held.isValid());
+    EXPECT_EQ(misfits[0].used, QVariant(qint64(2)));
+    EXPECT_EQ(misfits[1].key, QStringLiteral("flag"));
+    EXPECT_EQ(misfits[1].held_class, QStringLiteral("NSArray"));
+    EXPECT_EQ(misfits[1].fault, LXSettingMisfit::Fault::WrongKind);
+}
+
 TEST(LXConfigModel, MalformedArchivesAreRefusedWithAMessage)
 {
     TestModel model;
-    ArchiveObject foreign{"NSColor", {"NSColor", "NSObject"}, {}};
     const QList<ArchiveValue> bad = {
         ArchiveValue(QString("not a model")),
         model_with({}, "OtherModel"),
-        model_with({{"count", ArchiveValue(foreign)}}),
-        model_with({{"count", setting(ArchiveValue(platform::ArchiveArray{}))}}),
     };
     for (const ArchiveValue &archived : bad) {
         try {

@@ -148,8 +148,8 @@ TEST(LXConfigObject, CoercionToTheDataType)
     }
 }
 
-// An integer setting with a range holds the whole numbers in it and the stops of its sliders (a
-// slider set to a stop stores it as it is, fraction and all), each taken by its whole part.
+// An integer setting with a range holds the whole numbers in it and the stops of its sliders as
+// they are, fraction and all (a slider set to a stop stores it so).
 TEST(LXConfigObject, ARangeTakesItsWholeNumbersAndItsSlidersStops)
 {
     LXConfigObject setting(LXConfigObject::INTEGER, qint64(2));
@@ -166,8 +166,8 @@ TEST(LXConfigObject, ARangeTakesItsWholeNumbersAndItsSlidersStops)
         {qint64(31), qint64(31), {}},
         {qint64(std::numeric_limits<qint64>::max()), qint64(std::numeric_limits<qint64>::max()), {}},
         {12.0, qint64(12), qint64(12)},
-        {5.0 + 3 * 25.0 / 29, qint64(7), qint64(7)},  // the fourth stop of the equal-sizing slider
-        {5.0 + 28 * 25.0 / 29, qint64(29), qint64(29)},
+        {5.0 + 3 * 25.0 / 29, 5.0 + 3 * 25.0 / 29, 5.0 + 3 * 25.0 / 29},  // the equal-sizing slider's fourth stop
+        {5.0 + 28 * 25.0 / 29, 5.0 + 28 * 25.0 / 29, 5.0 + 28 * 25.0 / 29},
         {7.5, {}, {}},
         {0.5, {}, {}},
         {-2.7, {}, {}},

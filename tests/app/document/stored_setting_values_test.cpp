@@ -1,0 +1,252 @@
+// Setting values as packages hold them. Every stop of every slider, also after a switch of the
+// gap length's range (the slider keeps its tick count, so its stops fall between whole numbers),
+// opens as it is and is saved unchanged. A value of another kind or out of range, in either
+// settings model, never locks the text away: the document opens whole, that setting takes its
+// default, one note names the setting, what it held and what it uses, and the next save writes
+// the value in use.
+
+#include "document_test_support.hpp"
+#include "platform/foundation/document_controller.hpp"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace document_test;
+using platform::ArchiveValue;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+namespace {
+
+const QString TEXT = QStringLiteral("Ein _Text_.\r\nZweite Zeile \U0001F600\n");
+const char *const PROCESSING = "text_processing_config";
+const char *const SOURCE = "source_text_config";
+
+// A document whose every setting differs from its default, so a setting that falls back shows
+// and one that is mixed up with another does too.
+class StoredValueTest : public ::testing::Test {
+protected:
+    StoredValueTest()
+    {
+        change_every_setting(*stored_.text_processing_config(), 50);
+        change_every_setting(*stored_.source_text_config(), 150);
+    }
+
+    // The package of the stored document with the setting `key` of `model` replaced by `setting`.
+    QString package_with(const char *model, const QString &key, const ArchiveValue &setting)
+    {
+        ArchiveValue processing = stored_.text_processing_config()->encode();
+        ArchiveValue source = stored_.source_text_config()->encode();
+        ArchiveValue &changed = QByteArrayView(model) == PROCESSING ? processing : source;
+        changed = with_setting(changed, key, setting);
+        const QString package = dir_.filePath(QStringLiteral("Stored.kestro"));
+        write_package(package, {{"index.plist", settings_archive(source, processing)}, {"content.md", TEXT.toUtf8()}});
+        return package;
+    }
+    // The same with the setting object holding `value`.
+    QString package_with_value(const char *model, const QString &key, const ArchiveValue &value)
+    {
+        const ArchiveValue archived = with_value(config(stored_, model).encode(), key, value);
+        return package_with(model, key, *platform::findMember(archived.asObject()->members, key));
+    }
+
+    static LXConfigModel &config(LXKestroDocument &document, const char *model)
+    {
+        if (QByteArrayView(model) == PROCESSING)
+            return *document.text_processing_config();
+        return *document.source_text_config();
+    }
+    static LXConfigObject &setting(LXKestroDocument &document, const char *model, const QString &key)
+    {
+        return *config(document, model).value_for_key(key);
+    }
+
+    // Opens as the program does; the document belongs to the controller.
+    LXKestroDocument &open(const QString &package)
+    {
+        return *static_cast<LXKestroDocument *>(controller_.openDocument(package, false));
+    }
+
+    static void close(LXKestroDocument &document)
+    {
+        document.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    LXKestroDocument stored_;
+    QTemporaryDir dir_;
+    platform::DocumentController controller_{LXKestroDocument::DOCUMENT_TYPE,
+                                             [] { return std::make_unique<LXKestroDocument>(); }};
+};
+
+// The stops of a slider with tick-mark values only, as the slider computes them.
+QList<double> stops(double minimum, double maximum, int ticks)
+{
+    QList<double> values;
+    for (int i = 0; i < ticks; ++i)
+        values << minimum + (maximum - minimum) * i / (ticks - 1);
+    return values;
+}
+
+struct Slider {
+    const char *model;
+    const char *key;
+    double minimum, maximum;
+    int ticks;
+    const char *how;  // how the slider came to these stops
+};
+
+}  // namespace
+
+TEST_F(StoredValueTest, EverySlidersStopsOpenAsTheyAreAndSaveUnchanged)
+{
+    const Slider sliders[] = {
+        {PROCESSING, "gap_length", 1, 20, 20, "made under proportional sizing"},
+        {PROCESSING, "gap_length", 5, 30, 30, "made under equal sizing"},
+        {PROCESSING, "gap_length", 5, 30, 20, "made under proportional sizing, switched to equal"},
+        {PROCESSING, "gap_length", 1, 20, 30, "made under equal sizing, switched to proportional"},
+        {PROCESSING, "hint_text_distractors_number", 0, 20, 20, "20 marks"},
+        {PROCESSING, "hint_text_distractors_number", 0, 20, 21, "a mark at each whole number"},
+        {PROCESSING, "nth_word_gap_every", 0, 20, 20, "20 marks"},
+        {PROCESSING, "nth_word_gap_every", 0, 20, 21, "a mark at each whole number"},
+        {SOURCE, "nth_word_gap_every", 0, 20, 20, "20 marks"},
+        {SOURCE, "nth_word_gap_every", 0, 20, 21, "a mark at each whole number"},
+    };
+    for (const Slider &slider : sliders) {
+        for (const double stop : stops(slider.minimum, slider.maximum, slider.ticks)) {
+            SCOPED_TRACE(testing::Message() << slider.model << "." << slider.key << " " << slider.how << ": "
+                                            << QString::number(stop, 'g', 17).toStdString());
+            const QString package = package_with_value(slider.model, slider.key, ArchiveValue(stop));
+            {
+                LXKestroDocument &document = open(package);
+                EXPECT_EQ(setting(document, slider.model, slider.key).value().toDouble(), stop);
+                EXPECT_THAT(document.take_setting_notes(), testing::IsEmpty());
+                EXPECT_EQ(document.text_storage()->string(), TEXT);
+                document.save();
+                close(document);
+            }
+            LXKestroDocument &reread = open(package);
+            EXPECT_EQ(setting(reread, slider.model, slider.key).value().toDouble(), stop);
+            EXPECT_THAT(reread.take_setting_notes(), testing::IsEmpty());
+            close(reread);
+        }
+    }
+}
+
+namespace {
+
+struct MisfitCase {
+    const char *name;
+    const char *model;
+    const char *key;
+    ArchiveValue value;  // the setting's stored value
+    bool whole_setting;  // `value` stands in the place of the whole setting object
+    const char *note;    // what the note says after naming the setting
+};
+
+void PrintTo(const MisfitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MisfitValue : public StoredValueTest, public ::testing::WithParamInterface<MisfitCase> {};
+
+}  // namespace
+
+TEST_P(MisfitValue, OpensWithTheDefaultAndANoteAndSavesTheValueInUse)
+{
+    const MisfitCase &c = GetParam();
+    const QString package =
+        c.whole_setting ? package_with(c.model, c.key, c.value) : package_with_value(c.model, c.key, c.value);
+    LXKestroDocument fresh;
+    const QVariant default_value = setting(fresh, c.model, c.key).value();
+    QVariantMap expected = settings_of(stored_);
+    expected.insert(QString::fromLatin1(c.model) + u'/' + c.key, default_value);
+
+    LXKestroDocument &document = open(package);
+    EXPECT_EQ(document.text_storage()->string(), TEXT);
+    EXPECT_EQ(settings_of(document), expected);
+    const QString class_name = QByteArrayView(c.model) == PROCESSING ? QStringLiteral("LXTextProcessingConfig")
+                                                                     : QStringLiteral("LXSourceTextConfig");
+    const QStringList notes = document.take_setting_notes();
+    ASSERT_EQ(notes.size(), 1) << notes.join(u'\n').toStdString();
+    EXPECT_THAT(notes.first().toStdString(),
+                AllOf(HasSubstr(QStringLiteral("The setting “%1” of %2 holds ").arg(c.key, class_name).toStdString()),
+                      HasSubstr(c.note)));
+    EXPECT_THAT(document.take_setting_notes(), testing::IsEmpty()) << "the notes are handed out once";
+    EXPECT_FALSE(document.isDocumentEdited());
+
+    document.save();
+    close(document);
+    LXKestroDocument &reread = open(package);
+    EXPECT_EQ(settings_of(reread), expected);
+    EXPECT_THAT(reread.take_setting_notes(), testing::IsEmpty());
+    EXPECT_EQ(reread.text_storage()->string(), TEXT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MisfitValue,
+    ::testing::Values(
+        MisfitCase{"TextInAnInteger", PROCESSING, "gap_length", ArchiveValue("seven"), false,
+                   "“seven”, which is not of the type “integer”; it uses its default 2 instead."},
+        MisfitCase{"HalfInAnInteger", PROCESSING, "gap_length", ArchiveValue(0.5), false,
+                   "0.5, which is not of the type “integer”"},
+        MisfitCase{"FractionBetweenTheStopsOfEverySlider", PROCESSING, "gap_length", ArchiveValue(7.5), false,
+                   "7.5, which is not of the type “integer”"},
+        MisfitCase{"FractionBetweenACountSlidersStops", PROCESSING, "hint_text_distractors_number", ArchiveValue(1.5),
+                   false, "1.5, which is not of the type “integer”; it uses its default 0"},
+        MisfitCase{"NotANumber", PROCESSING, "gap_length", ArchiveValue(std::numeric_limits<double>::quiet_NaN()),
+                   false, "nan, which is not of the type “integer”"},
+        MisfitCase{"LengthBelowItsRange", PROCESSING, "gap_length", ArchiveValue(qint64(-3)), false,
+                   "-3, which is outside its range 1 to 30; it uses its default 2 instead."},
+        MisfitCase{"LengthBeyondItsRange", PROCESSING, "gap_length", ArchiveValue(31.0), false,
+                   "31, which is outside its range 1 to 30"},
+        MisfitCase{"CodeBeyondTheChoices", PROCESSING, "hint_show_mode",
+                   ArchiveValue(std::numeric_limits<qint64>::max()), false,
+                   "9223372036854775807, which is outside its range 0 to 4; it uses its default 0 instead."},
+        MisfitCase{"HalfInABoolean", PROCESSING, "gap_number_gaps", ArchiveValue(0.5), false,
+                   "0.5, which is not of the type “boolean”; it uses its default false instead."},
+        MisfitCase{"HugeRealInABoolean", PROCESSING, "include_key", ArchiveValue(1e300), false,
+                   "1e+300, which is not of the type “boolean”; it uses its default true instead."},
+        MisfitCase{"NumberInAText", PROCESSING, "gap_fill_character", ArchiveValue(qint64(5)), false,
+                   "5, which is not of the type “string”; it uses its default “_” instead."},
+        MisfitCase{"ListAsAValue", PROCESSING, "hint_distractors_list", ArchiveValue(platform::ArchiveArray{}), false,
+                   "an object of the class “NSArray”, which is not of the type “string”"},
+        MisfitCase{"MapInThePlaceOfTheSetting", PROCESSING, "hint_lower_case",
+                   ArchiveValue(platform::ArchiveDictionary{}), true,
+                   "an object of the class “NSDictionary”, which is not of the type “boolean”"},
+        MisfitCase{"TwoInABoolean", SOURCE, "nth_word_remove_gaps", ArchiveValue(qint64(2)), false,
+                   "2, which is not of the type “boolean”; it uses its default true instead."},
+        MisfitCase{"TagBeyondThePopUp", SOURCE, "lang_tag", ArchiveValue(6.0), false,
+                   "6, which is outside its range 1 to 5; it uses its default 1 instead."},
+        MisfitCase{"TextInATag", SOURCE, "lang_tag", ArchiveValue("de"), false,
+                   "“de”, which is not of the type “integer”"},
+        MisfitCase{"IntervalBeyondItsSlider", SOURCE, "nth_word_gap_every", ArchiveValue(qint64(21)), false,
+                   "21, which is outside its range 0 to 20; it uses its default 0 instead."},
+        MisfitCase{"IntervalBetweenItsStops", SOURCE, "nth_word_gap_every", ArchiveValue(0.5), false,
+                   "0.5, which is not of the type “integer”"},
+        MisfitCase{"SettingOfAnUnknownClass", SOURCE, "lang_tag", setting_object("NSURL", "integer", qint64(2)), true,
+                   "an object of the class “NSURL”, which is not of the type “integer”; it uses its default 1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StoredValueTest, EachMisfitOfBothModelsHasItsOwnNote)
+{
+    ArchiveValue processing = with_value(stored_.text_processing_config()->encode(), "gap_length", ArchiveValue("x"));
+    processing = with_value(processing, "hint_show_mode", ArchiveValue(qint64(7)));
+    const ArchiveValue source = with_value(stored_.source_text_config()->encode(), "lang_tag", ArchiveValue(0.0));
+    const QString package = dir_.filePath(QStringLiteral("Three.kestro"));
+    write_package(package, {{"index.plist", settings_archive(source, processing)}, {"content.md", TEXT.toUtf8()}});
+
+    LXKestroDocument &document = open(package);
+    const QStringList notes = document.take_setting_notes();
+    ASSERT_EQ(notes.size(), 3) << notes.join(u'\n').toStdString();
+    EXPECT_THAT(notes[0].toStdString(), HasSubstr("“hint_show_mode” of LXTextProcessingConfig holds 7"));
+    EXPECT_THAT(notes[1].toStdString(), HasSubstr("“gap_length” of LXTextProcessingConfig holds “x”"));
+    EXPECT_THAT(notes[2].toStdString(), HasSubstr("“lang_tag” of LXSourceTextConfig holds 0"));
+    EXPECT_EQ(document.text_storage()->string(), TEXT);
+}
