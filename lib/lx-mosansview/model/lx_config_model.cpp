@@ -18,7 +18,6 @@ void LXConfigModel::initialize()
                 emit setting_changed({key, object->previous_value(), object->value()});
         });
     }
-    setup_notification();
 }
 
 QStringList LXConfigModel::class_chain() const
@@ -65,15 +64,6 @@ void LXConfigModel::update_undo_manager()
     for (auto &entry : config_values_)
         entry.second->set_undo_manager(undo_manager_);
 }
-
-void LXConfigModel::setup_notification()
-{
-    platform::NotificationCenter::defaultCenter().addObserver(
-        static_cast<const void *>(this), notification_name(),
-        [this](const platform::Notification &notification) { process_config_changed(notification); });
-}
-
-void LXConfigModel::process_config_changed(const platform::Notification &) {}
 
 platform::ArchiveValue LXConfigModel::encode() const
 {

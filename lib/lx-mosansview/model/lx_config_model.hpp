@@ -1,7 +1,6 @@
 #pragma once
 // The base of the settings models: an ordered table of settings built from the concrete class's
-// defaults, lookup by key, the hand-over of the document's undo manager, the subscription to the
-// model's own change notification, and archiving.
+// defaults, lookup by key, the hand-over of the document's undo manager, and archiving.
 //
 // Changes flow out of a model as typed signals: every assignment of a setting's value (by a bound
 // control, by undo or redo, by code) is announced as setting_changed with the setting's key and
@@ -16,7 +15,6 @@
 #include "mosansview/module/lx_notification_name_module.hpp"
 #include "platform/foundation/key_value.hpp"
 #include "platform/foundation/keyed_archive.hpp"
-#include "platform/foundation/notification_center.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
 #include <QHash>
@@ -60,10 +58,6 @@ public:
     void set_undo_manager(platform::UndoManager *manager);
     void update_undo_manager();
 
-    void setup_notification();
-    // Called for every post of the model's notification name; does nothing here.
-    virtual void process_config_changed(const platform::Notification &notification);
-
     // The archived model: one member per setting key, each holding the archived setting.
     platform::ArchiveValue encode() const;
 
@@ -96,7 +90,7 @@ signals:
 
 protected:
     LXConfigModel();
-    // Builds the table and subscribes; concrete constructors call it once their overrides exist.
+    // Builds the table; concrete constructors call it once their overrides exist.
     void initialize();
 
 private:

@@ -45,19 +45,6 @@ TEST(LXConfigModel, UndoManagerReachesEverySetting)
         EXPECT_EQ(entry.second->undo_manager(), nullptr);
 }
 
-TEST(LXConfigModel, EveryModelHearsItsNameUntilItDies)
-{
-    auto first = std::make_unique<TestModel>();
-    TestModel second;
-    auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(TestModel::NOTIFICATION, nullptr, {{"key", "count"}, {"value", 3}});
-    EXPECT_EQ(first->received.size(), 1);
-    EXPECT_EQ(second.received.size(), 1);
-    first.reset();
-    center.post(TestModel::NOTIFICATION, nullptr, {{"key", "flag"}});
-    EXPECT_EQ(second.received.size(), 2);
-}
-
 TEST(LXConfigModel, ArchiveRestoresValuesWithoutUndoSteps)
 {
     TestModel original;

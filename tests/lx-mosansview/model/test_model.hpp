@@ -17,6 +17,4 @@ public:
     }
     QString class_name() const override { return QStringLiteral("TestModel"); }
     QString notification_name() const override { return NOTIFICATION; }
-    void process_config_changed(const platform::Notification &n) override { received.append(n.record); }
-    QList<QVariantMap> received;
 };
