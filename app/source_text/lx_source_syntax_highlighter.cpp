@@ -212,11 +212,11 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
     qsizetype from = range.location;
     qsizetype to = range.end();
     if (visible_source_) {
-        // Only what can be seen now, with a screen of margin on either side; the rest later.
+        // Only what can be seen now; the rest when it comes into view (scrolling restyles it
+        // before the view paints). Each block restyled here is laid out again within the edit.
         const Range visible = visible_range();
-        const qsizetype margin = std::max<qsizetype>(visible.length, 2000);
-        const qsizetype seen_from = std::max<qsizetype>(0, visible.location - margin);
-        const qsizetype seen_to = visible.end() + margin;
+        const qsizetype seen_from = visible.location;
+        const qsizetype seen_to = visible.end() + 1;
         auto remember = [&](qsizetype a, qsizetype b) {
             if (a >= b)
                 return;

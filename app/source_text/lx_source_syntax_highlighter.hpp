@@ -61,7 +61,7 @@ public:
     void update_formats();
 
     // Restyling of a view: with a source of the range the viewport shows, restyle() works on
-    // that range (with a screen of margin) at once and remembers the rest as stale, to be styled
+    // that range at once and remembers the rest as stale, to be styled
     // by restyle_stale() when it comes into view. attach_view() sets the source from the view and
     // calls restyle_stale() whenever it scrolls or resizes. The range is asked for once and then
     // kept, shifted with each edit, until the view scrolls or resizes (or a new source is set): in
