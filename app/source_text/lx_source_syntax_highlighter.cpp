@@ -188,11 +188,19 @@ LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const
 
 void LXSourceSyntaxHighlighter::restyle_stale()
 {
-    if (stale_from_ >= stale_to_)
-        return;
-    const Range stale = stale_range();
-    stale_from_ = stale_to_ = 0;
-    restyle(stale);
+    // Restyled lines can wrap otherwise (a hint's letter spacing) and so change what is in view:
+    // the view is asked again until nothing stale is shown.
+    for (int round = 0; round < 3 && stale_from_ < stale_to_; ++round) {
+        const Range stale = stale_range();
+        stale_from_ = stale_to_ = 0;
+        restyle(stale);
+        if (!visible_source_ || stale_from_ >= stale_to_)
+            return;
+        const Range shown = visible_range();
+        forget_visible_range();
+        if (visible_range() == shown)
+            return;
+    }
 }
 
 void LXSourceSyntaxHighlighter::shift_stale(qsizetype position, qsizetype removed, qsizetype added)
