@@ -107,14 +107,14 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
     shift_stale(position, removed, added);
     // The edited blocks too, so the hook leaves nothing stale whoever calls it (QSyntaxHighlighter's
     // reformat after the hook then finds them up to date).
-    rehighlight_blocks(result.changed);
-    rehighlight_blocks({position, std::max(added, 1)});
+    rehighlight_blocks(result.changed, false);
+    rehighlight_blocks({position, std::max(added, 1)}, false);
     return result;
 }
 
 void LXSourceSyntaxHighlighter::restyle(Range range)
 {
-    rehighlight_blocks(range);
+    rehighlight_blocks(range, true);
 }
 
 void LXSourceSyntaxHighlighter::reset_from_document()
@@ -212,7 +212,7 @@ void LXSourceSyntaxHighlighter::shift_stale(qsizetype position, qsizetype remove
     stale_to_ = std::max(map(stale_to_), position + added);
 }
 
-void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
+void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, bool with_margin)
 {
     QTextDocument *doc = document();
     if (!doc || range.length <= 0)
@@ -221,10 +221,13 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
     qsizetype to = range.end();
     if (visible_source_) {
         // Only what can be seen now; the rest when it comes into view (scrolling restyles it
-        // before the view paints). Each block restyled here is laid out again within the edit.
+        // before the view paints). An edit restyles no more: each block restyled there is laid out
+        // again within the edit. Scrolling restyles a screen of margin on either side, which also
+        // has the layout reach that far before the view gets there.
         const Range visible = visible_range();
-        const qsizetype seen_from = visible.location;
-        const qsizetype seen_to = visible.end() + 1;
+        const qsizetype margin = with_margin ? std::max<qsizetype>(visible.length, 2000) : 0;
+        const qsizetype seen_from = std::max<qsizetype>(0, visible.location - margin);
+        const qsizetype seen_to = visible.end() + 1 + margin;
         auto remember = [&](qsizetype a, qsizetype b) {
             if (a >= b)
                 return;
