@@ -173,7 +173,7 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
             [this] {
                 restyle_queued_ = false;
                 forget_visible_range();
-                restyle_stale();
+                restyle_stale(false);
             },
             Qt::QueuedConnection);
     };
@@ -186,14 +186,14 @@ LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const
     return {stale_from_, stale_to_ - stale_from_};
 }
 
-void LXSourceSyntaxHighlighter::restyle_stale()
+void LXSourceSyntaxHighlighter::restyle_stale(bool with_margin)
 {
     // Restyled lines can wrap otherwise (a hint's letter spacing) and so change what is in view:
     // the view is asked again until nothing stale is shown.
     for (int round = 0; round < 3 && stale_from_ < stale_to_; ++round) {
         const Range stale = stale_range();
         stale_from_ = stale_to_ = 0;
-        restyle(stale);
+        rehighlight_blocks(stale, with_margin);
         if (!visible_source_ || stale_from_ >= stale_to_)
             return;
         const Range shown = visible_range();

@@ -70,7 +70,9 @@ public:
     using VisibleRangeSource = std::function<Range()>;
     void set_visible_range_source(VisibleRangeSource source);
     void attach_view(QTextEdit *view);
-    void restyle_stale();
+    // With the margin as scrolling restyles; without it, only what is in view (after an edit has
+    // changed the scroll range).
+    void restyle_stale(bool with_margin = true);
     // The positions still waiting for restyling; empty when none.
     Range stale_range() const;
 
