@@ -33,6 +33,11 @@ void LXTextAttributeTable::reset(const QString &text)
     std::vector<qsizetype> positions;
     append_markers(text, 0, text.size(), positions);
     gaps_.clear();
+    kept_.clear();
+    resume_.reset();
+    kept_shift_ = 0;
+    kept_breaks_ = 0;
+    joined_ = false;
     pair_markers(positions, 0, gaps_);
     rebuild_shifts(std::move(positions));
     length_ = text.size();
@@ -88,20 +93,98 @@ qsizetype LXTextAttributeTable::first_marker_at_or_after(qsizetype position) con
 void LXTextAttributeTable::pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker,
                                         std::vector<GapEntry> &out)
 {
-    // "_(.+?)_": an opening marker closes at the first marker at least two characters on.
-    std::size_t k = first_marker;
-    while (k + 1 < positions.size()) {
-        const std::size_t close = positions[k + 1] >= positions[k] + 2 ? k + 1 : k + 2;
-        if (close >= positions.size())
-            break;
+    const auto position = [&](qsizetype i) { return positions[std::size_t(i)]; };
+    qsizetype k = qsizetype(first_marker);
+    for (qsizetype close; (close = closing_marker(k, qsizetype(positions.size()), position)) >= 0; k = close + 1) {
         GapEntry gap;
         gap.open = std::int32_t(k);
         gap.close = std::int32_t(close);
         gap.hint_offset = NOT_SCANNED;
         gap.id = next_id_++;
         out.push_back(std::move(gap));
-        k = close + 1;
     }
+}
+
+// --- the lazy pairing after an edit ---
+
+LXTextAttributeTable::Step LXTextAttributeTable::pair_next(std::pair<qsizetype, qsizetype> *dropped) const
+{
+    if (!resume_)
+        return Step::None;
+    const qsizetype open = qsizetype(*resume_);
+    const qsizetype close = closing_marker(open, marker_count(), [this](qsizetype i) { return marker_position(i); });
+    if (close < 0) {
+        resume_.reset();
+        kept_.clear();
+        kept_breaks_ = 0;
+        return Step::None;
+    }
+    resume_ = std::size_t(close) + 1;
+    // Kept gaps that open before this one can come back no more.
+    while (!kept_.empty() && kept_.back().open + kept_shift_ < open) {
+        if (dropped) {
+            dropped->first = std::min(dropped->first, marker_position(kept_.back().open + kept_shift_));
+            dropped->second = std::max(dropped->second, marker_position(kept_.back().close + kept_shift_) + 1);
+        }
+        kept_breaks_ -= kept_.back().break_after ? 1 : 0;
+        kept_.pop_back();
+    }
+    if (!kept_.empty() && kept_.back().open + kept_shift_ == open && kept_.back().close + kept_shift_ == close) {
+        GapEntry gap = std::move(kept_.back());
+        kept_.pop_back();
+        const bool broken = gap.break_after;
+        kept_breaks_ -= broken ? 1 : 0;
+        gap.open = std::int32_t(open);
+        gap.close = std::int32_t(close);
+        gap.break_after = false;
+        gaps_.push_back(std::move(gap));
+        joined_ = !broken && kept_breaks_ == 0;
+        return joined_ ? Step::Joined : Step::Kept;
+    }
+    GapEntry gap;
+    gap.open = std::int32_t(open);
+    gap.close = std::int32_t(close);
+    gap.hint_offset = NOT_SCANNED;
+    gap.id = next_id_++;
+    gaps_.push_back(std::move(gap));
+    return Step::Made;
+}
+
+// Pairs on until a gap opens at or after `position` (so every gap that holds a character before it
+// is paired), or to the end.
+void LXTextAttributeTable::pair_to_position(qsizetype position) const
+{
+    while (resume_ && (gaps_.empty() || marker_position(gaps_.back().open) < position))
+        pair_next();
+}
+
+void LXTextAttributeTable::pair_to_count(qsizetype count) const
+{
+    while (resume_ && qsizetype(gaps_.size()) < count)
+        pair_next();
+}
+
+// The paired gaps from `first` on lie wholly after an edit: they join the kept list (in front of
+// what it held, which lies after them), their marker indices taken below the current ones.
+void LXTextAttributeTable::keep_gaps_after(std::size_t first)
+{
+    // While the pairing is open, the last paired gap is not followed by the first kept one.
+    const bool open_behind = resume_.has_value() && !joined_;
+    for (std::size_t i = gaps_.size(); i-- > first;) {
+        GapEntry gap = std::move(gaps_[i]);
+        gap.open = std::int32_t(gap.open - kept_shift_);
+        gap.close = std::int32_t(gap.close - kept_shift_);
+        gap.break_after = open_behind && i + 1 == gaps_.size();
+        kept_breaks_ += gap.break_after ? 1 : 0;
+        kept_.push_back(std::move(gap));
+    }
+    gaps_.resize(first);
+}
+
+qsizetype LXTextAttributeTable::gap_count() const
+{
+    pair_all();
+    return qsizetype(gaps_.size());
 }
 
 void LXTextAttributeTable::scan_hint(const GapEntry &gap, const QString &text) const
@@ -180,80 +263,12 @@ struct LXTextAttributeTable::EditWindow {
     }
 };
 
-// The old gaps after the kept ones, walked in text order beside the new gaps: a new gap takes the
-// identity of an old one wholly after the window with the same markers; every other gap, old or
-// new, widens the changed range.
-class LXTextAttributeTable::OldGapWalk {
-public:
-    OldGapWalk(std::vector<GapEntry> old, std::vector<qsizetype> old_positions, const EditWindow &window)
-        : old_(std::move(old)), old_positions_(std::move(old_positions)), window_(window), from_(window.position),
-          to_(window.position + window.added)
-    {
-    }
-
-    // Passes the old gaps that start up to `open` in the new text; true when `gap` took the
-    // identity of one of them.
-    bool pass_to(GapEntry &gap, qsizetype open, qsizetype close)
-    {
-        while (next_ < old_.size()) {
-            const GapEntry &old = old_[next_];
-            const qsizetype old_open = old_positions_[std::size_t(old.open)];
-            if (window_.start_after(old_open) > open)
-                break;
-            ++next_;
-            if (old_open >= window_.old_end() && old_open + window_.delta() == open &&
-                old_positions_[std::size_t(old.close)] + window_.delta() == close) {
-                take_identity(gap, old);
-                return true;
-            }
-            widen_by(old);
-        }
-        widen(open, close + 1);
-        return false;
-    }
-
-    // The changed range once every new gap was passed, within a text of `length` characters.
-    Range changed(qsizetype length)
-    {
-        for (; next_ < old_.size(); ++next_)
-            widen_by(old_[next_]);
-        const qsizetype from = std::clamp<qsizetype>(from_, 0, length);
-        return {from, std::clamp<qsizetype>(to_, from, length) - from};
-    }
-
-private:
-    static void take_identity(GapEntry &gap, const GapEntry &old)
-    {
-        gap.id = old.id;
-        gap.object = old.object;
-        gap.hint_offset = old.hint_offset;
-        gap.hint_length = old.hint_length;
-        gap.key_offset = old.key_offset;
-        gap.key_length = old.key_length;
-    }
-    void widen(qsizetype from, qsizetype to)
-    {
-        from_ = std::min(from_, from);
-        to_ = std::max(to_, to);
-    }
-    void widen_by(const GapEntry &old)
-    {
-        widen(window_.start_after(old_positions_[std::size_t(old.open)]),
-              window_.end_after(old_positions_[std::size_t(old.close)] + 1));
-    }
-
-    std::vector<GapEntry> old_;
-    std::vector<qsizetype> old_positions_;
-    EditWindow window_;
-    std::size_t next_ = 0;
-    qsizetype from_;
-    qsizetype to_;
-};
-
 LXTextAttributeTable::EditResult LXTextAttributeTable::apply_edit(const QString &text, qsizetype position,
                                                                   qsizetype removed, qsizetype added)
 {
     const EditWindow window = EditWindow::clamped(length_, text.size(), position, removed, added);
+    // Every gap that can hold a character of the window, and the one after it, paired first.
+    pair_to_position(window.old_end() + 1);
     ++revision_;
     length_ = text.size();
     const qsizetype lo = first_marker_at_or_after(window.position);
@@ -303,16 +318,26 @@ void LXTextAttributeTable::renew(GapEntry &gap)
 }
 
 // Markers [lo, hi) went and `new_markers` came: the gaps that close before the window keep their
-// pairs (pairing runs from the left and reads no marker beyond a gap's closing one), the rest are
-// paired anew, and those that come back with the same markers keep their identity.
+// pairs (pairing runs from the left and reads no marker beyond a gap's closing one), those that
+// open behind it are kept for the new pairing to take over, and the pairing resumes between them,
+// here only until it joins the kept gaps again (the rest when a reader asks).
 LXTextAttributeTable::EditResult LXTextAttributeTable::repair_markers(const EditWindow &window, qsizetype lo,
                                                                       qsizetype hi,
                                                                       const std::vector<qsizetype> &new_markers)
 {
     const auto kept_end =
         std::partition_point(gaps_.begin(), gaps_.end(), [&](const GapEntry &gap) { return gap.close < lo; });
+    const auto behind = std::partition_point(kept_end, gaps_.end(), [&](const GapEntry &gap) { return gap.open < hi; });
     const std::size_t kept = std::size_t(kept_end - gaps_.begin());
     const std::size_t first_marker = kept > 0 ? std::size_t(gaps_[kept - 1].close) + 1 : 0;
+    // What the gaps that went with the edit covered, in the new text.
+    std::pair<qsizetype, qsizetype> changed{window.position, window.position + window.added};
+    if (kept_end != behind) {
+        changed.first = std::min(changed.first, window.start_after(marker_position(kept_end->open)));
+        changed.second = std::max(changed.second, window.end_after(marker_position(std::prev(behind)->close) + 1));
+    }
+    keep_gaps_after(std::size_t(behind - gaps_.begin()));
+    gaps_.resize(kept);
 
     std::vector<qsizetype> old_positions = flat_positions();
     std::vector<qsizetype> positions;
@@ -321,33 +346,51 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::repair_markers(const Edit
     positions.insert(positions.end(), new_markers.begin(), new_markers.end());
     for (std::size_t i = std::size_t(hi); i < old_positions.size(); ++i)
         positions.push_back(old_positions[i] + window.delta());
-
-    OldGapWalk walk({std::make_move_iterator(kept_end), std::make_move_iterator(gaps_.end())}, std::move(old_positions),
-                    window);
-    gaps_.resize(kept);
-    pair_markers(positions, first_marker, gaps_);
-    for (std::size_t n = kept; n < gaps_.size(); ++n) {
-        GapEntry &gap = gaps_[n];
-        walk.pass_to(gap, positions[std::size_t(gap.open)], positions[std::size_t(gap.close)]);
-    }
     rebuild_shifts(std::move(positions));
-    return {walk.changed(length_), true};
+    kept_shift_ += qsizetype(new_markers.size()) - (hi - lo);
+    resume_ = first_marker;
+    joined_ = false;
+
+    // A gap typed or deleted in the middle joins the kept gaps again within a gap or two; a stray
+    // marker flips every later pair and never does: then everything behind it counts as changed.
+    constexpr int JOIN_REACH = 32;
+    bool joined = false;
+    for (int step = 0; step < JOIN_REACH && !joined; ++step) {
+        const Step done = pair_next(&changed);
+        if (done == Step::None) {
+            changed.second = length_;
+            break;
+        }
+        joined = done == Step::Joined;
+        if (done == Step::Made) {
+            const Range made = gap_range(gaps_.back());
+            changed.first = std::min(changed.first, made.location);
+            changed.second = std::max(changed.second, made.end());
+        }
+    }
+    if (resume_ && !joined)
+        changed.second = length_;
+    const qsizetype from = std::clamp<qsizetype>(changed.first, 0, length_);
+    return {{from, std::clamp<qsizetype>(changed.second, from, length_) - from}, true};
 }
 
 // --- queries ---
 
 LXTextAttributeTable::Range LXTextAttributeTable::gap_range(qsizetype index) const
 {
+    pair_to_count(index + 1);
     return gap_range(gaps_[std::size_t(index)]);
 }
 
 std::uint64_t LXTextAttributeTable::gap_id(qsizetype index) const
 {
+    pair_to_count(index + 1);
     return gaps_[std::size_t(index)].id;
 }
 
 LXTextAttributeTable::GapInfo LXTextAttributeTable::gap(qsizetype index, const QString &text) const
 {
+    pair_to_count(index + 1);
     const GapEntry &entry = gaps_[std::size_t(index)];
     if (entry.hint_offset == NOT_SCANNED)
         scan_hint(entry, text);
@@ -374,6 +417,7 @@ qsizetype LXTextAttributeTable::gap_index_at(qsizetype position) const
 std::pair<qsizetype, qsizetype> LXTextAttributeTable::gaps_overlapping(qsizetype from, qsizetype to) const
 {
     // First gap that ends after `from`, first gap that opens at or after `to`.
+    pair_to_position(to);
     auto first = std::partition_point(gaps_.begin(), gaps_.end(),
                                       [&](const GapEntry &gap) { return marker_position(gap.close) + 1 <= from; });
     auto last =
@@ -413,6 +457,7 @@ std::vector<LXTextAttributeTable::Run> LXTextAttributeTable::runs_in(const QStri
 
 std::shared_ptr<LXGap> LXTextAttributeTable::gap_object(qsizetype index, const QString &text) const
 {
+    pair_to_count(index + 1);
     const GapEntry &entry = gaps_[std::size_t(index)];
     if (!entry.object) {
         const Range range = gap_range(entry);

@@ -18,10 +18,16 @@
 //    text and different ids;
 //  - a revision, counted up at every edit, by which readers cache what they derive from it.
 //
-// An edit that adds or removes a marker re-pairs from the first gap it touches to the end: the
-// markers after it can flip (one stray marker changes every later pair), so that costs time in
-// proportion to the markers, never to the text. Gaps whose markers and text are untouched keep
-// their ids and gap objects.
+// An edit that adds or removes a marker re-pairs from the first gap it touches, and only as far as
+// it must: the markers after it can flip (one stray marker typed at the top makes every later
+// closing marker an opening one), and pairing them all at once would cost time for gaps nobody
+// looks at. The gaps that lay wholly after the edit are kept as they were, as one list whose
+// marker indices move by one shift for the markers the edit added or removed; the new pairing
+// goes on from the edit only as far as a reader asks (the gaps in view, a gap by index, the count)
+// and takes over each kept gap it meets with the same markers, id and gap object included. Where
+// it meets them again soon (a gap typed in the middle), the edit reports the change up to there;
+// where it does not (the flip), it reports the rest of the text as changed, and the highlighter
+// styles it as it comes into view. Gaps whose markers and text are untouched keep their ids.
 //
 // Positions are UTF-16 offsets into the plain text (each paragraph break one "\n", as
 // TextStorage::plainString gives it). The table does not hold the text; the calls that must read
@@ -32,6 +38,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LXGap;
@@ -82,10 +89,25 @@ public:
     // the text are clamped.
     EditResult apply_edit(const QString &text, qsizetype position, qsizetype removed, qsizetype added);
 
+    // The one pairing rule of gap markers, as the gap pattern "_(.+?)_" pairs them from the left:
+    // the opening marker `open` closes at the next marker when that lies at least two code units
+    // on (one character or more between), otherwise at the one after it (a marker right behind
+    // the opening one is part of the gap's text). `count` is the number of markers and
+    // `position(i)` the position of marker i, in text order. Returns the index of the closing
+    // marker, or -1 when there is none: then `open` and every marker after it are plain text.
+    template <typename Position>
+    static qsizetype closing_marker(qsizetype open, qsizetype count, const Position &position)
+    {
+        if (open + 1 >= count)
+            return -1;
+        const qsizetype close = position(open + 1) >= position(open) + 2 ? open + 1 : open + 2;
+        return close < count ? close : -1;
+    }
+
     qsizetype text_length() const { return length_; }
     std::uint64_t revision() const { return revision_; }
 
-    qsizetype gap_count() const { return qsizetype(gaps_.size()); }
+    qsizetype gap_count() const;
     qsizetype marker_count() const { return qsizetype(base_.size()); }
     qsizetype marker_position(qsizetype index) const;
     // The gap at `index`; `text` is the current text, from which its hint is read on first need.
@@ -119,6 +141,9 @@ private:
         mutable std::int32_t key_length = 0;
         std::uint64_t id = 0;
         mutable std::shared_ptr<LXGap> object;
+        // In the kept list: the next kept gap is not the one the pairing reaches from this one
+        // (the list was kept while the pairing behind it was still open).
+        bool break_after = false;
     };
 
     // Marker positions: base_[i] plus the sum of the shifts recorded at indices <= i.
@@ -129,10 +154,19 @@ private:
 
     void pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker, std::vector<GapEntry> &out);
 
+    // The lazy pairing after an edit (see the head comment).
+    // What one step of it did: nothing left to pair, a new gap, a kept gap taken over, or a kept gap
+    // taken over behind which the kept list goes on as the pairing does (it has joined).
+    enum class Step : std::uint8_t { None, Made, Kept, Joined };
+    Step pair_next(std::pair<qsizetype, qsizetype> *dropped = nullptr) const;
+    void pair_to_position(qsizetype position) const;
+    void pair_to_count(qsizetype count) const;
+    void pair_all() const { pair_to_count(marker_count()); }
+    void keep_gaps_after(std::size_t first);
+
     // The steps of an edit (see the .cpp): its window, the cheap case of markers that only move,
     // and the re-pairing from the first gap the edit touches.
     struct EditWindow;
-    class OldGapWalk;
     bool changes_adjacency(qsizetype marker, qsizetype delta) const;
     EditResult shift_markers(const EditWindow &window, qsizetype first_marker);
     EditResult repair_markers(const EditWindow &window, qsizetype lo, qsizetype hi,
@@ -143,8 +177,18 @@ private:
 
     std::vector<qsizetype> base_;
     std::vector<qsizetype> tree_;  // Fenwick tree of shifts, 1-based
-    std::vector<GapEntry> gaps_;
+    // The gaps paired so far, in text order. Readers pair on as far as they need (const calls), so
+    // the pairing state is mutable; what it yields is fixed by the text.
+    mutable std::vector<GapEntry> gaps_;
+    // While the pairing is open: the marker it resumes at, and the gaps kept from before the edits
+    // (wholly after them), in reverse text order, their marker indices `kept_shift_` below the
+    // current ones; `kept_breaks_` counts those with break_after.
+    mutable std::optional<std::size_t> resume_;
+    mutable std::vector<GapEntry> kept_;
+    qsizetype kept_shift_ = 0;
+    mutable qsizetype kept_breaks_ = 0;
+    mutable bool joined_ = false;
     qsizetype length_ = 0;
     std::uint64_t revision_ = 0;
-    std::uint64_t next_id_ = 1;
+    mutable std::uint64_t next_id_ = 1;
 };

@@ -107,14 +107,14 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
     shift_stale(position, removed, added);
     // The edited blocks too, so the hook leaves nothing stale whoever calls it (QSyntaxHighlighter's
     // reformat after the hook then finds them up to date).
-    rehighlight_blocks(result.changed);
-    rehighlight_blocks({position, std::max(added, 1)});
+    rehighlight_blocks(result.changed, false);
+    rehighlight_blocks({position, std::max(added, 1)}, false);
     return result;
 }
 
 void LXSourceSyntaxHighlighter::restyle(Range range)
 {
-    rehighlight_blocks(range);
+    rehighlight_blocks(range, true);
 }
 
 void LXSourceSyntaxHighlighter::reset_from_document()
@@ -173,7 +173,7 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
             [this] {
                 restyle_queued_ = false;
                 forget_visible_range();
-                restyle_stale();
+                restyle_stale(false);
             },
             Qt::QueuedConnection);
     };
@@ -186,13 +186,21 @@ LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const
     return {stale_from_, stale_to_ - stale_from_};
 }
 
-void LXSourceSyntaxHighlighter::restyle_stale()
+void LXSourceSyntaxHighlighter::restyle_stale(bool with_margin)
 {
-    if (stale_from_ >= stale_to_)
-        return;
-    const Range stale = stale_range();
-    stale_from_ = stale_to_ = 0;
-    restyle(stale);
+    // Restyled lines can wrap otherwise (a hint's letter spacing) and so change what is in view:
+    // the view is asked again until nothing stale is shown.
+    for (int round = 0; round < 3 && stale_from_ < stale_to_; ++round) {
+        const Range stale = stale_range();
+        stale_from_ = stale_to_ = 0;
+        rehighlight_blocks(stale, with_margin);
+        if (!visible_source_ || stale_from_ >= stale_to_)
+            return;
+        const Range shown = visible_range();
+        forget_visible_range();
+        if (visible_range() == shown)
+            return;
+    }
 }
 
 void LXSourceSyntaxHighlighter::shift_stale(qsizetype position, qsizetype removed, qsizetype added)
@@ -204,7 +212,7 @@ void LXSourceSyntaxHighlighter::shift_stale(qsizetype position, qsizetype remove
     stale_to_ = std::max(map(stale_to_), position + added);
 }
 
-void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
+void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, bool with_margin)
 {
     QTextDocument *doc = document();
     if (!doc || range.length <= 0)
@@ -212,11 +220,14 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range)
     qsizetype from = range.location;
     qsizetype to = range.end();
     if (visible_source_) {
-        // Only what can be seen now, with a screen of margin on either side; the rest later.
+        // Only what can be seen now; the rest when it comes into view (scrolling restyles it
+        // before the view paints). An edit restyles no more: each block restyled there is laid out
+        // again within the edit. Scrolling restyles a screen of margin on either side, which also
+        // has the layout reach that far before the view gets there.
         const Range visible = visible_range();
-        const qsizetype margin = std::max<qsizetype>(visible.length, 2000);
+        const qsizetype margin = with_margin ? std::max<qsizetype>(visible.length, 2000) : 0;
         const qsizetype seen_from = std::max<qsizetype>(0, visible.location - margin);
-        const qsizetype seen_to = visible.end() + margin;
+        const qsizetype seen_to = visible.end() + 1 + margin;
         auto remember = [&](qsizetype a, qsizetype b) {
             if (a >= b)
                 return;

@@ -60,8 +60,9 @@ public:
     // Takes the gap highlighter's formats anew (after its attribute set changed) and rehighlights.
     void update_formats();
 
-    // Restyling of a view: with a source of the range the viewport shows, restyle() works on
-    // that range (with a screen of margin) at once and remembers the rest as stale, to be styled
+    // Restyling of a view: with a source of the range the viewport shows, an edit restyles that
+    // range at once, restyle() that range and a screen around it, and both remember the rest as
+    // stale, to be styled
     // by restyle_stale() when it comes into view. attach_view() sets the source from the view and
     // calls restyle_stale() whenever it scrolls or resizes. The range is asked for once and then
     // kept, shifted with each edit, until the view scrolls or resizes (or a new source is set): in
@@ -69,7 +70,9 @@ public:
     using VisibleRangeSource = std::function<Range()>;
     void set_visible_range_source(VisibleRangeSource source);
     void attach_view(QTextEdit *view);
-    void restyle_stale();
+    // With the margin as scrolling restyles; without it, only what is in view (after an edit has
+    // changed the scroll range).
+    void restyle_stale(bool with_margin = true);
     // The positions still waiting for restyling; empty when none.
     Range stale_range() const;
 
@@ -81,7 +84,7 @@ protected:
 
 private:
     void contents_change(int position, int removed, int added);
-    void rehighlight_blocks(Range range);
+    void rehighlight_blocks(Range range, bool with_margin);
     QList<QTextLayout::FormatRange> block_formats(const QTextBlock &block, const QString &whole) const;
     void shift_stale(qsizetype position, qsizetype removed, qsizetype added);
     Range visible_range();

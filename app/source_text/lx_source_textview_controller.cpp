@@ -117,6 +117,7 @@ void LXSourceTextviewController::adopt_text()
 {
     shadow_ = string();
     shadow_.detach();  // edited in place from now on, never shared with the storage
+    figures_.reset();
 }
 
 void LXSourceTextviewController::make_highlighters()
@@ -214,6 +215,8 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
         attribute_table_->apply_edit(now, position, removed, added);
     if (!changed)
         return;
+    if (figures_)
+        figures_ = LXTextStatistics::recount(*figures_, shadow_, now, from, old_end, new_end);
     shadow_.replace(from, old_end - from, inserted.toString());
     emit recolour_requested(int(from), int(new_end), structural);
     schedule_counter_update();
@@ -309,10 +312,17 @@ void LXSourceTextviewController::update_counter()
     ++counter_updates_;
     // The statistics panel listens; the figures are counted only for a listener.
     if (isSignalConnected(QMetaMethod::fromSignal(&LXSourceTextviewController::statistics_changed)))
-        emit statistics_changed(LXTextStatistics::items(LXTextStatistics::count(string())));
+        emit statistics_changed(LXTextStatistics::items(figures()));
     if (auto *label = qobject_cast<QLabel *>(outline_view_outlet_.data()))
         label->setText(statistics_line(string()));
     emit counter_updated();
+}
+
+const LXTextStatistics::Figures &LXSourceTextviewController::figures()
+{
+    if (!figures_)
+        figures_ = LXTextStatistics::count(string());
+    return *figures_;
 }
 
 QString LXSourceTextviewController::statistics_line(const QString &text)

@@ -29,12 +29,14 @@
 // While an n-th word test preview runs the view is read-only.
 
 #include "modules/lx_kestro_connectors_module.hpp"
+#include "source_text/lx_text_statistics.hpp"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LXGapHighlighter;
@@ -140,6 +142,7 @@ signals:
 private:
     void contents_change(int position, int removed, int added);
     void adopt_text();
+    const LXTextStatistics::Figures &figures();
     bool pairs_with_lone_marker(qsizetype position) const;
     void gap_selection();
     void ungap_selection();
@@ -169,6 +172,9 @@ private:
     QMetaObject::Connection nth_connection_;
     // The plain text as the last reported change left it: what a change replaced is read here.
     QString shadow_;
+    // The statistics of shadow_, kept in step with each edit (counting 200 pages afresh at every
+    // keystroke costs more than the rest of it); absent until first asked for.
+    std::optional<LXTextStatistics::Figures> figures_;
     bool counter_pending_ = false;
     int counter_updates_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <array>
+#include <optional>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 
@@ -128,7 +129,70 @@ Tally tally(QStringView text)
     return {runs, sentences, code_points};
 }
 
+// How far a recount looks for white space around an edit before it counts the whole text.
+constexpr qsizetype RECOUNT_REACH = 4096;
+
+// White space that is neither a word character nor passed over by "\b": behind it the pass starts
+// afresh (no word runs on, no sentence mark looks past it).
+bool is_fresh_start(char16_t u)
+{
+    return !QChar::isSurrogate(u) && bmp_classes()[u] == SPACE;
+}
+
+// The stretch [start, end) of `before` around the edited [from, old_end) that begins behind such
+// white space (or at the text's start) and ends with it (or at the text's end); nullopt when none
+// lies within reach.
+std::optional<std::pair<qsizetype, qsizetype>> recount_stretch(QStringView before, qsizetype from, qsizetype old_end)
+{
+    const char16_t *s = before.utf16();
+    qsizetype start = from;
+    while (start > 0 && !is_fresh_start(s[start - 1])) {
+        if (from - start >= RECOUNT_REACH)
+            return std::nullopt;
+        --start;
+    }
+    qsizetype end = old_end;
+    while (end < before.size() && !is_fresh_start(s[end])) {
+        if (end - old_end >= RECOUNT_REACH)
+            return std::nullopt;
+        ++end;
+    }
+    return std::pair{start, std::min(end + 1, before.size())};
+}
+
+constexpr char16_t MARKER = u'_';
+
+// Whether the markers of `text` can pair differently around [from, to), which holds no marker:
+// only two markers that the edit leaves or makes adjacent pair otherwise ("__x_" against "_ _").
+bool borders_two_markers(QStringView text, qsizetype from, qsizetype to)
+{
+    return from > 0 && to < text.size() && text[from - 1] == MARKER && text[to] == MARKER;
+}
+
 }  // namespace
+
+LXTextStatistics::Figures LXTextStatistics::recount(const Figures &figures, QStringView before, QStringView after,
+                                                    qsizetype from, qsizetype old_end, qsizetype new_end)
+{
+    const std::optional<std::pair<qsizetype, qsizetype>> stretch = recount_stretch(before, from, old_end);
+    if (!stretch)
+        return count(after);
+    const auto [start, old_stop] = *stretch;
+    const qsizetype new_stop = old_stop - old_end + new_end;
+    const Tally old_part = tally(before.sliced(start, old_stop - start));
+    const Tally new_part = tally(after.sliced(start, new_stop - start));
+    Figures result = figures;
+    result.words += new_part.words - old_part.words;
+    result.sentences += new_part.sentences - old_part.sentences;
+    result.characters += new_part.code_points - old_part.code_points;
+    const bool pairing_may_change = before.sliced(from, old_end - from).contains(QChar(MARKER)) ||
+                                    after.sliced(from, new_end - from).contains(QChar(MARKER)) ||
+                                    borders_two_markers(before, from, old_end) ||
+                                    borders_two_markers(after, from, new_end);
+    if (pairing_may_change)
+        result.gaps = gap_count(after);
+    return result;
+}
 
 LXTextStatistics::Figures LXTextStatistics::count(QStringView text)
 {

@@ -43,6 +43,12 @@ public:
     };
 
     static Figures count(QStringView text);
+    // The figures of `after`, which is `before` with [from, old_end) replaced by [from, new_end),
+    // from `figures`, those of `before`: only the stretch between the white space around the
+    // edit is counted again (the count carries no state past a white-space character), and the
+    // gaps only when the edit can have changed how the markers pair. Equal to count(after).
+    static Figures recount(const Figures &figures, QStringView before, QStringView after, qsizetype from,
+                           qsizetype old_end, qsizetype new_end);
     static qsizetype word_count(QStringView text);
     static qsizetype sentence_count(QStringView text);
     static qsizetype gap_count(QStringView text);

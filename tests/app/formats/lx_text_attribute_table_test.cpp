@@ -263,6 +263,40 @@ TEST(TextAttributeTable, RandomEditsAgreeWithAFreshRead)
     }
 }
 
+// Edits that come while the pairing after an earlier one is still open (only a window of the text
+// was asked for in between, as the highlighter asks for the lines in view): the gaps and their
+// hints are still those of a fresh read, wherever and whenever they are asked for.
+TEST(TextAttributeTable, EditsWhileThePairingIsOpenAgreeWithAFreshRead)
+{
+    std::mt19937 random(36);
+    const QString alphabet = "ab_ _[]/_";
+    auto random_text = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet[std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(random)];
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QString text = random_text(std::uniform_int_distribution<int>(0, 400)(random));
+        Table table;
+        table.reset(text);
+        for (int step = 0; step < 8; ++step) {
+            // Mostly markers near the top, which flip what follows.
+            const qsizetype position =
+                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(text.size(), 12))(random);
+            const qsizetype removed =
+                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(2, text.size() - position))(random);
+            const QString inserted =
+                std::uniform_int_distribution<int>(0, 1)(random) ? QStringLiteral("_") : random_text(2);
+            text.replace(position, removed, inserted);
+            table.apply_edit(text, position, removed, inserted.size());
+            const qsizetype seen = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
+            table.runs_in(text, seen, std::min(text.size(), seen + 20));
+        }
+        ASSERT_EQ(table_gaps(table, text), reference(text)) << text.toStdString();
+    }
+}
+
 TEST(TextAttributeTable, WindowsPastTheEndAreClamped)
 {
     QString text = "_a_ b";

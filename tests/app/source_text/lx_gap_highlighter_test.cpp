@@ -8,6 +8,7 @@
 
 #include "formats/lx_color.hpp"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -220,6 +221,61 @@ TEST(SourceSyntaxHighlighter, OutOfViewBlocksWaitUntilShown)
     editor.highlighter->restyle_stale();
     EXPECT_EQ(editor.highlighter->stale_range().length, 0);
     EXPECT_EQ(looks(editor.doc), "gggg.g|ggg.g|ggg..");
+}
+
+// One letter per character over [from, to), as looks() gives them.
+std::string looks_in(QTextDocument &doc, qsizetype from, qsizetype to)
+{
+    return looks(doc).substr(std::size_t(from), std::size_t(to - from));
+}
+
+// A marker typed at the top of a long text flips every later pair, and deleting it flips them
+// back. In a view the highlighter styles only what is shown and the table pairs only as far as
+// that; whatever is shown, at once and when scrolled to, and every gap of the table, must be what
+// a fresh read of the text gives.
+TEST(SourceSyntaxHighlighter, MarkerAtTheTopOfManyGapsLooksAsAFreshReadWhereverShown)
+{
+    QString text;
+    for (int line = 0; line < 400; ++line)
+        text += QStringLiteral("%1 _ab_ cd _e [f/g]_ h _i\nj_ k\n").arg(line);
+    QTextEdit view;
+    view.setPlainText(text);
+    view.resize(400, 300);
+    view.show();
+    LXTextAttributeTable table;
+    LXGapHighlighter gaps(&view, &table);
+    LXSourceSyntaxHighlighter highlighter(view.document(), table, gaps);
+    highlighter.attach_view(&view);
+    highlighter.reset_from_document();
+    view.grab();
+
+    auto expect_as_fresh_read = [&](const char *when) {
+        const QString now = view.document()->toPlainText();
+        Editor fresh(now);
+        const std::string expected = looks(fresh.doc);
+        QScrollBar *bar = view.verticalScrollBar();
+        for (int value = 0;; value = std::min(value + bar->pageStep(), bar->maximum())) {
+            bar->setValue(value);
+            const Range shown = LXHighlighter::visible_range(&view);
+            EXPECT_EQ(looks_in(*view.document(), shown.location, shown.end()),
+                      expected.substr(std::size_t(shown.location), std::size_t(shown.length)))
+                << when << ", scrolled to " << value;
+            if (value == bar->maximum() || ::testing::Test::HasFailure())
+                break;
+        }
+        ASSERT_EQ(table.gap_count(), fresh.table.gap_count()) << when;
+        for (qsizetype i = 0; i < table.gap_count(); ++i)
+            ASSERT_EQ(table.gap_range(i), fresh.table.gap_range(i)) << when << ", gap " << i;
+        bar->setValue(0);
+    };
+    QTextCursor cursor(view.document());
+    cursor.insertText(QStringLiteral("_"));
+    expect_as_fresh_read("marker typed");
+    cursor.setPosition(1);
+    cursor.deletePreviousChar();
+    expect_as_fresh_read("marker deleted");
+    view.document()->undo();
+    expect_as_fresh_read("deletion undone");
 }
 
 TEST(SourceSyntaxHighlighter, GoesBeforeTheViewWithoutHearingItsOwnCleanUp)

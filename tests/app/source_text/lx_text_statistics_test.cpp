@@ -107,12 +107,11 @@ TEST(TextStatistics, HandsTheValuesOverInTheFixedOrder)
     EXPECT_EQ(LXCounterView().item_keys(), keys);
 }
 
-// The hand-written pass against the three ICU searches over random texts drawn from characters
-// that sit on the edges of the rules: marks, format characters, connector punctuation, white
-// space outside ASCII, surrogate pairs and lone surrogates, markers and sentence marks.
-TEST(TextStatistics, MatchesIcuOnRandomTexts)
+// Characters that sit on the edges of the rules: marks, format characters, connector punctuation,
+// white space outside ASCII, surrogate pairs and lone surrogates, markers and sentence marks.
+const QList<QString> &edge_pool()
 {
-    const QList<QString> pool = [] {
+    static const QList<QString> pool = [] {
         QList<QString> p;
         for (const char16_t *s :
              {u"a",          u"Z",          u"7",          u"_",         u"_",      u"_",      u".",      u"?",
@@ -125,14 +124,25 @@ TEST(TextStatistics, MatchesIcuOnRandomTexts)
         p << QString(QChar(0xD800)) << QString(QChar(0xDC00));  // lone surrogates
         return p;
     }();
+    return pool;
+}
+
+QString random_text(std::mt19937 &random, int max_length)
+{
+    std::uniform_int_distribution<qsizetype> pick(0, edge_pool().size() - 1);
+    QString text;
+    for (int n = std::uniform_int_distribution<int>(0, max_length)(random); n > 0; --n)
+        text += edge_pool().at(pick(random));
+    return text;
+}
+
+// The hand-written pass against the three ICU searches over random texts of edge characters.
+TEST(TextStatistics, MatchesIcuOnRandomTexts)
+{
     const IcuFigures icu;
     std::mt19937 random(20261212);
-    std::uniform_int_distribution<int> length(0, 40);
-    std::uniform_int_distribution<qsizetype> pick(0, pool.size() - 1);
     for (int round = 0; round < 20000; ++round) {
-        QString text;
-        for (int n = length(random); n > 0; --n)
-            text += pool.at(pick(random));
+        const QString text = random_text(random, 40);
         const Figures expected = icu.count(text);
         const Figures counted = LXTextStatistics::count(text);
         ASSERT_EQ(counted.words, expected.words) << describe(text);
@@ -140,6 +150,33 @@ TEST(TextStatistics, MatchesIcuOnRandomTexts)
         ASSERT_EQ(counted.gaps, expected.gaps) << describe(text);
         ASSERT_EQ(counted.characters, expected.characters);
     }
+}
+
+// The recount after an edit, from the figures before it, against a fresh count of the new text:
+// random edits of random texts (edges split surrogate pairs and markers, join and part words and
+// sentence marks), and edits in a stretch without white space longer than the recount's reach.
+TEST(TextStatistics, RecountAfterAnEditEqualsAFreshCount)
+{
+    std::mt19937 random(36);
+    auto check = [](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
+        QString after = before;
+        after.replace(from, removed, inserted);
+        const Figures recounted = LXTextStatistics::recount(LXTextStatistics::count(before), before, after, from,
+                                                            from + removed, from + inserted.size());
+        EXPECT_EQ(recounted, LXTextStatistics::count(after))
+            << describe(before) << " -> " << describe(after) << " at " << from;
+    };
+    for (int round = 0; round < 20000 && !::testing::Test::HasFailure(); ++round) {
+        const QString before = random_text(random, 40);
+        const qsizetype from = std::uniform_int_distribution<qsizetype>(0, before.size())(random);
+        const qsizetype removed =
+            std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(4, before.size() - from))(random);
+        check(before, from, removed, random_text(random, 4));
+    }
+    const QString unbroken = QString(6000, u'a') + QStringLiteral("_b_. c") + QString(6000, u'd');
+    check(unbroken, 6002, 1, QStringLiteral(" "));
+    check(unbroken, 3000, 0, QStringLiteral("_"));
+    check(unbroken, 6004, 1, QStringLiteral(". x"));
 }
 
 // Every assigned code point, in probes that reveal how "\b" and the sentence pattern take it:
