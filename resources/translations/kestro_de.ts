@@ -64,8 +64,12 @@
         <translation>es ist weder eine Datei noch ein Ordner</translation>
     </message>
     <message>
-        <source>its folders nest too deeply</source>
-        <translation>seine Ordner sind zu tief verschachtelt</translation>
+        <source>its folders nest more than %1 deep</source>
+        <translation>seine Ordner sind mehr als %1 Ebenen tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>another save into its folder did not finish in time</source>
+        <translation>ein anderes Speichern in seinen Ordner wurde nicht rechtzeitig fertig</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
