@@ -564,6 +564,18 @@
         <translation>Möchten Sie das Dokument „%1“ auf die zuletzt gesicherte Version zurücksetzen?</translation>
     </message>
     <message>
+        <source>The file has been changed by another program. Save anyway?</source>
+        <translation>Die Datei wurde von einem anderen Programm geändert. Trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>Saving the document “%1” replaces what the other program wrote.</source>
+        <translation>Wenn Sie das Dokument „%1“ speichern, wird ersetzt, was das andere Programm geschrieben hat.</translation>
+    </message>
+    <message>
+        <source>Save Anyway</source>
+        <translation>Trotzdem speichern</translation>
+    </message>
+    <message>
         <source>Your current changes will be lost.</source>
         <translation>Ihre aktuellen Änderungen gehen verloren.</translation>
     </message>
