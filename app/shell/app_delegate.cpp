@@ -5,11 +5,11 @@
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document.hpp"
+#include "platform/foundation/file_wrapper.hpp"
 #include "shell/lx_help_window.hpp"
 #include "templating/lx_template_chooser.hpp"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -212,14 +212,11 @@ void AppDelegate::open_template_window()
 
 std::optional<QString> AppDelegate::read_to_s(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(kestroLog, "Could not read %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(kestroLog, "Could not read %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    QByteArray bytes;
+    try {
+        bytes = platform::FileWrapper::readRegularFileContents(path);  // never waits on a named pipe
+    } catch (const platform::ReadError &error) {
+        qCWarning(kestroLog, "Could not read %s: %s", qUtf8Printable(path), qUtf8Printable(error.cause()));
         return std::nullopt;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);

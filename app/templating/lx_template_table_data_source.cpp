@@ -2,9 +2,9 @@
 
 #include "base/kestro_logging.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/file_wrapper.hpp"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
@@ -16,15 +16,16 @@ struct TextFile {
     QString error;
 };
 
-// The whole file as UTF-8 text, or why it cannot be had.
+// The whole file as UTF-8 text, or why it cannot be had. Only a regular file is read: a named pipe
+// in a template folder would keep the chooser waiting for ever.
 TextFile read_text(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, file.errorString()};
+    QByteArray bytes;
+    try {
+        bytes = platform::FileWrapper::readRegularFileContents(path);
+    } catch (const platform::ReadError &error) {
+        return {std::nullopt, error.cause()};
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())

@@ -61,6 +61,10 @@ public:
     explicit Template(std::string path) : path_(std::move(path))
     {
         if (ends_with(path_, ".zip") || ends_with(path_, ".docx")) {
+            // A named pipe in the template's place would keep the reader waiting for a writer.
+            std::error_code error;
+            if (fs::exists(path_, error) && !fs::is_regular_file(path_, error))
+                fail("the template " + path_ + " is not a regular file");
             int code = 0;
             archive_.reset(zip_open(path_.c_str(), ZIP_RDONLY, &code));
             if (!archive_)

@@ -64,8 +64,12 @@
         <translation>es ist weder eine Datei noch ein Ordner</translation>
     </message>
     <message>
-        <source>its folders nest too deeply</source>
-        <translation>seine Ordner sind zu tief verschachtelt</translation>
+        <source>its folders nest more than %1 deep</source>
+        <translation>seine Ordner sind mehr als %1 Ebenen tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>another save into its folder did not finish in time</source>
+        <translation>ein anderes Speichern in seinen Ordner wurde nicht rechtzeitig fertig</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
@@ -558,6 +562,18 @@
     <message>
         <source>Do you want to revert to the most recently saved version of the document “%1”?</source>
         <translation>Möchten Sie das Dokument „%1“ auf die zuletzt gesicherte Version zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program. Save anyway?</source>
+        <translation>Die Datei wurde von einem anderen Programm geändert. Trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>Saving the document “%1” replaces what the other program wrote.</source>
+        <translation>Wenn Sie das Dokument „%1“ speichern, wird ersetzt, was das andere Programm geschrieben hat.</translation>
+    </message>
+    <message>
+        <source>Save Anyway</source>
+        <translation>Trotzdem speichern</translation>
     </message>
     <message>
         <source>Your current changes will be lost.</source>

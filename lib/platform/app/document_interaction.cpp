@@ -330,6 +330,11 @@ bool DocumentInteraction::saveDocument(Document *document)
 {
     if (document->fileURL().isEmpty())
         return saveDocumentAs(document);
+    // Another program (or another instance of this one) wrote the file since: its work would be
+    // replaced without a word.
+    if (document->fileChangedOnDisk() &&
+        !Panels::current().confirmSaveOverChangedFile(windowFor(document), document->displayName()))
+        return false;
     try {
         document->save();
         return true;

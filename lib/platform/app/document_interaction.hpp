@@ -41,6 +41,9 @@ public:
     virtual SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) = 0;
     // Revert to Saved: true to go on.
     virtual bool confirmRevert(QWidget *parent, const QString &documentName) = 0;
+    // Save over a file another program changed since the document read or saved it: true to save
+    // anyway. Panels that do not ask save, as saving did before it asked.
+    virtual bool confirmSaveOverChangedFile(QWidget *, const QString &) { return true; }
     // One failure: what failed (one sentence) and the details (the cause, what was kept).
     virtual void showError(QWidget *parent, const QString &what, const QString &details) = 0;
     // Something the user should know that is no failure (what was left out of a file written).

@@ -262,6 +262,22 @@ bool QtPanels::confirmRevert(QWidget *parent, const QString &documentName)
     return box.clickedButton() == revert;
 }
 
+bool QtPanels::confirmSaveOverChangedFile(QWidget *parent, const QString &documentName)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(applicationName());
+    box.setText(localized("The file has been changed by another program. Save anyway?"));
+    box.setInformativeText(
+        localized("Saving the document “%1” replaces what the other program wrote.").arg(documentName));
+    QPushButton *save = box.addButton(localized("Save Anyway"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(localized("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == save;
+}
+
 void QtPanels::showError(QWidget *parent, const QString &what, const QString &details)
 {
     QMessageBox box(parent);

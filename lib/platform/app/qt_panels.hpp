@@ -34,6 +34,7 @@ public:
     QString chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension) override;
     SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) override;
     bool confirmRevert(QWidget *parent, const QString &documentName) override;
+    bool confirmSaveOverChangedFile(QWidget *parent, const QString &documentName) override;
     void showError(QWidget *parent, const QString &what, const QString &details) override;
     void showNotice(QWidget *parent, const QString &what, const QString &details) override;
     void showAbout(QWidget *parent) override;

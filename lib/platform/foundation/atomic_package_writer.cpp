@@ -12,6 +12,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,8 +23,13 @@ namespace platform {
 
 namespace {
 
-// Folders deeper than this are neither carried over nor removed.
-constexpr int kMaxDepth = 64;
+// A package whose folders nest deeper than this is not saved over: what lies below could not be
+// carried over. Each level holds two descriptors open while it is carried.
+constexpr int kMaxDepth = FileWrapper::kMaxDepth;
+
+// How long a write waits for another write into the same folder to finish, and how often it looks.
+constexpr int kLockWaitMilliseconds = 30000;
+constexpr int kLockPollMilliseconds = 5;
 
 // A failure inside the write; write() turns it into the message the user sees.
 [[noreturn]] void fail(int error)
@@ -114,7 +121,8 @@ std::vector<QByteArray> entriesOf(int dirfd)
 // never followed. Best effort: what cannot be removed stays.
 void removeTreeAt(int dirfd, const QByteArray &name, int depth = 0)
 {
-    if (::unlinkat(dirfd, name.constData(), 0) == 0 || (errno != EISDIR && errno != EPERM) || depth > kMaxDepth)
+    // A copy refused for its depth holds a level or two more than the limit.
+    if (::unlinkat(dirfd, name.constData(), 0) == 0 || (errno != EISDIR && errno != EPERM) || depth > kMaxDepth + 2)
         return;
     {
         Descriptor folder(::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -159,7 +167,10 @@ void copyFile(int fromDir, int toDir, const QByteArray &name, mode_t mode)
 void carryOver(int oldDir, int newDir, const FileWrapper &written, int depth)
 {
     if (depth > kMaxDepth)
-        return;
+        throw std::runtime_error(Bundle::main()
+                                     .localizedString(QStringLiteral("its folders nest more than %1 deep"))
+                                     .arg(kMaxDepth)
+                                     .toStdString());
     for (const QByteArray &name : entriesOf(oldDir)) {
         const FileWrapper *known = written.member(decodeFileName(name));
         if (known && known->isRegularFile())
@@ -207,6 +218,37 @@ void carryOver(int oldDir, int newDir, const FileWrapper &written, int depth)
             qCWarning(platformLog, "%s: a device or socket in a package is not carried over to its new version",
                       name.constData());
         }
+    }
+}
+
+// Moves what the old folder holds and the new one lacks into the new folder, in sub-folders both
+// hold too; each move is noted by its path below the two folders, to be undone.
+void moveLateMembers(int oldDir, int newDir, const FileWrapper &written, const QByteArray &prefix, int depth,
+                     std::vector<QByteArray> &moved)
+{
+    for (const QByteArray &name : entriesOf(oldDir)) {
+        const FileWrapper *known = written.member(decodeFileName(name));
+        if (known && known->isRegularFile())
+            continue;  // replaced by the new version
+        struct stat inNew {
+        }, inOld{};
+        if (::fstatat(newDir, name.constData(), &inNew, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISDIR(inNew.st_mode) || depth >= kMaxDepth ||
+                ::fstatat(oldDir, name.constData(), &inOld, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(inOld.st_mode))
+                continue;
+            Descriptor from(::openat(oldDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            Descriptor to(::openat(newDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (from.get() < 0 || to.get() < 0)
+                failToCarry(name, errno);
+            const FileWrapper none = FileWrapper::directory({});
+            moveLateMembers(from.get(), to.get(), known ? *known : none, prefix + name + '/', depth + 1, moved);
+            continue;
+        }
+        if (errno != ENOENT)
+            failToCarry(name, errno);
+        if (::renameat(oldDir, name.constData(), newDir, name.constData()) != 0)
+            failToCarry(name, errno);
+        moved.push_back(prefix + name);
     }
 }
 
@@ -258,12 +300,60 @@ bool isEntry(int fd, int dirfd, const QByteArray &name)
 // How often a temporary copy is made anew when other saves' sweeps keep taking it away.
 constexpr int kTemporaryAttempts = 16;
 
+// The folders whose lock this thread holds: a write started while another runs on the same thread
+// (from a step hook) must not wait for itself.
+std::set<QByteArray> &foldersLockedByThisThread()
+{
+    thread_local std::set<QByteArray> folders;
+    return folders;
+}
+
+// Holds the lock (flock) on the folder a package lives in for as long as a write into it runs, so
+// two saves of one package, in this process or in two, never carry over from a version the other
+// is taking apart. A file system without locks leaves the writes unordered, as before.
+class FolderLock {
+public:
+    FolderLock(int fd, const QByteArray &folder) : folder_(folder)
+    {
+        if (foldersLockedByThisThread().count(folder))
+            return;
+        for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += kLockPollMilliseconds) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return;  // no locks here
+            if (waited >= kLockWaitMilliseconds)
+                throw std::runtime_error(
+                    Bundle::main()
+                        .localizedString(QStringLiteral("another save into its folder did not finish in time"))
+                        .toStdString());
+            ::usleep(kLockPollMilliseconds * 1000);
+        }
+        fd_ = fd;
+        foldersLockedByThisThread().insert(folder);
+    }
+    ~FolderLock()
+    {
+        if (fd_ < 0)
+            return;
+        ::flock(fd_, LOCK_UN);
+        foldersLockedByThisThread().erase(folder_);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+    QByteArray folder_;
+    int fd_ = -1;
+};
+
 }  // namespace
 
 struct AtomicPackageWriter::State {
     Descriptor parent;
-    QByteArray temporaryName;  // in the parent folder; empty until made
-    Descriptor temporary;      // open and locked while the write runs
+    std::unique_ptr<FolderLock> lock;  // released before the parent is closed
+    QByteArray temporaryName;          // in the parent folder; empty until made
+    Descriptor temporary;              // open and locked while the write runs
     struct stat old {};
     bool oldExists = false;
     bool oldIsDirectory() const { return oldExists && S_ISDIR(old.st_mode); }
@@ -308,6 +398,7 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
         state.parent.reset(::open(parent_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (state.parent.get() < 0)
             fail(errno);
+        state.lock = std::make_unique<FolderLock>(state.parent.get(), parent_);
         state.oldExists = ::fstatat(state.parent.get(), name_.constData(), &state.old, AT_SYMLINK_NOFOLLOW) == 0;
         createTemporary(state, wrapper.isDirectory());
         const QByteArray temporaryPath = parent_ + '/' + state.temporaryName;
@@ -334,7 +425,7 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
                              oldIsFile ? (state.old.st_mode & 07777) : (0666 & ~currentUmask()));
         }
         reach(Step::ReadyToSwap);
-        swapIntoPlace(state, wrapper.isDirectory());
+        swapIntoPlace(state, wrapper);
         reach(Step::Swapped);
     } catch (const std::exception &error) {
         if (!state.temporaryName.isEmpty())
@@ -438,19 +529,23 @@ void AtomicPackageWriter::writeRegularFile(const QByteArray &path, const QByteAr
     reach(Step::FileFlushed);
 }
 
-void AtomicPackageWriter::swapIntoPlace(State &state, bool isDirectory)
+void AtomicPackageWriter::swapIntoPlace(State &state, const FileWrapper &wrapper)
 {
     const int parent = state.parent.get();
     bool exchanged = false;
-    if (!state.oldExists || (!isDirectory && !S_ISDIR(state.old.st_mode))) {
+    if (!state.oldExists || (!wrapper.isDirectory() && !S_ISDIR(state.old.st_mode))) {
         // Nothing in the way, or a file replacing a file: one rename does it.
         if (::renameat(parent, state.temporaryName.constData(), parent, name_.constData()) != 0)
             fail(errno);
         state.temporaryName.clear();
     } else if (::renameat2(parent, state.temporaryName.constData(), parent, name_.constData(), RENAME_EXCHANGE) == 0) {
         exchanged = true;  // the old version now lives under the temporary name
+        if (wrapper.isDirectory() && S_ISDIR(state.old.st_mode))
+            takeLateMembers(state, wrapper, state.temporaryName, [&] {
+                ::renameat2(parent, state.temporaryName.constData(), parent, name_.constData(), RENAME_EXCHANGE);
+            });
     } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-        replaceWithoutExchange(state);
+        replaceWithoutExchange(state, wrapper);
     } else {
         fail(errno);
     }
@@ -462,10 +557,35 @@ void AtomicPackageWriter::swapIntoPlace(State &state, bool isDirectory)
     }
 }
 
+// A writer that does not take turns (another program) may have put members into the old version
+// after they were carried over; they would go with it. So once the new version is in place, what
+// the old one holds that the new one lacks is moved across. Should a member not move, the moves
+// are undone, `putBack` puts the old version back in place, and the save fails naming it.
+void AtomicPackageWriter::takeLateMembers(State &state, const FileWrapper &wrapper, const QByteArray &formerName,
+                                          const std::function<void()> &putBack)
+{
+    const int parent = state.parent.get();
+    Descriptor former(::openat(parent, formerName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor current(::openat(parent, name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::vector<QByteArray> moved;
+    try {
+        if (former.get() < 0 || current.get() < 0)
+            fail(errno);
+        moveLateMembers(former.get(), current.get(), wrapper, {}, 0, moved);
+    } catch (const std::exception &) {
+        for (auto path = moved.rbegin(); path != moved.rend(); ++path)
+            ::renameat(current.get(), path->constData(), former.get(), path->constData());
+        putBack();
+        throw;
+    }
+    if (!moved.empty())
+        syncDirectory(current.get());
+}
+
 // For file systems without RENAME_EXCHANGE: the old version is moved aside, the new one moved in,
 // and the old one put back should that fail. Between the two renames the target name is briefly
 // absent, but the old version is never lost.
-void AtomicPackageWriter::replaceWithoutExchange(State &state)
+void AtomicPackageWriter::replaceWithoutExchange(State &state, const FileWrapper &wrapper)
 {
     const int parent = state.parent.get();
     const QByteArray aside = state.temporaryName + ".old";
@@ -476,6 +596,11 @@ void AtomicPackageWriter::replaceWithoutExchange(State &state)
         ::renameat(parent, aside.constData(), parent, name_.constData());
         fail(error);
     }
+    if (wrapper.isDirectory() && S_ISDIR(state.old.st_mode))
+        takeLateMembers(state, wrapper, aside, [&] {
+            ::renameat(parent, name_.constData(), parent, state.temporaryName.constData());
+            ::renameat(parent, aside.constData(), parent, name_.constData());
+        });
     state.temporaryName.clear();
     removeTreeAt(parent, aside);
 }

@@ -15,10 +15,19 @@
 // Any failure before the swap removes the temporary copy and leaves the target untouched; the
 // error names the target and the cause. A crash at any point leaves the target readable; the
 // temporary copy it leaves behind goes with the next successful save of the same target.
-// While a write runs it holds a lock (flock) on its temporary copy, so a save of the same target
-// running at the same time in another process never takes it for a leftover. A copy cannot be made
-// and locked in one step, and another save's sweep may remove it in between; so once locked, the
-// copy is checked to be still the one under its name, and made anew when it is not.
+// Writes into one folder take turns: each holds a lock (flock) on the target's parent folder from
+// before it looks at the old version until it has cleaned up, so a save never carries over from a
+// version that another save is taking apart (its members would be lost without a word). A write
+// waits for the one before it, for a while, then fails and says why.
+// While a write runs it also holds a lock on its temporary copy, so a save of the same target by a
+// writer that does not take turns never takes it for a leftover. A copy cannot be made and locked
+// in one step, and another save's sweep may remove it in between; so once locked, the copy is
+// checked to be still the one under its name, and made anew when it is not.
+// A writer that does not take turns may still add a member to the old version after the carry
+// over; once the new version is in place, such late members are moved into it. One that cannot be
+// moved makes the write put the old version back and fail.
+// Folders nested deeper than FileWrapper::kMaxDepth are not carried over: such a save fails
+// before the swap, and the old version stays.
 
 #include <QByteArray>
 #include <QString>
@@ -59,8 +68,10 @@ private:
     void createTemporary(State &state, bool directory) const;
     bool makeLockedTemporary(State &state, bool directory) const;
     void writeTree(const QByteArray &path, int dirfd, int oldDirfd, const FileWrapper &wrapper);
-    void swapIntoPlace(State &state, bool isDirectory);
-    void replaceWithoutExchange(State &state);
+    void swapIntoPlace(State &state, const FileWrapper &wrapper);
+    void replaceWithoutExchange(State &state, const FileWrapper &wrapper);
+    void takeLateMembers(State &state, const FileWrapper &wrapper, const QByteArray &formerName,
+                         const std::function<void()> &putBack);
     void removeLeftovers(const State &state) const;
 
     QByteArray target_;

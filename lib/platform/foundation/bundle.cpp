@@ -155,7 +155,16 @@ QString Bundle::pathForResource(const QString &name, const QString &ext, const Q
     path += u'/' + name;
     if (!ext.isEmpty())
         path += ext.startsWith(u'.') ? ext : u'.' + ext;
-    return QFileInfo::exists(path) ? QDir::cleanPath(path) : QString();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    // A named pipe or a device would keep whoever opens it waiting; it counts as missing.
+    if (!info.isFile() && !info.isDir()) {
+        qCWarning(platformLog, "The resource %s is skipped: it is neither a regular file nor a folder",
+                  qUtf8Printable(path));
+        return {};
+    }
+    return QDir::cleanPath(path);
 }
 
 QString Bundle::localizedString(const QString &key) const

@@ -42,7 +42,8 @@ public:
     static QString findResourceFolder();
 
     QString resourcePath() const;  // absolute, without a trailing "/"; empty when none was found
-    // Path of resources/<subdir>/<name>[.<ext>], or empty when no such file or folder exists.
+    // Path of resources/<subdir>/<name>[.<ext>], or empty when no such file or folder exists;
+    // anything else there (a named pipe, a device) is skipped with a line in the log.
     QString pathForResource(const QString &name, const QString &ext = {}, const QString &subdir = {}) const;
 
     // The text of `key` in the string table of the current language; the key itself when the

@@ -7,9 +7,67 @@
 #include "undo_manager.hpp"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+void appendStat(QByteArray &stamp, const struct stat &info)
+{
+    stamp += QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino)) + ':' +
+             QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+             QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(info.st_size)) +
+             ';';
+}
+
+// What tells one version of a file on disk from another: the identity and modification time of
+// the file, and for a package those of each member at its top, by name. A save that replaces the
+// package (as every save does) gives it a new identity; a member rewritten in place changes its
+// time. Empty when nothing is at `path`.
+QByteArray diskStampOf(const QString &path)
+{
+    const QByteArray encoded = encodeFileName(path);
+    struct stat info {};
+    if (::stat(encoded.constData(), &info) != 0)
+        return {};
+    QByteArray stamp;
+    appendStat(stamp, info);
+    if (!S_ISDIR(info.st_mode))
+        return stamp;
+    const int folder = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = folder >= 0 ? ::fdopendir(folder) : nullptr;
+    if (!dir) {
+        if (folder >= 0)
+            ::close(folder);
+        return stamp;
+    }
+    std::vector<QByteArray> members;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;  // the folder around changes with every save beside the package
+        struct stat member {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &member, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        QByteArray line = QByteArray(entry->d_name) + '=';
+        appendStat(line, member);
+        members.push_back(std::move(line));
+    }
+    ::closedir(dir);
+    std::sort(members.begin(), members.end());
+    for (const QByteArray &member : members)
+        stamp += member;
+    return stamp;
+}
+
+}  // namespace
 
 Document::Document(QObject *parent) : QObject(parent) {}
 
@@ -38,7 +96,10 @@ QString Document::displayName() const
 
 void Document::readFromURL(const QString &path, const QString &type)
 {
+    // Taken before reading: a change made while the document reads counts as one made after.
+    QByteArray stamp = diskStampOf(path);
     readFromFileWrapper(fileWrapperFromURL(path, type), type);
+    diskStamp_ = std::move(stamp);
 }
 
 FileWrapper Document::fileWrapperFromURL(const QString &path, const QString &)
@@ -68,6 +129,7 @@ void Document::writeToURL(const QString &path, const QString &type)
 void Document::saveToURL(const QString &path)
 {
     writeToURL(path, fileType_);
+    diskStamp_ = diskStampOf(path);
     setFileURL(path);
     updateChangeCount(ChangeCleared);
 }
@@ -93,6 +155,14 @@ void Document::revertToSaved()
     if (undoManager_)
         undoManager_->removeAllActions();
     updateChangeCount(ChangeCleared);
+}
+
+bool Document::fileChangedOnDisk() const
+{
+    if (fileURL_.isEmpty() || diskStamp_.isEmpty())
+        return false;
+    const QByteArray now = diskStampOf(fileURL_);
+    return !now.isEmpty() && now != diskStamp_;
 }
 
 void Document::close()

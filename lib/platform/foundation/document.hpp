@@ -65,6 +65,10 @@ public:
     void save();
     // Reads the saved file again into the document, drops the undo history and marks it clean.
     void revertToSaved();
+    // Whether the document's file was changed on disk (replaced, or a member of its package
+    // rewritten, added or removed) since the document last read or wrote it; false for a file
+    // that is gone or that the document has not seen on disk.
+    bool fileChangedOnDisk() const;
 
     // Closes the windows, leaves the document controller and announces the end (didClose).
     virtual void close();
@@ -104,6 +108,7 @@ private:
     void closeWindowControllers();
 
     QString fileURL_;
+    QByteArray diskStamp_;  // of the file as last read or written; empty before either
     QString fileType_;
     QString untitledName_;
     int changeCount_ = 0;

@@ -28,9 +28,6 @@ QString lastName(QString path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-// Folders deeper than this are refused.
-constexpr int kMaxDepth = 32;
-
 QString tr(const char *text)
 {
     return Bundle::main().localizedString(QString::fromUtf8(text));
@@ -274,10 +271,15 @@ FileWrapper FileWrapper::readFromPath(const QString &path)
     return S_ISDIR(info.st_mode) ? readDirectory(encoded, name, 0) : readRegularFile(encoded, name);
 }
 
+QByteArray FileWrapper::readRegularFileContents(const QString &path)
+{
+    return readRegularFile(encodeFileName(path), lastName(path)).contents_;
+}
+
 FileWrapper FileWrapper::readDirectory(const QByteArray &path, const QString &name, int depth)
 {
-    if (depth >= kMaxDepth)
-        failToRead(path, tr("its folders nest too deeply"));
+    if (depth > kMaxDepth)
+        failToRead(path, tr("its folders nest more than %1 deep").arg(kMaxDepth));
     FileWrapper wrapper;
     wrapper.directory_ = true;
     wrapper.filename_ = name;

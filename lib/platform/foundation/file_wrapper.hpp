@@ -48,6 +48,10 @@ public:
         qint64 maxSize;
     };
 
+    // How deep folders may nest in a tree that is read whole, or carried over into a new version
+    // of a package: deeper ones are refused with a message, never cut off.
+    static constexpr int kMaxDepth = 128;
+
     // An empty regular file.
     FileWrapper();
     static FileWrapper regularFile(const QByteArray &contents, const QString &preferredFilename = {});
@@ -56,6 +60,9 @@ public:
 
     // The whole tree at `path`.
     static FileWrapper readFromPath(const QString &path);
+    // The contents of the regular file at `path` (a link to one is followed). Anything else (a
+    // folder, a named pipe, a device) is refused at once, never waited on. Throws ReadError.
+    static QByteArray readRegularFileContents(const QString &path);
     // The package folder at `path` with only the members named, in the order given; a member
     // that is a folder comes back as an empty directory wrapper, unread. Anything at `path` that
     // is a regular file, not a folder, comes back as an empty regular-file wrapper, unread (the

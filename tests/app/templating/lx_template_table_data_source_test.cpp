@@ -4,11 +4,13 @@
 #include "templating/lx_template_table_data_source.hpp"
 
 #include "message_capture.hpp"
+#include "pipe_guard.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "template_folder.hpp"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 using template_test::add_template;
 using template_test::write_file;
@@ -93,6 +95,31 @@ TEST_F(TemplateCatalogue, TheTableShowsTheListingOfTheLastReload)
     EXPECT_EQ(source.rowCount(), 2);  // until the table is told
     source.reload_data();
     EXPECT_EQ(source.record_at(1)->title, "Three");
+}
+
+// A title or description that is a named pipe leaves its template out with one line, at once: the
+// listing never waits for a writer.
+TEST_F(TemplateCatalogue, ANamedPipeInATemplateIsSkippedWithOneLineNotWaitedOn)
+{
+    platform::Bundle::main().setLanguage("en");
+    add_template(dir.path(), "a_good", {{"en", {"Good", "text"}}});
+    write_file(dir.path(), "b_pipe_title/description_en.txt", "text");
+    write_file(dir.path(), "c_pipe_description/title_en.txt", "Title");
+    const QStringList pipes = {dir.filePath("b_pipe_title/title_en.txt"),
+                               dir.filePath("c_pipe_description/description_en.txt")};
+    for (const QString &pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    PipeGuard guard(pipes);
+    MessageCapture capture;
+    const QStringList listing = titles(LXTemplateTableDataSource(dir.path()));
+
+    EXPECT_FALSE(guard.finish()) << "the listing waited on a named pipe";
+    EXPECT_EQ(listing, QStringList{"Good"});
+    ASSERT_EQ(capture.messages().size(), 2) << capture.joined().toStdString();
+    EXPECT_THAT(capture.messages()[0].toStdString(), testing::HasSubstr("b_pipe_title"));
+    EXPECT_THAT(capture.messages()[1].toStdString(), testing::HasSubstr("c_pipe_description"));
+    EXPECT_THAT(capture.joined().toStdString(), testing::HasSubstr("not a regular file"));
 }
 
 TEST_F(TemplateCatalogue, AMissingFolderIsAnEmptyList)

@@ -276,6 +276,8 @@ TEST_P(TextsFit, DocumentDialogs)
     misfits << walk_modal(scene("ask-to-save"),
                           [&] { panels.askToSaveChanges(nullptr, QStringLiteral("Unbenannt 2")); });
     misfits << walk_modal(scene("revert"), [&] { panels.confirmRevert(nullptr, QStringLiteral("Lektion")); });
+    misfits << walk_modal(scene("changed-on-disk"),
+                          [&] { panels.confirmSaveOverChangedFile(nullptr, QStringLiteral("Lektion")); });
     misfits << walk_modal(scene("error"), [&] {
         const platform::Bundle &bundle = platform::Bundle::main();
         const QString what = bundle.localizedString(QStringLiteral("The document “%1” could not be saved."));

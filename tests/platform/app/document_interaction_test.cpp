@@ -25,6 +25,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::Document;
 using platform::DocumentController;
@@ -44,8 +46,9 @@ public:
     std::deque<QString> saveLocations;  // empty: the Save panel is cancelled
     std::deque<SaveChoice> choices;     // empty: Cancel
     bool revertAnswer = true;
+    bool saveOverChangedAnswer = true;
 
-    QStringList asked;   // "open", "save:<suggested>", "close:<name>", "revert:<name>", "about"
+    QStringList asked;   // "open", "save:<suggested>", "close:<name>", "revert:<name>", "changed:<name>", "about"
     QStringList errors;  // "<what> | <details>"
 
     QStringList chooseDocumentsToOpen(QWidget *) override
@@ -75,6 +78,11 @@ public:
     {
         asked << QStringLiteral("revert:") + documentName;
         return revertAnswer;
+    }
+    bool confirmSaveOverChangedFile(QWidget *, const QString &documentName) override
+    {
+        asked << QStringLiteral("changed:") + documentName;
+        return saveOverChangedAnswer;
     }
     void showError(QWidget *, const QString &what, const QString &details) override
     {
@@ -475,6 +483,65 @@ TEST_F(DocumentInteractionTest, AFailedSaveKeepsTheOldPackageAndTheChangedMark)
         EXPECT_THAT(panels_.errors.first().toStdString(), ::testing::HasSubstr(c.cause));
         EXPECT_EQ(platformLines(capture).size(), 1);
     }
+}
+
+// Another process saves the open package (a second instance of the program, say): the next Save
+// asks before it replaces that version. No keeps the other's package whole and the document
+// changed; yes saves. Only a change on disk asks: a package saved by this document, or one whose
+// saved version nobody touched, is saved without the question.
+TEST_F(DocumentInteractionTest, SavingOverAPackageAnotherProcessChangedAsksFirst)
+{
+    const QString path = package(QStringLiteral("shared.kestro"), QStringLiteral("opened"));
+    TextDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    const QString changed = QStringLiteral("changed:") + document->displayName();
+    const auto saveFromAnotherProcess = [&](const char *text) {
+        const pid_t other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            try {
+                FileWrapper::directory({{kIndex, FileWrapper::regularFile(text)}}).writeToPath(path);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+
+    document->edit(QStringLiteral("mine, first"));
+    EXPECT_TRUE(interaction_.saveDocument(document));
+    document->edit(QStringLiteral("mine, second"));
+    EXPECT_TRUE(interaction_.saveDocument(document));
+    EXPECT_EQ(panels_.asked, QStringList()) << "no question while nobody else wrote";
+
+    saveFromAnotherProcess("the other's");
+    document->edit(QStringLiteral("mine, third"));
+    panels_.saveOverChangedAnswer = false;
+    EXPECT_FALSE(interaction_.saveDocument(document));
+    EXPECT_EQ(panels_.asked, QStringList{changed});
+    EXPECT_EQ(textOnDisk(path), QStringLiteral("the other's"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(panels_.errors, QStringList());
+
+    panels_.saveOverChangedAnswer = true;
+    EXPECT_TRUE(interaction_.saveDocument(document));
+    EXPECT_EQ(panels_.asked, (QStringList{changed, changed}));
+    EXPECT_EQ(textOnDisk(path), QStringLiteral("mine, third"));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // A member rewritten in place, the package folder kept, is a change too.
+    QFile index(path + QStringLiteral("/") + kIndex);
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    index.write("edited in place");
+    index.close();
+    document->edit(QStringLiteral("mine, fourth"));
+    panels_.saveOverChangedAnswer = false;
+    EXPECT_FALSE(interaction_.saveDocument(document));
+    EXPECT_EQ(panels_.asked.size(), 3);
+    EXPECT_EQ(textOnDisk(path), QStringLiteral("edited in place"));
 }
 
 TEST_F(DocumentInteractionTest, RevertAsksFirstAndOnlyForASavedChangedDocument)

@@ -1,5 +1,8 @@
 #include "platform/foundation/bundle.hpp"
 
+#include "message_capture.hpp"
+#include "pipe_guard.hpp"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,7 @@
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::Bundle;
 
@@ -128,6 +132,31 @@ TEST(BundleTest, MissingFolderGivesAnEmptyBundle)
     EXPECT_TRUE(bundle.pathForResource("Info", "ini").isEmpty());
     EXPECT_FALSE(bundle.infoValue("CFBundleName").isValid());
     EXPECT_EQ(bundle.localizedString("langcode"), "langcode");
+}
+
+// A resource that is a named pipe counts as missing, with a line in the log: the bundle reads its
+// information values and string tables without waiting for a writer.
+TEST(BundleTest, ANamedPipeAmongTheResourcesIsSkippedWithALineNotWaitedOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("translations"));
+    const QStringList pipes = {dir.filePath("Info.ini"), dir.filePath("translations/kestro_en.qm"),
+                               dir.filePath("translations/kestro_de.qm")};
+    for (const QString &pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    PipeGuard guard(pipes);
+    MessageCapture capture;
+    Bundle bundle(dir.path());
+    bundle.setLanguage("de");
+    EXPECT_FALSE(guard.finish()) << "the bundle waited on a named pipe";
+
+    EXPECT_FALSE(bundle.infoValue("CFBundleName").isValid());
+    EXPECT_EQ(bundle.localizedString("langcode"), "langcode");
+    EXPECT_TRUE(bundle.pathForResource("Info", "ini").isEmpty());
+    EXPECT_TRUE(capture.contains("Info.ini is skipped")) << capture.joined().toStdString();
+    EXPECT_TRUE(capture.contains("kestro_de.qm is skipped")) << capture.joined().toStdString();
 }
 
 TEST(BundleTest, EnvironmentVariableChoosesTheFolderWhenItExists)

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/file.h>
@@ -279,6 +281,127 @@ TEST_F(FileWrapperOnDisk, TwoWritesOfTheSameTargetAtOnceBothSucceed)
             }
             EXPECT_EQ(copiesOf(name), QStringList()) << folder << int(sweep);
         }
+    }
+}
+
+// Two processes save one package at the same moment, round after round, as two instances of the
+// program (or the program and the package tool) would: every save that reports success has carried
+// over the member the program does not know.
+TEST_F(FileWrapperOnDisk, TwoProcessesSavingOnePackageAtOnceNeverLoseAMemberTheyCarry)
+{
+    FileWrapper::directory({
+                               {QStringLiteral("content.md"), FileWrapper::regularFile("old text")},
+                               {QStringLiteral("notes.txt"), FileWrapper::regularFile("notes")},
+                           })
+        .writeToPath(target_);
+    constexpr int kRounds = 60;
+    for (int round = 0; round < kRounds; ++round) {
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t savers[2];
+        for (pid_t &saver : savers) {
+            saver = ::fork();
+            ASSERT_GE(saver, 0);
+            if (saver == 0) {
+                ::close(start[1]);
+                char go;
+                while (::read(start[0], &go, 1) < 0 && errno == EINTR) {}  // both go at once, when the pipe closes
+                try {
+                    package("index", "new text").writeToPath(target_);
+                } catch (const std::exception &error) {
+                    std::fprintf(stderr, "%s\n", error.what());
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        int succeeded = 0;
+        for (const pid_t saver : savers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+            succeeded += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(succeeded, 2) << "round " << round;
+        if (succeeded > 0)
+            ASSERT_EQ(contentsOf(FileWrapper::readFromPath(target_), "notes.txt"), "notes") << "round " << round;
+    }
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
+}
+
+// Another program that does not wait its turn adds members to the package while a save runs, after
+// the save has carried the old members over: they are in the new version too, at the top and in a
+// folder the program does not know.
+TEST_F(FileWrapperOnDisk, MembersAddedByAnotherProgramDuringTheSaveAreKept)
+{
+    FileWrapper::directory({
+                               {QStringLiteral("content.md"), FileWrapper::regularFile("old text")},
+                               {QStringLiteral("media"),
+                                FileWrapper::directory({{QStringLiteral("a.png"), FileWrapper::regularFile("A")}})},
+                           })
+        .writeToPath(target_);
+    const AtomicPackageWriter::StepHook former =
+        AtomicPackageWriter::setStepHook([this](AtomicPackageWriter::Step step) {
+            if (step != AtomicPackageWriter::Step::ReadyToSwap)
+                return;
+            for (const char *late : {"/late.txt", "/media/late.png"}) {
+                QFile file(target_ + QLatin1String(late));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(late);
+            }
+            ASSERT_TRUE(QDir(target_).mkpath(QStringLiteral("late folder/inner")));
+        });
+    package("new index", "new text").writeToPath(target_);
+    AtomicPackageWriter::setStepHook(former);
+
+    const FileWrapper read = FileWrapper::readFromPath(target_);
+    EXPECT_EQ(contentsOf(read, "content.md"), "new text");
+    EXPECT_EQ(contentsOf(read, "late.txt"), "/late.txt");
+    ASSERT_NE(read.member(QStringLiteral("media")), nullptr);
+    EXPECT_EQ(contentsOf(*read.member(QStringLiteral("media")), "a.png"), "A");
+    EXPECT_EQ(contentsOf(*read.member(QStringLiteral("media")), "late.png"), "/media/late.png");
+    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/late folder/inner")).isDir());
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
+}
+
+// A package whose folders nest deeper than anything the program writes: the whole tree comes
+// along into the new version, or, past the depth the writer carries, the save is refused with the
+// reason and the package on disk stays as it was, to its deepest file.
+TEST_F(FileWrapperOnDisk, DeeplyNestedFoldersAreCarriedWholeOrTheSaveIsRefused)
+{
+    struct Case {
+        int depth;
+        bool saved;
+    };
+    for (const Case c : {Case{80, true}, Case{FileWrapper::kMaxDepth, true}, Case{FileWrapper::kMaxDepth + 2, false}}) {
+        SCOPED_TRACE(c.depth);
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        writeOldPackage();
+        QString deepest = target_;
+        for (int level = 0; level < c.depth; ++level)
+            deepest += QStringLiteral("/d");
+        ASSERT_TRUE(QDir().mkpath(deepest));
+        QFile bottom(deepest + QStringLiteral("/bottom.txt"));
+        ASSERT_TRUE(bottom.open(QIODevice::WriteOnly));
+        bottom.write("deep");
+        bottom.close();
+
+        try {
+            package("new index", "new text").writeToPath(target_);
+            EXPECT_TRUE(c.saved) << "the save should have been refused";
+        } catch (const std::runtime_error &error) {
+            EXPECT_FALSE(c.saved) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("nest more than"));
+            EXPECT_THAT(error.what(), HasSubstr("unchanged"));
+        }
+        const FileWrapper read = FileWrapper::readPackage(target_, {{QStringLiteral("content.md"), 64}});
+        EXPECT_EQ(contentsOf(read, "content.md"), c.saved ? "new text" : "old text");
+        QFile kept(deepest + QStringLiteral("/bottom.txt"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "deep");
+        EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
     }
 }
 
