@@ -76,7 +76,9 @@ void BM_LongWordOpen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LongWordOpen)->Apply(long_word_sizes);
+// Opened from a package, a word can be only as long as the longest text a document holds: the
+// largest here is the largest that, with the text around it, is within it.
+BENCHMARK(BM_LongWordOpen)->Arg(64)->Arg(256)->Arg(500)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One letter typed into the middle of the blob, as the keyboard sends it, laid out and painted.
 void BM_LongWordKeystroke(benchmark::State &state)
