@@ -2,7 +2,8 @@
 // sentence before and a page of ordinary text after): what it costs to open it in its window
 // (until the window has painted), to type into the blob, to show the preview laid out to its end,
 // and to export it as RTF, Word and PDF. Each must stay linear in the blob's length: compare
-// kib:64, kib:256 and kib:1024.
+// kib:64, kib:256 and kib:500 (the largest word that, with the text around it, is within the
+// longest text a document holds).
 
 #include "bench_texts.hpp"
 #include "bench_windows.hpp"
@@ -48,10 +49,10 @@ void layOutPreview(LXKestroWindowController *controller)
     benchmark::DoNotOptimize(preview->documentLayout()->blockBoundingRect(preview->lastBlock()));
 }
 
-// One word of 64 KiB, 256 KiB and 1 MiB, in milliseconds, three runs each (a megabyte is slow).
+// One word of 64 KiB, 256 KiB and 500 KiB, in milliseconds, three runs each.
 void long_word_sizes(benchmark::internal::Benchmark *run)
 {
-    run->Arg(64)->Arg(256)->Arg(1024)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
+    run->Arg(64)->Arg(256)->Arg(500)->ArgName("kib")->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 void BM_LongWordOpen(benchmark::State &state)

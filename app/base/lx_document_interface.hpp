@@ -3,6 +3,7 @@
 // see it. The real document implements it; tests and tools fake it. It knows no window.
 
 #include <QString>
+#include <QStringView>
 
 class LXSourceTextConfig;
 class LXTextProcessingConfig;
@@ -13,6 +14,17 @@ class UndoManager;
 
 class LXDocumentInterface {
 public:
+    // The longest source text a document holds, as text_length counts: some 200 pages, where a
+    // teacher's text is a few. Up to it the editor opens the text, goes to its end, takes a
+    // keystroke and saves within about a second even when it is one paragraph without a line
+    // break (Qt lays a paragraph out whole, at every change); beyond it that grows faster than
+    // the text. A package whose text is longer is refused when opened and is never written; the
+    // editor lets no typing, pasting or dropping make the text longer.
+    static constexpr qsizetype MAX_TEXT_LENGTH = qsizetype(1) << 19;
+    // The length of a text in the editor's terms: UTF-16 code units (a character beyond the Basic
+    // Multilingual Plane counts twice), each line end one, "\r\n" too.
+    static qsizetype text_length(QStringView text) { return text.size() - text.count(u"\r\n"); }
+
     virtual ~LXDocumentInterface() = default;
     // The plain source text: UTF-16, paragraphs separated by "\n".
     virtual QString source_string() const = 0;

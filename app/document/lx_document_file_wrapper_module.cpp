@@ -139,6 +139,16 @@ QString decoded_text(const platform::FileWrapper &package, const QByteArray &byt
     return text;
 }
 
+// Why `text` is too long for a document; empty when it is not.
+QString text_too_long(QStringView text)
+{
+    const qsizetype length = LXDocumentInterface::text_length(text);
+    if (length <= LXDocumentInterface::MAX_TEXT_LENGTH)
+        return {};
+    return loc_str(QStringLiteral("the text is %@ characters long, more than the %@ a document holds"),
+                   QString::number(length), QString::number(LXDocumentInterface::MAX_TEXT_LENGTH));
+}
+
 // Whether two archive trees are the same, value for value (reals bit for bit), so they archive
 // into the same bytes.
 bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b);
@@ -230,6 +240,8 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
         model_values(wrapper, *source_text_config(), archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY),
                      contents.setting_notes);
     contents.text = decoded_text(wrapper, content);
+    if (const QString reason = text_too_long(contents.text); !reason.isEmpty())
+        refuse(wrapper, reason);
     return contents;
 }
 
@@ -237,6 +249,9 @@ platform::FileWrapper LXDocumentFileWrapperModule::fileWrapperOfType(const QStri
 {
     if (type != DOCUMENT_TYPE)
         throw std::runtime_error("Document type other than 'Kestro text' requested");
+    // Refused before anything is encoded or written: such a package could not be opened again.
+    if (const QString reason = text_too_long(package_text()); !reason.isEmpty())
+        throw std::runtime_error(reason.toStdString());
     return platform::FileWrapper::directory({
         {filename_index(), index_xml_file_wrapper()},
         {filename_content(), content_file_wrapper()},
@@ -252,7 +267,13 @@ platform::FileWrapper LXDocumentFileWrapperModule::index_xml_file_wrapper()
     };
     platform::ArchiveValue archived(std::move(settings));
     if (!encoded_.settings || !same_tree(*encoded_.settings, archived)) {
-        encoded_.index = platform::archiveToData(archived);
+        try {
+            encoded_.index = platform::archiveToData(archived);
+        } catch (const platform::ArchiveError &error) {
+            throw std::runtime_error(loc_str(QStringLiteral("the settings cannot be written to %@: %@"),
+                                             filename_index(), QString::fromStdString(error.what()))
+                                         .toStdString());
+        }
         encoded_.settings = std::move(archived);
     }
     return platform::FileWrapper::regularFile(encoded_.index, filename_index());

@@ -5,10 +5,12 @@
 // as they stand). Settings other than these are ignored; so are other members, which are not even
 // read (read_package_folder), and which a save over the package keeps (AtomicPackageWriter).
 //
-// Each member is bounded in size, far beyond what a teacher's exercise reaches: the text at
-// MAX_CONTENT_SIZE (16 MiB, some 6,000 pages; more would make the editor and the generator crawl),
-// the settings archive at MAX_INDEX_SIZE (16 MiB). A member that is
-// larger, a link that leads out of the package, a pipe or a device is refused with its own message.
+// What is written can be read back, and what cannot be read back is not written. The text holds
+// at most LXDocumentInterface::MAX_TEXT_LENGTH UTF-16 code units, so its UTF-8 at most three bytes
+// for each (MAX_CONTENT_SIZE); the settings archive takes at most platform::MAX_ARCHIVE_BYTES
+// (MAX_INDEX_SIZE). A member that is larger, a text that is longer, a link that leads out of the
+// package, a pipe or a device is refused with its own message. Writing refuses a text that is too
+// long, or settings too large, before anything is written.
 //
 // Reading checks the whole package first: both members, the archive's structure, the class
 // names of the models and the text's UTF-8. Only a package that passes is handed to the host
@@ -18,6 +20,7 @@
 // which setting held what and what it uses now; the next save writes the value in use. A slider's
 // stop between whole numbers is a value of its integer setting and is kept as it is.
 
+#include "base/lx_document_interface.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 
@@ -45,8 +48,8 @@ public:
         QStringList setting_notes;
     };
 
-    static constexpr qint64 MAX_INDEX_SIZE = qint64(16) << 20;
-    static constexpr qint64 MAX_CONTENT_SIZE = qint64(16) << 20;
+    static constexpr qint64 MAX_INDEX_SIZE = platform::MAX_ARCHIVE_BYTES;
+    static constexpr qint64 MAX_CONTENT_SIZE = 3 * LXDocumentInterface::MAX_TEXT_LENGTH;
 
     // The package folder at `path`, its two members only, each within its bound; throws
     // platform::ReadError for a member that cannot be taken.
@@ -54,7 +57,8 @@ public:
 
     // The type name is not looked at.
     void readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type);
-    // Only DOCUMENT_TYPE can be written.
+    // Only DOCUMENT_TYPE can be written; throws std::runtime_error, saying why, for a text longer
+    // than MAX_TEXT_LENGTH or settings beyond MAX_INDEX_SIZE.
     platform::FileWrapper fileWrapperOfType(const QString &type);
 
     // Checks a package without changing anything.

@@ -1,14 +1,18 @@
 #include "source_text/lx_source_text_view.hpp"
 
+#include "base/lx_document_interface.hpp"
 #include "formats/lx_color.hpp"
 #include "modules/lx_window_controller_interface.hpp"
+#include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/font_provider.hpp"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +26,18 @@ namespace {
 const QString kUndo = QStringLiteral("undo:");
 const QString kRedo = QStringLiteral("redo:");
 const QString kAddGap = QStringLiteral("add_gap");
+
+// The text a key inserts into the view: its text when that is printable, a line break for Return
+// and Enter; none for a key that edits otherwise or moves the caret.
+QString typed_text(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return QStringLiteral("\n");
+    const QString text = event->text();
+    const bool printable =
+        !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint() || c == u'\t'; });
+    return printable ? text : QString();
+}
 
 }  // namespace
 
@@ -237,7 +253,46 @@ void LXSourceTextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (!admits(typed_text(event))) {
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+void LXSourceTextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!admits(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void LXSourceTextView::insertFromMimeData(const QMimeData *source)
+{
+    if (admits(source->text()))
+        QTextEdit::insertFromMimeData(source);
+}
+
+bool LXSourceTextView::admits(const QString &inserted)
+{
+    if (inserted.isEmpty())
+        return true;
+    const QTextCursor cursor = textCursor();
+    const qsizetype length = document()->characterCount() - 1;
+    // Each character counts, "\r\n" too: the view may make two paragraphs of it.
+    const qsizetype added = inserted.size();
+    const qsizetype result = length - (cursor.selectionEnd() - cursor.selectionStart()) + added;
+    if (result <= LXDocumentInterface::MAX_TEXT_LENGTH)
+        return true;
+    const QString limit = QString::number(LXDocumentInterface::MAX_TEXT_LENGTH);
+    platform::Panels::current().showNotice(
+        window(), loc_str(QStringLiteral("The text cannot be longer than %@ characters."), limit),
+        loc_str(QStringLiteral("Inserting %@ characters would make it %@ characters long. Nothing was inserted; the "
+                               "text is as it was."),
+                QString::number(added), QString::number(result)));
+    return false;
 }
 
 QMenu *LXSourceTextView::create_context_menu(const QPoint &position)

@@ -28,6 +28,10 @@
 // context menu also starts with "Turn selection into gap" (the action add_gap); its key, Ctrl+G,
 // belongs to the Edit menu's item alone, so the context menu item shows none.
 //
+// The text never grows beyond the longest a document holds (LXDocumentInterface::MAX_TEXT_LENGTH)
+// by typing, pasting or dropping into the view: an insertion that would make it longer is not
+// made, and a notice says why; the text stays as it was.
+//
 // The small text operations of the gap commands count positions in UTF-16 code units of the plain
 // text (each paragraph break one character), as QTextCursor does.
 
@@ -104,9 +108,14 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Whether `inserted` in place of the selection keeps the text within the longest a document
+    // holds; when it does not, the user is told.
+    bool admits(const QString &inserted);
     static QString history_action_for(const QKeyEvent *event);
     void send_along_chain(const QString &selector);
     static QTextBlockFormat paragraph_block_format();

@@ -148,6 +148,22 @@
         <translation>%@ ist kein UTF-8-Text</translation>
     </message>
     <message>
+        <source>the text is %@ characters long, more than the %@ a document holds</source>
+        <translation>der Text ist %@ Zeichen lang, mehr als die %@, die ein Dokument fasst</translation>
+    </message>
+    <message>
+        <source>the settings cannot be written to %@: %@</source>
+        <translation>die Einstellungen können nicht in %@ geschrieben werden: %@</translation>
+    </message>
+    <message>
+        <source>The text cannot be longer than %@ characters.</source>
+        <translation>Der Text kann nicht länger als %@ Zeichen sein.</translation>
+    </message>
+    <message>
+        <source>Inserting %@ characters would make it %@ characters long. Nothing was inserted; the text is as it was.</source>
+        <translation>Mit %@ eingefügten Zeichen wäre er %@ Zeichen lang. Es wurde nichts eingefügt; der Text ist, wie er war.</translation>
+    </message>
+    <message>
         <source>it is a named pipe (FIFO), not a folder</source>
         <translation>es ist eine benannte Pipe (FIFO), kein Ordner</translation>
     </message>

@@ -57,7 +57,6 @@ constexpr uint64_t ARCHIVE_VERSION = 100000;
 constexpr int MAX_VALUE_DEPTH = 64;
 // A shared value counts once per reference; this bounds the tree a caller may walk.
 constexpr uint64_t MAX_EXPANDED_VALUES = 1'000'000;
-constexpr qsizetype MAX_ARCHIVE_BYTES = 16 * 1024 * 1024;
 
 struct PlistDeleter {
     void operator()(plist_t node) const { plist_free(node); }
@@ -702,7 +701,12 @@ private:
 
 QByteArray archiveToData(const ArchiveValue &root)
 {
-    return ArchiveWriter().write(root);
+    QByteArray data = ArchiveWriter().write(root);
+    if (data.size() > MAX_ARCHIVE_BYTES)
+        fail(QStringLiteral("the archive would take %1 bytes, more than the %2 MiB an archive may hold")
+                 .arg(data.size())
+                 .arg(MAX_ARCHIVE_BYTES >> 20));
+    return data;
 }
 
 ArchiveValue archiveFromData(const QByteArray &data)

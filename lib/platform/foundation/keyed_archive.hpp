@@ -70,6 +70,10 @@ struct ArchiveValue {
     const ArchiveArray *asArray() const;
 };
 
+// The largest archive, in bytes, that is written or read: far beyond what settings take, small
+// enough that a damaged or hostile file cannot make the reader take much memory or time.
+inline constexpr qsizetype MAX_ARCHIVE_BYTES = qsizetype(16) << 20;
+
 // Looks a member up by key; null when absent.
 const ArchiveValue *findMember(const ArchiveMembers &members, const QString &key);
 
@@ -78,7 +82,8 @@ const ArchiveValue *findMember(const ArchiveMembers &members, const QString &key
 // entry. An object without a class chain gets {className, "NSObject"}. Throws ArchiveError for a
 // tree the format cannot hold: duplicate keys, member keys starting with "$", the class names
 // reserved for strings, dictionaries and arrays, two chains for one class name, NUL characters,
-// cycles, or nesting deeper than 64.
+// cycles, nesting deeper than 64, or an archive larger than MAX_ARCHIVE_BYTES (which could not be
+// read back).
 QByteArray archiveToData(const ArchiveValue &root);
 
 // Reads a keyed archive (binary or XML property list). "NSString"/"NSMutableString" objects come

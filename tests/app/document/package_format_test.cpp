@@ -439,10 +439,20 @@ INSTANTIATE_TEST_SUITE_P(
                        if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
                            GTEST_SKIP() << "cannot make a device node here";
                    }},
-        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 16 MiB",
-                   [](const QString &path, auto, auto) { grow_member(path, "content.md", (qint64(16) << 20) + 1); }},
-        BrokenCase{"IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
-                   [](const QString &path, auto, auto) { grow_member(path, "index.plist", (qint64(16) << 20) + 1); }},
+        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 1572864 bytes",
+                   [](const QString &path, auto, auto) {
+                       grow_member(path, "content.md", LXDocumentFileWrapperModule::MAX_CONTENT_SIZE + 1);
+                   }},
+        BrokenCase{"TextLongerThanADocumentHolds",
+                   "the text is 524289 characters long, more than the 524288 a document holds",
+                   [](const QString &path, auto, auto) {
+                       QFile file(path + "/content.md");
+                       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                       file.write(QByteArray(LXDocumentInterface::MAX_TEXT_LENGTH + 1, 'a'));
+                   }},
+        BrokenCase{
+            "IndexLargerThanItsBound", "index.plist is larger than 16 MiB",
+            [](const QString &path, auto, auto) { grow_member(path, "index.plist", platform::MAX_ARCHIVE_BYTES + 1); }},
         BrokenCase{"UnreadableIndex", "index.plist: Permission denied",
                    [](const QString &path, auto, auto) { ::chmod(native(path + "/index.plist").constData(), 0); },
                    true},

@@ -188,7 +188,7 @@ TEST_F(BadInputTest, OpeningABadPackageSaysWhyAndChangesNothing)
              write_file(folder + "/outside.md", "Text von draußen");
              make_link("../outside.md", package + "/content.md");
          }},
-        {"a 50 MB text", "content.md is larger than 16 MiB",
+        {"a 50 MB text", "content.md is larger than 1572864 bytes",
          [](const QString &folder, const QString &package) {
              copy_good(folder, package);
              const QByteArray line = "Ein sehr langer Text, Zeile für Zeile, fünfzig Megabyte lang.\n";

@@ -1,12 +1,14 @@
 #include "source_text/lx_source_text_view.hpp"
 
 #include "../window/window_test_support.hpp"
+#include "base/lx_document_interface.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "document/lx_text_undo_bridge.hpp"
 #include "editor_fixture.hpp"
 #include "formats/lx_color.hpp"
 #include "formats/lx_preview_font_style_module.hpp"
 #include "grabbed_picture.hpp"
+#include "platform/app/document_interaction.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
@@ -16,8 +18,11 @@
 #include "window/lx_editor_window.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -395,3 +400,81 @@ TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
 }
 
 }  // namespace
+
+// ---- the longest text ----
+
+namespace {
+
+class NoticePanels : public platform::Panels {
+public:
+    NoticePanels() : previous_(platform::Panels::install(this)) {}
+    ~NoticePanels() override { platform::Panels::install(previous_); }
+    QStringList chooseDocumentsToOpen(QWidget *) override { return {}; }
+    QString chooseSaveLocation(QWidget *, const QString &, const QString &) override { return {}; }
+    SaveChoice askToSaveChanges(QWidget *, const QString &) override { return SaveChoice::Cancel; }
+    bool confirmRevert(QWidget *, const QString &) override { return false; }
+    void showError(QWidget *, const QString &what, const QString &details) override { notices << what + details; }
+    void showAbout(QWidget *) override {}
+    QStringList notices;
+
+private:
+    platform::Panels *previous_;
+};
+
+struct Insertion {
+    const char *name;
+    int selected;  // characters selected at the end of the text
+    std::function<void(LXSourceTextView *)> insert;
+    bool admitted;
+};
+
+void paste(LXSourceTextView *view, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    view->paste();
+}
+
+void commit(LXSourceTextView *view, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+}  // namespace
+
+TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
+{
+    constexpr qsizetype LIMIT = LXDocumentInterface::MAX_TEXT_LENGTH;
+    const Insertion cases[] = {
+        {"a letter typed", 0, [](auto *view) { QTest::keyClick(view, Qt::Key_A); }, false},
+        {"a letter typed over one", 1, [](auto *view) { QTest::keyClick(view, Qt::Key_A); }, true},
+        {"a line break typed", 0, [](auto *view) { QTest::keyClick(view, Qt::Key_Return); }, false},
+        {"a letter from the input method", 0, [](auto *view) { commit(view, QStringLiteral("ü")); }, false},
+        {"two letters pasted over two", 2, [](auto *view) { paste(view, QStringLiteral("ab")); }, true},
+        {"three letters pasted over two", 2, [](auto *view) { paste(view, QStringLiteral("abc")); }, false},
+    };
+    // A text at the limit, in lines.
+    const QString line = QStringLiteral("Zeile für Zeile\n");
+    QString full = line.repeated(LIMIT / line.size());
+    full += QString(LIMIT % line.size(), u'x');
+    Editor editor(full);
+    for (const Insertion &insertion : cases) {
+        SCOPED_TRACE(insertion.name);
+        editor.document.setString(full);
+        editor.select(int(LIMIT - insertion.selected), int(LIMIT));
+        NoticePanels panels;
+        insertion.insert(editor.view());
+        editor.settle();
+        const QString after = editor.document.source_string();
+        if (insertion.admitted) {
+            EXPECT_TRUE(after != full);
+            EXPECT_EQ(after.size(), LIMIT);
+            EXPECT_TRUE(panels.notices.isEmpty());
+        } else {
+            EXPECT_TRUE(after == full) << "the text is " << after.size() << " characters long";
+            ASSERT_EQ(panels.notices.size(), 1);
+            EXPECT_TRUE(panels.notices[0].contains(QString::number(LIMIT))) << panels.notices[0].toStdString();
+        }
+    }
+}
