@@ -392,6 +392,7 @@ TEST_F(FileWrapperOnDisk, ReadingAPackageTakesOnlyItsNamedMembersWithinTheirBoun
 // Names are bytes: every byte string survives decoding and encoding, and UTF-8 decodes as Qt does.
 TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
 {
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the hex escape ends where the literal does
     const QList<QByteArray> names = {"plain",
                                      "Gr\xC3\xBC\xC3\x9F"
                                      "e",
