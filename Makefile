@@ -70,7 +70,7 @@ build: $(BUILD_DIR)/CMakeCache.txt | $(DEPS_STAMP)
 run: build
 	$(BUILD_DIR)/bin/kestro
 
-# The quick loop (about a minute on four cores): the tests labelled fast, a few processes per test
+# The quick loop: the tests labelled fast (half a minute on four cores), a few processes per test
 # binary, and clang-tidy on the C++ files changed since the branch left main.
 check: build
 	cd $(BUILD_DIR) && ctest -C check -L '^check$$' --output-on-failure -j $(JOBS)
