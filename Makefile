@@ -1,6 +1,8 @@
-# Front door of the build: `make run` and `make test` install what the machine lacks first (as
-# root), then build; `make deps` installs everything alone; `make bench`, `make package`, `make fuzz`.
+# Front door of the build: `make run`, `make check` and `make test` install what the machine lacks
+# first (as root), then build; `make deps` installs everything alone; `make bench`, `make package`,
+# `make fuzz`. WERROR=1 makes every compiler warning an error (CI builds so).
 SANITIZE ?= 0
+WERROR ?= 0
 JOBS ?= $(shell nproc)
 
 ifeq ($(SANITIZE),1)
@@ -9,6 +11,7 @@ CMAKE_FLAGS += -DKESTRO_SANITIZE=ON
 else
 BUILD_DIR ?= build
 endif
+CMAKE_FLAGS += -DKESTRO_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 # A compiler cache, where one is installed, shares objects between work trees and rebuilds.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 ifneq ($(CCACHE),)
@@ -31,12 +34,12 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   xvfb xauth xdotool x11-xkb-utils desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
   libreoffice-writer-nogui python3-docx poppler-utils \
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon \
-  clang-16 libclang-rt-16-dev clang-format
+  clang-16 libclang-rt-16-dev clang-format clang-tidy-16
 
 # Marks that what the packages below name is installed; made again when they may have changed.
 DEPS_STAMP = .deps-installed
 
-.PHONY: all build deps missing-deps run test bench package fuzz format clean
+.PHONY: all build deps missing-deps run check test tidy bench package fuzz format clean
 
 all: build
 
@@ -54,7 +57,11 @@ $(DEPS_STAMP): Makefile package-lock.json
 missing-deps:
 	@tools/deps.sh --missing --dry-run $(APT_PACKAGES)
 
-$(BUILD_DIR)/CMakeCache.txt: | $(DEPS_STAMP)
+# Configured again when the flags differ from those it was configured with (WERROR=1 and back).
+CONFIGURED_FLAGS = $(BUILD_DIR)/.configured-flags
+$(shell mkdir -p $(BUILD_DIR) && echo '$(CMAKE_FLAGS)' | cmp -s - $(CONFIGURED_FLAGS) || echo '$(CMAKE_FLAGS)' >$(CONFIGURED_FLAGS))
+
+$(BUILD_DIR)/CMakeCache.txt: $(CONFIGURED_FLAGS) | $(DEPS_STAMP)
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(LAUNCHER_FLAGS)
 
 build: $(BUILD_DIR)/CMakeCache.txt | $(DEPS_STAMP)
@@ -63,8 +70,19 @@ build: $(BUILD_DIR)/CMakeCache.txt | $(DEPS_STAMP)
 run: build
 	$(BUILD_DIR)/bin/kestro
 
+# The quick loop: the tests labelled fast (half a minute on four cores), a few processes per test
+# binary, and clang-tidy on the C++ files changed since the branch left main.
+check: build
+	cd $(BUILD_DIR) && ctest -C check -L '^check$$' --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) tools/check_tidy.sh $(BUILD_DIR)
+
+# Every test, each in a process of its own.
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy on every C++ file (CI runs it so).
+tidy: build
+	JOBS=$(JOBS) tools/check_tidy.sh --all $(BUILD_DIR)
 
 bench: | $(DEPS_STAMP)
 	cmake -S . -B $(BENCH_DIR) -G Ninja $(LAUNCHER_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=ON

@@ -179,7 +179,7 @@ int main(int argc, char **argv)
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QLatin1String("--part") && i + 1 < args.size()) {
-            const QString part = args[++i];
+            const QString &part = args[++i];
             options.part = part == QLatin1String("first")    ? TaggerEvaluation::Part::FirstHalf
                            : part == QLatin1String("second") ? TaggerEvaluation::Part::SecondHalf
                                                              : TaggerEvaluation::Part::All;

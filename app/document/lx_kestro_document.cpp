@@ -25,14 +25,24 @@ private:
     platform::UndoManager *manager_;
 };
 
+// A settings model whose changes go into the document's undo history.
+template <typename Config>
+std::unique_ptr<Config> config_with_undo(LXKestroDocument &document)
+{
+    auto model = std::make_unique<Config>();
+    model->set_undo_manager(document.document_undo_manager());
+    return model;
+}
+
 }  // namespace
 
 LXKestroDocument::LXKestroDocument(QObject *parent) : platform::Document(parent)
 {
     setFileType(DOCUMENT_TYPE);
-    // The exercise model first: making it makes the undo manager, which both models receive.
-    text_processing_config();
-    source_text_config();
+    // The exercise model first: making it makes the undo manager, which both models receive. Made
+    // here without the virtual getters, which a constructor cannot reach in a subclass anyway.
+    text_processing_config_ = config_with_undo<LXTextProcessingConfig>(*this);
+    source_text_config_ = config_with_undo<LXSourceTextConfig>(*this);
 }
 
 LXKestroDocument::~LXKestroDocument() = default;

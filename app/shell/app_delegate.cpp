@@ -37,7 +37,7 @@ QString domain_of(const QUrl &url)
 
 QUrl url_from_info(const platform::Bundle &bundle, const QString &key)
 {
-    const QUrl url(bundle.infoValue(key).toString(), QUrl::StrictMode);
+    QUrl url(bundle.infoValue(key).toString(), QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty() && !domain_of(url).isEmpty() && !is_placeholder_host(domain_of(url)))
         return url;
     return {};

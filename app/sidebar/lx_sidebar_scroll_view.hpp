@@ -56,7 +56,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void configure();
+    void configure() override;
     void build_panes();
     void show_pane(LXInspectorPane *pane);
 

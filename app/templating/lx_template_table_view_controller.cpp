@@ -96,6 +96,7 @@ LXTemplateTableCell *LXTemplateTableViewController::col_view(int row)
 std::vector<LXTemplateTableCell *> LXTemplateTableViewController::col_views() const
 {
     std::vector<LXTemplateTableCell *> cells;
+    cells.reserve(col_views_.size());
     for (const QPointer<LXTemplateTableCell> &cell : col_views_)
         cells.push_back(cell.data());
     return cells;

@@ -13,8 +13,8 @@ class LXTextProcessingConfig;
 
 class LXExerciseSettings {
 public:
-    // The current values of `settings`. Default-made, every value is zero, false or empty.
-    static LXExerciseSettings read(const LXTextProcessingConfig &settings);
+    // The current values of `source`. Default-made, every value is zero, false or empty.
+    static LXExerciseSettings read(const LXTextProcessingConfig &source);
 
     // What makes a gap and its hint (hint mode, sizing, fill, obfuscation, …).
     LXGapSettings gap;

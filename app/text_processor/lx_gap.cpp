@@ -183,7 +183,7 @@ std::optional<QString> LXGap::bracket() const
 {
     if (!holds(HOLDS_OPENING_BRACKET) || !holds(HOLDS_CLOSING_BRACKET))
         return std::nullopt;
-    const std::optional<QString> content = LXGapMarkup::first_bracket_content(gap_text_);
+    std::optional<QString> content = LXGapMarkup::first_bracket_content(gap_text_);
     if (!content || LXGapMarkup::stripped(*content).isEmpty())
         return std::nullopt;
     return content;

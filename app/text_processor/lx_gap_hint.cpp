@@ -38,7 +38,7 @@ LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, LXOut
 
 QString LXGapHint::to_s() const
 {
-    const QString text = joined(alternatives_, u' ');
+    QString text = joined(alternatives_, u' ');
     if (!is_alternatives())
         return text;
     return LXGapSyntax::GAP_MARKER + text + LXGapSyntax::GAP_MARKER;

@@ -105,7 +105,7 @@ const QList<qsizetype> &LXParagraphScrambler::mixed_paragraphs()
 
 QString LXParagraphScrambler::fill_in_field() const
 {
-    const QString line = loc_str(QStringLiteral("Paragraph")) + u' ' + filler().repeated(10) + u'\n';
+    QString line = loc_str(QStringLiteral("Paragraph")) + u' ' + filler().repeated(10) + u'\n';
     if (mode_ == LXTextProcessor::DOCX_MODE)
         return QStringLiteral("\n\n") + line + u'\n';
     return line;

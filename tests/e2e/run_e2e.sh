@@ -151,11 +151,11 @@ save_through_dialog() {
     sleep 0.1
   done
   [[ $focus != "$window" ]] || { shot "$name-no-save-dialog"; fail "$keys showed no dialog"; }
-  sleep 0.5
-  shot "$name-save-dialog"
+  settled_shot "$name-save-dialog"
   key ctrl+a
   xdotool type --delay 15 "$path"
-  sleep 0.3
+  await_screen "$name-path-typed" "$name-save-dialog" more 0
+  settled_shot "$name-path-typed"
   key Return
   for _ in $(seq 100); do [[ -f $path/index.plist ]] && break; sleep 0.1; done
   [[ -f $path/index.plist ]] || { shot "$name-not-saved"; ls -la "$(dirname "$path")"; fail "no package was saved at $path"; }
@@ -190,10 +190,10 @@ key ctrl+shift+n
 chooser=$(find_window "Choose a template" 15)
 [[ -n $chooser ]] || { shot en-no-chooser; fail "Ctrl+Shift+N showed no template chooser"; }
 timeout 10 xdotool windowfocus --sync "$chooser" || fail "the template chooser did not take the focus"
-sleep 0.3
+settled_shot en-chooser-shown
 key Down Up   # the table starts at the first row without choosing it: down and back chooses it
-sleep 0.3
-shot en-chooser
+await_screen en-chooser en-chooser-shown more 0
+settled_shot en-chooser
 key Return
 copy_window=$(find_window "Untitled" 15)
 [[ -n $copy_window ]] || { shot en-no-copy; fail "Open in the template chooser made no untitled window"; }
@@ -218,15 +218,17 @@ start_kestro de_DE.UTF-8 de
 settled_shot de-source
 read -r wx wy < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
 xdotool mousemove $((wx + 20)) $((wy + 10)) click 1   # the application menu, then the two after it
-sleep 0.7
+await_screen de-app-menu de-source more 400
+settled_shot de-app-menu
 key Right
-sleep 0.5
-shot de-file-menu
+await_screen de-file-menu de-app-menu more 400
+settled_shot de-file-menu
 key Right
-sleep 0.5
-shot de-edit-menu
+await_screen de-edit-menu de-file-menu more 400
+settled_shot de-edit-menu
 key Escape
-sleep 0.3
+await_screen de-menu-closed de-edit-menu more 400
+settled_shot de-menu-closed
 xdotool windowfocus --sync "$window"
 key ctrl+r
 await_screen de-preview de-source more 2000
@@ -261,7 +263,7 @@ key ctrl+n
 new_window=$(find_window "Untitled" 15)
 [[ -n $new_window ]] || { shot typing-no-new-window; fail "Ctrl+N showed no new window"; }
 timeout 10 xdotool windowfocus --sync "$new_window" || fail "the new window did not take the focus"
-sleep 0.3
+settled_shot typing-new-window
 xdotool type --delay 20 "Typed into a new window."
 save_through_dialog typing-new ctrl+s "$work/out/Typed.kestro" "$new_window"
 await_saved_text "$work/out/Typed.kestro" "Typed into a new window."

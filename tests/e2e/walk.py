@@ -273,18 +273,22 @@ class Walk:
         if ids:
             self.xdotool("windowfocus", "--sync", ids[-1])
 
-    def settle(self, node, what="the dialog"):
-        """Waits until NODE stands still on the screen: a click lands where its buttons are."""
-        place = lambda: tuple(self.queryExtents(node))
+    def await_still(self, node, what):
+        """Waits until NODE stands still on the screen: a click lands where it is."""
         last = [None]
         def still():
-            now = place()
+            now = self.queryExtents(node)
             same = now == last[0] and now[2] > 0
             last[0] = now
             return same
         self.wait_for(still, f"{what} to stand still")
+
+    def settle(self, node, what="the dialog"):
+        """Waits until the dialog NODE stands still and has taken the focus: a click lands where its
+        buttons are, and a window that has not yet taken the focus may let a click pass."""
+        self.await_still(node, what)
         self.focus_dialog()
-        time.sleep(0.5)  # a window that has just taken the focus may let a click pass
+        self.wait_for(lambda: node.getState().contains(pyatspi.STATE_ACTIVE), f"{what} to take the focus")
 
     @staticmethod
     def queryExtents(node):
@@ -316,20 +320,21 @@ class Walk:
         for title in path[1:]:
             item = self.wait_for(lambda: self.find(self.application(), "menu item", title), f'the menu item "{title}"',
                                  shot="no-menu-item")
-            time.sleep(0.3)
+            self.await_still(item, f'the menu item "{title}"')
             self.click(item)
 
     def type_into_file_dialog(self, title_pattern, path, step, dialog_role=None, proposed=None):
         dialog = self.await_frame(title_pattern, "the file dialog", role=dialog_role)
         self.focus_dialog()
-        time.sleep(0.5)
+        self.wait_for(lambda: self.focused(dialog), "a field of the file dialog to have the keys", shot=f"{step}-no-focus")
         self.shot(f"{step}-dialog")
         if proposed is not None:
             field = self.need(dialog, "text", match=lambda n: "name" in n.name.lower())
             check(self.text_of(field) == proposed, f'the dialog proposes "{self.text_of(field)}", not "{proposed}"')
         self.key("ctrl+a")
         self.type(path)
-        time.sleep(0.3)
+        self.wait_for(lambda: self.text_of(self.focused(dialog)) == path, f'the file dialog to show "{path}"',
+                      shot=f"{step}-not-typed")
         self.key("Return")
         self.wait_for(lambda: os.path.exists(path), f"{path} to be written", shot=f"{step}-not-written")
 
@@ -665,7 +670,9 @@ def save_as_into_new_folder(walk, folder_name, file_name):
     walk.focus_dialog()
     walk.shot("6-save-dialog")
     walk.click(walk.need(dialog, "push button", "Create New Folder"))
-    time.sleep(0.5)
+    # The dialog makes the folder and opens its name for editing in the one handler of the click.
+    walk.wait_for(lambda: os.path.isdir(os.path.join(walk.work, "New Folder")), 'the folder "New Folder"',
+                  shot="6-no-new-folder")
     walk.key("ctrl+a")
     walk.type(folder_name)
     walk.key("Return")

@@ -20,7 +20,7 @@ namespace picture {
 // The widget as it paints itself now, written as NAME.png when pictures are asked for.
 inline QImage grab(QWidget *widget, const QString &name)
 {
-    const QImage image = widget->grab().toImage();
+    QImage image = widget->grab().toImage();
     if (const QString folder = screenshotFolder(); !folder.isEmpty()) {
         EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
     }

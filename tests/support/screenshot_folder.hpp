@@ -10,7 +10,7 @@
 // The folder for the pictures, made if need be; empty when none is asked for.
 inline QString screenshotFolder()
 {
-    const QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
+    QString folder = qEnvironmentVariable("KESTRO_SHOTS_DIR");
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     return folder;

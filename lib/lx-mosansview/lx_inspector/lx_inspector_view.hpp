@@ -45,7 +45,7 @@ public:
     Q_INVOKABLE bool toggle_content(QObject *sender, const QVariant &hidden = QVariant());
 
     // Puts title bar and content view into the column; done once, when the view is first placed.
-    void configure();
+    void configure() override;
     bool is_configured() const { return configured_; }
     // Whether the content view is in the column now.
     bool shows_content() const;

@@ -128,7 +128,7 @@ public:
     {
         const QStringList chosen = selectedFiles();
         if (!chosen.isEmpty() && std::all_of(chosen.begin(), chosen.end(), isPackage)) {
-            QDialog::accept();
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): QFileDialog would enter the package
             return;
         }
         QFileDialog::accept();
@@ -173,7 +173,7 @@ public:
         box.setEscapeButton(cancel);
         box.exec();
         if (box.clickedButton() == replace)
-            QDialog::accept();
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): QFileDialog would enter the package
     }
 
 private:

@@ -160,7 +160,7 @@ void ConstraintLayout::addConstraints(const QList<LayoutConstraint> &constraints
 QList<LayoutConstraint> ConstraintLayout::addVisualFormat(const QString &format, VisualFormat::Options options,
                                                           const VisualFormat::Metrics &metrics, const QObject *holder)
 {
-    const QList<LayoutConstraint> made = VisualFormat::constraints(format, options, metrics, views());
+    QList<LayoutConstraint> made = VisualFormat::constraints(format, options, metrics, views());
     addConstraints(made, holder);
     return made;
 }

@@ -244,7 +244,7 @@ TEST_F(DebugCommandsTest, MultipleChoiceTextHasThreeGapsOfThreeChoicesEach)
 {
     const QString text = AppDelegate::mc_debug_text();
     EXPECT_FALSE(text.contains(u'\n'));
-    for (const QString &character : {"ß", "ä", "ü", "’", "–"})
+    for (const QString &character : QStringList{"ß", "ä", "ü", "’", "–"})
         EXPECT_TRUE(text.contains(character)) << character.toStdString();
     const QStringList pieces = text.split(u'_');
     ASSERT_EQ(pieces.size(), 7);  // three gaps

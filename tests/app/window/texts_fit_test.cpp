@@ -20,6 +20,7 @@
 #include "window/lx_editor_window.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,7 +293,11 @@ TEST_P(TextsFit, DocumentDialogs)
     // The file dialogs in a folder with a package and a folder, once their list is read.
     const auto in_folder = [&dir](QDialog *dialog) {
         static_cast<QFileDialog *>(dialog)->setDirectory(dir.path());
-        QTest::qWait(300);
+        // The folder is read in the background: its package and its folder are listed later.
+        const auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }))
+            << "the dialog lists " << list->model()->rowCount(list->rootIndex()) << " entries";
     };
     misfits << walk_modal(
         scene("open"), [&] { panels.chooseDocumentsToOpen(nullptr); }, in_folder);

@@ -239,7 +239,7 @@ TEST(LXViewFactory, ListsAreBuiltInOrderAndLeaveTheCallersMapsAlone)
     const QVariantList list{QVariantMap{{"var_title", "same"}},
                             QVariantMap{{"var_title", "same"}, {"viewtype", "checkbox"}},
                             QVariant::fromValue(LXViewConfig(QVariantMap{{"var_title", "wrapped"}}))};
-    const QVariantList before = list;
+    const QVariantList before = list;  // NOLINT(performance-unnecessary-copy-initialization): compared after
     QList<QWidget *> views = container.mixin->create_views(list);
     ASSERT_EQ(views.size(), 3);
     EXPECT_NE(qobject_cast<LXLabelView *>(views[0]), nullptr);

@@ -515,6 +515,8 @@ TEST_F(FileWrapperOnDisk, ReadingAPackageTakesOnlyItsNamedMembersWithinTheirBoun
 // Names are bytes: every byte string survives decoding and encoding, and UTF-8 decodes as Qt does.
 TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
 {
+    // Where a hex escape would swallow the next letter, the literal ends: no comma is missing.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const QList<QByteArray> names = {"plain",
                                      "Gr\xC3\xBC\xC3\x9F"
                                      "e",
@@ -527,6 +529,7 @@ TEST(FilePath, EveryNameSurvivesDecodingAndEncoding)
                                      "\xC0\xAF" /* overlong */,
                                      "\xEF\xBF\xBD" /* U+FFFD itself */,
                                      "\xF4\x90\x80\x80" /* beyond U+10FFFF */};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const QByteArray &name : names) {
         const QString decoded = platform::decodeFileName(name);
         EXPECT_EQ(platform::encodeFileName(decoded), name) << name.toHex().constData();

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""The layering check fails on a wrong-way include: in a scratch copy of app/ and lib/ (a git
+repository with every file added), each planted file below is left out of git's index and must
+fail the check with its file or the folders of its cycle named; the copy as it is passes.
+
+usage: check_layers_test.py SOURCE_DIR [CHECK]   (CHECK: the check to run, by default the one here)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PLANTED = [
+    # (what, file, include, text the check must print)
+    ("a core file naming the window", "app/document/planted.cpp",
+     "window/lx_kestro_window_controller.hpp", "app/document/planted.cpp:2:"),
+    ("the preview naming the window that shows it", "app/preview/planted.hpp",
+     "window/lx_kestro_window_controller.hpp", "include each other in a cycle"),
+    ("platform's foundation naming its menus", "lib/platform/foundation/planted.hpp",
+     "platform/app/menu_bar.hpp", "lib/platform/foundation/planted.hpp:2:"),
+    ("platform's text naming rich text", "lib/platform/text/planted.cpp",
+     "platform/rich_text/font_provider.hpp", "lib/platform/text/planted.cpp:2:"),
+    ("the settings model naming a view", "lib/lx-mosansview/model/planted.hpp",
+     "mosansview/view/lx_checkbox_view.hpp", "lib/lx-mosansview/model/planted.hpp:2:"),
+    ("the toolkit naming the program", "lib/lx-mosansview/view/planted.cpp",
+     "document/lx_kestro_document.hpp", "lib/lx-mosansview/view/planted.cpp:2:"),
+]
+
+
+def run_check(check, repo):
+    result = subprocess.run([check, repo], capture_output=True, text=True)
+    return result.returncode, result.stdout + result.stderr
+
+
+def expect(check, repo, status, text, what):
+    got, output = run_check(check, repo)
+    if got == status and text in output:
+        print(f"ok: {what}")
+        return True
+    print(f'FAIL: {what}: exit {got}, expected {status} with "{text}"')
+    print("".join(f"  {line}\n" for line in output.splitlines()))
+    return False
+
+
+def main():
+    source = os.path.abspath(sys.argv[1])
+    check = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(source, "tests/layering/check_layers.py")
+    passed = True
+    with tempfile.TemporaryDirectory() as repo:
+        for area in ("app", "lib"):
+            shutil.copytree(os.path.join(source, area), os.path.join(repo, area), ignore=shutil.ignore_patterns("__pycache__"))
+        subprocess.run(["git", "init", "-q", repo], check=True)
+        subprocess.run(["git", "-C", repo, "add", "-A"], check=True)
+        passed &= expect(check, repo, 0, "every include stays in its layer", "the tree as it is")
+        for what, path, header, text in PLANTED:
+            planted = os.path.join(repo, path)
+            with open(planted, "w") as file:
+                file.write(f'#pragma once\n#include "{header}"\n')
+            untracked = subprocess.run(["git", "-C", repo, "ls-files", "--others", "--", path],
+                                       capture_output=True, text=True, check=True).stdout.strip()
+            assert untracked == path, f"{path} should lie outside git's index"
+            passed &= expect(check, repo, 1, text, f"{what} (not added to git)")
+            os.remove(planted)
+    return 0 if passed else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
