@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     draw_settings(data, *document.text_processing_config());
     platform::RandomSource random(data.ConsumeIntegral<std::uint64_t>());
-    const LXTextProcessor::OutputMode mode = data.ConsumeBool() ? LXTextProcessor::DOCX_MODE : LXTextProcessor::PLAIN_TEXT_MODE;
+    const LXTextProcessor::OutputMode mode =
+        data.ConsumeBool() ? LXTextProcessor::DOCX_MODE : LXTextProcessor::PLAIN_TEXT_MODE;
     const std::string rest = data.ConsumeRemainingBytesAsString();
     const QString text = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
 
