@@ -317,10 +317,11 @@ TEST_F(SaveDialogTest, AsksBeforeReplacingWhatTheNameWritten)
             panels_.chooseSaveLocation(nullptr, folder.filePath(QStringLiteral("Untitled")), c.extension);
         EXPECT_EQ(chosen.toStdString(),
                   c.chosen ? folder.filePath(QString::fromUtf8(c.chosen)).toStdString() : std::string());
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(asked.contains(QStringLiteral("“%1”").arg(QString::fromUtf8(c.asked)))) << asked.toStdString();
-        else
+        } else {
             EXPECT_EQ(asked.toStdString(), "");
+        }
         delete question;  // a question never shown
     }
 }
