@@ -6,6 +6,7 @@
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
 // does not name keep their defaults. Bad input is reported on standard error with exit status 1; a
 // package setting whose value cannot be used takes its default, with a line on standard error.
+// Paths are taken as the bytes given, so a name that is not UTF-8 reaches its file.
 
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_headless_document.hpp"
@@ -13,6 +14,7 @@
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
+#include "platform/foundation/file_path.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/logging.hpp"
 #include "platform/foundation/random_source.hpp"
@@ -23,11 +25,14 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -99,9 +104,14 @@ Options parse_arguments(const QStringList &args)
 
 QByteArray read_bytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QFile file;
+    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("cannot read %1: %2").arg(platform::displayFileName(path), qt_error_string(errno)));
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(QStringLiteral("cannot read %1: %2").arg(platform::displayFileName(path), file.errorString()));
+    }
     return file.readAll();
 }
 
@@ -138,10 +148,10 @@ protected:
 QJsonObject read_settings_json(const QString &argument)
 {
     const bool inline_json = argument.trimmed().startsWith(u'{');
-    const QByteArray bytes = inline_json ? argument.toUtf8() : read_bytes(argument);
+    const QByteArray bytes = inline_json ? platform::encodeFileName(argument) : read_bytes(argument);
     QJsonParseError error{};
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
-    const QString what = inline_json ? QStringLiteral("the settings") : argument;
+    const QString what = inline_json ? QStringLiteral("the settings") : platform::displayFileName(argument);
     if (error.error != QJsonParseError::NoError)
         fail(QStringLiteral("%1: %2 at offset %3").arg(what, error.errorString()).arg(error.offset));
     if (!json.isObject())
@@ -192,7 +202,8 @@ void load_document(ToolDocument &document, const Options &options)
         document.read_package_at(options.package);
         return;
     }
-    document.set_source_string(decode_utf8(read_bytes(options.text_file), options.text_file));
+    document.set_source_string(
+        decode_utf8(read_bytes(options.text_file), platform::displayFileName(options.text_file)));
     if (!options.settings.isEmpty())
         apply_settings(*document.text_processing_config(), read_settings_json(options.settings));
 }
@@ -203,6 +214,16 @@ void print_exercise(const LXTextProcessor::Exercise &exercise)
         const QJsonObject line{{QStringLiteral("tag"), section.tag}, {QStringLiteral("text"), section.text}};
         std::cout << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << '\n';
     }
+}
+
+// Not QCoreApplication::arguments(): it decodes the bytes of a name that is not UTF-8 into U+FFFD,
+// and the file would not be found.
+QStringList arguments(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << platform::decodeFileName(QByteArray(argv[i]));
+    return args;
 }
 
 }  // namespace
@@ -217,7 +238,7 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
-        const Options options = parse_arguments(QCoreApplication::arguments());
+        const Options options = parse_arguments(arguments(argc, argv));
         platform::RandomSource random;
         if (options.seed)
             random.seed(*options.seed);

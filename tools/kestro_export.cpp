@@ -1,6 +1,7 @@
 // kestro-export: writes the exercise of a document package as DOCX, RTF or PDF, chosen by the
 // extension of FILE, as the Export and Print menu commands write it after their dialog. A failure
-// is one line on standard error, exit status 1, and no file.
+// is one line on standard error, exit status 1, and no file. Paths are taken as the bytes given,
+// so a name that is not UTF-8 is read and written as it is.
 //
 //   kestro-export PACKAGE FILE
 //
@@ -11,6 +12,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "export/lx_exercise_export.hpp"
 
+#include "platform/foundation/file_path.hpp"
 #include "platform/foundation/logging.hpp"
 
 #include <QGuiApplication>
@@ -31,7 +33,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kestro"));
-    const QStringList args = QGuiApplication::arguments();
+    // Not arguments(): it decodes the bytes of a name that is not UTF-8 into U+FFFD, and the file
+    // written or read would be another.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << platform::decodeFileName(QByteArray(argv[i]));
     if (args.size() != 3) {
         std::cerr << USAGE;
         return 1;
@@ -40,7 +46,8 @@ int main(int argc, char **argv)
     try {
         const std::optional<LXExerciseExport::Format> format = LXExerciseExport::format_of(args[2]);
         if (!format) {
-            error = QStringLiteral("%1: unknown kind of file (.docx, .rtf or .pdf)").arg(args[2]);
+            error = QStringLiteral("%1: unknown kind of file (.docx, .rtf or .pdf)")
+                        .arg(platform::displayFileName(args[2]));
         } else {
             LXKestroDocument document;
             document.readFromURL(args[1], LXKestroDocument::DOCUMENT_TYPE);

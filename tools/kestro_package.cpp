@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -88,6 +90,47 @@ QString read_text(const QString &path)
     return text;
 }
 
+// The first lone UTF-16 surrogate of the text (one that is not half of a pair), if any.
+std::optional<char16_t> lone_surrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return c.unicode();
+    }
+    return std::nullopt;
+}
+
+// JSON may name a lone surrogate ("\ud800"), which no UTF-8 file can hold: written, it would
+// become "?" without a word. Refused, by where it stands, as a NUL in a setting is.
+void refuse_lone_surrogates(const QJsonValue &value, const QString &where, const QString &json_path)
+{
+    const auto refuse = [&](const QString &at, char16_t surrogate) {
+        throw std::runtime_error(
+            QStringLiteral("%1: %2 holds a lone surrogate (U+%3), which a package cannot store")
+                .arg(platform::displayFileName(json_path), at, QString::number(surrogate, 16).toUpper())
+                .toStdString());
+    };
+    if (value.isString()) {
+        if (const std::optional<char16_t> surrogate = lone_surrogate(value.toString()))
+            refuse(where, *surrogate);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString at = (where.isEmpty() ? QString() : where + u'.') + u'"' + it.key() + u'"';
+            if (const std::optional<char16_t> surrogate = lone_surrogate(it.key()))
+                refuse(QStringLiteral("the name %1").arg(at), *surrogate);
+            refuse_lone_surrogates(it.value(), at, json_path);
+        }
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            refuse_lone_surrogates(array[i], QStringLiteral("%1[%2]").arg(where).arg(i), json_path);
+    }
+}
+
 int pack(const QString &json_path, const QString &package, const QString &text_path = {})
 {
     QJsonParseError error{};
@@ -96,6 +139,7 @@ int pack(const QString &json_path, const QString &package, const QString &text_p
         throw std::runtime_error(
             QStringLiteral("%1: not a JSON object (%2)").arg(json_path, error.errorString()).toStdString());
     QJsonObject contents = json.object();
+    refuse_lone_surrogates(contents, QString(), json_path);
     if (!text_path.isEmpty()) {
         if (contents.contains(QStringLiteral("text")))
             throw std::runtime_error(

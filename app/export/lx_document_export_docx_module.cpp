@@ -6,11 +6,11 @@
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "platform/text/language_chooser.hpp"
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/text_tokenizer.hpp"
 
-#include <QFile>
 #include <QLocale>
 
 #include <memory>
@@ -45,7 +45,7 @@ Paperloom::Replacement styled(const char *pstyle, bool split = false, bool check
     throw std::runtime_error(
         loc_str(QStringLiteral(
                     "The Word file “%@” could not be written: %@. A file already there under this name is unchanged."),
-                path, reason)
+                platform::displayFileName(path), reason)
             .toStdString());
 }
 
@@ -126,8 +126,10 @@ void LXDocumentExportDocxModule::write_exercise(const LXTextProcessor::Exercise 
     if (path.isEmpty())
         fail(path, loc_str(QStringLiteral("no file was chosen")));
     Paperloom::Configuration config;
-    config.template_path = QFile::encodeName(bundle_template_zip()).toStdString();
-    config.target_file = QFile::encodeName(path).toStdString();
+    config.template_path = platform::encodeFileName(bundle_template_zip()).toStdString();
+    // The archive is written beside the file a link names and renamed over it, as the other
+    // exports write through a link: the link stays.
+    config.target_file = platform::encodeFileName(platform::linkTarget(path)).toStdString();
     config.replacements = replacements(exercise);
     config.language = word_language(exercise);
     try {

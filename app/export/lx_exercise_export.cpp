@@ -5,6 +5,7 @@
 #include "export/lx_print_info.hpp"
 #include "formats/lx_exercise_typesetter.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
+#include "platform/foundation/file_path.hpp"
 #include "platform/rich_text/long_paragraphs.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
 
@@ -21,6 +22,21 @@ bool fail(QString *error, const QString &text)
     if (error)
         *error = text;
     return false;
+}
+
+// Writes the RTF file whole, under a name that is not UTF-8 too.
+template <class Text>
+bool save_rtf(const Text &text, const QPageLayout &layout, const QString &path, QString *error)
+{
+    platform::text::RtfOptions options;
+    options.page_layout = layout;
+    QString reason;
+    const auto write = [&](const QString &reachable) {
+        return platform::text::writeRtfFile(text, reachable, &reason, options);
+    };
+    if (!platform::writeUnderName(path, write, &reason))
+        return fail(error, LXExerciseExport::cannot_write(path, reason));
+    return true;
 }
 
 }  // namespace
@@ -60,7 +76,7 @@ bool LXExerciseExport::write(LXKestroDocument &document, Format format, const QS
 QString LXExerciseExport::cannot_write(const QString &path, const QString &reason)
 {
     return loc_str(QStringLiteral("“%@” could not be written: %@. A file already there under this name is unchanged."),
-                   path, reason);
+                   platform::displayFileName(path), reason);
 }
 
 bool LXExerciseExport::write_rtf(const Exercise &sections, const QPageLayout &layout, const QString &path,
@@ -69,12 +85,13 @@ bool LXExerciseExport::write_rtf(const Exercise &sections, const QPageLayout &la
     const std::optional<platform::text::RtfText> text = LXExerciseTypesetter::styled_text(sections);
     if (!text)
         return fail(error, cannot_write(path, loc_str(QStringLiteral("Nothing was printed."))));
-    platform::text::RtfOptions options;
-    options.page_layout = layout;
-    QString reason;
-    if (!platform::text::writeRtfFile(*text, path, &reason, options))
-        return fail(error, cannot_write(path, reason));
-    return true;
+    return save_rtf(*text, layout, path, error);
+}
+
+bool LXExerciseExport::write_rtf(const QTextDocument &document, const QPageLayout &layout, const QString &path,
+                                 QString *error)
+{
+    return save_rtf(document, layout, path, error);
 }
 
 bool LXExerciseExport::write_pdf(const Exercise &sections, const QPageLayout &layout, const QString &title,
@@ -118,9 +135,19 @@ void LXExerciseExport::print_onto(QTextDocument &document, QPagedPaintDevice &de
 bool LXExerciseExport::write_pdf(QTextDocument &document, const QPageLayout &layout, const QString &title,
                                  const QString &path, QString *error)
 {
+    QString reason;
+    const auto write = [&](const QString &reachable) { return save_pdf(document, layout, title, reachable, &reason); };
+    if (!platform::writeUnderName(path, write, &reason))
+        return fail(error, cannot_write(path, reason));
+    return true;
+}
+
+bool LXExerciseExport::save_pdf(QTextDocument &document, const QPageLayout &layout, const QString &title,
+                                const QString &path, QString *reason)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(error, cannot_write(path, file.errorString()));
+        return fail(reason, file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
@@ -130,15 +157,15 @@ bool LXExerciseExport::write_pdf(QTextDocument &document, const QPageLayout &lay
     // The last of the writes fails only when the buffer is flushed, which QSaveFile's commit would
     // not notice (a full disk would get an empty or cut file in place, and no error).
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
+        const QString failure = file.errorString();
         file.cancelWriting();
-        return fail(error, cannot_write(path, reason));
+        return fail(reason, failure);
     }
     if (file.size() == 0) {
         file.cancelWriting();
-        return fail(error, cannot_write(path, loc_str(QStringLiteral("Nothing was printed."))));
+        return fail(reason, loc_str(QStringLiteral("Nothing was printed.")));
     }
     if (!file.commit())
-        return fail(error, cannot_write(path, file.errorString()));
+        return fail(reason, file.errorString());
     return true;
 }

@@ -6,7 +6,9 @@
 //
 // Each writer writes the file whole beside the target and renames it over it; on failure it
 // leaves no file (a file already there stays as it was) and returns false with `error` set to one
-// line naming the path and the reason.
+// line naming the path and the reason. A symbolic link at the path is written through: the file
+// it names is replaced and the link stays. A name that is not UTF-8 (platform::decodeFileName) is
+// written under its own bytes.
 
 #include "text_processor/lx_text_processor.hpp"
 
@@ -34,6 +36,9 @@ public:
     static bool write(LXKestroDocument &document, Format format, const QString &path, QString *error);
 
     static bool write_rtf(const Exercise &sections, const QPageLayout &layout, const QString &path, QString *error);
+    // Writes a text as it stands (the preview) as an RTF file on `layout`.
+    static bool write_rtf(const QTextDocument &document, const QPageLayout &layout, const QString &path,
+                          QString *error);
     static bool write_pdf(const Exercise &sections, const QPageLayout &layout, const QString &title,
                           const QString &path, QString *error);
     static bool write_docx(const Exercise &sections, const QString &path, QString *error);
@@ -49,4 +54,9 @@ public:
 
     // The one line that says `path` could not be written, and why.
     static QString cannot_write(const QString &path, const QString &reason);
+
+private:
+    // The PDF file written whole at `path`, a name Qt can reach; `reason` says why not.
+    static bool save_pdf(QTextDocument &document, const QPageLayout &layout, const QString &title, const QString &path,
+                         QString *reason);
 };

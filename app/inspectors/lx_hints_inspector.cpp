@@ -144,7 +144,8 @@ QVariantMap LXHintSetupViewController::hint_text_distractors_number_label_config
 }
 
 // No range keys: the toolkit's slider, 0 to 20 with 20 ticks. Its ticks fall between whole
-// numbers, so it stops on every whole number and each count from 0 to 20 can be set.
+// numbers, so it stops, and draws its marks, on every whole number: each count from 0 to 20 can
+// be set.
 QVariantMap LXHintSetupViewController::hint_text_distractors_number_config()
 {
     return {{"viewtype", "slider"},

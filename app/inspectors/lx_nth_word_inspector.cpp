@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int MAX_INTERVAL = 20;
-// Twenty marks over 0..20: the slider itself stops on every whole number in between.
+// Twenty ticks over 0..20 fall between whole numbers: the slider stops, and draws its marks, on
+// every whole number instead.
 constexpr int NUMBER_OF_TICKS = 20;
 
 }  // namespace

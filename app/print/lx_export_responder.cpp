@@ -9,7 +9,6 @@
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/long_paragraphs.hpp"
-#include "platform/rich_text/rtf_writer.hpp"
 #include "print/lx_print_panels.hpp"
 
 #include <QAbstractTextDocumentLayout>
@@ -146,14 +145,7 @@ bool LXExportResponder::write_rtf(const QString &path, QString *error)
     QTextDocument *preview = current_preview();
     if (!preview)
         return LXExerciseExport::write_rtf(LXTextProcessor::exercise_of(*document_), layout, path, error);
-    platform::text::RtfOptions options;
-    options.page_layout = layout;
-    QString reason;
-    if (platform::text::writeRtfFile(*preview, path, &reason, options))
-        return true;
-    if (error)
-        *error = LXExerciseExport::cannot_write(path, reason);
-    return false;
+    return LXExerciseExport::write_rtf(*preview, layout, path, error);
 }
 
 bool LXExportResponder::write_docx(const QString &path, QString *error)

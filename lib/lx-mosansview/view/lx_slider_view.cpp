@@ -132,18 +132,28 @@ void LXSliderView::paintEvent(QPaintEvent *)
     paint_ticks(painter, groove, handle.width());
 }
 
-// The ticks spread evenly from the handle's first centre to its last, as many as asked for;
-// a single tick stands in the middle.
+int LXSliderView::mark_count() const
+{
+    const qint64 range = qint64(maximum()) - minimum();
+    if (!tick_values_only_ || number_of_ticks_ < 2 || range <= 0)
+        return number_of_ticks_;
+    const qint64 stops = range / stop_interval() + 1;
+    return stops <= MAX_MARKS ? int(stops) : number_of_ticks_;
+}
+
+// The marks spread evenly from the handle's first centre to its last; a single mark stands in the
+// middle.
 void LXSliderView::paint_ticks(QPainter &painter, const QRect &groove, int handle_length) const
 {
-    if (number_of_ticks_ <= 0)
+    const int marks = mark_count();
+    if (marks <= 0)
         return;
     const double start = groove.left() + handle_length / 2.0;
     const double span = std::max(0, groove.width() - handle_length);
     const int top = groove.bottom() + 3;
     painter.setPen(palette().color(QPalette::WindowText));
-    for (int i = 0; i < number_of_ticks_; ++i) {
-        const double fraction = number_of_ticks_ == 1 ? 0.5 : double(i) / (number_of_ticks_ - 1);
+    for (int i = 0; i < marks; ++i) {
+        const double fraction = marks == 1 ? 0.5 : double(i) / (marks - 1);
         const int x = int(std::lround(start + fraction * span));
         painter.drawLine(x, top, x, top + 3);
     }

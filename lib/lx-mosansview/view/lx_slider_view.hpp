@@ -7,7 +7,9 @@
 // whose ticks fall on integers (the range is a multiple of the tick count less one) stops on its
 // ticks when tick values only are allowed; one whose ticks fall between integers stops on every
 // integer, so that each value of the range can be reached and no fraction reaches an integer
-// setting.
+// setting. Its marks are where it stops: with tick values only it draws one mark at each stop
+// (21 over 0..20 for 20 ticks asked for, 26 over 5..30), so the knob never rests between two
+// marks; otherwise (or with more stops than MAX_MARKS) it draws the ticks asked for.
 //
 // The wheel moves the slider only while it has the keyboard focus; over an unfocused slider it
 // scrolls the view around it. A drag, from press to release, is one user action: it moves the
@@ -30,10 +32,14 @@ class QLabel;
 class LXSliderView : public QSlider, public LXMosaNSViewOf<LXSliderView>, public platform::Control {
     Q_OBJECT
 public:
+    // More stops than this lie too close to draw a mark at each: the ticks asked for are drawn.
+    static constexpr int MAX_MARKS = 100;
+
     explicit LXSliderView(QWidget *parent = nullptr);
 
     QWidget *controlWidget() const override { return const_cast<LXSliderView *>(this); }
 
+    // The tick count of the description, which a change of range keeps.
     int number_of_ticks() const { return number_of_ticks_; }
     void set_number_of_ticks(int count);
     bool allows_tick_mark_values_only() const { return tick_values_only_; }
@@ -60,6 +66,8 @@ protected:
 
 private:
     void snap_to_stop();
+    // How many marks are drawn: one per stop with tick values only, the ticks asked for otherwise.
+    int mark_count() const;
     void paint_ticks(QPainter &painter, const QRect &groove, int handle_length) const;
     void show_value_in_label(bool names_slider);
 

@@ -166,6 +166,12 @@ Panels *Panels::install(Panels *panels)
     return former;
 }
 
+QString Panels::withExtension(const QString &path, const QString &extension)
+{
+    const QString suffix = QLatin1Char('.') + extension;
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
 struct DocumentInteraction::Private {
     DocumentController &controller;
     QString extension;
@@ -355,8 +361,7 @@ bool DocumentInteraction::saveDocumentAs(Document *document)
     QString path = Panels::current().chooseSaveLocation(windowFor(document), suggested, d->extension);
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(suffix))
-        path += suffix;
+    path = Panels::withExtension(path, d->extension);
     try {
         Document *other = d->controller.documentForURL(path);
         if (other && other != document)

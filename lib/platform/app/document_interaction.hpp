@@ -34,9 +34,14 @@ public:
     virtual ~Panels() = default;
     // Open: package folders (or the index file inside one); several may be chosen. Empty: cancelled.
     virtual QStringList chooseDocumentsToOpen(QWidget *parent) = 0;
-    // Save: the path of the new package, its name ending in ".<extension>". Empty: cancelled.
+    // Save: the path of the new file or package, its name ending in ".<extension>" (see
+    // withExtension); a file or package there was replaced only after asking. Empty: cancelled.
     // The suggested name may be a path: its folder is where the dialog starts.
     virtual QString chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension) = 0;
+    // The name a save writes for the name the user gave: as given when it ends in ".<extension>"
+    // in any case ("Notes.RTF" is an RTF file), otherwise with ".<extension>" appended
+    // ("notes.txt" becomes "notes.txt.rtf").
+    static QString withExtension(const QString &path, const QString &extension);
     // Close or Quit of a changed document: Save, Don't Save or Cancel.
     virtual SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) = 0;
     // Revert to Saved: true to go on.

@@ -51,7 +51,7 @@ bool isFolder(const QString &path)
 bool isPackage(const QString &path)
 {
     const QString &extension = packageExtension();
-    return !extension.isEmpty() && path.endsWith(QLatin1Char('.') + extension) && isFolder(path);
+    return !extension.isEmpty() && path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive) && isFolder(path);
 }
 
 QString applicationName()
@@ -146,38 +146,67 @@ QString saveFilter(const QString &extension)
     return localized("%1 documents (*.%2)").arg(applicationName(), extension);
 }
 
-// A file dialog that saves onto an existing package folder after asking, where Qt's own would
-// step into the folder (the name suggested for Save As is the document's own package).
+// Whether anything is there under the name, a dangling symbolic link too.
+bool exists(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(encodeFileName(path).constData(), &info) == 0;
+}
+
+// A file dialog that asks before replacing what is there under the name that will be written: the
+// name given with the format's extension added where it lacks it. Qt's own question comes before
+// the extension is added and would ask about another name, or not at all ("notes.txt" where
+// "notes.txt.rtf" exists). A package folder is replaced after asking too, where Qt's dialog would
+// step into it (the name suggested for Save As is the document's own package).
 class SaveDialog : public PackageFileDialog {
 public:
     SaveDialog(QWidget *parent, const QString &caption, const QString &extension)
         : PackageFileDialog(parent, caption), extension_(extension)
     {
+        setOption(QFileDialog::DontConfirmOverwrite);
     }
+
+    // The path chosen, with its extension; empty until the dialog is accepted.
+    QString target() const { return target_; }
 
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        const QString path = chosen.isEmpty() ? QString() : chosen.first();
-        if (!path.endsWith(QLatin1Char('.') + extension_) || !isFolder(path)) {
+        const QString given = chosen.isEmpty() ? QString() : pathFromDialog(chosen.first());
+        // An ordinary folder is stepped into, as Qt's dialog does.
+        if (given.isEmpty() || (isFolder(given) && !isPackage(given))) {
             QFileDialog::accept();
             return;
         }
+        const QString target = Panels::withExtension(given, extension_);
+        if (isFolder(target) && !isPackage(target)) {
+            setDirectory(target);
+            return;
+        }
+        if (exists(target) && !replaceConfirmed(target))
+            return;
+        target_ = target;
+        QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): QFileDialog would enter the package
+    }
+
+private:
+    bool replaceConfirmed(const QString &path)
+    {
         QMessageBox box(this);
         box.setIcon(QMessageBox::Warning);
         box.setWindowTitle(applicationName());
-        box.setText(localized("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()));
+        box.setText(localized("“%1” already exists. Do you want to replace it?")
+                        .arg(displayFileName(QFileInfo(path).fileName())));
         QPushButton *replace = box.addButton(localized("Replace"), QMessageBox::DestructiveRole);
         QPushButton *cancel = box.addButton(localized("Cancel"), QMessageBox::RejectRole);
         box.setDefaultButton(cancel);
         box.setEscapeButton(cancel);
         box.exec();
-        if (box.clickedButton() == replace)
-            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): QFileDialog would enter the package
+        return box.clickedButton() == replace;
     }
 
-private:
     QString extension_;
+    QString target_;
 };
 
 }  // namespace
@@ -218,12 +247,9 @@ QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedNa
     dialog.setDefaultSuffix(extension);
     dialog.setNameFilter(saveFilter(extension));
     dialog.selectFile(suggestedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    QString path = pathFromDialog(dialog.selectedFiles().first());
-    if (!path.endsWith(QLatin1Char('.') + extension))
-        path += QLatin1Char('.') + extension;
-    return path;
+    return dialog.target();
 }
 
 Panels::SaveChoice QtPanels::askToSaveChanges(QWidget *parent, const QString &documentName)

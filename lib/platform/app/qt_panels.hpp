@@ -6,8 +6,9 @@
 // Both file dialogs show a package folder as a document (a document's icon and type) and choose
 // it as a file is chosen: selecting it and pressing Open or Save, a double click or Return on it
 // do not step into it. The Open dialog also takes the index file inside a package; the document
-// controller maps it to its package. The Save dialog appends the package extension to a name that
-// lacks it and asks before replacing an existing package.
+// controller maps it to its package. The Save dialog appends the format's extension to a name that
+// lacks it (Panels::withExtension) and asks before replacing a file or package under the name that
+// will be written.
 //
 // The About box shows the application's icon (Application::bundleIcon), its name, version and
 // credits.

@@ -1,11 +1,17 @@
 #include "file_path.hpp"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace platform {
 
@@ -144,6 +150,95 @@ QString pathFromDialog(const QString &path)
             names[i] = decodeFileName(*entry);
     }
     return names.join(QLatin1Char('/'));
+}
+
+namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int kMaxLinks = 40;
+
+std::optional<QByteArray> readLink(const QByteArray &path)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
+    if (length < 0 || length >= target.size())
+        return std::nullopt;
+    target.truncate(length);
+    return target;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+struct FileDescriptor {
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    int fd;
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor() { ::close(fd); }
+};
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A name of plain characters no other file in the folder has yet, ending as `path` ends.
+QByteArray standInName(const QByteArray &path)
+{
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray suffix = dot > 0 ? name.mid(dot) : QByteArray();
+    const bool plain = std::all_of(suffix.begin(), suffix.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+    return ".kestro-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + (plain ? suffix : "");
+}
+
+}  // namespace
+
+QString linkTarget(const QString &path)
+{
+    QByteArray reached = encodeFileName(path);
+    for (int i = 0; i < kMaxLinks; ++i) {
+        const std::optional<QByteArray> target = readLink(reached);
+        if (!target)
+            break;
+        reached = target->startsWith('/') ? *target : folderOf(reached) + '/' + *target;
+    }
+    return decodeFileName(reached);
+}
+
+bool writeUnderName(const QString &path, const std::function<bool(const QString &reachable)> &write, QString *reason)
+{
+    if (encodeFileName(path) == QFile::encodeName(path))
+        return write(path);
+    const QByteArray target = encodeFileName(linkTarget(path));
+    const QByteArray folder = folderOf(target);
+    const int folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        if (reason)
+            *reason = systemReason(errno);
+        return false;
+    }
+    const FileDescriptor folderHandle{folderFd};
+    const QString reachableFolder = QFile::encodeName(QFile::decodeName(folder)) == folder
+                                        ? QFile::decodeName(folder)
+                                        : QStringLiteral("/proc/self/fd/%1").arg(folderFd);
+    const QByteArray standIn = standInName(target);
+    if (!write(reachableFolder + QLatin1Char('/') + QString::fromLatin1(standIn)))
+        return false;
+    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    if (::renameat(folderFd, standIn.constData(), folderFd, name.constData()) == 0)
+        return true;
+    const int error = errno;
+    ::unlinkat(folderFd, standIn.constData(), 0);
+    if (reason)
+        *reason = systemReason(error);
+    return false;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -20,5 +21,21 @@ QString displayFileName(const QString &path);
 // is looked up in its folder, among the names that show the same, and taken with its very bytes.
 // A name that matches no entry (a new file) or more than one stays as it is.
 QString pathFromDialog(const QString &path);
+
+// The path a write to `path` reaches: a symbolic link there followed to what it names (a chain of
+// them too, and a dangling one to the name it gives), as QSaveFile follows it, so that a file
+// written whole replaces the linked file and the link stays. Any other path as it is.
+QString linkTarget(const QString &path);
+
+// Qt's file classes (QFile, QSaveFile) name a file by the UTF-8 of its path, so they cannot reach
+// a name that holds a byte that is not UTF-8. writeUnderName runs `write` with a path they can
+// reach, whose file then is `path`: `path` itself where Qt's encoding keeps its bytes; otherwise
+// a stand-in name of plain characters in the same folder (reached through the folder's descriptor
+// where the folder's own name is not UTF-8 either), renamed onto the name's own bytes once `write`
+// succeeded. A symbolic link at `path` is written through. `write` returns whether it wrote the
+// file whole, leaving nothing behind otherwise; false here sets `reason` (when given) to the
+// system's reason of a failure of its own and leaves `reason` as `write` set it otherwise.
+bool writeUnderName(const QString &path, const std::function<bool(const QString &reachable)> &write,
+                    QString *reason = nullptr);
 
 }  // namespace platform

@@ -142,3 +142,41 @@ TEST(KestroPackageTool, DumpsASlidersStopAsItIsAndNamesASettingThatTookItsDefaul
     EXPECT_EQ(reread.text_processing_config()->cval("gap_length"), QVariant(stop));
     EXPECT_THAT(reread.take_setting_notes(), testing::IsEmpty());
 }
+
+// What no package can hold is refused with a message and nothing written, not stored as a stand-in:
+// a NUL in a setting, a lone surrogate anywhere (UTF-8 has none; written, it would become "?").
+TEST(KestroPackageTool, RefusesWhatAPackageCannotStore)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/kestro-package");
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "kestro-package is not built";
+    const struct {
+        const char *json;
+        const char *refusal;  // null: packed
+    } cases[] = {
+        {R"({"text": "x", "text_processing_config": {"hint_distractors_list": "a\u0000b"}})", "NUL"},
+        {R"({"text": "a\ud800b"})", "\"text\" holds a lone surrogate (U+D800)"},
+        {R"({"text": "a\ude00"})", "\"text\" holds a lone surrogate (U+DE00)"},
+        {R"({"text": "x", "text_processing_config": {"hint_distractors_list": "\udc00"}})",
+         "\"hint_distractors_list\" holds a lone surrogate (U+DC00)"},
+        {R"({"text": "a pair: \ud83d\ude00"})", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("out.kestro"));
+        QProcess process;
+        process.start(tool, {QStringLiteral("pack"), QStringLiteral("-"), package});
+        process.write(c.json);
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QByteArray error = process.readAllStandardError();
+        if (!c.refusal) {
+            EXPECT_EQ(process.exitCode(), 0) << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(error.contains(c.refusal)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(package));
+    }
+}

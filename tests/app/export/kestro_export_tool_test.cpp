@@ -1,5 +1,6 @@
 // kestro-export, run as a process the way developers run it: the Word branch and the failures.
 
+#include "byte_names.hpp"
 #include "export_readers.hpp"
 
 #include <QCoreApplication>
@@ -9,7 +10,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -134,6 +137,31 @@ TEST_F(ExportTool, WritesRtfAndPdfByExtensionOrNothing)
         EXPECT_TRUE(failed.err.contains(QFile::encodeName(missing))) << failed.err.toStdString();
         EXPECT_FALSE(QFile::exists(missing));
     }
+}
+
+// Names are bytes: a package whose name is not UTF-8 opens, and each format is written under the
+// very bytes asked for, not under a name with U+FFFD in place of the byte.
+TEST_F(ExportTool, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const EmptiedOnExit emptied(folder);
+    const QByteArray lesson = folder + "/Le\xE7on.kestro";
+    ASSERT_EQ(::rename(QFile::encodeName(package).constData(), lesson.constData()), 0);
+    for (const char *extension : {"docx", "rtf", "pdf"}) {
+        SCOPED_TRACE(extension);
+        const QByteArray target = folder + "/ex\xFE." + extension;
+        const std::optional<ByteArgumentsRun> result =
+            runWithByteArguments(QFile::encodeName(bin + "/kestro-export"), {lesson, target});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 0) << result->err.toStdString();
+        QFile written;
+        const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "no file under the bytes asked for";
+        ASSERT_TRUE(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        const QByteArray head = written.read(5);
+        EXPECT_TRUE(head.startsWith("PK") || head.startsWith("{\\rtf") || head.startsWith("%PDF-")) << head.data();
+    }
+    EXPECT_EQ(namesIn(folder), (QList<QByteArray>{"Le\xE7on.kestro", "ex\xFE.docx", "ex\xFE.pdf", "ex\xFE.rtf"}));
 }
 
 // A machine without any display: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM, nothing but

@@ -22,16 +22,23 @@
 #include "window/lx_editor_window.hpp"
 #include "window/lx_scroll_view.hpp"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <functional>
 #include <gtest/gtest.h>
@@ -713,6 +720,57 @@ TEST_F(ExportResponderTest, WordExportSaysOnceThatThePreviewsChangesAreNotInIt)
 
 // Printing leaves the window in the mode it is in, whether the dialog is cancelled or prints:
 // a window that never switched, one switched to the preview and back, one in the preview.
+// Printed into a file through the real print dialog, the file written is the one the dialog asked
+// about before replacing it: the name as typed, no extension added.
+TEST_F(ExportResponderTest, PrintToFileAsksBeforeReplacingTheFileItWrites)
+{
+    LXPrintPanels *fake = LXPrintPanels::install(nullptr);
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        const QString victim = path("victim");
+        {
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        QString asked;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                asked = box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                return;
+            }
+            auto *dialog = qobject_cast<QPrintDialog *>(modal);
+            if (!dialog)
+                return;
+            if (!asked.isEmpty())  // declined: the dialog stays open
+                return dialog->reject();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            ASSERT_NE(name, nullptr);
+            name->setText(victim);
+            for (auto *buttons : dialog->findChildren<QDialogButtonBox *>()) {
+                for (QAbstractButton *button : buttons->buttons()) {
+                    // Print, as a user gives it, once this watcher returned: Qt does not run a
+                    // timer again while it runs, and the question's event loop needs it.
+                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                        return QTimer::singleShot(0, button, &QAbstractButton::click);
+                }
+            }
+        });
+        watcher.start(20);
+        responder()->printDocument();
+        watcher.stop();
+        EXPECT_TRUE(asked.contains(victim)) << asked.toStdString();
+        QFile written(victim);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().startsWith("%PDF-"), replace);
+        EXPECT_EQ(files_in(folder.path()), QStringList{QStringLiteral("victim")});
+    }
+    LXPrintPanels::install(fake);
+}
+
 TEST_F(ExportResponderTest, PrintingNeverChangesTheViewMode)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // The command-line generator, run as a process the way developers run it.
 
 #include "../base/fake_document.hpp"
+#include "byte_names.hpp"
 #include "document/lx_document_file_wrapper_module.hpp"
 
 #include "platform/foundation/file_wrapper.hpp"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +177,27 @@ TEST_F(ExerciseTool, APackageSettingThatCannotBeUsedIsNamedAndTakesItsDefault)
     const auto printed = sections(result.out);
     ASSERT_GE(printed.size(), 3);
     EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A __(1cr) c")));
+}
+
+// Names are bytes: a package or a text file whose name is not UTF-8 is read all the same.
+TEST_F(ExerciseTool, NamesThatAreNotUtf8ReachTheirFiles)
+{
+    PackageHost host("A _b_ c");
+    const QString package = dir.filePath("exercise.kestro");
+    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const EmptiedOnExit emptied(folder);
+    const QByteArray lesson = folder + "/Le\xE7on.kestro";
+    const QByteArray text = folder + "/Text\xFE.md";
+    ASSERT_EQ(::rename(QFile::encodeName(package).constData(), lesson.constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(text_file).constData(), text.constData()), 0);
+    for (const std::vector<QByteArray> &args : {std::vector<QByteArray>{lesson}, {"--text", text}}) {
+        SCOPED_TRACE(args.back().toStdString());
+        const std::optional<ByteArgumentsRun> result = runWithByteArguments(QFile::encodeName(tool), args);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 0) << result->err.toStdString();
+        EXPECT_TRUE(result->out.contains("\"gap_text\"")) << result->out.toStdString();
+    }
 }
 
 // Hostile settings end quickly with a clipped exercise; the diagnostic goes to standard error,

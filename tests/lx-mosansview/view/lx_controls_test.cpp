@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -103,6 +104,83 @@ TEST(LXSliderView, TicksOnIntegersAreTheOnlyStops)
     EXPECT_EQ(actions.count, 1);
     slider->set_allows_tick_mark_values_only(false);
     EXPECT_EQ(slider->stop_interval(), 1);
+}
+
+namespace {
+
+// The columns of the slider's picture that hold a mark: the marks are drawn in the palette's text
+// colour, made one that nothing else of the slider has.
+QList<int> mark_columns(LXSliderView &slider)
+{
+    QPalette palette = slider.palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    slider.setPalette(palette);
+    const QImage picture = slider.grab().toImage();
+    QList<int> columns;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixelColor(x, y) == QColor(255, 0, 0)) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The centre of the knob where the style draws it at the slider's value.
+int knob_centre(const LXSliderView &slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.tickPosition = slider.tickPosition();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center().x();
+}
+
+}  // namespace
+
+// Marks and stops agree: the knob, wherever the user can stop it, stands on a mark, and each mark
+// is a place it stops. The sliders of the inspectors, and the gap length's after a switch of
+// sizing mode (its range changes, its tick count stays).
+TEST(LXSliderView, TheKnobStopsOnlyOnMarksAndOnEveryMark)
+{
+    const struct {
+        int min;
+        int max;
+        int ticks;
+    } cases[] = {{0, 20, 20}, {1, 20, 20}, {5, 30, 30}, {5, 30, 20}, {1, 20, 30}, {0, 100, 11}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << ", " << c.ticks << " ticks");
+        TestContainer container;
+        container.mixin->create_contained_subviews(QVariantList{QVariantMap{{"var_title", "s"},
+                                                                            {"viewtype", "slider"},
+                                                                            {"min_value", c.min},
+                                                                            {"max_value", c.max},
+                                                                            {"number_of_ticks", c.ticks},
+                                                                            {"setAllowsTickMarkValuesOnly", true}}});
+        auto *slider = qobject_cast<LXSliderView *>(container.mixin->get_view("s"));
+        ASSERT_NE(slider, nullptr);
+        slider->setFixedWidth(400);  // marks far enough apart to tell
+        slider->resize(400, slider->sizeHint().height());
+        const QList<int> marks = mark_columns(*slider);
+        QList<int> knobs;
+        slider->triggerAction(QAbstractSlider::SliderToMinimum);
+        for (int value = -1; value != slider->value(); slider->triggerAction(QAbstractSlider::SliderSingleStepAdd)) {
+            value = slider->value();
+            knobs << knob_centre(*slider);
+        }
+        ASSERT_EQ(knobs.size(), marks.size()) << "stops against marks";
+        for (qsizetype i = 0; i < marks.size(); ++i)
+            EXPECT_LE(std::abs(knobs[i] - marks[i]), 1) << "stop " << i;
+    }
 }
 
 // The value label shows the value the slider has, whoever set it: a label relabelled by the

@@ -16,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,9 +27,10 @@
 
 namespace {
 
-// Runs `step` on the modal dialog of type T as soon as it shows.
+// Runs `step` on the modal dialog of type T as soon as it shows. The watcher returned stops with
+// the step, or when deleted.
 template <class T>
-void whenShown(std::function<void(T *)> step)
+QTimer *whenShown(std::function<void(T *)> step)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -40,6 +42,7 @@ void whenShown(std::function<void(T *)> step)
         }
     });
     timer->start();
+    return timer;
 }
 
 void clickButton(QMessageBox *box, const QString &text)
@@ -249,6 +252,78 @@ TEST_F(SaveDialogTest, APackageWhoseNameIsNotUtf8OpensWithItsBytes)
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(platform::encodeFileName(chosen.first()), package);
     ::rmdir(package.constData());
+}
+
+// The name typed into the dialog's field, then Save, as a user gives them.
+void typeNameAndSave(QFileDialog *dialog, const QString &name)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    if (!field || !buttons) {
+        ADD_FAILURE() << "no name field or buttons";
+        dialog->reject();
+        return;
+    }
+    field->setText(name);  // typed, its completer would offer a name already there
+    for (QAbstractButton *button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return button->click();
+    }
+    ADD_FAILURE() << "no Save button";
+    dialog->reject();
+}
+
+// The question is asked for the name that will be written, whatever the format: the typed name
+// with the extension added where it lacks it (in any case), a file or a package alike. Declined,
+// the dialog stays open and nothing is chosen.
+TEST_F(SaveDialogTest, AsksBeforeReplacingWhatTheNameWritten)
+{
+    const struct {
+        const char *extension;
+        const char *existing;  // a file, or a folder when it ends in "/"
+        const char *typed;
+        const char *asked;  // the name the question names; null: none asked
+        bool replace;
+        const char *chosen;  // null: nothing
+    } cases[] = {
+        {"rtf", "victim.txt.rtf", "victim.txt", "victim.txt.rtf", true, "victim.txt.rtf"},
+        {"rtf", "Upper.RTF", "Upper.RTF", "Upper.RTF", true, "Upper.RTF"},
+        {"rtf", "Upper.RTF.rtf", "Upper.RTF", nullptr, false, "Upper.RTF"},
+        {"docx", "report.docx", "report", "report.docx", false, nullptr},
+        {"docx", "report.docx", "report.txt", nullptr, false, "report.txt.docx"},
+        {"kestro", "notes.txt.kestro/", "notes.txt", "notes.txt.kestro", true, "notes.txt.kestro"},
+        {"kestro", "Lesson.KESTRO/", "Lesson.KESTRO", "Lesson.KESTRO", true, "Lesson.KESTRO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + c.typed);
+        QTemporaryDir folder;
+        const QString existing = QString::fromUtf8(c.existing);
+        if (existing.endsWith(u'/'))
+            QDir(folder.path()).mkdir(existing.chopped(1));
+        else
+            QFile(folder.filePath(existing)).open(QIODevice::WriteOnly);
+        QString asked;
+        QPointer<QTimer> question;
+        whenShown<QFileDialog>([&](QFileDialog *dialog) {
+            question = whenShown<QMessageBox>([&, dialog](QMessageBox *box) {
+                asked = box->text();
+                clickButton(box, c.replace ? QStringLiteral("Replace") : QStringLiteral("Cancel"));
+                if (!c.replace)
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            });
+            typeNameAndSave(dialog, QString::fromUtf8(c.typed));
+        });
+        const QString chosen =
+            panels_.chooseSaveLocation(nullptr, folder.filePath(QStringLiteral("Untitled")), c.extension);
+        EXPECT_EQ(chosen.toStdString(),
+                  c.chosen ? folder.filePath(QString::fromUtf8(c.chosen)).toStdString() : std::string());
+        if (c.asked) {
+            EXPECT_TRUE(asked.contains(QStringLiteral("“%1”").arg(QString::fromUtf8(c.asked)))) << asked.toStdString();
+        } else {
+            EXPECT_EQ(asked.toStdString(), "");
+        }
+        delete question;  // a question never shown
+    }
 }
 
 // The filter names what is written: an export's format, not the program's documents.
