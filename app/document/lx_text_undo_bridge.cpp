@@ -6,13 +6,14 @@
 using Excerpt = platform::TextStorage::Excerpt;
 
 // How to bring the text back from after an edit to before it: the text between the first `prefix`
-// and the last `suffix` characters becomes `middle`. While its typing run may still grow, a record
-// holds the whole text from before instead.
+// and the last `suffix` characters becomes `middle`. A whole-text replacement holds the whole text
+// from before until it is through; a typing run grows its record with each edit it reports.
 struct LXTextUndoBridge::TextRecord {
     std::optional<Excerpt> before;
     qsizetype prefix = 0;
     qsizetype suffix = 0;
     Excerpt middle;
+    bool spans_edit = false;  // of a typing run: whether an edit has been reported yet
 
     void make_compact(const Excerpt &after)
     {
@@ -22,12 +23,45 @@ struct LXTextUndoBridge::TextRecord {
         middle = before->sliced(prefix, before->plain.size() - suffix);
         before.reset();
     }
+
+    // `removed` characters at `position` of the storage's text give way to `added`; the storage
+    // still holds the text from before. The record's range grows to take in the edit: what the
+    // edit changes outside it was, until now, as it is before the whole run.
+    void take_in(const platform::TextStorage &storage, qsizetype position, qsizetype removed)
+    {
+        const qsizetype length = storage.plainString().size();
+        if (!spans_edit) {
+            spans_edit = true;
+            prefix = position;
+            suffix = length - position - removed;
+            middle = storage.excerpt(int(position), int(position + removed));
+            return;
+        }
+        const qsizetype end = length - suffix;
+        const qsizetype from = std::min(prefix, position);
+        const qsizetype to = std::max(end, position + removed);
+        if (from < prefix || to > end)
+            middle = joined({storage.excerpt(int(from), int(prefix)), middle, storage.excerpt(int(end), int(to))});
+        prefix = from;
+        suffix = length - to;
+    }
+
+    static Excerpt joined(std::initializer_list<Excerpt> parts)
+    {
+        Excerpt whole;
+        for (const Excerpt &part : parts) {
+            whole.plain += part.plain;
+            whole.lineEnds.insert(whole.lineEnds.end(), part.lineEnds.begin(), part.lineEnds.end());
+        }
+        return whole;
+    }
 };
 
 LXTextUndoBridge::LXTextUndoBridge(platform::TextStorage &storage, platform::UndoManager &manager, QObject *parent)
     : QObject(parent), storage_(storage), manager_(&manager)
 {
     connect(&storage_, &platform::TextStorage::undoCommandAdded, this, &LXTextUndoBridge::text_edit_started);
+    connect(&storage_, &platform::TextStorage::editorEditArriving, this, &LXTextUndoBridge::text_edit_arriving);
     connect(&manager, &platform::UndoManager::didRegister, this, &LXTextUndoBridge::history_step_registered);
 }
 
@@ -68,17 +102,24 @@ void LXTextUndoBridge::end_typing_run()
     storage_.endTypingRun();
 }
 
-// QTextDocument announces a new entry before it reports the edit, so the storage still holds the
-// text from before the edit.
+// QTextDocument announces a new entry before it reports the edit; the record takes in that edit
+// and the typing that merges into the entry as they are reported. Until one is, it changes nothing.
 void LXTextUndoBridge::text_edit_started()
 {
     if (applying_)
         return;
     finish_pending_record();
     auto record = std::make_shared<TextRecord>();
-    record->before = storage_.snapshot();
+    record->prefix = storage_.plainString().size();
     pending_ = record;
     register_record(record);
+}
+
+void LXTextUndoBridge::text_edit_arriving(int position, int removed, int)
+{
+    if (applying_ || !pending_)
+        return;
+    pending_->take_in(storage_, position, removed);
 }
 
 void LXTextUndoBridge::register_record(const std::shared_ptr<TextRecord> &record)
@@ -116,8 +157,6 @@ void LXTextUndoBridge::apply(qsizetype from, qsizetype to, const Excerpt &excerp
 
 void LXTextUndoBridge::finish_pending_record()
 {
-    if (pending_ && pending_->before)
-        pending_->make_compact(storage_.snapshot());
     pending_.reset();
 }
 

@@ -4,9 +4,9 @@
 //
 // Typing: QTextDocument announces each new entry of its own history (undoCommandAdded) before it
 // reports the edit. Each entry becomes one step of the undo manager. QTextDocument merges further
-// typing into its last entry; the step takes that typing back too. It keeps the whole text from
-// before the entry until the typing run ends (another step enters the history, an undo or redo
-// runs, the document is saved, or the text is replaced), and then only the part that changed.
+// typing into its last entry; the step takes that typing back too. The storage hands on each edit
+// before it takes it in, and the step keeps, from the text before the entry, the part that the
+// edits of its run have reached so far: a keystroke costs what it changes, not the whole text.
 //
 // Whole-text replacements (a rewrite of the text tools) are one step each; a preview replaces the
 // text with none; loading a text records nothing.
@@ -48,6 +48,7 @@ public:
 private:
     struct TextRecord;
     void text_edit_started();
+    void text_edit_arriving(int position, int removed, int added);
     void register_record(const std::shared_ptr<TextRecord> &record);
     void perform(const TextRecord &record);
     void finish_pending_record();

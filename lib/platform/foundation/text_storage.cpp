@@ -460,12 +460,14 @@ TextStorage::Difference TextStorage::difference(QStringView from, QStringView to
 }
 
 TextStorage::Excerpt TextStorage::excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from,
-                                            qsizetype to)
+                                            qsizetype to, std::optional<std::size_t> breaksBefore)
 {
     const qsizetype start = std::clamp<qsizetype>(from, 0, plain.size());
     const qsizetype end = std::clamp<qsizetype>(to, start, plain.size());
     Excerpt part{plain.sliced(start, end - start), {}};
-    const auto first = std::min(std::size_t(QStringView(plain).first(start).count(u'\n')), lineEnds.size());
+    if (!breaksBefore)
+        breaksBefore = std::size_t(QStringView(plain).first(start).count(u'\n'));
+    const auto first = std::min(*breaksBefore, lineEnds.size());
     const auto count = std::min(std::size_t(QStringView(part.plain).count(u'\n')), lineEnds.size() - first);
     const auto begin = lineEnds.begin() + std::ptrdiff_t(first);
     part.lineEnds.assign(begin, begin + std::ptrdiff_t(count));
@@ -479,7 +481,20 @@ TextStorage::Excerpt TextStorage::Excerpt::sliced(qsizetype from, qsizetype to) 
 
 TextStorage::Excerpt TextStorage::excerpt(int from, int to) const
 {
-    return excerptOf(plain_, lineEnds_, from, to);
+    const qsizetype start = std::clamp<qsizetype>(from, 0, plain_.size());
+    return excerptOf(plain_, lineEnds_, start, to, breaksBefore(start));
+}
+
+std::size_t TextStorage::breaksBefore(qsizetype position) const
+{
+    const qsizetype at = std::clamp<qsizetype>(position, 0, plain_.size());
+    qsizetype asked = 0;
+    if (editor_ && inStepUpTo_ >= 0)
+        asked = std::min(at, inStepUpTo_);
+    else if (editor_ && plain_.size() == length())
+        asked = at;
+    const std::size_t known = asked > 0 ? std::size_t(editor_->breaksBefore(int(asked))) : 0;
+    return known + std::size_t(QStringView(plain_).sliced(asked, at - asked).count(u'\n'));
 }
 
 TextStorage::Excerpt TextStorage::snapshot() const
@@ -581,12 +596,24 @@ void TextStorage::editorContentsChanged(int position, int removed, int added)
 {
     if (replacingAll_)
         return;
+    announceEdit(position, removed, added);
     forgetExactString();
     if (editedPlain_ && editedPlain_->size() == length())
         plain_ = *editedPlain_;
     else
         updatePlainText(position, removed, added);
     updateLineEnds(position, added);
+}
+
+// The report clamped to the texts before and after, as updatePlainText takes it.
+void TextStorage::announceEdit(int position, int removed, int added)
+{
+    const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
+    const qsizetype removedCount = std::clamp<qsizetype>(removed, 0, plain_.size() - from);
+    const qsizetype addedCount = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(length() - from, 0));
+    inStepUpTo_ = from;
+    emit editorEditArriving(int(from), int(removedCount), int(addedCount));
+    inStepUpTo_ = -1;
 }
 
 // QTextDocument's ranges may reach into the paragraph separator that ends every document, which

@@ -37,6 +37,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -119,6 +120,10 @@ public:
 
     // The plain characters from `from` to `to` (clamped) with the line ends of their breaks.
     Excerpt excerpt(int from, int to) const;
+    // The number of breaks before `position` (clamped) of plainString(). Asks the editor, without
+    // a scan of the text, as far as the editor holds the same text: while an edit is taken in, up
+    // to the edit; not between the editor's undoCommandAdded and the report of its edit.
+    std::size_t breaksBefore(qsizetype position) const;
     // The whole text; cheap, as both parts share their data until the next edit.
     Excerpt snapshot() const;
     // Replaces `length` characters at `position` like replaceCharacters (through the editor and its
@@ -149,11 +154,16 @@ signals:
     void undoCommandAdded();
     // The whole text was replaced by setString (a load, a revert): no edit of the text before it.
     void stringReset();
+    // An edit of the editor, sent before the storage takes it in, so that the storage still holds
+    // the text from before: `removed` characters at `position` give way to `added` (plainString
+    // offsets, within the text before and after).
+    void editorEditArriving(int position, int removed, int added);
 
 private:
     static QStringView textOf(LineEnd lineEnd);
     static LineEnd lineEndOf(QChar breakCharacter);
 
+    void announceEdit(int position, int removed, int added);
     void updatePlainText(int position, int removed, int added);
     void updateLineEnds(int position, int added);
     void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
@@ -161,7 +171,8 @@ private:
     static std::vector<Stretch> paragraphwiseStretches(QStringView from, QStringView to, qsizetype base);
     static std::vector<Stretch> joinedByParagraph(const std::vector<Stretch> &stretches, QStringView from,
                                                   qsizetype base);
-    static Excerpt excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from, qsizetype to);
+    static Excerpt excerptOf(const QString &plain, const std::vector<LineEnd> &lineEnds, qsizetype from, qsizetype to,
+                             std::optional<std::size_t> breaksBefore = std::nullopt);
     void recordLineEnds(const QString &text);
     void adoptDocumentParagraphs();
     void forgetExactString();
@@ -169,7 +180,9 @@ private:
     LineEnd lineEndForNewBreak(std::size_t at) const;
     LineEnd lineEndAt(std::size_t index) const;
 
-    Editor *editor_ = nullptr;       // attached on first showing
+    Editor *editor_ = nullptr;  // attached on first showing
+    // While an edit is taken in, where the editor's text starts to differ from plain_; -1 else.
+    qsizetype inStepUpTo_ = -1;
     QString plain_;                  // plainString(), kept in step with every edit
     std::vector<LineEnd> lineEnds_;  // one entry per paragraph break, in text order
     // string(), kept until the next edit: as given to setString, or as last composed.

@@ -77,6 +77,32 @@ TEST_F(LXTextUndoBridgeTest, AnotherStepEndsTheTypingRun)
     EXPECT_EQ(storage.string(), QStringLiteral("eins"));
 }
 
+// A keystroke costs what it changes: its step keeps only the part of the text its run reached, so
+// the storage changes its text in place. A step that held the whole text from before would have
+// every new entry copy all of it. The steps still bring back every line end.
+TEST_F(LXTextUndoBridgeTest, TypingChangesTheTextInPlaceAndItsStepsBringItBackExactly)
+{
+    const QString start = QStringLiteral("eins\r\nzwei\rdrei\n").repeated(500);
+    bridge.load(start);
+    type(12, QStringLiteral("x"));
+    type(13, QStringLiteral("yz\n"));  // merged into the entry of "x"
+    const QChar *text = storage.plainString().constData();
+    erase(3, 7);  // an entry of its own, across a CRLF
+    EXPECT_EQ(storage.plainString().constData(), text) << "the text was copied";
+    erase(2, 3);
+    erase(4000, 4012);
+
+    const QString end = storage.string();
+    int steps = 0;
+    for (; manager.canUndo(); ++steps)
+        manager.undo();
+    EXPECT_EQ(storage.string(), start);
+    while (manager.canRedo())
+        manager.redo();
+    EXPECT_EQ(storage.string(), end);
+    EXPECT_GE(steps, 3);
+}
+
 TEST_F(LXTextUndoBridgeTest, AWholeTextReplacementIsOneStepAndAPreviewNone)
 {
     bridge.load(QStringLiteral("eins zwei\r\ndrei"));
