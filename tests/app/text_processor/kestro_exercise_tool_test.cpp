@@ -139,16 +139,22 @@ protected:
     void apply_package(const PackageContents &) override {}
 };
 
+// The package of "A _b_ c" with the fill character `fill`, without task and credits, at `path`.
+QString written_package(const QString &path, const QVariant &fill)
+{
+    PackageHost host("A _b_ c");
+    host.set("gap_fill_character", fill);
+    host.set("include_task", false);
+    host.set("task_show_credits", false);
+    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(path);
+    return path;
+}
+
 }  // namespace
 
 TEST_F(ExerciseTool, ReadsADocumentPackage)
 {
-    PackageHost host("A _b_ c");
-    host.set("gap_fill_character", "#");
-    host.set("include_task", false);
-    host.set("task_show_credits", false);
-    const QString package = dir.filePath("exercise.kestro");
-    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+    const QString package = written_package(dir.filePath("exercise.kestro"), QString("#"));
 
     const Result result = run({package});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
@@ -163,12 +169,7 @@ TEST_F(ExerciseTool, ReadsADocumentPackage)
 // which; the exercise is made all the same.
 TEST_F(ExerciseTool, APackageSettingThatCannotBeUsedIsNamedAndTakesItsDefault)
 {
-    PackageHost host("A _b_ c");
-    host.set("gap_fill_character", qint64(5));
-    host.set("include_task", false);
-    host.set("task_show_credits", false);
-    const QString package = dir.filePath("exercise.kestro");
-    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+    const QString package = written_package(dir.filePath("exercise.kestro"), qint64(5));
 
     const Result result = run({package});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
