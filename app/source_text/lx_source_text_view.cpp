@@ -91,6 +91,7 @@ void LXSourceTextView::configure()
     // The widget's font is what QTextEdit hands a document of its own; the shown document is the
     // text storage's, whose default font is set here (a default font is no entry of its history).
     setFont(typing.font);
+    apply_text_direction(document());
     document()->setDefaultFont(typing.font);
     QPalette paper = palette();
     paper.setColor(QPalette::Window, paper.color(QPalette::Base));
@@ -138,8 +139,52 @@ void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
     text->setUndoRedoEnabled(undo);
 }
 
+bool LXSourceTextView::has_right_to_left(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirR || direction == QChar::DirAL;
+    });
+}
+
+void LXSourceTextView::apply_text_direction(QTextDocument *text)
+{
+    // Left to right is what Qt finds for a paragraph without right-to-left letters anyway; but
+    // left to find it, Qt reads every paragraph's text again each time an edit moves the
+    // paragraphs after it, a third of the cost of a keystroke at the top of a long text.
+    const Qt::LayoutDirection wanted = has_right_to_left(text->toRawText()) ? Qt::LayoutDirectionAuto : Qt::LeftToRight;
+    QTextOption option = text->defaultTextOption();
+    if (option.textDirection() == wanted)
+        return;
+    option.setTextDirection(wanted);
+    text->setDefaultTextOption(option);
+}
+
+bool LXSourceTextView::adds_right_to_left(int position, int added) const
+{
+    const int end = position + added;
+    for (QTextBlock block = document()->findBlock(position); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QString text = block.text();
+        const int from = std::max(0, position - block.position());
+        if (has_right_to_left(QStringView(text).mid(from, std::max(0, end - block.position() - from))))
+            return true;
+    }
+    return false;
+}
+
 void LXSourceTextView::watch_document()
 {
+    QObject::disconnect(direction_connection_);
+    // Right-to-left text arriving in a text that had none lets its paragraphs find their own
+    // direction again; once the edit is through, as changing the layout inside it would not be.
+    direction_connection_ =
+        connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+            if (added > 0 && document()->defaultTextOption().textDirection() == Qt::LeftToRight &&
+                adds_right_to_left(position, added))
+                QMetaObject::invokeMethod(
+                    this, [this] { apply_text_direction(document()); }, Qt::QueuedConnection);
+        });
     QObject::disconnect(reset_connection_);
     // A whole-text replacement gives every block the plain format again. The style comes back
     // once the change is through: changing the text while its change is being reported would

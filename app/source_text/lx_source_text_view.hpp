@@ -79,6 +79,11 @@ public:
     // Sets every paragraph of `text` in the source paragraph style, recording nothing in its
     // history; nothing when it is set so already. Cheapest before a view shows the text.
     static void apply_paragraph_style(QTextDocument *text);
+    // Gives `text` a left-to-right paragraph direction when none of it is written right to left,
+    // and leaves each paragraph to find its own otherwise; nothing when it is set so already.
+    static void apply_text_direction(QTextDocument *text);
+    // Whether a code unit of `text` is a strong right-to-left character (Hebrew, Arabic, …).
+    static bool has_right_to_left(QStringView text);
     // Fits the text to the width its scroll view shows (the parent widget); nothing without one.
     void resize_to_content();
     // What the last resize_to_content gave: the text's width (the visible width less the inset)
@@ -121,9 +126,12 @@ private:
     static QTextBlockFormat paragraph_block_format();
     static bool has_paragraph_style(const QTextDocument *text);
     void watch_document();
+    // Whether `added` characters from `position` on hold right-to-left text.
+    bool adds_right_to_left(int position, int added) const;
 
     std::optional<int> last_cursor_loc_;
     QSizeF text_container_size_;
     QSizeF max_size_;
     QMetaObject::Connection reset_connection_;
+    QMetaObject::Connection direction_connection_;
 };

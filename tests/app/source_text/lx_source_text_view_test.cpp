@@ -284,6 +284,67 @@ TEST_F(SourceViewOnDocument, WholeTextReplacementGetsTheStyleBackWithoutAStep)
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("six\r\nseven\r\neight"));
 }
 
+// Each paragraph runs in the direction of its first strong letter, left to right without one,
+// whether the text came so or an edit brought right-to-left letters into a text that had none.
+::testing::AssertionResult paragraphs_follow_their_letters(const QTextDocument *text)
+{
+    int number = 0;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next(), ++number) {
+        Qt::LayoutDirection expected = Qt::LeftToRight;
+        for (const QChar c : block.text()) {
+            const QChar::Direction direction = c.direction();
+            if (direction == QChar::DirL)
+                break;
+            if (direction == QChar::DirR || direction == QChar::DirAL) {
+                expected = Qt::RightToLeft;
+                break;
+            }
+        }
+        if (block.textDirection() != expected)
+            return ::testing::AssertionFailure()
+                   << "paragraph " << number << " (" << block.text().toStdString() << ") runs the wrong way";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SourceTextView, ParagraphsRunInTheDirectionOfTheirLetters)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int position;  // where `typed` goes in, one key at a time; none when negative
+        QString typed;
+    };
+    const Case cases[] = {
+        {"left to right only", QStringLiteral("one _two_\n\n12 three"), -1, {}},
+        {"Hebrew and Arabic paragraphs",
+         QStringLiteral("\u05E9\u05DC\u05D5\u05DD\nabc\n\u0645\u0631\u062D\u0628\u0627 ok"),
+         -1,
+         {}},
+        {"Hebrew typed into an empty paragraph", QStringLiteral("abc\n\ndef"), 4, QStringLiteral("\u05E9\u05DC")},
+        {"Arabic typed before digits", QStringLiteral("abc\n12"), 4, QStringLiteral("\u0645")},
+        {"Latin typed into a Hebrew text", QStringLiteral("\u05E9\u05DC\n"), 3, QStringLiteral("ab")},
+    };
+    for (const Case &c : cases) {
+        Editor editor(c.text);
+        editor.settle();
+        if (c.position >= 0) {
+            QTextCursor caret = editor.view()->textCursor();
+            caret.setPosition(c.position);
+            editor.view()->setTextCursor(caret);
+            for (const QChar letter : c.typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QCoreApplication::sendEvent(editor.view(), &press);
+            }
+            editor.settle();
+        }
+        EXPECT_TRUE(paragraphs_follow_their_letters(editor.view()->document())) << c.name;
+    }
+    // A text without right-to-left letters spares Qt finding each paragraph's direction anew.
+    Editor latin(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(latin.view()->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
+}
+
 TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlacesBeforeTheEnd)
 {
     Editor editor(QStringLiteral("a _house_ and a house"));
