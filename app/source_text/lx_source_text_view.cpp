@@ -91,7 +91,6 @@ void LXSourceTextView::configure()
     // The widget's font is what QTextEdit hands a document of its own; the shown document is the
     // text storage's, whose default font is set here (a default font is no entry of its history).
     setFont(typing.font);
-    apply_text_direction(document());
     document()->setDefaultFont(typing.font);
     QPalette paper = palette();
     paper.setColor(QPalette::Window, paper.color(QPalette::Base));
@@ -118,7 +117,10 @@ bool LXSourceTextView::has_paragraph_style(const QTextDocument *text)
 
 void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
 {
-    if (has_paragraph_style(text) && text->lastBlock().blockFormat() == text->firstBlock().blockFormat())
+    const bool styled =
+        has_paragraph_style(text) && text->lastBlock().blockFormat() == text->firstBlock().blockFormat();
+    const Qt::LayoutDirection direction = paragraph_direction(text);
+    if (styled && text->defaultTextOption().textDirection() == direction)
         return;
     // With its history off QTextDocument records no entry, so the undo bridge sees no step; the
     // entries it had go, which the bridge does not depend on.
@@ -130,47 +132,45 @@ void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
     // QTextDocument's lazy layout, which shapes the top at once and the rest from the event loop.
     const QSizeF page = text->pageSize();
     text->setPageSize(QSizeF(0, 0));
-    QTextCursor cursor(text);
-    cursor.beginEditBlock();
-    cursor.setPosition(text->characterCount() - 1, QTextCursor::KeepAnchor);
-    cursor.setBlockFormat(paragraph_block_format());
-    cursor.endEditBlock();
+    if (!styled) {
+        QTextCursor cursor(text);
+        cursor.beginEditBlock();
+        cursor.setPosition(text->characterCount() - 1, QTextCursor::KeepAnchor);
+        cursor.setBlockFormat(paragraph_block_format());
+        cursor.endEditBlock();
+    }
+    QTextOption option = text->defaultTextOption();
+    option.setTextDirection(direction);
+    text->setDefaultTextOption(option);
     text->setPageSize(page);
     text->setUndoRedoEnabled(undo);
 }
 
 bool LXSourceTextView::has_right_to_left(QStringView text)
 {
+    // No code unit below U+0590 is a right-to-left letter: most texts never need the lookup.
     return std::any_of(text.begin(), text.end(), [](QChar c) {
+        if (c.unicode() < 0x0590)
+            return false;
         const QChar::Direction direction = c.direction();
         return direction == QChar::DirR || direction == QChar::DirAL;
     });
 }
 
-void LXSourceTextView::apply_text_direction(QTextDocument *text)
+Qt::LayoutDirection LXSourceTextView::paragraph_direction(const QTextDocument *text)
 {
     // Left to right is what Qt finds for a paragraph without right-to-left letters anyway; but
     // left to find it, Qt reads every paragraph's text again each time an edit moves the
     // paragraphs after it, a third of the cost of a keystroke at the top of a long text.
-    const Qt::LayoutDirection wanted = has_right_to_left(text->toRawText()) ? Qt::LayoutDirectionAuto : Qt::LeftToRight;
-    QTextOption option = text->defaultTextOption();
-    if (option.textDirection() == wanted)
-        return;
-    option.setTextDirection(wanted);
-    text->setDefaultTextOption(option);
+    return has_right_to_left(text->toRawText()) ? Qt::LayoutDirectionAuto : Qt::LeftToRight;
 }
 
 bool LXSourceTextView::adds_right_to_left(int position, int added) const
 {
-    const int end = position + added;
-    for (QTextBlock block = document()->findBlock(position); block.isValid() && block.position() < end;
-         block = block.next()) {
-        const QString text = block.text();
-        const int from = std::max(0, position - block.position());
-        if (has_right_to_left(QStringView(text).mid(from, std::max(0, end - block.position() - from))))
-            return true;
-    }
-    return false;
+    QTextCursor range(document());
+    range.setPosition(position);
+    range.setPosition(position + added, QTextCursor::KeepAnchor);
+    return has_right_to_left(range.selectedText());
 }
 
 void LXSourceTextView::watch_document()
@@ -183,7 +183,7 @@ void LXSourceTextView::watch_document()
             if (added > 0 && document()->defaultTextOption().textDirection() == Qt::LeftToRight &&
                 adds_right_to_left(position, added))
                 QMetaObject::invokeMethod(
-                    this, [this] { apply_text_direction(document()); }, Qt::QueuedConnection);
+                    this, [this] { apply_paragraph_style(document()); }, Qt::QueuedConnection);
         });
     QObject::disconnect(reset_connection_);
     // A whole-text replacement gives every block the plain format again. The style comes back

@@ -76,12 +76,13 @@ public:
     // again (the controller runs it for each text storage it hands over). Records nothing in
     // the document's history.
     void configure();
-    // Sets every paragraph of `text` in the source paragraph style, recording nothing in its
-    // history; nothing when it is set so already. Cheapest before a view shows the text.
+    // Sets every paragraph of `text` in the source paragraph style and its direction, recording
+    // nothing in its history; nothing when it is set so already. Cheapest before a view shows
+    // the text.
     static void apply_paragraph_style(QTextDocument *text);
-    // Gives `text` a left-to-right paragraph direction when none of it is written right to left,
-    // and leaves each paragraph to find its own otherwise; nothing when it is set so already.
-    static void apply_text_direction(QTextDocument *text);
+    // Left to right when no letter of `text` is written right to left; otherwise each paragraph
+    // finds its own.
+    static Qt::LayoutDirection paragraph_direction(const QTextDocument *text);
     // Whether a code unit of `text` is a strong right-to-left character (Hebrew, Arabic, …).
     static bool has_right_to_left(QStringView text);
     // Fits the text to the width its scroll view shows (the parent widget); nothing without one.
