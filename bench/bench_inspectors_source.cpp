@@ -6,7 +6,7 @@
 #include "bench_texts.hpp"
 
 #include "document/lx_kestro_document.hpp"
-#include "inspectors/lx_nth_word_inspector.hpp"
+#include "inspectors/lx_nth_test_view_controller.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
 #include "mosansview/view/lx_slider_view.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"

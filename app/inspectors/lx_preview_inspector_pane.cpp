@@ -1,9 +1,9 @@
 #include "inspectors/lx_preview_inspector_pane.hpp"
 
-#include "inspectors/lx_gaps_inspector.hpp"
-#include "inspectors/lx_hints_inspector.hpp"
+#include "inspectors/lx_gap_setup_view_controller.hpp"
+#include "inspectors/lx_hint_setup_view_controller.hpp"
 #include "inspectors/lx_outline_separator_view.hpp"
-#include "inspectors/lx_task_inspector.hpp"
+#include "inspectors/lx_task_setup_view_controller.hpp"
 
 LXPreviewInspectorPane::LXPreviewInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
     : LXInspectorPane(parent), owner_(owner)

@@ -1,9 +1,9 @@
 #include "inspectors/lx_source_inspector_pane.hpp"
 
-#include "inspectors/lx_ctest_inspector.hpp"
-#include "inspectors/lx_nth_word_inspector.hpp"
+#include "inspectors/ctest_view_controller.hpp"
+#include "inspectors/language_view_controller.hpp"
+#include "inspectors/lx_nth_test_view_controller.hpp"
 #include "inspectors/lx_outline_separator_view.hpp"
-#include "inspectors/lx_tagger_inspector.hpp"
 
 LXSourceInspectorPane::LXSourceInspectorPane(LXWindowControllerInterface *owner, QWidget *parent)
     : LXInspectorPane(parent), owner_(owner)

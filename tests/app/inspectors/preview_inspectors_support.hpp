@@ -8,9 +8,9 @@
 #include "screenshot_folder.hpp"
 #include "spoken_name.hpp"
 
-#include "inspectors/lx_gaps_inspector.hpp"
-#include "inspectors/lx_hints_inspector.hpp"
-#include "inspectors/lx_task_inspector.hpp"
+#include "inspectors/lx_gap_setup_view_controller.hpp"
+#include "inspectors/lx_hint_setup_view_controller.hpp"
+#include "inspectors/lx_task_setup_view_controller.hpp"
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/view/lx_checkbox_view.hpp"

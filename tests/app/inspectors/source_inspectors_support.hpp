@@ -5,9 +5,9 @@
 
 #include "../window/window_test_support.hpp"
 
-#include "inspectors/lx_ctest_inspector.hpp"
-#include "inspectors/lx_nth_word_inspector.hpp"
-#include "inspectors/lx_tagger_inspector.hpp"
+#include "inspectors/ctest_view_controller.hpp"
+#include "inspectors/language_view_controller.hpp"
+#include "inspectors/lx_nth_test_view_controller.hpp"
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/lx_inspector/lx_inspector_view.hpp"
 #include "mosansview/model/lx_config_object.hpp"

@@ -1,4 +1,4 @@
-#include "inspectors/lx_ctest_inspector.hpp"
+#include "inspectors/ctest_view_controller.hpp"
 
 #include "inspectors/lx_source_command_target.hpp"
 #include "source_text/lx_source_textview_controller.hpp"

@@ -1,4 +1,4 @@
-#include "inspectors/lx_tagger_inspector.hpp"
+#include "inspectors/language_view_controller.hpp"
 
 #include "inspectors/lx_source_command_target.hpp"
 #include "linguistics/lx_source_text_config.hpp"

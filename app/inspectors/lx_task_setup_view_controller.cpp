@@ -1,4 +1,4 @@
-#include "lx_task_inspector.hpp"
+#include "lx_task_setup_view_controller.hpp"
 
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "platform/foundation/bundle.hpp"

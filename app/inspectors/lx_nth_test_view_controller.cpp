@@ -1,4 +1,4 @@
-#include "inspectors/lx_nth_word_inspector.hpp"
+#include "inspectors/lx_nth_test_view_controller.hpp"
 
 #include "document/lx_kestro_document.hpp"
 #include "inspectors/lx_source_command_target.hpp"

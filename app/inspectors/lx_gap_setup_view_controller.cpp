@@ -1,4 +1,4 @@
-#include "lx_gaps_inspector.hpp"
+#include "lx_gap_setup_view_controller.hpp"
 
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/model/lx_config_object.hpp"

@@ -1,4 +1,4 @@
-#include "lx_hints_inspector.hpp"
+#include "lx_hint_setup_view_controller.hpp"
 
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
