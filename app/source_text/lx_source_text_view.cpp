@@ -104,7 +104,13 @@ void LXSourceTextView::configure()
 
 QTextBlockFormat LXSourceTextView::paragraph_block_format()
 {
-    return default_paragraph_style().block_format(default_font());
+    // The paragraphs carry the line measure alone (left alignment is the default): Qt reads each
+    // paragraph's format several times for every paragraph an edit moves, and every property
+    // more makes each of those reads dearer.
+    const QTextBlockFormat style = default_paragraph_style().block_format(default_font());
+    QTextBlockFormat format;
+    format.setLineHeight(style.lineHeight(), style.lineHeightType());
+    return format;
 }
 
 bool LXSourceTextView::has_paragraph_style(const QTextDocument *text)
@@ -112,7 +118,7 @@ bool LXSourceTextView::has_paragraph_style(const QTextDocument *text)
     const QTextBlockFormat format = text->firstBlock().blockFormat();
     const QTextBlockFormat wanted = paragraph_block_format();
     return format.lineHeight() == wanted.lineHeight() && format.lineHeightType() == wanted.lineHeightType() &&
-           format.alignment() == wanted.alignment();
+           format.alignment() == Qt::AlignLeft;
 }
 
 void LXSourceTextView::apply_paragraph_style(QTextDocument *text)

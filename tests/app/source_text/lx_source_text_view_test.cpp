@@ -41,13 +41,14 @@ namespace {
 // Whether every paragraph of the view's text is set in the source paragraph style.
 ::testing::AssertionResult every_block_styled(LXSourceTextView *view)
 {
+    // 2 pt between lines and 1.2 times the font's line height, as Qt measures lines.
+    const QTextBlockFormat style =
+        LXParagraphStyle{Qt::AlignLeft, 2.0, 1.2}.block_format(LXSourceTextView::default_font());
     int number = 0;
     for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next(), ++number) {
         const QTextBlockFormat format = block.blockFormat();
-        if (format.alignment() != Qt::AlignLeft ||
-            format.doubleProperty(LXParagraphStyle::LineSpacingProperty) != 2.0 ||
-            format.doubleProperty(LXParagraphStyle::LineHeightMultipleProperty) != 1.2 ||
-            format.lineHeightType() != QTextBlockFormat::LineDistanceHeight || format.lineHeight() <= 2.0)
+        if (format.alignment() != Qt::AlignLeft || format.lineHeightType() != QTextBlockFormat::LineDistanceHeight ||
+            format.lineHeight() != style.lineHeight() || format.lineHeight() <= 2.0)
             return ::testing::AssertionFailure() << "paragraph " << number << " is not in the source style";
     }
     return ::testing::AssertionSuccess();
