@@ -1,3 +1,7 @@
+// The window controller's life with its document: it makes, shows, closes and releases the window,
+// builds the views once and reports what the document could not use. Its view modes, preview refresh
+// and Edit menu commands are in lx_kestro_window_controller_modes.cpp.
+
 #include "window/lx_kestro_window_controller.hpp"
 
 #include "base/kestro_logging.hpp"
@@ -5,7 +9,6 @@
 #include "export/lx_print_info.hpp"
 #include "modules/lx_app_delegate_interface.hpp"
 #include "platform/app/document_interaction.hpp"
-#include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "print/lx_export_responder.hpp"
@@ -13,16 +16,11 @@
 #include "sidebar/lx_sidebar_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
-#include "text_processor/lx_text_processor.hpp"
 #include "window/lx_editor_window.hpp"
-#include "window/lx_preview_updater.hpp"
 #include "window/lx_scroll_view.hpp"
 
-#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QTextDocument>
 
 namespace {
 
@@ -44,7 +42,7 @@ LXKestroWindowController::LXKestroWindowController() = default;
 
 LXKestroWindowController::~LXKestroWindowController()
 {
-    QObject::disconnect(undo_connection_);
+    edit_menu_.stop_following_undo();
     platform::setNextResponder(this, nullptr);
     release_window();
 }
@@ -55,6 +53,7 @@ void LXKestroWindowController::release_window()
         return;
     LXEditorWindow *window = window_.data();
     window_.clear();
+    edit_menu_.set_items({});
     window->removeEventFilter(this);
     window->set_window_controller(nullptr);
     platform::setNextResponder(window, nullptr);
@@ -71,7 +70,7 @@ void LXKestroWindowController::setDocument(platform::Document *document)
 {
     if (document_ == document)
         return;
-    QObject::disconnect(undo_connection_);
+    edit_menu_.stop_following_undo();
     QObject::disconnect(notes_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
@@ -83,9 +82,9 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     // Print, Page Setup… and the exports answer for the document, after it in the chain; what
     // they print or write as RTF is this window's preview.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
-        responder->set_preview_provider(this, this);
+        responder->set_preview_provider(&preview_, &preview_);
     if (configured_)
-        bind_undo_menu_items();
+        edit_menu_.follow_undo_of(kestro_document());
 }
 
 LXDocumentInterface *LXKestroWindowController::document() const
@@ -123,6 +122,7 @@ LXEditorWindow *LXKestroWindowController::window()
 {
     if (!window_) {
         window_ = LXEditorWindow::create_window();
+        edit_menu_.set_items(window_->edit_menu_actions());
         platform::setNextResponder(window_, this);
     }
     return window_;
@@ -137,7 +137,7 @@ void LXKestroWindowController::showWindow()
         src_text_controller_->update_text_coloring();
         if (document_)
             platform::DocumentInteraction::bindWindowTitle(window_, document_);
-        bind_undo_menu_items();
+        edit_menu_.follow_undo_of(kestro_document());
     }
     window()->show();
     // The offscreen platform of the tests cannot raise a window and says so at every call.
@@ -174,7 +174,7 @@ void LXKestroWindowController::focus_document_view()
 
 void LXKestroWindowController::close()
 {
-    QObject::disconnect(undo_connection_);
+    edit_menu_.stop_following_undo();
     if (window_)
         window_->close_for_document();
 }
@@ -194,7 +194,7 @@ bool LXKestroWindowController::configure()
                 &LXCounterView::show_statistics);
     src_text_controller_->set_outline_view_outlet(counter);
     if (LXKestroDocument *doc = kestro_document())
-        preview_updater_ = std::make_unique<LXPreviewUpdater>(*doc, *this);
+        preview_.follow(*doc);
     window_->set_window_controller(this);
     configured_ = true;
     return true;
@@ -218,14 +218,15 @@ void LXKestroWindowController::init_views()
 
     src_text_controller_ = std::make_unique<LXSourceTextviewController>();
     src_text_controller_->set_owner(static_cast<LXWindowControllerInterface *>(this));
-    preview_text_controller_ = std::make_unique<LXPreviewTextviewController>();
+    preview_.set_controller(std::make_unique<LXPreviewTextviewController>());
     // The preview is one sheet of the document's page layout wide and follows Page Setup….
-    preview_text_controller_->set_page_size_source([this] {
+    LXPreviewTextviewController *preview = preview_.controller();
+    preview->set_page_size_source([this] {
         LXKestroDocument *doc = kestro_document();
         return doc ? LXPrintInfo::of(*doc).page_layout().fullRectPoints().size() : QSizeF();
     });
     if (LXKestroDocument *doc = kestro_document())
-        connect(&LXPrintInfo::of(*doc), &LXPrintInfo::page_layout_changed, preview_text_controller_.get(),
+        connect(&LXPrintInfo::of(*doc), &LXPrintInfo::page_layout_changed, preview,
                 &LXPreviewTextviewController::page_layout_changed);
 }
 
@@ -273,8 +274,7 @@ LXSidebarView *LXKestroWindowController::sidebar_view() const
 
 void LXKestroWindowController::set_preview_text_controller(std::unique_ptr<LXPreviewTextviewController> controller)
 {
-    preview_text_controller_ = std::move(controller);
-    preview_source_.reset();
+    preview_.set_controller(std::move(controller));
 }
 
 QString LXKestroWindowController::container_name()
@@ -295,242 +295,4 @@ bool LXKestroWindowController::eventFilter(QObject *watched, QEvent *event)
     if (watched == window_.data() && event->type() == QEvent::WindowActivate)
         did_become_key_window();
     return QObject::eventFilter(watched, event);
-}
-
-// ---- Edit menu actions ----
-
-void LXKestroWindowController::add_gap()
-{
-    if (src_text_controller_)
-        src_text_controller_->add_gap();
-}
-
-void LXKestroWindowController::remove_all_gaps()
-{
-    if (!src_text_controller_)
-        return;
-    src_text_controller_->remove_all_gaps();
-    // The text under a shown preview changed: the preview follows it.
-    refresh_preview_if_shown();
-}
-
-void LXKestroWindowController::refresh_preview_if_shown()
-{
-    if (configured_ && current_view_mode() == LXViewMode::Preview)
-        regenerate_preview();
-}
-
-const platform::ActionTable<LXKestroWindowController> &LXKestroWindowController::commands()
-{
-    static const platform::ActionTable<LXKestroWindowController> table{
-        {QStringLiteral("add_gap"), &LXKestroWindowController::add_gap},
-        {QStringLiteral("remove_all_gaps"), &LXKestroWindowController::remove_all_gaps},
-        {QStringLiteral("show_source_from_menu"), &LXKestroWindowController::show_source_from_menu},
-        {QStringLiteral("show_preview_from_menu"), &LXKestroWindowController::show_preview_from_menu},
-        {QStringLiteral("debug_views"), &LXKestroWindowController::debug_views},
-    };
-    return table;
-}
-
-bool LXKestroWindowController::answersAction(const QString &selector) const
-{
-    return commands().answers(selector);
-}
-
-bool LXKestroWindowController::performAction(const QString &selector, QObject *sender)
-{
-    Q_UNUSED(sender);
-    return commands().perform(*this, selector);
-}
-
-// ---- view modes ----
-
-LXViewMode LXKestroWindowController::current_view_mode()
-{
-    if (!current_view_mode_)
-        current_view_mode_ = LXViewMode::Source;
-    return *current_view_mode_;
-}
-
-void LXKestroWindowController::change_view_mode(LXViewMode mode)
-{
-    if (mode == current_view_mode())
-        return;
-    change_to_view_mode_ = view_mode_tag(mode);
-    set_view_mode(mode);
-    if (mode == LXViewMode::Preview)
-        regenerate_preview();
-    change_to_view_mode_ = 0;
-    // The user switched (mode switch or Ctrl+R): the keys go to the view now shown, so arrows
-    // and page keys scroll the preview and typing goes on in the editor.
-    focus_document_view();
-}
-
-void LXKestroWindowController::set_view_mode(LXViewMode mode)
-{
-    if (mode == LXViewMode::Source)
-        show_source_view();
-    else
-        install_preview();
-}
-
-void LXKestroWindowController::show_source_from_menu()
-{
-    change_view_mode(LXViewMode::Source);
-}
-
-void LXKestroWindowController::show_preview_from_menu()
-{
-    change_view_mode(LXViewMode::Preview);
-}
-
-void LXKestroWindowController::show_source_view()
-{
-    // Called straight from the preview (an inspector shortcut), this is a switch to the source
-    // like change_view_mode's: with the pending mode on the source, the refreshes that the
-    // sidebar's pane swap asks for rebuild the preview out of sight instead of switching back.
-    const int source = view_mode_tag(LXViewMode::Source);
-    const bool direct_switch = current_view_mode() == LXViewMode::Preview && change_to_view_mode_ != source;
-    if (direct_switch)
-        change_to_view_mode_ = source;
-
-    set_current_view_mode(LXViewMode::Source);
-    scroll_view()->setDocumentView(src_text_controller_->view());
-    sidebar_view()->init_source_mode();
-    set_views_key_equivalents();
-
-    if (direct_switch)
-        change_to_view_mode_ = 0;
-}
-
-void LXKestroWindowController::regenerate_preview()
-{
-    LXDocumentInterface *doc = document();
-    if (!preview_text_controller_ || !doc)
-        return;
-    // Unchanged since it was built: shown as it is, its random choices kept.
-    if (preview_is_current()) {
-        set_views_key_equivalents();
-        return;
-    }
-    fill_preview(text_processor_->process(*doc));
-}
-
-void LXKestroWindowController::fill_preview(const LXTextProcessor::Exercise &sections)
-{
-    if (!preview_text_controller_)
-        return;
-    // Every exercise shown is of the document as it is now (the exports generate theirs from it).
-    if (preview_text_controller_->setString(sections)) {
-        preview_source_ = current_preview_source();
-        preview_document_ = preview_text_controller_->view()->document();
-    } else {
-        preview_source_.reset();
-    }
-    set_views_key_equivalents();
-}
-
-bool LXKestroWindowController::preview_is_current() const
-{
-    if (!preview_source_ || !preview_document_ || preview_text_controller_->view()->document() != preview_document_)
-        return false;
-    return preview_source_ == current_preview_source();
-}
-
-std::optional<LXKestroWindowController::PreviewSource> LXKestroWindowController::current_preview_source() const
-{
-    LXDocumentInterface *doc = document();
-    if (!doc || !preview_updater_)
-        return std::nullopt;
-    return PreviewSource{doc->source_string(), preview_updater_->settings_revision()};
-}
-
-QTextDocument *LXKestroWindowController::current_preview()
-{
-    // A preview that is not of the document as it is now holds nothing to keep: the exporter sets
-    // the exercise in type on its own (the same draw), which spares building a hidden preview.
-    if (!configured_ || !preview_text_controller_)
-        return nullptr;
-    return preview_is_current() ? preview_text_controller_->document() : nullptr;
-}
-
-bool LXKestroWindowController::preview_holds_changes()
-{
-    return configured_ && preview_text_controller_ && preview_is_current() && preview_text_controller_->holds_changes();
-}
-
-void LXKestroWindowController::install_preview()
-{
-    // Installed already: a setting change must not scroll the preview back to the top.
-    if (!preview_text_controller_ || !qobject_cast<LXSourceTextView *>(scroll_view()->documentView()))
-        return;
-    // A window that never switched, or one switching to the source, stays in the source.
-    if (!change_to_view_mode_ || *change_to_view_mode_ == view_mode_tag(LXViewMode::Source))
-        return;
-    set_current_view_mode(LXViewMode::Preview);
-    scroll_view()->setDocumentView(preview_text_controller_->view());
-    scroll_view()->scroll_to_top_left();
-    sidebar_view()->init_preview_mode();
-    set_views_key_equivalents();
-}
-
-// ---- this window's Edit menu ----
-
-QMenu *LXKestroWindowController::edit_menu() const
-{
-    return window_ ? window_->edit_menu_actions().menu.data() : nullptr;
-}
-
-void LXKestroWindowController::set_views_key_equivalents()
-{
-    QMenu *menu = edit_menu();
-    if (!menu)
-        return;
-    const LXEditMenuActions &items = window_->edit_menu_actions();
-    platform::MenuBar::setAutoenablesItems(menu, false);
-
-    const auto set_key = [](QAction *item, const char *key) {
-        if (item)
-            platform::MenuBar::setKeyEquivalent(item, QString::fromLatin1(key));
-    };
-    const auto set_enabled = [](QAction *item, bool on) {
-        if (item)
-            item->setEnabled(on);
-    };
-    if (current_view_mode() == LXViewMode::Preview) {
-        set_key(items.show_preview, "");
-        set_enabled(items.show_preview, false);
-        set_enabled(items.show_source, true);
-        set_key(items.show_source, "r");
-        set_enabled(items.add_gap, false);
-    } else {
-        set_enabled(items.show_preview, true);
-        set_key(items.show_preview, "r");
-        set_key(items.show_source, "");
-        set_enabled(items.show_source, false);
-        set_enabled(items.add_gap, true);
-    }
-}
-
-void LXKestroWindowController::bind_undo_menu_items()
-{
-    QObject::disconnect(undo_connection_);
-    LXKestroDocument *doc = kestro_document();
-    if (!doc)
-        return;
-    LXDocumentUndoManager *manager = doc->document_undo_manager();
-    undo_connection_ = connect(manager, &LXDocumentUndoManager::undo_menu_items_refreshed, this,
-                               &LXKestroWindowController::apply_undo_states);
-    apply_undo_states(manager->canUndo(), manager->canRedo());
-}
-
-void LXKestroWindowController::apply_undo_states(bool can_undo, bool can_redo)
-{
-    if (!window_)
-        return;
-    const LXEditMenuActions &items = window_->edit_menu_actions();
-    if (items.undo)
-        items.undo->setEnabled(can_undo);
-    if (items.redo)
-        items.redo->setEnabled(can_redo);
 }

@@ -1,0 +1,63 @@
+#include "window/lx_window_preview.hpp"
+
+#include "base/lx_document_interface.hpp"
+#include "modules/lx_window_controller_interface.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
+#include "window/lx_preview_updater.hpp"
+
+#include <QTextDocument>
+
+LXWindowPreview::LXWindowPreview(LXWindowControllerInterface &window) : window_(window) {}
+
+LXWindowPreview::~LXWindowPreview() = default;
+
+void LXWindowPreview::set_controller(std::unique_ptr<LXPreviewTextviewController> controller)
+{
+    controller_ = std::move(controller);
+    source_.reset();
+}
+
+void LXWindowPreview::follow(LXKestroDocument &document)
+{
+    updater_ = std::make_unique<LXPreviewUpdater>(document, window_);
+}
+
+bool LXWindowPreview::is_current() const
+{
+    if (!source_ || !document_ || controller_->view()->document() != document_)
+        return false;
+    return source_ == source_now();
+}
+
+void LXWindowPreview::fill(const LXTextProcessor::Exercise &sections)
+{
+    // Every exercise shown is of the document as it is now (the exports generate theirs from it).
+    if (controller_->setString(sections)) {
+        source_ = source_now();
+        document_ = controller_->view()->document();
+    } else {
+        source_.reset();
+    }
+}
+
+std::optional<LXWindowPreview::Source> LXWindowPreview::source_now() const
+{
+    LXDocumentInterface *doc = window_.document();
+    if (!doc || !updater_)
+        return std::nullopt;
+    return Source{doc->source_string(), updater_->settings_revision()};
+}
+
+QTextDocument *LXWindowPreview::current_preview()
+{
+    // A preview that is not of the document as it is now holds nothing to keep: the exporter sets
+    // the exercise in type on its own (the same draw), which spares building a hidden preview.
+    if (!controller_)
+        return nullptr;
+    return is_current() ? controller_->document() : nullptr;
+}
+
+bool LXWindowPreview::preview_holds_changes()
+{
+    return controller_ && is_current() && controller_->holds_changes();
+}

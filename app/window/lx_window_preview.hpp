@@ -1,0 +1,70 @@
+#pragma once
+// The preview of one window: its controller, what it shows was built from, and what printing and
+// the exports take of it.
+//
+// The preview is regenerated only when what it was made from changed: the document's text or its
+// exercise settings (the preview updater's revision, kept here). A switch back to an unchanged
+// document shows the preview as it was built, its random choices (word bank order,
+// multiple-choice order) kept. Printing and the exports take the preview only while it is of the
+// document as it is now; otherwise they set the exercise in type apart, with the same draw.
+//
+// It knows its window through the window's interface only: the document it was built from and,
+// for its updater, the mode and the regeneration.
+
+#include "print/lx_export_responder.hpp"
+#include "text_processor/lx_text_processor.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class LXKestroDocument;
+class LXPreviewTextviewController;
+class LXPreviewUpdater;
+class LXWindowControllerInterface;
+class QTextDocument;
+
+class LXWindowPreview : public QObject, public LXExportResponder::PreviewProvider {
+    Q_OBJECT
+public:
+    explicit LXWindowPreview(LXWindowControllerInterface &window);
+    ~LXWindowPreview() override;
+
+    // The preview's controller; null before the window made its views.
+    LXPreviewTextviewController *controller() const { return controller_.get(); }
+    // Takes `controller` as the window's preview: nothing it shows is of the document yet.
+    void set_controller(std::unique_ptr<LXPreviewTextviewController> controller);
+
+    // From now on the preview is regenerated while shown, whenever `document`'s settings or its
+    // contents change, and what it was built from counts the settings' revision.
+    void follow(LXKestroDocument &document);
+
+    // Whether the preview shows what this window built from the document as it is now.
+    bool is_current() const;
+    // Writes `sections`, made from the document as it is now, into the preview.
+    void fill(const LXTextProcessor::Exercise &sections);
+
+    // LXExportResponder::PreviewProvider
+    QTextDocument *current_preview() override;
+    bool preview_holds_changes() override;
+
+private:
+    // What a preview is made from: the text and the settings revision of that moment.
+    struct Source {
+        QString text;
+        quint64 settings_revision = 0;
+        bool operator==(const Source &) const = default;
+    };
+    // The document's now; none until the preview follows a document, or once it has closed.
+    std::optional<Source> source_now() const;
+
+    LXWindowControllerInterface &window_;
+    std::unique_ptr<LXPreviewTextviewController> controller_;
+    std::unique_ptr<LXPreviewUpdater> updater_;
+    // What the preview shows was made from, and the preview's document it was written into; none
+    // while it shows nothing of the document. Text put into the preview by anyone else shows in
+    // another document.
+    std::optional<Source> source_;
+    QPointer<QTextDocument> document_;
+};
