@@ -1,6 +1,7 @@
 #include "formats/lx_text_attribute_table.hpp"
 
 #include "text_processor/lx_gap.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 #include <algorithm>
 
@@ -95,7 +96,8 @@ void LXTextAttributeTable::pair_markers(const std::vector<qsizetype> &positions,
 {
     const auto position = [&](qsizetype i) { return positions[std::size_t(i)]; };
     qsizetype k = qsizetype(first_marker);
-    for (qsizetype close; (close = closing_marker(k, qsizetype(positions.size()), position)) >= 0; k = close + 1) {
+    for (qsizetype close; (close = LXGapSyntax::closing_marker(k, qsizetype(positions.size()), position)) >= 0;
+         k = close + 1) {
         GapEntry gap;
         gap.open = std::int32_t(k);
         gap.close = std::int32_t(close);
@@ -112,7 +114,8 @@ LXTextAttributeTable::Step LXTextAttributeTable::pair_next(std::pair<qsizetype, 
     if (!resume_)
         return Step::None;
     const qsizetype open = qsizetype(*resume_);
-    const qsizetype close = closing_marker(open, marker_count(), [this](qsizetype i) { return marker_position(i); });
+    const qsizetype close =
+        LXGapSyntax::closing_marker(open, marker_count(), [this](qsizetype i) { return marker_position(i); });
     if (close < 0) {
         resume_.reset();
         kept_.clear();
@@ -287,7 +290,8 @@ bool LXTextAttributeTable::changes_adjacency(qsizetype marker, qsizetype delta) 
     if (marker <= 0 || marker >= marker_count())
         return false;
     const qsizetype distance = marker_position(marker) - marker_position(marker - 1);
-    return (distance < 2) != (distance + delta < 2);
+    constexpr qsizetype apart = LXGapSyntax::CLOSING_MARKER_DISTANCE;
+    return (distance < apart) != (distance + delta < apart);
 }
 
 // No marker came or went: the markers from `first_marker` on move, and the one gap that can hold

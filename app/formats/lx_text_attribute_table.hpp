@@ -10,11 +10,11 @@
 //  - the positions of every gap marker, in text order. They live in a Fenwick tree of shifts over
 //    a base array, so an edit that adds or removes no marker moves every later marker in
 //    O(log markers) and touches nothing else;
-//  - the gaps, each a pair of marker indices (pairing from the left, as the gap pattern
-//    "_(.+?)_" matches: an opening marker closes at the first marker at least two characters on;
-//    a marker right behind it is part of the gap's text), plus the first hint in square brackets
-//    and its key (the characters between "[" and the first "/" in the hint) as offsets into the
-//    gap. Every gap has an identity of its own (its id), so "_a__a_" is two gaps with equal
+//  - the gaps, each a pair of marker indices (paired by LXGapSyntax::closing_marker, the rule's
+//    form over marker positions: an opening marker closes at the first marker at least two
+//    characters on; a marker right behind it is part of the gap's text), plus the first hint in
+//    square brackets and its key (the characters between "[" and the first "/" in the hint) as
+//    offsets into the gap. Every gap has an identity of its own (its id), so "_a__a_" is two gaps with equal
 //    text and different ids;
 //  - a revision, counted up at every edit, by which readers cache what they derive from it.
 //
@@ -88,21 +88,6 @@ public:
     // characters are compared with what the table knows); windows that run past either end of
     // the text are clamped.
     EditResult apply_edit(const QString &text, qsizetype position, qsizetype removed, qsizetype added);
-
-    // The one pairing rule of gap markers, as the gap pattern "_(.+?)_" pairs them from the left:
-    // the opening marker `open` closes at the next marker when that lies at least two code units
-    // on (one character or more between), otherwise at the one after it (a marker right behind
-    // the opening one is part of the gap's text). `count` is the number of markers and
-    // `position(i)` the position of marker i, in text order. Returns the index of the closing
-    // marker, or -1 when there is none: then `open` and every marker after it are plain text.
-    template <typename Position>
-    static qsizetype closing_marker(qsizetype open, qsizetype count, const Position &position)
-    {
-        if (open + 1 >= count)
-            return -1;
-        const qsizetype close = position(open + 1) >= position(open) + 2 ? open + 1 : open + 2;
-        return close < count ? close : -1;
-    }
 
     qsizetype text_length() const { return length_; }
     std::uint64_t revision() const { return revision_; }

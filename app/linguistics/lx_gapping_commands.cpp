@@ -9,19 +9,7 @@
 
 namespace {
 
-struct Span {
-    qsizetype start;
-    qsizetype end;
-};
-
-// Where the gaps of `text` lie, marker to marker, in text order.
-QList<Span> gap_spans(const QString &text)
-{
-    QList<Span> spans;
-    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
-        spans.append({m.start, m.end});
-    return spans;
-}
+using Span = LXGapSyntax::Span;
 
 bool lies_in_gap(const QList<Span> &gaps, qsizetype position)
 {
@@ -66,7 +54,7 @@ QString LXGappingCommands::ctest_of(const QString &text)
 
 QString LXGappingCommands::gapped_words_of_class(const QString &text, const QString &tag)
 {
-    const QList<Span> gaps = gap_spans(text);
+    const QList<Span> gaps = LXGapSyntax::gap_spans(text);
     QList<platform::TextRange> words;  // last word first, as the tagger hands them out
     qsizetype limit = text.size();     // a range must end before the one accepted after it
     LXTagger &words_of_class = tagger();

@@ -226,18 +226,9 @@ void LXSourceTextviewController::contents_change(int position, int removed, int 
 
 std::vector<LXSourceTextviewController::GapSpan> LXSourceTextviewController::gap_spans(QStringView text)
 {
-    // As the gap regex pairs them: a marker opens, the next marker at least two further on closes
-    // (one character or more between), and the search goes on behind the closing one. A marker
-    // that finds no partner is plain text.
     std::vector<GapSpan> spans;
-    qsizetype open = text.indexOf(kMarker);
-    while (open >= 0) {
-        const qsizetype close = text.indexOf(kMarker, open + 2);
-        if (close < 0)
-            break;
-        spans.push_back({open, close + 1});
-        open = text.indexOf(kMarker, close + 1);
-    }
+    for (const LXGapSyntax::Span &gap : LXGapSyntax::gap_spans(text))
+        spans.push_back({gap.start, gap.end});
     return spans;
 }
 

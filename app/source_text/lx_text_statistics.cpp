@@ -212,26 +212,7 @@ qsizetype LXTextStatistics::sentence_count(QStringView text)
 
 qsizetype LXTextStatistics::gap_count(QStringView text)
 {
-    // A marker, at least one character of any kind (a marker too), the next marker after it;
-    // the search goes on after the closing marker.
-    const QChar marker = LXGapSyntax::GAP_MARKER.at(0);
-    qsizetype gaps = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = text.indexOf(marker, from);
-        if (open < 0)
-            break;
-        // The inner character is a whole code point: a surrogate pair is never split.
-        int units = 1;
-        if (open + 1 < text.size())
-            code_point_at(text.utf16(), text.size(), open + 1, units);
-        const qsizetype close = text.indexOf(marker, open + 1 + units);
-        if (close < 0)
-            break;
-        ++gaps;
-        from = close + 1;
-    }
-    return gaps;
+    return LXGapSyntax::gap_count(text);
 }
 
 QString LXTextStatistics::reading_time(qsizetype words)

@@ -12,7 +12,7 @@
 //    are never a boundary and are skipped when looking back, so the boundaries are the edges of
 //    the maximal runs of word characters once those characters are left out, two per run;
 //  - a sentence end is a word character, ".", "?" or "!", and a White_Space character (ICU \s);
-//  - a gap is a marker, at least one character, and the next marker, paired from the left.
+//  - a gap is as LXGapSyntax pairs the markers (the gap regex's pairing, without the regex).
 // The character classes come from ICU once, into a table for the Basic Multilingual Plane; a
 // differential test holds the pass against the patterns over random texts.
 

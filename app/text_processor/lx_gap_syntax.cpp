@@ -9,24 +9,31 @@ platform::text::Regex LXGapSyntax::gap_regex()
     return platform::text::Regex(pattern, platform::text::Regex::FreeSpacing | platform::text::Regex::DotAll);
 }
 
-// The marker is one code unit and no half of a surrogate pair, so "at least one character" after
-// an opening marker is at least one code unit: the closing marker is the first one two units on.
-// When an opening marker finds none, no later marker can either.
-QList<LXGapSyntax::Span> LXGapSyntax::gap_spans(QStringView text)
+std::optional<LXGapSyntax::Span> LXGapSyntax::next_gap(QStringView text, qsizetype from)
 {
     Q_ASSERT(GAP_MARKER.size() == 1);
     const QChar marker = GAP_MARKER.front();
+    const qsizetype open = text.indexOf(marker, from);
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype close = text.indexOf(marker, open + CLOSING_MARKER_DISTANCE);
+    if (close < 0)
+        return std::nullopt;
+    return Span{open, close + 1};
+}
+
+QList<LXGapSyntax::Span> LXGapSyntax::gap_spans(QStringView text)
+{
     QList<Span> spans;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = text.indexOf(marker, from);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(marker, open + 2);
-        if (close < 0)
-            break;
-        spans.append({open, close + 1});
-        from = close + 1;
-    }
+    for (std::optional<Span> gap = next_gap(text, 0); gap; gap = next_gap(text, gap->end))
+        spans.append(*gap);
     return spans;
+}
+
+qsizetype LXGapSyntax::gap_count(QStringView text)
+{
+    qsizetype count = 0;
+    for (std::optional<Span> gap = next_gap(text, 0); gap; gap = next_gap(text, gap->end))
+        ++count;
+    return count;
 }

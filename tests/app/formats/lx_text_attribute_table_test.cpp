@@ -1,10 +1,12 @@
-// The attribute table against the gap pattern itself: after a fresh read and after every kind of
-// edit, its gaps, hints and keys are what ICU's patterns find in the new text; gaps the edit did not
+// The attribute table against a fresh read of the text: after every kind of edit, its gaps are
+// those LXGapSyntax::gap_spans pairs in the new text, and its hints and keys what ICU's patterns
+// find in them; gaps the edit did not
 // touch keep their identity; and every character outside the reported change shows what it
 // showed before.
 
 #include "formats/lx_text_attribute_table.hpp"
 
+#include "../text_processor/gap_rule_cases.hpp"
 #include "platform/text/icu_text.hpp"
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
@@ -30,18 +32,18 @@ std::ostream &operator<<(std::ostream &out, const Expected &e)
                << e.hint.length << ") key(" << e.key.location << "," << e.key.length << ")";
 }
 
-// What the patterns of the markup find: "_(.+?)_" with "." matching line breaks, then "\[.*?\]"
-// in the gap and "\[.*?/" in the hint.
+// A fresh read: the gaps as the one pairing rule finds them, then what the patterns "\[.*?\]" in
+// the gap and "\[.*?/" in the hint find.
 std::vector<Expected> reference(const QString &text)
 {
     static const platform::text::Regex hint_pattern(QStringLiteral("\\[.*?\\]"));
     static const platform::text::Regex key_pattern(QStringLiteral("\\[.*?/"));
     std::vector<Expected> out;
-    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text)) {
-        Expected e{{m.start, m.length()}, {-1, 0}, {-1, 0}};
-        const QString gap = text.mid(m.start, m.length());
+    for (const LXGapSyntax::Span &span : LXGapSyntax::gap_spans(text)) {
+        Expected e{{span.start, span.end - span.start}, {-1, 0}, {-1, 0}};
+        const QString gap = text.mid(span.start, span.end - span.start);
         if (const auto hint = hint_pattern.findFirst(gap)) {
-            e.hint = {m.start + hint->start, hint->length()};
+            e.hint = {span.start + hint->start, hint->length()};
             if (const auto key = key_pattern.findFirst(gap.mid(hint->start, hint->length())); key && key->length() > 2)
                 e.key = {e.hint.location + 1, key->length() - 2};
         }
@@ -142,6 +144,35 @@ TEST(TextAttributeTable, ReadsGapsHintsAndKeysAsThePatternsDo)
         Table table;
         table.reset(text);
         EXPECT_EQ(table_gaps(table, text), reference(text)) << text.toStdString();
+    }
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> gap_ranges(const Table &table)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> out;
+    for (qsizetype i = 0; i < table.gap_count(); ++i)
+        out.emplace_back(table.gap_range(i).location, table.gap_range(i).end());
+    return out;
+}
+
+// Every row of the shared table: read at once, typed one character at a time, and typed from the
+// end backwards (each marker typed at the top flips the pairing of all behind it).
+TEST(TextAttributeTable, PairsEveryRowOfTheGapRuleTable)
+{
+    for (const GapRuleCase &c : gap_rule_cases()) {
+        SCOPED_TRACE(c.name);
+        Table read;
+        read.reset(c.text);
+        EXPECT_EQ(gap_ranges(read), c.gaps);
+        Table forwards, backwards;
+        forwards.reset(QString());
+        backwards.reset(QString());
+        for (qsizetype n = 1; n <= c.text.size(); ++n) {
+            forwards.apply_edit(c.text.first(n), n - 1, 0, 1);
+            backwards.apply_edit(c.text.last(n), 0, 0, 1);
+        }
+        EXPECT_EQ(gap_ranges(forwards), c.gaps);
+        EXPECT_EQ(gap_ranges(backwards), c.gaps);
     }
 }
 

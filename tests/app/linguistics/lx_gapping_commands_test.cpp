@@ -1,8 +1,10 @@
 #include "fake_tagging_engine.hpp"
 #include "test_document.hpp"
 
+#include "../text_processor/gap_rule_cases.hpp"
 #include "linguistics/lx_gapping_commands.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,35 @@ TEST(LXGappingCommands, WordClassGappingSkipsWordsAlreadyInAGap)
         EXPECT_EQ(commands.gapped_words_of_class(QString::fromUtf8(c.text), "Noun"), QString::fromUtf8(c.expected))
             << c.text;
     EXPECT_EQ(commands.gapped_words_of_class("Das Haus steht.", "Verb"), "Das Haus _steht_.");
+}
+
+// Every row of the shared table, with an engine that tags every word "Other": a word is gapped
+// unless it starts inside one of the row's gaps, which stay as they are.
+TEST(LXGappingCommands, WordClassGappingLeavesTheGapsOfEveryRowOfTheGapRuleTable)
+{
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr),
+                               [] { return std::make_unique<FakeTaggingEngine>(); });
+    for (const GapRuleCase &c : gap_rule_cases()) {
+        SCOPED_TRACE(c.name);
+        const auto in_gap = [&c](qsizetype position) {
+            return std::any_of(c.gaps.begin(), c.gaps.end(),
+                               [position](const auto &gap) { return gap.first <= position && position < gap.second; });
+        };
+        QString expected;
+        for (qsizetype i = 0; i < c.text.size();) {
+            qsizetype end = i;
+            while (end < c.text.size() && c.text[end].isLetter())
+                ++end;
+            if (end == i) {
+                expected += c.text[i++];
+                continue;
+            }
+            const QString word = c.text.sliced(i, end - i);
+            expected += in_gap(i) ? word : QStringLiteral("_") + word + QStringLiteral("_");
+            i = end;
+        }
+        EXPECT_EQ(commands.gapped_words_of_class(c.text, "Other"), expected);
+    }
 }
 
 TEST(LXGappingCommands, EachCommandIsOneUndoableEditOfItsDocument)

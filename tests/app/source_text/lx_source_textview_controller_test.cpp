@@ -1,5 +1,6 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
+#include "../text_processor/gap_rule_cases.hpp"
 #include "../window/window_test_support.hpp"
 #include "document/lx_kestro_document.hpp"
 #include "editor_fixture.hpp"
@@ -50,6 +51,37 @@ TEST(GapSpans, PairAsTheGapRegexDoes)
         for (int i = 0; i < length; ++i)
             text += alphabet[int(random.bounded(alphabet.size()))];
         ASSERT_EQ(LXSourceTextviewController::gap_spans(text), regex_gaps(text)) << text.toStdString();
+    }
+}
+
+Gaps row_gaps(const GapRuleCase &c)
+{
+    Gaps gaps;
+    for (const auto &[start, end] : c.gaps)
+        gaps.push_back({start, end});
+    return gaps;
+}
+
+// Every row of the shared table: the spans of a text, and the gaps of an editor showing it, read
+// at once and typed into it one character at a time.
+TEST(GapSpans, PairEveryRowOfTheGapRuleTable)
+{
+    for (const GapRuleCase &c : gap_rule_cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LXSourceTextviewController::gap_spans(c.text), row_gaps(c));
+        Editor shown(c.text);
+        Editor typed{QString()};
+        QTextCursor cursor(typed.view()->document());
+        for (const QChar character : c.text)
+            cursor.insertText(QString(character));
+        for (Editor *editor : {&shown, &typed}) {
+            // The editor keeps a line break as a paragraph break: a row whose text it reads back
+            // otherwise is held to the pairing of the text it holds.
+            if (editor->text() == c.text)
+                EXPECT_EQ(editor->controller.gaps(), row_gaps(c));
+            else
+                EXPECT_EQ(editor->controller.gaps(), LXSourceTextviewController::gap_spans(editor->text()));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "source_text/lx_text_statistics.hpp"
 
+#include "../text_processor/gap_rule_cases.hpp"
 #include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
@@ -177,6 +178,26 @@ TEST(TextStatistics, RecountAfterAnEditEqualsAFreshCount)
     check(unbroken, 6002, 1, QStringLiteral(" "));
     check(unbroken, 3000, 0, QStringLiteral("_"));
     check(unbroken, 6004, 1, QStringLiteral(". x"));
+}
+
+// The gap count of every row of the shared table, counted afresh and recounted as the text is
+// typed one character at a time, from the end backwards too (which makes every marker typed at
+// the top re-pair all behind it).
+TEST(TextStatistics, CountsTheGapsOfEveryRowOfTheGapRuleTable)
+{
+    for (const GapRuleCase &c : gap_rule_cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LXTextStatistics::count(c.text).gaps, qsizetype(c.gaps.size()));
+        Figures forwards = LXTextStatistics::count(QString());
+        Figures backwards = forwards;
+        for (qsizetype n = 1; n <= c.text.size(); ++n) {
+            const qsizetype at = n - 1;
+            forwards = LXTextStatistics::recount(forwards, c.text.first(n - 1), c.text.first(n), at, at, at + 1);
+            backwards = LXTextStatistics::recount(backwards, c.text.last(n - 1), c.text.last(n), 0, 0, 1);
+        }
+        EXPECT_EQ(forwards.gaps, qsizetype(c.gaps.size()));
+        EXPECT_EQ(backwards.gaps, qsizetype(c.gaps.size()));
+    }
 }
 
 // Every assigned code point, in probes that reveal how "\b" and the sentence pattern take it:

@@ -1,8 +1,10 @@
-// The gaps found in one pass are those the gap pattern finds, on short texts built at random from
-// markers, line ends, pairs and halves of surrogate pairs, and letters.
+// The gaps found in one pass are those the gap pattern finds, on the shared table of cases and on
+// short texts built at random from markers, line ends, pairs and halves of surrogate pairs, and
+// letters.
 
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include "gap_rule_cases.hpp"
 #include "platform/text/icu_text.hpp"
 
 #include <gtest/gtest.h>
@@ -42,5 +44,31 @@ TEST(LXGapSyntax, GapSpansAreThoseOfThePattern)
         for (int j = 0; j < length; ++j)
             text += pieces[qsizetype(random() % pieces.size())];
         ASSERT_EQ(describe(LXGapSyntax::gap_spans(text)), describe(pattern_spans(text))) << text.toStdString();
+    }
+}
+
+// Every row of the shared table: the spans, the count, the gap pattern itself, and the rule's form
+// over marker positions (what the editor's side table pairs with), marker by marker.
+TEST(LXGapSyntax, PairsEveryRowOfTheGapRuleTable)
+{
+    for (const GapRuleCase &c : gap_rule_cases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<qsizetype, qsizetype>> spans, pattern, by_markers;
+        for (const LXGapSyntax::Span &span : LXGapSyntax::gap_spans(c.text))
+            spans.emplace_back(span.start, span.end);
+        for (const LXGapSyntax::Span &span : pattern_spans(c.text))
+            pattern.emplace_back(span.start, span.end);
+        std::vector<qsizetype> markers;
+        for (qsizetype i = 0; i < c.text.size(); ++i)
+            if (c.text[i] == LXGapSyntax::GAP_MARKER.front())
+                markers.push_back(i);
+        const auto position = [&markers](qsizetype i) { return markers[std::size_t(i)]; };
+        for (qsizetype open = 0, close;
+             (close = LXGapSyntax::closing_marker(open, qsizetype(markers.size()), position)) >= 0; open = close + 1)
+            by_markers.emplace_back(markers[std::size_t(open)], markers[std::size_t(close)] + 1);
+        EXPECT_EQ(spans, c.gaps);
+        EXPECT_EQ(pattern, c.gaps);
+        EXPECT_EQ(by_markers, c.gaps);
+        EXPECT_EQ(LXGapSyntax::gap_count(c.text), qsizetype(c.gaps.size()));
     }
 }
