@@ -6,10 +6,9 @@
 #include "mosansview/view/lx_slider_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
+#include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
-
-#include <QMetaType>
 
 namespace {
 
@@ -56,20 +55,12 @@ void LXGapSetupViewController::did_initialize()
     }
 }
 
-// Only the equal sizing counts as such; any other value, none included, is proportional.
+// The generator's own reading of the sizing mode, so that the slider and the label show the
+// sizing the exercise gets.
 bool LXGapSetupViewController::equal_sizing() const
 {
-    const QVariant mode = processor_cval(Key::GAP_SIZING_MODE);
-    switch (mode.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return mode.toDouble() == LXTextProcessor::GAP_EQUAL_SIZING;
-    default:
-        return false;
-    }
+    const LXTextProcessingConfig *model = processor_config();
+    return model && LXGapSettings::read(*model).equal_sizing();
 }
 
 QVariant LXGapSetupViewController::gap_length() const
@@ -79,9 +70,9 @@ QVariant LXGapSetupViewController::gap_length() const
 
 QVariantMap LXGapSetupViewController::gap_length_slider_conf() const
 {
-    if (equal_sizing())
-        return {{"min_value", 5}, {"max_value", 30}, {"number_of_ticks", 30}};
-    return {{"min_value", 1}, {"max_value", 20}, {"number_of_ticks", 20}};
+    const LXConfigObject::SliderStops &stops = equal_sizing() ? LXTextProcessingConfig::GAP_LENGTH_EQUAL_SLIDER
+                                                              : LXTextProcessingConfig::GAP_LENGTH_PROPORTIONAL_SLIDER;
+    return {{"min_value", int(stops.minimum)}, {"max_value", int(stops.maximum)}, {"number_of_ticks", stops.ticks}};
 }
 
 QString LXGapSetupViewController::gap_length_label_string() const

@@ -36,8 +36,9 @@ struct LengthCase {
     int ticks;
 };
 
-// The inspector built over stored settings: only a mode of exactly 1 is equal sizing; the label
-// shows the whole part of the length.
+// The inspector built over stored settings: the mode is read as the generator reads it (its whole
+// part, 1 for equal sizing, anything else proportional); the label shows the whole part of the
+// length.
 TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
 {
     const std::vector<LengthCase> cases{
@@ -48,6 +49,9 @@ TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
         {qint64(3), qint64(4), "Length: 4 * word-length", 1, 20, 20},
         {1.0, qint64(12), "Length: 12", 5, 30, 30},
         {QString("1"), qint64(12), "Length: 12 * word-length", 1, 20, 20},
+        {1.5, qint64(12), "Length: 12", 5, 30, 30},
+        {true, qint64(12), "Length: 12", 5, 30, 30},
+        {-0.5, qint64(12), "Length: 12 * word-length", 1, 20, 20},
         {qint64(0), QVariant(), "Length: 0 * word-length", 1, 20, 20},
     };
     for (const LengthCase &c : cases) {
