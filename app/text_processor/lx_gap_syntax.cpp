@@ -9,31 +9,48 @@ platform::text::Regex LXGapSyntax::gap_regex()
     return platform::text::Regex(pattern, platform::text::Regex::FreeSpacing | platform::text::Regex::DotAll);
 }
 
-std::optional<LXGapSyntax::Span> LXGapSyntax::next_gap(QStringView text, qsizetype from)
+namespace {
+
+QChar gap_marker()
 {
-    Q_ASSERT(GAP_MARKER.size() == 1);
-    const QChar marker = GAP_MARKER.front();
+    Q_ASSERT(LXGapSyntax::GAP_MARKER.size() == 1);
+    return LXGapSyntax::GAP_MARKER.front();
+}
+
+// The rule itself, with the marker read once by the loops below: the statistics count every gap
+// of the text at each marker typed, so the loop is kept free of calls and of re-reading it.
+inline std::optional<LXGapSyntax::Span> gap_from(QStringView text, qsizetype from, QChar marker)
+{
     const qsizetype open = text.indexOf(marker, from);
     if (open < 0)
         return std::nullopt;
-    const qsizetype close = text.indexOf(marker, open + CLOSING_MARKER_DISTANCE);
+    const qsizetype close = text.indexOf(marker, open + LXGapSyntax::CLOSING_MARKER_DISTANCE);
     if (close < 0)
         return std::nullopt;
-    return Span{open, close + 1};
+    return LXGapSyntax::Span{open, close + 1};
+}
+
+}  // namespace
+
+std::optional<LXGapSyntax::Span> LXGapSyntax::next_gap(QStringView text, qsizetype from)
+{
+    return gap_from(text, from, gap_marker());
 }
 
 QList<LXGapSyntax::Span> LXGapSyntax::gap_spans(QStringView text)
 {
+    const QChar marker = gap_marker();
     QList<Span> spans;
-    for (std::optional<Span> gap = next_gap(text, 0); gap; gap = next_gap(text, gap->end))
+    for (std::optional<Span> gap = gap_from(text, 0, marker); gap; gap = gap_from(text, gap->end, marker))
         spans.append(*gap);
     return spans;
 }
 
 qsizetype LXGapSyntax::gap_count(QStringView text)
 {
+    const QChar marker = gap_marker();
     qsizetype count = 0;
-    for (std::optional<Span> gap = next_gap(text, 0); gap; gap = next_gap(text, gap->end))
+    for (std::optional<Span> gap = gap_from(text, 0, marker); gap; gap = gap_from(text, gap->end, marker))
         ++count;
     return count;
 }
