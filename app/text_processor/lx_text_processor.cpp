@@ -337,8 +337,9 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
     static const Regex boundary(QStringLiteral("\\b"));
-    const QString sampling =
-        white_space.replaceAllLiteral(gap_regex().replaceAllLiteral(source, QString()), QStringLiteral(" "));
+    // The words outside the gaps: a gap's answer is no distractor.
+    const QString outside_gaps = splice_gaps(source, find_gaps(source), [](qsizetype, QString &) {});
+    const QString sampling = white_space.replaceAllLiteral(outside_gaps, QStringLiteral(" "));
     const qint64 word_count = boundary.count(sampling) / 2;
     if (word_count == 0)
         return {};
