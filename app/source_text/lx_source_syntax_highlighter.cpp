@@ -24,9 +24,6 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     // QTextDocument reports contentsChange only once it has a layout; a view makes one, a
     // document without a view needs it made here.
     document->documentLayout();
-    // Before QSyntaxHighlighter connects its own slot: the table learns of every edit first.
-    edit_connection_ =
-        connect(document, &QTextDocument::contentsChange, this, &LXSourceSyntaxHighlighter::contents_change);
     setDocument(document);
     // setDocument schedules a full pass of QSyntaxHighlighter's own for the next turn of the event
     // loop, one relayout per block, and until then leaves edited blocks alone. An empty pass now
@@ -38,7 +35,7 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     styling_enabled_ = false;
     rehighlight();
     styling_enabled_ = true;
-    // From here on the edit hook alone restyles: it styles the blocks in view and leaves the rest
+    // From here on apply_edit alone restyles: it styles the blocks in view and leaves the rest
     // for when they come into view, where QSyntaxHighlighter's own reformat would walk every block
     // an edit spans (all of them for a change spread over the text) and build their formats.
     disconnect(document, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int)));
@@ -47,8 +44,10 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
 LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter()
 {
     // QSyntaxHighlighter's destructor takes its formats off the blocks, which the document reports
-    // as a change: by then this part of the object is gone and must hear nothing.
-    disconnect(edit_connection_);
+    // as a change: by then this part of the object is gone, and whoever hands it the document's
+    // changes must not reach it.
+    if (QTextDocument *doc = document())
+        disconnect(doc, &QTextDocument::contentsChange, this, nullptr);
     for (const QMetaObject::Connection &connection : view_connections_)
         disconnect(connection);
 }
@@ -71,45 +70,36 @@ QString LXSourceSyntaxHighlighter::current_text() const
     return plain_cache_;
 }
 
-void LXSourceSyntaxHighlighter::set_edit_hook(EditHook hook)
-{
-    edit_hook_ = std::move(hook);
-}
-
-void LXSourceSyntaxHighlighter::contents_change(int position, int removed, int added)
-{
-    if (restyling_)
-        return;  // the formats of our own restyling, no change of the text
-    plain_cache_valid_ = false;
-    if (visible_cache_) {
-        // The view shows the same place, whose positions move with the edit. A place inside the
-        // edited window keeps its offset (clamped to the new window): an edit block of scattered
-        // stretches reports one window over all of them, and the view stays where it was.
-        auto map = [&](qsizetype x) {
-            if (x < position)
-                return x;
-            if (x >= position + removed)
-                return x + added - removed;
-            return std::min<qsizetype>(x, position + added);
-        };
-        const qsizetype from = map(visible_cache_->location);
-        visible_cache_ = Range{from, std::max<qsizetype>(map(visible_cache_->end()) - from, 0)};
-    }
-    if (edit_hook_)
-        edit_hook_(position, removed, added);
-    else
-        apply_edit(position, removed, added);
-}
-
 LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int position, int removed, int added)
 {
+    if (restyling_)
+        return {};  // the formats of our own restyling, no change of the text
+    plain_cache_valid_ = false;
+    shift_visible_range(position, removed, added);
     const LXTextAttributeTable::EditResult result = table_.apply_edit(current_text(), position, removed, added);
     shift_stale(position, removed, added);
-    // The edited blocks too, so the hook leaves nothing stale whoever calls it (QSyntaxHighlighter's
-    // reformat after the hook then finds them up to date).
+    // The edited blocks too, so that nothing the edit touched is left stale.
     rehighlight_blocks(result.changed, false);
     rehighlight_blocks({position, std::max(added, 1)}, false);
     return result;
+}
+
+// The view shows the same place, whose positions move with the edit. A place inside the edited
+// window keeps its offset (clamped to the new window): an edit block of scattered stretches
+// reports one window over all of them, and the view stays where it was.
+void LXSourceSyntaxHighlighter::shift_visible_range(qsizetype position, qsizetype removed, qsizetype added)
+{
+    if (!visible_cache_)
+        return;
+    auto map = [&](qsizetype x) {
+        if (x < position)
+            return x;
+        if (x >= position + removed)
+            return x + added - removed;
+        return std::min<qsizetype>(x, position + added);
+    };
+    const qsizetype from = map(visible_cache_->location);
+    visible_cache_ = Range{from, std::max<qsizetype>(map(visible_cache_->end()) - from, 0)};
 }
 
 void LXSourceSyntaxHighlighter::restyle(Range range)

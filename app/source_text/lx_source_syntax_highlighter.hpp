@@ -3,14 +3,14 @@
 // that block become formats of the block's layout (QSyntaxHighlighter::setFormat), which are
 // presentation only and never enter the document's text, formats or undo history.
 //
-// Order matters on an edit: the table must know the edit before any block is highlighted, and Qt's
-// own highlighter handling reformats the edited blocks from its contentsChange slot. This class
-// connects its own slot to contentsChange before it lets QSyntaxHighlighter connect, so the edit
-// hook always runs first; the hook updates the table and restyles the edited blocks and the blocks
-// whose runs changed, those in view at once and the rest when they come into view.
-// QSyntaxHighlighter's own reformat of every edited block is switched off: an edit spread over the
-// whole text (one edit block of many stretches) would have it restyle every block at once.
-// contentsChange that the restyling itself causes (format-only changes) never reaches the hook.
+// It does not follow the document by itself: its owner hands it each change of the text
+// (apply_edit), at the place in its edit chain where the table is to take the change, so the table
+// knows an edit before any block is highlighted. apply_edit updates the table and restyles the
+// edited blocks and the blocks whose runs changed, those in view at once and the rest when they
+// come into view. QSyntaxHighlighter's own reformat of every edited block is switched off: an edit
+// spread over the whole text (one edit block of many stretches) would have it restyle every block
+// at once. The changes that the restyling itself causes (format-only) are no edit: apply_edit
+// ignores them, and restyling() tells the owner they are under way.
 
 #include "formats/lx_text_attribute_table.hpp"
 
@@ -31,8 +31,6 @@ class LXSourceSyntaxHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
     using Range = platform::TextRange;
-    // Called with QTextDocument::contentsChange's arguments, before any block is rehighlighted.
-    using EditHook = std::function<void(int position, int removed, int added)>;
     // The plain text of the document after the edit (each paragraph break one "\n").
     using TextSource = std::function<QString()>;
 
@@ -47,11 +45,12 @@ public:
     void set_text_source(TextSource source);
     QString current_text() const;
 
-    // Replaces the default hook, which is apply_edit(position, removed, added).
-    void set_edit_hook(EditHook hook);
-    // The default hook's work: the table takes the edit, then the blocks whose runs changed are
-    // restyled, the edited blocks included. Returns what the table reports.
+    // A change of the text, with QTextDocument::contentsChange's arguments: the table takes it,
+    // then the blocks whose runs changed are restyled, the edited blocks included. Returns what the
+    // table reports; nothing while the highlighter restyles.
     LXTextAttributeTable::EditResult apply_edit(int position, int removed, int added);
+    // Whether the highlighter is restyling: the document's changes now are its own formats.
+    bool restyling() const { return restyling_; }
 
     // Rehighlights every block that overlaps `range` (positions of the current text).
     void restyle(Range range);
@@ -83,7 +82,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void contents_change(int position, int removed, int added);
+    void shift_visible_range(qsizetype position, qsizetype removed, qsizetype added);
     void rehighlight_blocks(Range range, bool with_margin);
     QList<QTextLayout::FormatRange> block_formats(const QTextBlock &block, const QString &whole) const;
     void shift_stale(qsizetype position, qsizetype removed, qsizetype added);
@@ -94,11 +93,9 @@ private:
     const LXGapHighlighter &gap_highlighter_;
     std::array<QTextCharFormat, 3> formats_;
     TextSource text_source_;
-    EditHook edit_hook_;
     bool restyling_ = false;
     bool styling_enabled_ = true;
     bool restyle_queued_ = false;
-    QMetaObject::Connection edit_connection_;
     std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;
     std::optional<Range> visible_cache_;

@@ -1,13 +1,14 @@
 #pragma once
 // A document shown in a source-text controller that belongs to it, as a window's controller
-// belongs to its document, with a label for the statistics outlet.
+// belongs to its document, with a statistics panel that shows the figures it publishes, as a
+// window's does.
 
 #include "document/lx_kestro_document.hpp"
+#include "sidebar/lx_counter_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QTextCursor>
 
 struct Editor {
@@ -15,6 +16,8 @@ struct Editor {
     {
         document.setString(text);
         controller.set_owner(static_cast<LXDocumentInterface *>(&document));
+        QObject::connect(&controller, &LXSourceTextviewController::statistics_changed, &counter,
+                         &LXCounterView::show_statistics);
         controller.set_outline_view_outlet(&counter);
         controller.set_text_storage(document.text_storage());
         controller.update_text_coloring();
@@ -29,8 +32,16 @@ struct Editor {
         view()->setTextCursor(cursor);
     }
     void settle() { QCoreApplication::processEvents(); }
+    // The figures the panel shows, in its order.
+    QStringList shown_figures() const
+    {
+        QStringList shown;
+        for (const QString &key : counter.item_keys())
+            shown << counter.item_value(key);
+        return shown;
+    }
 
     LXKestroDocument document;
-    QLabel counter;
+    LXCounterView counter;
     LXSourceTextviewController controller;
 };

@@ -11,13 +11,13 @@
 #include "platform/rich_text/text_document_binding.hpp"
 #include "platform/text/icu_text.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -39,6 +39,15 @@ Gaps regex_gaps(const QString &text)
     for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
         gaps.push_back({m.start, m.end});
     return gaps;
+}
+
+// The figures of `text` counted afresh, as the panel shows them.
+QStringList figures_of(const QString &text)
+{
+    QStringList figures;
+    for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(text)))
+        figures << value;
+    return figures;
 }
 
 TEST(GapSpans, PairAsTheGapRegexDoes)
@@ -217,7 +226,7 @@ TEST_P(EditHookTable, EachChangeRecoloursWhatItTouchedAndRecountsOnce)
         editor.settle();
         editor.settle();
         EXPECT_EQ(editor.controller.counter_updates(), counted + 1);
-        EXPECT_EQ(editor.counter.text(), LXSourceTextviewController::statistics_line(expected));
+        EXPECT_EQ(editor.shown_figures(), figures_of(expected));
     };
 
     QString after = e.text;
@@ -318,14 +327,17 @@ TEST(EditHook, CoalescesRecountsToOncePerTurn)
 TEST(SourceTextviewController, SettingTheOutletRecountsWithoutMarking)
 {
     LXKestroDocument document;
-    document.setString(QStringLiteral("one two three"));
+    document.setString(QStringLiteral("one _two_ three."));
     LXSourceTextviewController controller;
     controller.set_owner(static_cast<LXDocumentInterface *>(&document));
     controller.set_text_storage(document.text_storage());
     controller.update_text_coloring();
-    QLabel counter;
+    LXCounterView counter;
+    QObject::connect(&controller, &LXSourceTextviewController::statistics_changed, &counter,
+                     &LXCounterView::show_statistics);
     controller.set_outline_view_outlet(&counter);
-    EXPECT_EQ(counter.text(), LXSourceTextviewController::statistics_line(QStringLiteral("one two three")));
+    EXPECT_EQ(counter.item_value(LXTextStatistics::GAPS), QStringLiteral("1"));
+    EXPECT_EQ(counter.item_value(LXTextStatistics::WORDS), QStringLiteral("3"));
     EXPECT_FALSE(document.isDocumentEdited());
 }
 
@@ -392,7 +404,7 @@ TEST(SourceTextviewController, SubmittedNthTestIsRecounted)
     nth.nth_word_update_preview(2);
     ASSERT_TRUE(nth.nth_word_submit());
     editor.settle();
-    EXPECT_EQ(editor.counter.text(), LXSourceTextviewController::statistics_line(editor.text()));
+    EXPECT_EQ(editor.shown_figures(), figures_of(editor.text()));
     EXPECT_EQ(editor.controller.gaps(), regex_gaps(editor.text()));
     EXPECT_FALSE(editor.controller.gaps().empty());
 }

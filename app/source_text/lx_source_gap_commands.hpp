@@ -1,0 +1,41 @@
+#pragma once
+// The gap commands of the source editor, on the view they are given: a gap made of the selection
+// (or the word at the caret), the gap at the caret removed, every gap removed. Each computes the
+// new text and hands it to the rewriter as one undoable edit; the gaps it looks at are the
+// index's, which the edit chain keeps in step with every edit.
+//
+// The commands count positions in UTF-16 code units of the plain text, as QTextCursor does.
+
+#include "source_text/lx_source_gap_index.hpp"
+
+#include <QString>
+
+class LXSourceTextRewriter;
+class LXSourceTextView;
+
+class LXSourceGapCommands {
+public:
+    LXSourceGapCommands(const LXSourceGapIndex &index, LXSourceTextRewriter &rewriter)
+        : index_(index), rewriter_(rewriter)
+    {
+    }
+
+    // Whether the character at the selection's start (the one after a bare caret) lies in a gap.
+    bool selected_gap(const LXSourceTextView &view) const;
+    // The selected text with every whole gap in it unwrapped; a partly covered gap keeps its marker.
+    static QString selected_gap_text(const LXSourceTextView &view);
+    // Turns the selection into a gap, white space at its ends left outside; a selection of white
+    // space alone stays as it is. The caret goes behind the new gap.
+    void gap_selection(LXSourceTextView &view);
+    // Removes the gap at the selection's start, leaving its first answer, which is then selected.
+    void ungap_selection(LXSourceTextView &view);
+    // Removes every gap of the text, each leaving its first answer (a lone marker stays); the caret
+    // goes to the end.
+    void remove_all_gaps(LXSourceTextView &view);
+
+private:
+    void select_range(LXSourceTextView &view, qsizetype start, qsizetype end);
+
+    const LXSourceGapIndex &index_;
+    LXSourceTextRewriter &rewriter_;
+};
