@@ -194,7 +194,7 @@ void LXSourceTextView::watch_document()
     QObject::disconnect(reset_connection_);
     // A whole-text replacement gives every block the plain format again. The style comes back
     // once the change is through: changing the text while its change is being reported would
-    // show the controller's edit hook a change inside a change.
+    // show the editor's edit chain a change inside a change.
     reset_connection_ = connect(
         document(), &QTextDocument::contentsChange, this,
         [this](int position, int, int) {
