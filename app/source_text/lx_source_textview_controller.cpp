@@ -9,15 +9,10 @@
 #include "source_text/lx_source_edit_chain.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 #include <QMetaMethod>
 #include <QTextDocument>
-
-namespace {
-
-constexpr QChar kMarker = u'_';
-
-}  // namespace
 
 LXSourceTextviewController::LXSourceTextviewController()
     : statistics_([this] { update_counter(); }), rewriter_(*this), gap_commands_(gap_index_, rewriter_),
