@@ -1,5 +1,7 @@
 #include "source_text/lx_source_gap_commands.hpp"
 
+#include "text_processor/lx_gap_syntax.hpp"
+
 #include "linguistics/lx_string_processor.hpp"
 #include "source_text/lx_source_text_rewriter.hpp"
 #include "source_text/lx_source_text_view.hpp"
@@ -11,8 +13,6 @@
 #include <unicode/uchar.h>
 
 namespace {
-
-constexpr QChar kMarker = u'_';
 
 // White space is ICU's (every code point of it lies in the BMP, so a lone code unit tells).
 bool is_white_space(QChar c)
@@ -54,7 +54,8 @@ void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
         --end;
     if (start == end && cursor.hasSelection())
         return;
-    const QString gap = kMarker + with_gaps_unwrapped(QStringView(text).sliced(start, end - start)) + kMarker;
+    const QString gap = LXGapSyntax::GAP_MARKER + with_gaps_unwrapped(QStringView(text).sliced(start, end - start)) +
+                        LXGapSyntax::GAP_MARKER;
     text.replace(start, end - start, gap);
     if (rewriter_.replace_text(text))
         select_range(view, start + gap.size(), start + gap.size());

@@ -1,29 +1,12 @@
 #include "source_text/lx_source_gap_index.hpp"
 
-namespace {
-
-constexpr QChar kMarker = u'_';
-
-}  // namespace
+#include "text_processor/lx_gap_syntax.hpp"
 
 bool LXSourceGapIndex::pairing_may_change(QStringView before, qsizetype from, QStringView replaced,
                                           QStringView inserted) const
 {
-    return replaced.contains(kMarker) || inserted.contains(kMarker) || gap_at(from) ||
-           pairs_with_lone_marker(before, from);
-}
-
-// Markers that pair with none lie only behind the last gap (a marker is left alone only when no
-// marker follows it at a distance of two or more). An edit behind such a marker can pair it: "__"
-// with a letter typed between the two is a gap.
-bool LXSourceGapIndex::pairs_with_lone_marker(QStringView before, qsizetype position) const
-{
-    const qsizetype count = table_.gap_count();
-    const qsizetype tail = count == 0 ? 0 : table_.gap_range(count - 1).end();
-    if (position < tail)
-        return false;
-    const qsizetype lone = before.indexOf(kMarker, tail);
-    return lone >= 0 && lone < position + 1;
+    // An edit inside a gap changes that gap's parts even when the pairs stay.
+    return gap_at(from) || LXGapSyntax::edit_may_repair(before, from, from + replaced.size(), inserted);
 }
 
 std::vector<LXSourceGapIndex::GapSpan> LXSourceGapIndex::gaps() const

@@ -33,8 +33,8 @@ public:
     }
 
     // Whether replacing `replaced` at `from` of `before` (the text the index holds) by `inserted`
-    // can change the pairing: a marker goes or comes, the edit lies in a gap, whose text it changes,
-    // or it lies behind a marker that pairs with none and may pair it now.
+    // can change the gaps' structure: the edit lies in a gap, whose text it changes, or it can pair
+    // the markers otherwise (LXGapSyntax::edit_may_repair).
     bool pairing_may_change(QStringView before, qsizetype from, QStringView replaced, QStringView inserted) const;
 
     // The gaps in text order.
@@ -47,7 +47,5 @@ public:
     const LXTextAttributeTable &table() const { return table_; }
 
 private:
-    bool pairs_with_lone_marker(QStringView before, qsizetype position) const;
-
     LXTextAttributeTable table_;
 };

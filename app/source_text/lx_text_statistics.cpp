@@ -160,15 +160,6 @@ std::optional<std::pair<qsizetype, qsizetype>> recount_stretch(QStringView befor
     return std::pair{start, std::min(end + 1, before.size())};
 }
 
-constexpr char16_t MARKER = u'_';
-
-// Whether the markers of `text` can pair differently around [from, to), which holds no marker:
-// only two markers that the edit leaves or makes adjacent pair otherwise ("__x_" against "_ _").
-bool borders_two_markers(QStringView text, qsizetype from, qsizetype to)
-{
-    return from > 0 && to < text.size() && text[from - 1] == MARKER && text[to] == MARKER;
-}
-
 }  // namespace
 
 LXTextStatistics::Figures LXTextStatistics::recount(const Figures &figures, QStringView before, QStringView after,
@@ -185,11 +176,7 @@ LXTextStatistics::Figures LXTextStatistics::recount(const Figures &figures, QStr
     result.words += new_part.words - old_part.words;
     result.sentences += new_part.sentences - old_part.sentences;
     result.characters += new_part.code_points - old_part.code_points;
-    const bool pairing_may_change = before.sliced(from, old_end - from).contains(QChar(MARKER)) ||
-                                    after.sliced(from, new_end - from).contains(QChar(MARKER)) ||
-                                    borders_two_markers(before, from, old_end) ||
-                                    borders_two_markers(after, from, new_end);
-    if (pairing_may_change)
+    if (LXGapSyntax::edit_may_repair(before, from, old_end, after.sliced(from, new_end - from)))
         result.gaps = gap_count(after);
     return result;
 }

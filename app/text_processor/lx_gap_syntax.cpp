@@ -54,3 +54,14 @@ qsizetype LXGapSyntax::gap_count(QStringView text)
         ++count;
     return count;
 }
+
+bool LXGapSyntax::edit_may_repair(QStringView before, qsizetype from, qsizetype old_end, QStringView inserted)
+{
+    const QChar marker = gap_marker();
+    const QStringView removed = before.sliced(from, old_end - from);
+    if (removed.contains(marker) || inserted.contains(marker))
+        return true;
+    const bool between_markers =
+        from > 0 && old_end < before.size() && before[from - 1] == marker && before[old_end] == marker;
+    return between_markers && (removed.isEmpty() || inserted.isEmpty());
+}

@@ -58,6 +58,12 @@ public:
         return close < count ? close : -1;
     }
 
+    // Whether replacing [from, old_end) of `before` by `inserted` can pair the markers otherwise.
+    // The pairs hang only on which markers stand side by side, so only a marker that goes or
+    // comes, or two markers that the edit leaves or makes adjacent, can change them; any other
+    // edit only shifts the gaps behind it.
+    static bool edit_may_repair(QStringView before, qsizetype from, qsizetype old_end, QStringView inserted);
+
     // Every gap of the text, in text order. The finding of gaps runs at every request over the
     // whole text, so it goes without the regex engine.
     static QList<Span> gap_spans(QStringView text);

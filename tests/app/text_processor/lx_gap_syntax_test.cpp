@@ -47,6 +47,41 @@ TEST(LXGapSyntax, GapSpansAreThoseOfThePattern)
     }
 }
 
+// An edit that the rule says leaves the pairs alone only shifts the gaps behind it; the rule
+// answers before the edit, from the old text and what comes in, as the editor asks it.
+TEST(LXGapSyntax, AnEditThatMayNotRepairOnlyShiftsTheGaps)
+{
+    const QStringList pieces = {"_", "_", "__", "a", "bc", " ", "\n"};
+    std::mt19937 random(11);
+    int kept = 0;
+    for (int i = 0; i < 20000; ++i) {
+        auto draw = [&](int most) {
+            QString text;
+            for (int j = int(random() % std::uint32_t(most + 1)); j > 0; --j)
+                text += pieces[qsizetype(random() % pieces.size())];
+            return text;
+        };
+        const QString before = draw(10);
+        const qsizetype from = qsizetype(random() % std::uint32_t(before.size() + 1));
+        const qsizetype old_end = from + qsizetype(random() % std::uint32_t(before.size() - from + 1));
+        const QString inserted = draw(2);
+        const QString after = QString(before).replace(from, old_end - from, inserted);
+        if (LXGapSyntax::edit_may_repair(before, from, old_end, inserted))
+            continue;
+        ++kept;
+        std::vector<std::pair<qsizetype, qsizetype>> shifted, now;
+        const qsizetype shift = inserted.size() - (old_end - from);
+        for (const LXGapSyntax::Span &span : LXGapSyntax::gap_spans(before))
+            shifted.emplace_back(span.start < from ? span.start : span.start + shift,
+                                 span.end <= from ? span.end : span.end + shift);
+        for (const LXGapSyntax::Span &span : LXGapSyntax::gap_spans(after))
+            now.emplace_back(span.start, span.end);
+        ASSERT_EQ(now, shifted) << before.toStdString() << " [" << from << ", " << old_end << ") <- "
+                                << inserted.toStdString();
+    }
+    EXPECT_GT(kept, 5000);  // the draw reaches the edits the rule lets pass
+}
+
 // Every row of the shared table: the spans, the count, the gap pattern itself, and the rule's form
 // over marker positions (what the editor's side table pairs with), marker by marker.
 TEST(LXGapSyntax, PairsEveryRowOfTheGapRuleTable)
