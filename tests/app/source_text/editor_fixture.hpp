@@ -4,12 +4,37 @@
 // window's does.
 
 #include "document/lx_kestro_document.hpp"
+#include "platform/text/icu_text.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
+#include "source_text/lx_text_statistics.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextCursor>
+#include <vector>
+
+using Gaps = std::vector<LXSourceTextviewController::GapSpan>;
+
+// The gaps of `text` as the gap pattern finds them.
+inline Gaps regex_gaps(const QString &text)
+{
+    Gaps gaps;
+    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
+        gaps.push_back({m.start, m.end});
+    return gaps;
+}
+
+// The figures of `text` counted afresh, as the panel shows them.
+inline QStringList figures_of(const QString &text)
+{
+    QStringList figures;
+    for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(text)))
+        figures << value;
+    return figures;
+}
 
 struct Editor {
     explicit Editor(const QString &text)

@@ -17,24 +17,6 @@
 
 namespace {
 
-using Gaps = std::vector<LXSourceTextviewController::GapSpan>;
-
-Gaps regex_gaps(const QString &text)
-{
-    Gaps gaps;
-    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
-        gaps.push_back({m.start, m.end});
-    return gaps;
-}
-
-QStringList figures_of(const QString &text)
-{
-    QStringList figures;
-    for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(text)))
-        figures << value;
-    return figures;
-}
-
 void replace(Editor &editor, int start, int end, const QString &text)
 {
     QTextCursor cursor(platform::textDocumentOf(*editor.document.text_storage()));

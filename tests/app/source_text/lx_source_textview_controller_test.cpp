@@ -31,25 +31,6 @@
 
 namespace {
 
-using Gaps = std::vector<LXSourceTextviewController::GapSpan>;
-
-Gaps regex_gaps(const QString &text)
-{
-    Gaps gaps;
-    for (const platform::text::RegexMatch &m : LXGapSyntax::gap_regex().findAll(text))
-        gaps.push_back({m.start, m.end});
-    return gaps;
-}
-
-// The figures of `text` counted afresh, as the panel shows them.
-QStringList figures_of(const QString &text)
-{
-    QStringList figures;
-    for (const auto &[key, value] : LXTextStatistics::items(LXTextStatistics::count(text)))
-        figures << value;
-    return figures;
-}
-
 TEST(GapSpans, PairAsTheGapRegexDoes)
 {
     QRandomGenerator random(12);
