@@ -49,7 +49,7 @@ QVariant setting_value(const LXConfigObject &setting, const QJsonValue &json, co
         const bool whole = std::trunc(number) == number && std::fabs(number) < 9.0e15;
         const QVariant value = whole ? QVariant(qint64(number)) : QVariant(number);
         if (setting.of_kind(value).isValid()) {
-            if (const QVariant fitted = setting.fitted(value); fitted.isValid())
+            if (QVariant fitted = setting.fitted(value); fitted.isValid())
                 return fitted;
             refuse(QStringLiteral("%1 must be from %2 to %3")
                        .arg(where)

@@ -9,8 +9,8 @@ class LXTextProcessingConfig;
 
 class LXGapSettings {
 public:
-    // The current values of `settings`.
-    static LXGapSettings read(const LXTextProcessingConfig &settings);
+    // The current values of `source`.
+    static LXGapSettings read(const LXTextProcessingConfig &source);
 
     bool hints_behind_gaps() const;
     bool equal_sizing() const;

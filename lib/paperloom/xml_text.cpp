@@ -38,9 +38,11 @@ struct PlainBytes {
         for (int escape = 0; escape < 2; ++escape) {
             for (int c = 0x20; c < 0x80; ++c)
                 table[escape][c] = true;
-            table[escape]['\t'] = table[escape]['\n'] = table[escape]['\r'] = true;
+            for (const unsigned char c : {'\t', '\n', '\r'})
+                table[escape][c] = true;
         }
-        table[1]['&'] = table[1]['<'] = table[1]['>'] = false;
+        for (const unsigned char c : {'&', '<', '>'})
+            table[1][c] = false;
     }
 };
 constexpr PlainBytes PLAIN;

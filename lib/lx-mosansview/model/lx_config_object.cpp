@@ -101,7 +101,7 @@ bool LXConfigObject::SliderStops::holds(double value) const
 
 QVariant LXConfigObject::of_kind(const QVariant &value) const
 {
-    const QVariant coerced = coerce(value, datatype_);
+    QVariant coerced = coerce(value, datatype_);
     if (coerced.isValid() || datatype_ != INTEGER || !range_ || !is_real(value))
         return coerced;
     const double d = value.toDouble();
@@ -114,7 +114,7 @@ QVariant LXConfigObject::of_kind(const QVariant &value) const
 
 QVariant LXConfigObject::fitted(const QVariant &value) const
 {
-    const QVariant fit = of_kind(value);
+    QVariant fit = of_kind(value);
     if (!fit.isValid() || datatype_ != INTEGER || !range_)
         return fit;
     if (is_real(fit)) {

@@ -2,7 +2,7 @@
 
 QString LXExpandableCustomCellView::key_for_viewobject(const QWidget *view) const
 {
-    const QString own = LXOutlineCustomCellView::key_for_viewobject(view);
+    QString own = LXOutlineCustomCellView::key_for_viewobject(view);
     if (!own.isNull() || !popover_controller_)
         return own;
     const LXMosaNSView *holder = LXMosaNSView::of(popover_controller_->view());

@@ -176,7 +176,7 @@ QString LXMosaNSView::fragment(const QVariant &size) const
 
 QString LXMosaNSView::h_constraint()
 {
-    const QString result = fragment(width());
+    QString result = fragment(width());
     // A view named "unnamed_view" announces each horizontal fragment made of it, to trace where
     // such a view is laid out.
     if (view_config()["var_title"].toString() == QStringLiteral("unnamed_view"))

@@ -83,7 +83,7 @@ QVariantList LXOutlineCustomCellView::config_custom_cell()
 
 QList<QWidget *> LXOutlineCustomCellView::create_contained_subviews(const QVariant &descriptions)
 {
-    const QList<QWidget *> views = LXMosaNSView::create_contained_subviews(descriptions);
+    QList<QWidget *> views = LXMosaNSView::create_contained_subviews(descriptions);
     for (const QString &name : contained_views().keys())
         visual_formats_.append(QStringLiteral("[") + name + QStringLiteral("]") +
                                horizontal_view_padding().value(QStringLiteral("center")).toString());

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <execinfo.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -179,8 +180,8 @@ QVariantList LXViewContainerModule::normalised_constraint_entries(const QVariant
 
 QVariantList LXViewContainerModule::add_constraints(const QVariant &specification)
 {
-    const QVariantList entries = normalised_constraint_entries(specification);
-    for (const QVariant &entry : entries)
+    QVariantList entries = normalised_constraint_entries(specification);
+    for (const QVariant &entry : std::as_const(entries))
         add_constraint_entry(entry.toMap());
     return entries;
 }

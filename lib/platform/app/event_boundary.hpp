@@ -18,7 +18,7 @@ public:
     // Runs the action; returns false when it ended with an exception, which was reported.
     static bool run(const QString &action, const std::function<void()> &perform);
     // Installs a reporter (null: the default one) and returns the former one.
-    static Reporter setReporter(Reporter reporter);
+    static Reporter setReporter(Reporter next);
 
 private:
     static Reporter &reporter();

@@ -379,7 +379,8 @@ bool AtomicPackageWriter::isTemporaryNameOf(const QByteArray &entry, const QByte
     if (rest.size() != 6)
         return false;
     for (const char c : rest) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit)
             return false;
     }
     return true;

@@ -47,7 +47,8 @@ Bundle::Names Bundle::Names::of(const QString &applicationName)
     const QString folder = applicationName.toLower();
     QString variable = applicationName.toUpper();
     for (QChar &c : variable) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+        const bool asciiLetterOrDigit = c.isLetterOrNumber() && c.unicode() < 128;
+        if (!asciiLetterOrDigit)
             c = u'_';
     }
     return {applicationName, folder, variable + QStringLiteral("_RESOURCES"), folder + u'_'};
@@ -93,7 +94,7 @@ QString Bundle::findResourceFolder()
         exe + QStringLiteral("/../share/") + own.folder,
     };
     for (const QString &candidate : candidates) {
-        const QString folder = existingFolder(candidate);
+        QString folder = existingFolder(candidate);
         if (!folder.isEmpty())
             return folder;
     }

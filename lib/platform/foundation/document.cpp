@@ -276,6 +276,7 @@ void Document::addWindowController(std::unique_ptr<DocumentWindowController> con
 std::vector<DocumentWindowController *> Document::windowControllers() const
 {
     std::vector<DocumentWindowController *> controllers;
+    controllers.reserve(windowControllers_.size());
     for (const auto &controller : windowControllers_)
         controllers.push_back(controller.get());
     return controllers;

@@ -18,7 +18,7 @@ namespace {
 QString canonicalPath(const QString &path)
 {
     if (char *real = ::realpath(encodeFileName(path).constData(), nullptr)) {
-        const QString canonical = decodeFileName(QByteArray(real));
+        QString canonical = decodeFileName(QByteArray(real));
         std::free(real);
         return canonical;
     }
@@ -53,6 +53,7 @@ DocumentController::~DocumentController()
 std::vector<Document *> DocumentController::documents() const
 {
     std::vector<Document *> list;
+    list.reserve(documents_.size());
     for (const auto &document : documents_)
         list.push_back(document.get());
     return list;
@@ -157,7 +158,7 @@ QString DocumentController::nextUntitledName() const
 {
     const QString base = Bundle::main().localizedString(QStringLiteral("Untitled"));
     for (int number = 1;; ++number) {
-        const QString name = number == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(number);
+        QString name = number == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(number);
         const bool used = std::any_of(documents_.begin(), documents_.end(), [&name](const auto &document) {
             return document->fileURL().isEmpty() && document->displayName() == name;
         });

@@ -388,7 +388,7 @@ private:
         if (isStringClass(object.className) || isDictionaryClass(object.className) || isArrayClass(object.className))
             fail(QStringLiteral("class name %1 is reserved for strings, dictionaries and arrays")
                      .arg(quoted(object.className)));
-        const QStringList chain =
+        QStringList chain =
             object.classChain.isEmpty() ? QStringList{object.className, QStringLiteral("NSObject")} : object.classChain;
         if (chain.first() != object.className)
             fail(QStringLiteral("class chain of %1 does not start with it").arg(quoted(object.className)));
@@ -598,7 +598,7 @@ private:
             fail(QStringLiteral("$class of %1 is out of range").arg(where.text()));
         if (const auto found = classes_.constFind(*uid); found != classes_.constEnd())
             return *found;
-        const ClassInfo info = readClass(*uid, where);
+        ClassInfo info = readClass(*uid, where);
         classes_.insert(*uid, info);
         return info;
     }

@@ -118,8 +118,8 @@ std::optional<Expression> AxisProblem::expressionFor(const QWidget *item, Layout
 
 Expression AxisProblem::childExpression(const Child &child, LayoutAttribute attribute) const
 {
-    const Expression start(child.position);
-    const Expression end = child.position + child.length;
+    Expression start(child.position);
+    Expression end = child.position + child.length;
     switch (attribute) {
     case LayoutAttribute::Leading:
         return rightToLeft_ ? -end : start;
@@ -141,7 +141,7 @@ Expression AxisProblem::childExpression(const Child &child, LayoutAttribute attr
 
 Expression AxisProblem::containerExpression(LayoutAttribute attribute) const
 {
-    const Expression length(containerLength_);
+    Expression length(containerLength_);
     switch (attribute) {
     case LayoutAttribute::Leading:
         return rightToLeft_ ? -length : Expression(0.0);

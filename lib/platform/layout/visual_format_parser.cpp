@@ -2,6 +2,8 @@
 
 #include "platform/layout/visual_format_error.hpp"
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -182,7 +184,7 @@ double VisualFormatParser::parsePriority()
     skipBlanks();
     const int position = pos_;
     const double priority = parseConstant("a priority");
-    if (!(priority > 0.0 && priority <= 1000.0))
+    if (std::isnan(priority) || priority <= 0.0 || priority > 1000.0)
         failAt(QStringLiteral("A priority must be greater than 0 and at most 1000"), position);
     return priority;
 }

@@ -540,10 +540,11 @@ LexClass quantity(const ClosedWord &c)
         if (c.next && (c.nextReading.first() == C::Noun || c.nextReading.first() == C::ProperNoun ||
                        (c.next->lower() == u"than"_qs && c.w != u"much"_qs) || c.next->lower() == u"of"_qs))
             return C::Adjective;
+        const bool beforeAdjectiveOrAdverb =
+            c.next && (isAdjective(c.nextReading.first()) || c.nextReading.first() == C::Adverb);
         if (c.prev && isVerb(c.prev->decided) &&
             (c.prev->decided != C::Auxiliary || haveForms().contains(c.prev->lower())) && c.prev->decided != C::Modal &&
-            !(c.next && (isAdjective(c.nextReading.first()) || c.nextReading.first() == C::Adverb)) &&
-            c.w != u"much"_qs)
+            !beforeAdjectiveOrAdverb && c.w != u"much"_qs)
             return C::Adjective;  // "he has more on this"
         if (c.w == u"enough"_qs && c.prev && isAdjective(c.prev->decided))
             return C::Adverb;  // "good enough"
@@ -690,9 +691,9 @@ LexClass adjectiveOrNoun(const ClosedWord &c)
         // "Muslim clerics" but "a Muslim"
         const bool nounFollows = c.next && c.nextReading.hasAny(kNounMask | kAdjectiveMask) &&
                                  (!c.nextReading.isClosed() || c.nextReading.first() == C::Adjective);
-        return nounFollows || !(c.prev && (c.prev->decided == C::Determiner || isAdjective(c.prev->decided)))
-                   ? C::Adjective
-                   : C::Noun;
+        const bool afterDeterminerOrAdjective =
+            c.prev && (c.prev->decided == C::Determiner || isAdjective(c.prev->decided));
+        return nounFollows || !afterDeterminerOrAdjective ? C::Adjective : C::Noun;
     }
     return C::None;
 }
@@ -886,8 +887,9 @@ OpenWord openWordAt(const QList<WordToken> &words, int i, const LexEntry &readin
                 insideNounPhrase = true;
                 break;
             }
-            if (!(d == C::Noun || d == C::ProperNoun || isAdjective(d) || d == C::Number || d == C::Adverb) ||
-                words[k].clauseBoundaryAfter())
+            const bool nounPhraseWord =
+                d == C::Noun || d == C::ProperNoun || isAdjective(d) || d == C::Number || d == C::Adverb;
+            if (!nounPhraseWord || words[k].clauseBoundaryAfter())
                 break;
         }
     }

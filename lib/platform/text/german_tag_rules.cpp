@@ -296,7 +296,9 @@ bool GermanTagRules::precedesNoun(const QList<WordToken> &words, int i) const
         if (isNounLike(words[k]))
             return true;
         const LexEntry reading = readingOf(words[k]);
-        if (!(reading.hasAny(lexBits(C::AdjectiveInflected, C::AdjectiveGraded)) || reading.first() == C::Number))
+        const bool adjectiveOrNumber =
+            reading.hasAny(lexBits(C::AdjectiveInflected, C::AdjectiveGraded)) || reading.first() == C::Number;
+        if (!adjectiveOrNumber)
             return false;
     }
     return false;

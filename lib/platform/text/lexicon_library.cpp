@@ -96,7 +96,7 @@ QString LexiconLibrary::modelError(const QString &language) const
 void LexiconLibrary::useModel(const QString &language, std::shared_ptr<const WordClassModel> model)
 {
     std::lock_guard lock(mutex_);
-    models_.insert(language, std::move(model));
+    models_.emplace(language, std::move(model));
     modelErrors_.remove(language);
 }
 

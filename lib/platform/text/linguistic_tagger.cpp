@@ -27,7 +27,7 @@ const QString *const kWordClassTags[] = {
 
 uint8_t wordClassIndex(const QString &tag)
 {
-    for (uint8_t i = 0; i < std::size(kWordClassTags); ++i)
+    for (size_t i = 0; i < std::size(kWordClassTags); ++i)
         if (kWordClassTags[i] == &tag)
             return uint8_t(i + 1);
     return uint8_t(std::size(kWordClassTags));

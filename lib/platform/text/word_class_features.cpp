@@ -195,12 +195,13 @@ void WordClassFeatures::addLentFeatures(NeighbourPlace place, const WordFeatures
     }
 }
 
-void WordClassFeatures::addAllLentFeatures(const WordFeatures *d, qsizetype n, qsizetype i, FeatureKeys &keys)
+void WordClassFeatures::addAllLentFeatures(const WordFeatures *described, qsizetype count, qsizetype i,
+                                           FeatureKeys &keys)
 {
-    addLentFeatures(NeighbourPlace::Previous, i > 0 ? &d[i - 1] : nullptr, keys);
-    addLentFeatures(NeighbourPlace::Next, i + 1 < n ? &d[i + 1] : nullptr, keys);
-    addLentFeatures(NeighbourPlace::SecondPrevious, i > 1 ? &d[i - 2] : nullptr, keys);
-    addLentFeatures(NeighbourPlace::SecondNext, i + 2 < n ? &d[i + 2] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::Previous, i > 0 ? &described[i - 1] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::Next, i + 1 < count ? &described[i + 1] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::SecondPrevious, i > 1 ? &described[i - 2] : nullptr, keys);
+    addLentFeatures(NeighbourPlace::SecondNext, i + 2 < count ? &described[i + 2] : nullptr, keys);
 }
 
 void WordClassFeatures::addContextFeatures(const QList<WordToken> &words, const WordFeatures *d, qsizetype i,
