@@ -44,7 +44,7 @@ protected:
         ArchiveValue source = stored_.source_text_config()->encode();
         ArchiveValue &changed = QByteArrayView(model) == PROCESSING ? processing : source;
         changed = with_setting(changed, key, setting);
-        const QString package = dir_.filePath(QStringLiteral("Stored.kestro"));
+        QString package = dir_.filePath(QStringLiteral("Stored.kestro"));
         write_package(package, {{"index.plist", settings_archive(source, processing)}, {"content.md", TEXT.toUtf8()}});
         return package;
     }

@@ -39,10 +39,10 @@ inline std::optional<QString> python_with(const QString &module)
 
 #define REQUIRE_FOUND(var, found, what)                                                                                \
     const std::optional<QString> var = found;                                                                          \
-    if (!var) {                                                                                                        \
+    if (!(var)) {                                                                                                      \
         if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                       \
-            FAIL() << what << " is missing (make deps installs it)";                                                   \
-        GTEST_SKIP() << what << " is missing: install it (make deps) to check the output";                             \
+            FAIL() << (what) << " is missing (make deps installs it)";                                                 \
+        GTEST_SKIP() << (what) << " is missing: install it (make deps) to check the output";                           \
     }
 
 // REQUIRE_READER(soffice, "soffice"): the path of the program in `soffice`.

@@ -203,7 +203,7 @@ TEST_F(ExportTool, SeparateRunsShowOneDrawInEveryFormat)
         return order;
     };
     const auto exported = [&](const QString &name) {
-        const QString target = dir.filePath(name);
+        QString target = dir.filePath(name);
         const Result result = run({choices, target});
         EXPECT_EQ(result.status, 0) << name.toStdString() << ": " << result.err.toStdString();
         return target;

@@ -32,7 +32,7 @@ LXTextProcessor::Exercise long_choices()
     QString key;
     for (int i = 0; i < 30; ++i) {
         const QStringList &options = forms[i % 6];
-        const QString filler = fillers[i % 5];
+        const QString &filler = fillers[i % 5];
         text += QStringLiteral("They __________ %1 %2 %1 %3 %1 %4 %5. ")
                     .arg(BOX, options[i % 3], options[(i + 1) % 3], options[(i + 2) % 3], filler);
         key +=

@@ -158,10 +158,10 @@ print(json.dumps(out))
 QList<ShownParagraph> word_paragraphs(const QString &python, const QString &docx)
 {
     QList<ShownParagraph> paragraphs;
-    for (const QJsonValue &value : python_json(python, kWordLooks, {docx}).array()) {
+    for (const QJsonValue value : python_json(python, kWordLooks, {docx}).array()) {
         const QJsonObject paragraph = value.toObject();
         ShownParagraph shown{paragraph["alignment"].toString(), {}, {}};
-        for (const QJsonValue &run_value : paragraph["runs"].toArray()) {
+        for (const QJsonValue run_value : paragraph["runs"].toArray()) {
             const QJsonObject run = run_value.toObject();
             const Look look{run["bold"].toBool(), run["italic"].toBool(), run["colour"].toString(),
                             run["size"].toDouble(), run["font"].toString()};

@@ -67,7 +67,7 @@ protected:
         ArchiveValue archived = stored_.text_processing_config()->encode();
         for (const auto &[key, value] : processing)
             archived = with_value(archived, key, value);
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         write_package(path, {{"index.plist", settings_archive(stored_.source_text_config()->encode(), archived)},
                              {"content.md", TEXT.toUtf8()}});
         return path;

@@ -124,7 +124,7 @@ TEST_F(Scrambler, NeverShowsTheOrderOfTheText)
         EXPECT_EQ(orders.size(), c.other_orders) << c.text.toStdString();
         const int even_share = draws / int(c.other_orders);
         for (auto order = orders.cbegin(); order != orders.cend(); ++order)
-            EXPECT_NEAR(order.value(), even_share, even_share / 5)
+            EXPECT_NEAR(order.value(), even_share, even_share / 5.0)
                 << c.text.toStdString() << ": " << order.key().join(u'|').toStdString();
     }
 }

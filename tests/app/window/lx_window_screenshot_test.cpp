@@ -50,7 +50,7 @@ QStringList look_at(LXEditorWindow *window, const QString &name, const LanguageT
     const QImage image = picture::grab(window, name);
     EXPECT_EQ(image.size(), window->size()) << name.toStdString();
     EXPECT_GT(picture::colour_count(image), 8) << name.toStdString() << " is blank";
-    const QStringList shown = picture::shown_texts(window);
+    QStringList shown = picture::shown_texts(window);
     for (const QString &text : texts.sidebar)
         EXPECT_TRUE(shown.contains(text)) << name.toStdString() << " lacks " << text.toStdString();
     return shown;

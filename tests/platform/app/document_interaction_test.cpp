@@ -220,7 +220,7 @@ protected:
     // A package on disk holding `text`.
     QString package(const QString &name, const QString &text)
     {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         FileWrapper::directory({{kIndex, FileWrapper::regularFile(text.toUtf8())}}).writeToPath(path);
         return path;
     }

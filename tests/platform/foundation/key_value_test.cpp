@@ -37,7 +37,7 @@ public:
     }
 
 signals:
-    void changed(const QString &key);
+    void changed(const QString &);
 };
 
 class KeyPathTest : public ::testing::Test {

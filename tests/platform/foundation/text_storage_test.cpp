@@ -133,7 +133,7 @@ TEST(TextStorage, StaysInStepWithRandomEdits)
         } else {
             const int from = int(random() % unsigned(length + 1));
             const int count = int(random() % 4);
-            const QString piece = pieces[qsizetype(random() % unsigned(pieces.size()))];
+            const QString &piece = pieces[qsizetype(random() % unsigned(pieces.size()))];
             storage.replaceCharacters(from, count, piece);
         }
         QString fromDocument = document->toRawText();

@@ -24,6 +24,10 @@ struct FormatSetCase {
     QSize fitting;
 };
 
+// The statistics panel's five rows, one under the other (one piece, as the panel's description holds it).
+const char *const kStatisticsColumn =
+    "V:|-(6)-[gaps(18)]-(1)-[characters(18)]-(1)-[words(18)]-(1)-[sentences(18)]-(1)-[reading_time(18)]-(>=1)-|";
+
 QList<QPair<QString, VisualFormat::Options>> plain(const QStringList &formats)
 {
     QList<QPair<QString, VisualFormat::Options>> result;
@@ -138,8 +142,7 @@ QList<FormatSetCase> cases()
           {"sentences", QSize(100, 16)},
           {"reading_time", QSize(100, 16)}},
          plain({"H:|-[gaps]-|", "H:|-[characters]-|", "H:|-[words]-|", "H:|-[sentences]-|", "H:|-[reading_time]-|",
-                "V:|-(6)-[gaps(18)]-(1)-[characters(18)]-(1)-[words(18)]-(1)-[sentences(18)]-(1)-[reading_time(18)]-(>="
-                "1)-|"}),
+                kStatisticsColumn}),
          {{QSize(280, 120),
            {{"gaps", QRect(20, 6, 240, 18)},
             {"characters", QRect(20, 25, 240, 18)},

@@ -134,6 +134,7 @@ TEST(SolverRandomTest, RequiredConstraintsHoldThroughAddsRemovesAndFailures)
     std::uniform_int_distribution<int> number(-50, 50);
     for (int round = 0; round < 40; ++round) {
         std::vector<Variable> vars;
+        vars.reserve(6);
         for (int i = 0; i < 6; ++i)
             vars.emplace_back(QStringLiteral("v%1").arg(i));
         Solver solver;

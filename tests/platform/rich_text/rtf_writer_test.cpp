@@ -189,7 +189,7 @@ TEST(RtfWriter, NothingCarriesOverFromTheParagraphBefore)
         {{}, {}, {{QStringLiteral("Task"), bold}}}, {{}, bold, {}}, {{}, bold, {{QStringLiteral("text"), plain}}}};
     for (const QByteArray &rtf : {rtfFromDocument(document), platform::text::rtfFromText(text)}) {
         const QList<QByteArray> paragraphs = rtf.split('\n');
-        const QByteArray last = paragraphs[paragraphs.size() - 2];
+        const QByteArray &last = paragraphs[paragraphs.size() - 2];
         ASSERT_TRUE(last.startsWith("\\pard")) << rtf.toStdString();
         const QByteArray header = last.left(last.indexOf('{'));
         for (const char *carried : {"\\b", "\\i", "\\ul", "\\cf", "\\fs28"})

@@ -69,7 +69,7 @@ protected:
     {
         LexiconLibrary::shared().setFolder({});
         LexiconLibrary::shared().useModel(QStringLiteral("de"), nullptr);
-        const QStringList tags = tagGerman(kSentence);
+        QStringList tags = tagGerman(kSentence);
         LexiconLibrary::shared().setFolder({});
         return tags;
     }
