@@ -80,7 +80,7 @@ check: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# clang-tidy on every C++ file.
+# clang-tidy on every C++ file (CI runs it so); any finding fails.
 tidy: build
 	JOBS=$(JOBS) tools/check_tidy.sh --all $(BUILD_DIR)
 
