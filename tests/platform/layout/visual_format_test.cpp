@@ -4,6 +4,7 @@
 #include "hint_widget.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform;
 
@@ -31,7 +32,9 @@ protected:
     QWidget superview;
     HintWidget orphan{QStringLiteral("orphan"), QSize(10, 10)};
     VisualFormat::Views views;
-    VisualFormat::Metrics metrics{{QStringLiteral("pad"), 12.0}, {QStringLiteral("low"), 300.0}};
+    VisualFormat::Metrics metrics{{QStringLiteral("pad"), 12.0},
+                                  {QStringLiteral("low"), 300.0},
+                                  {QStringLiteral("unset"), std::numeric_limits<double>::quiet_NaN()}};
 };
 
 struct FormatCase {
@@ -101,6 +104,7 @@ TEST_F(VisualFormatTest, UnreadableFormatsThrowWithThePosition)
         {"[a(foo)]", 0, "foo is neither a metric nor a key in the views dictionary", 3},
         {"[a(100@0)]", 0, "A priority must be greater than 0 and at most 1000", 7},
         {"[a(100@1001)]", 0, "A priority must be greater than 0 and at most 1000", 7},
+        {"[a(100@unset)]", 0, "A priority must be greater than 0 and at most 1000", 7},
         {"|-[orphan]", 0, "Unable to interpret '|' character, because the related view doesn't have a superview", 0},
         {"[a]-[orphan]-|", 0, "Unable to interpret '|' character, because the related view doesn't have a superview",
          13},
