@@ -52,6 +52,15 @@ LXSourceTextView::LXSourceTextView(QWidget *parent) : QTextEdit(parent)
     configure();
 }
 
+LXSourceTextView::~LXSourceTextView()
+{
+    // The document outlives the view, and QObject would cut these connections only after the
+    // view's own parts are gone: an edit reported in between (the editor's clean-up when the view
+    // goes) must not reach a view half taken down.
+    QObject::disconnect(direction_connection_);
+    QObject::disconnect(reset_connection_);
+}
+
 LXParagraphStyle LXSourceTextView::default_paragraph_style()
 {
     return LXPreviewFontStyleModule::source_paragraph_style();

@@ -57,6 +57,7 @@ public:
     };
 
     explicit LXSourceTextView(QWidget *parent = nullptr);
+    ~LXSourceTextView() override;
 
     // Left aligned, 2 pt line spacing, line-height multiple 1.2; the preview's typing style too.
     static LXParagraphStyle default_paragraph_style();
