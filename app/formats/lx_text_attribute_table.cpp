@@ -98,13 +98,18 @@ void LXTextAttributeTable::pair_markers(const std::vector<qsizetype> &positions,
     qsizetype k = qsizetype(first_marker);
     for (qsizetype close; (close = LXGapSyntax::closing_marker(k, qsizetype(positions.size()), position)) >= 0;
          k = close + 1) {
-        GapEntry gap;
-        gap.open = std::int32_t(k);
-        gap.close = std::int32_t(close);
-        gap.hint_offset = NOT_SCANNED;
-        gap.id = next_id_++;
-        out.push_back(std::move(gap));
+        out.push_back(new_gap(k, close));
     }
+}
+
+LXTextAttributeTable::GapEntry LXTextAttributeTable::new_gap(qsizetype open, qsizetype close) const
+{
+    GapEntry gap;
+    gap.open = std::int32_t(open);
+    gap.close = std::int32_t(close);
+    gap.hint_offset = NOT_SCANNED;
+    gap.id = next_id_++;
+    return gap;
 }
 
 // --- the lazy pairing after an edit ---
@@ -144,12 +149,7 @@ LXTextAttributeTable::Step LXTextAttributeTable::pair_next(std::pair<qsizetype, 
         joined_ = !broken && kept_breaks_ == 0;
         return joined_ ? Step::Joined : Step::Kept;
     }
-    GapEntry gap;
-    gap.open = std::int32_t(open);
-    gap.close = std::int32_t(close);
-    gap.hint_offset = NOT_SCANNED;
-    gap.id = next_id_++;
-    gaps_.push_back(std::move(gap));
+    gaps_.push_back(new_gap(open, close));
     return Step::Made;
 }
 

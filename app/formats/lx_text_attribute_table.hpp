@@ -137,6 +137,8 @@ private:
     std::vector<qsizetype> flat_positions() const;
     qsizetype first_marker_at_or_after(qsizetype position) const;
 
+    // A gap of markers `open` and `close` not seen before: its parts unread, a new identity.
+    GapEntry new_gap(qsizetype open, qsizetype close) const;
     void pair_markers(const std::vector<qsizetype> &positions, std::size_t first_marker, std::vector<GapEntry> &out);
 
     // The lazy pairing after an edit (see the head comment).
