@@ -54,11 +54,10 @@ LXSourceTextView::LXSourceTextView(QWidget *parent) : QTextEdit(parent)
 
 LXSourceTextView::~LXSourceTextView()
 {
-    // The document outlives the view, and QObject would cut these connections only after the
+    // The document outlives the view, and QObject would cut its watcher only after the
     // view's own parts are gone: an edit reported in between (the editor's clean-up when the view
     // goes) must not reach a view half taken down.
-    QObject::disconnect(direction_connection_);
-    QObject::disconnect(reset_connection_);
+    QObject::disconnect(watch_connection_);
 }
 
 LXParagraphStyle LXSourceTextView::default_paragraph_style()
@@ -190,27 +189,20 @@ bool LXSourceTextView::adds_right_to_left(int position, int added) const
 
 void LXSourceTextView::watch_document()
 {
-    QObject::disconnect(direction_connection_);
-    // Right-to-left text arriving in a text that had none lets its paragraphs find their own
-    // direction again; once the edit is through, as changing the layout inside it would not be.
-    direction_connection_ =
-        connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-            if (added > 0 && document()->defaultTextOption().textDirection() == Qt::LeftToRight &&
-                adds_right_to_left(position, added))
-                QMetaObject::invokeMethod(
-                    this, [this] { apply_paragraph_style(document()); }, Qt::QueuedConnection);
-        });
-    QObject::disconnect(reset_connection_);
-    // A whole-text replacement gives every block the plain format again. The style comes back
-    // once the change is through: changing the text while its change is being reported would
-    // show the editor's edit chain a change inside a change.
-    reset_connection_ = connect(
-        document(), &QTextDocument::contentsChange, this,
-        [this](int position, int, int) {
-            if (position == 0 && !has_paragraph_style(document()))
-                apply_paragraph_style(document());
-        },
-        Qt::QueuedConnection);
+    QObject::disconnect(watch_connection_);
+    // A whole-text replacement gives every block the plain format again, and right-to-left letters
+    // arriving in a text that had none let its paragraphs find their own direction again. Both
+    // are set once the change is through: changing the text while its change is being reported
+    // would show the editor's edit chain a change inside a change.
+    watch_connection_ = connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        const bool style_lost = position == 0 && !has_paragraph_style(document());
+        const bool right_to_left_arrives = added > 0 &&
+                                           document()->defaultTextOption().textDirection() == Qt::LeftToRight &&
+                                           adds_right_to_left(position, added);
+        if (style_lost || right_to_left_arrives)
+            QMetaObject::invokeMethod(
+                this, [this] { apply_paragraph_style(document()); }, Qt::QueuedConnection);
+    });
 }
 
 void LXSourceTextView::resize_to_content()

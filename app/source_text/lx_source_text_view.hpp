@@ -134,6 +134,5 @@ private:
     std::optional<int> last_cursor_loc_;
     QSizeF text_container_size_;
     QSizeF max_size_;
-    QMetaObject::Connection reset_connection_;
-    QMetaObject::Connection direction_connection_;
+    QMetaObject::Connection watch_connection_;
 };
