@@ -23,10 +23,10 @@ LXHighlighter::~LXHighlighter() = default;
 
 namespace {
 
-// The position QTextDocument's layout finds at `point`, if a laid-out paragraph holds the point's
+// The position the text's layout finds at `point`, if a laid-out paragraph holds the point's
 // height. A point between two paragraphs (in the added line distance) or beside the text holds
-// none: the hit test then runs on through every paragraph after it, which the lazy layout may not
-// have placed yet, and answers with one of those.
+// none: QTextDocument's own layout then runs its hit test on through every paragraph after it,
+// which its lazy layout may not have placed yet, and answers with one of those.
 std::optional<int> hit_in_paragraph(const QTextDocument *text, QPointF point)
 {
     const int position = text->documentLayout()->hitTest(point, Qt::FuzzyHit);

@@ -1,5 +1,7 @@
 #include "text_document_binding.hpp"
 
+#include "editor_text_layout.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -32,8 +34,11 @@ QTextDocument *TextDocumentBinding::textDocument(TextStorage &storage)
 TextDocumentBinding::TextDocumentBinding(TextStorage &storage) : QObject(&storage), document_(new QTextDocument(this))
 {
     document_->setPlainText(storage.plainString());
-    // QTextDocument reports its edits (contentsChange) only once it has a layout.
-    document_->documentLayout();
+    // QTextDocument reports its edits (contentsChange) only once it has a layout. An editor's:
+    // a keystroke lays out the paragraphs it changed, not every paragraph after them. Set before
+    // anything follows the document, since QTextDocument reports a new layout as a change of
+    // the whole text.
+    document_->setDocumentLayout(new EditorTextLayout(document_));
     connect(document_, &QTextDocument::contentsChange, this, [&storage](int position, int removed, int added) {
         storage.editorContentsChanged(position, removed, added);
     });

@@ -1,0 +1,670 @@
+#include "editor_text_layout.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+using Fixed = long long;
+
+constexpr Fixed toFixed(qreal value)
+{
+    return Fixed(value * 64);  // truncated, as QTextDocumentLayout does
+}
+
+constexpr qreal toReal(Fixed value)
+{
+    return qreal(value) / 64;
+}
+
+constexpr Fixed roundedToPixel(Fixed value)
+{
+    return (value + 32) & ~Fixed(63);
+}
+
+// An edit changing more paragraphs than this leaves them to be laid out as they are asked for.
+constexpr std::size_t LAID_OUT_AT_ONCE = 64;
+// The event loop lays out the rest in steps of this many milliseconds, this far apart, once the
+// text has not changed for IDLE_MS: a step never holds up a keystroke of someone typing.
+constexpr qint64 STEP_MS = 3;
+constexpr int STEP_INTERVAL_MS = 10;
+constexpr int IDLE_MS = 250;
+
+// What QTextDocumentLayout scales lengths by for a paint device of its own: its resolution over
+// the screen's.
+qreal deviceScale(const QPaintDevice *device)
+{
+    if (!device)
+        return 1;
+    qreal screen = 96;
+    if (!QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        if (const QScreen *primary = QGuiApplication::primaryScreen())
+            screen = std::round(primary->logicalDotsPerInchY());
+    return screen > 0 ? device->logicalDpiY() / screen : 1;
+}
+
+// A paragraph's alignment as it is drawn: leading and trailing turned into left and right.
+Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment)
+{
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight))) {
+        if (direction == Qt::RightToLeft)
+            alignment ^= (Qt::AlignLeft | Qt::AlignRight);
+        alignment |= Qt::AlignAbsolute;
+    }
+    return alignment;
+}
+
+struct LineHeights {
+    Fixed advance = 0;     // to the next line
+    Fixed bottom = 0;      // where the paragraph ends if this is its last line
+    Fixed adjustment = 0;  // how far the line is drawn above its place
+};
+
+LineHeights lineHeights(const QTextBlockFormat &format, const QTextLine &line, qreal scaling)
+{
+    const qreal height = line.height();
+    const qreal natural = std::ceil(line.ascent() + line.descent() + line.leading());
+    LineHeights heights;
+    heights.advance = toFixed(format.lineHeight(natural, scaling));
+    heights.bottom = toFixed(format.lineHeight(height, scaling));
+    const int type = format.lineHeightType();
+    if (type == QTextBlockFormat::FixedHeight)
+        heights.adjustment = toFixed(line.ascent() + std::max(line.leading(), qreal(0))) - heights.advance * 4 / 5;
+    else if (type == QTextBlockFormat::MinimumHeight)
+        heights.adjustment = toFixed(height) - heights.advance;
+    return heights;
+}
+
+}  // namespace
+
+EditorTextLayout::EditorTextLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document) {}
+
+EditorTextLayout::~EditorTextLayout() = default;
+
+void EditorTextLayout::setCursorWidth(int width)
+{
+    cursor_width_ = width;
+}
+
+bool EditorTextLayout::canLayout() const
+{
+    return document() && !document()->pageSize().isNull() && !forgotten_;
+}
+
+EditorTextLayout::Frame EditorTextLayout::readFrame() const
+{
+    const QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    const qreal scale = deviceScale(paintDevice());
+    auto length = [scale](qreal value) { return roundedToPixel(toFixed(value * scale)); };
+    const Fixed edge = length(format.border()) + length(format.padding());
+    Frame frame;
+    frame.top = length(format.topMargin()) + edge;
+    frame.bottom = length(format.bottomMargin()) + edge;
+    frame.left = length(format.leftMargin()) + edge;
+    frame.margins = frame.left + length(format.rightMargin()) + edge;
+    const qreal width = document()->pageSize().width();
+    frame.wraps = width >= 0;
+    // Without a width the lines do not wrap, and each is as long as its text.
+    frame.right = toFixed(std::max<qreal>(width, 0)) - length(format.rightMargin()) - edge;
+    return frame;
+}
+
+// ---- following the document ----
+
+void EditorTextLayout::documentChanged(int from, int removed, int added)
+{
+    QTextDocument *text = document();
+    if (text->pageSize().isNull()) {
+        // Without a page the paragraphs are only forgotten; they are laid out again once it
+        // comes back. The changed ones lose their lines at once, which a text cursor would
+        // otherwise still move along.
+        QTextBlock end = text->findBlock(from + added);
+        end = end.isValid() ? end.next() : QTextBlock();
+        for (QTextBlock block = text->findBlock(from); block.isValid() && block != end; block = block.next())
+            block.clearLayout();
+        forget();
+        return;
+    }
+    frame_ = readFrame();
+    const bool whole =
+        (removed == 0 && added == text->characterCount()) || forgotten_ || laid_width_ != text->pageSize().width();
+    if (whole)
+        restart();
+    else
+        replace(from, added);
+    if (!isComplete())
+        background_.start(IDLE_MS, this);
+}
+
+void EditorTextLayout::forget()
+{
+    forgotten_ = true;
+    background_.stop();
+    paragraphs_.clear();
+    widest_ = 0;
+    prefix_.clear();
+    prefix_valid_ = 0;
+    total_ = 0;
+    first_unlaid_ = 0;
+}
+
+void EditorTextLayout::restart()
+{
+    forget();
+    forgotten_ = false;
+    laid_width_ = document()->pageSize().width();
+    const std::size_t blocks = std::size_t(document()->blockCount());
+    paragraphs_.assign(blocks, Paragraph());
+    prefix_.assign(blocks + 1, 0);
+    markUnlaid(0, blocks, document()->begin());
+    emit documentSizeChanged(documentSize());
+    emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
+}
+
+// The paragraphs from the one holding `from` to the one holding the character after the change
+// are new; the rest keep their heights, the ones after the change in their new places.
+void EditorTextLayout::replace(int from, int added)
+{
+    QTextDocument *text = document();
+    const std::size_t old_count = count();
+    const std::size_t new_count = std::size_t(text->blockCount());
+    QTextBlock first = text->findBlock(from);
+    if (!first.isValid())
+        first = text->lastBlock();
+    QTextBlock last = text->findBlock(from + added);
+    if (!last.isValid())
+        last = text->lastBlock();
+    const std::size_t start = std::size_t(first.blockNumber());
+    const std::size_t new_end = std::size_t(last.blockNumber()) + 1;
+    const auto old_end = qsizetype(new_end) - qsizetype(new_count) + qsizetype(old_count);
+    if (old_end <= qsizetype(start) || std::size_t(old_end) > old_count) {
+        restart();  // a report that does not fit what is known: start over
+        return;
+    }
+    const Fixed top = regionTop(start);
+    const QSizeF old_size = documentSize();
+    // With the spacing before the paragraph after the change, which depends on the last one.
+    const Fixed old_height = heightOf(start, std::min(std::size_t(old_end) + 1, old_count));
+
+    total_ -= heightOf(start, std::size_t(old_end));
+    widest_ = -1;
+    paragraphs_.erase(paragraphs_.begin() + qsizetype(start), paragraphs_.begin() + old_end);
+    paragraphs_.insert(paragraphs_.begin() + qsizetype(start), new_end - start, Paragraph());
+    prefix_.resize(new_count + 1);
+    prefix_valid_ = std::min(prefix_valid_, start + 1);
+    if (first_unlaid_ >= std::size_t(old_end))
+        first_unlaid_ = first_unlaid_ + new_end - std::size_t(old_end);
+    else
+        first_unlaid_ = std::min(first_unlaid_, start);
+
+    if (new_end - start <= LAID_OUT_AT_ONCE) {
+        QTextBlock block = first;
+        for (auto i = start; i < new_end; ++i, block = block.next())
+            layoutBlock(i, block);
+    } else {
+        markUnlaid(start, new_end, first);
+    }
+    if (new_end < new_count) {
+        Paragraph next = paragraphs_[new_end];
+        next.spacing = spacingBefore(last.next());
+        set(new_end, next);
+    }
+    advanceLaidOut();
+
+    const Fixed new_height = heightOf(start, std::min(new_end + 1, new_count));
+    if (documentSize() != old_size)
+        emit documentSizeChanged(documentSize());
+    // What moved is to be drawn again: the changed paragraphs, and all below if their height
+    // changed.
+    const qreal height = new_height == old_height ? toReal(new_height) : qreal(INT_MAX);
+    emit update(QRectF(0, toReal(top), qreal(INT_MAX), height));
+}
+
+EditorTextLayout::Fixed EditorTextLayout::heightOf(std::size_t from, std::size_t to) const
+{
+    Fixed height = 0;
+    for (auto i = from; i < to; ++i)
+        height += paragraphs_[i].spacing + paragraphs_[i].height;
+    return height;
+}
+
+void EditorTextLayout::markUnlaid(std::size_t from, std::size_t to, QTextBlock block) const
+{
+    for (auto i = from; i < to && block.isValid(); ++i, block = block.next()) {
+        block.clearLayout();
+        set(i, Paragraph{0, estimate(block), 0, false});
+    }
+    first_unlaid_ = std::min(first_unlaid_, from);
+}
+
+// ---- laying out paragraphs ----
+
+EditorTextLayout::Fixed EditorTextLayout::estimate(const QTextBlock &block) const
+{
+    if (!block.isVisible())
+        return 0;
+    if (line_estimate_ == 0) {
+        const QFontMetricsF metrics(document()->defaultFont());
+        line_estimate_ = toFixed(std::ceil(metrics.height()) * 1.2);
+        width_estimate_ = metrics.averageCharWidth();
+    }
+    const qreal line_width = toReal(frame_.right - frame_.left);
+    qreal lines = 1;
+    if (frame_.wraps && line_width > 0)
+        lines = std::max<qreal>(1, std::ceil(qreal(block.length()) * width_estimate_ / line_width));
+    return Fixed(lines) * line_estimate_;
+}
+
+EditorTextLayout::Fixed EditorTextLayout::spacingBefore(const QTextBlock &block) const
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid() || !block.isVisible())
+        return 0;
+    qreal margin = std::max(block.blockFormat().topMargin(), previous.blockFormat().bottomMargin());
+    if (margin > 0)
+        margin *= deviceScale(paintDevice());
+    return toFixed(margin);
+}
+
+void EditorTextLayout::set(std::size_t index, const Paragraph &paragraph) const
+{
+    Paragraph &kept = paragraphs_[index];
+    const Fixed change = paragraph.spacing + paragraph.height - kept.spacing - kept.height;
+    if (widest_ >= 0) {
+        if (paragraph.width >= widest_)
+            widest_ = paragraph.width;
+        else if (kept.width >= widest_)
+            widest_ = -1;  // found again when asked for
+    }
+    kept = paragraph;
+    if (change == 0)
+        return;
+    total_ += change;
+    prefix_valid_ = std::min(prefix_valid_, index + 1);
+}
+
+void EditorTextLayout::layoutBlock(std::size_t index, const QTextBlock &block) const
+{
+    if (!block.isVisible()) {
+        block.layout()->clearLayout();
+        set(index, Paragraph{0, 0, 0, true});
+        return;
+    }
+    Paragraph paragraph = layoutLines(block);
+    paragraph.spacing = spacingBefore(block);
+    set(index, paragraph);
+    // Paragraphs not yet laid out are estimated in lines of the height one of one line has.
+    if (block.layout()->lineCount() == 1)
+        line_estimate_ = paragraph.height;
+}
+
+// As QTextDocumentLayout lays out a paragraph of the root frame, lines placed from the layout's
+// top.
+EditorTextLayout::Paragraph EditorTextLayout::layoutLines(const QTextBlock &block) const
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QTextLayout *lines = block.layout();
+    const Qt::LayoutDirection direction = block.textDirection();
+    const qreal scale = deviceScale(paintDevice());
+
+    Fixed extra_margin = 0;
+    QTextOption option = document()->defaultTextOption();
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        extra_margin = toFixed(QFontMetricsF(block.charFormat().font()).horizontalAdvance(QChar(0x21B5)));
+    const Fixed indent = toFixed(format.indent() * document()->indentWidth() * scale);
+    const Fixed left_margin = toFixed(format.leftMargin()) + (direction == Qt::RightToLeft ? extra_margin : indent);
+    const Fixed right_margin = toFixed(format.rightMargin()) + (direction == Qt::RightToLeft ? indent : extra_margin);
+
+    option.setTextDirection(direction);
+    option.setTabs(format.tabPositions());
+    Qt::Alignment alignment = option.alignment();
+    if (format.hasProperty(QTextFormat::BlockAlignment))
+        alignment = format.alignment();
+    option.setAlignment(visualAlignment(direction, alignment));
+    if (format.nonBreakableLines() || !frame_.wraps)
+        option.setWrapMode(QTextOption::ManualWrap);
+    lines->setTextOption(option);
+    const bool word_or_anywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+    const Fixed line_left = frame_.left + left_margin;
+    const Fixed line_right = frame_.right - right_margin;
+    const Fixed text_indent = toFixed(format.textIndent());
+    Paragraph paragraph{0, 0, 0, true};
+    Fixed y = 0;
+    Fixed bottom = 0;
+    bool first = true;
+    lines->beginLayout();
+    for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+        line.setLeadingIncluded(true);
+        Fixed left = line_left;
+        Fixed right = line_right;
+        if (first) {
+            if (direction == Qt::LeftToRight)
+                left += text_indent;
+            else
+                right -= text_indent;
+            first = false;
+        }
+        line.setLineWidth(toReal(right - left));
+        if (toFixed(line.naturalTextWidth()) > right - left) {
+            // A word wider than the line: QTextDocumentLayout breaks it anywhere once more.
+            line.setLineWidth(toReal(right - left));
+            if (toFixed(line.naturalTextWidth()) > right - left) {
+                if (word_or_anywhere) {
+                    option.setWrapMode(QTextOption::WrapAnywhere);
+                    lines->setTextOption(option);
+                }
+                line.setLineWidth(std::max(line.naturalTextWidth(), toReal(right - left)));
+                if (word_or_anywhere) {
+                    option.setWrapMode(QTextOption::WordWrap);
+                    lines->setTextOption(option);
+                }
+            }
+        }
+        const LineHeights heights = lineHeights(format, line, scale);
+        line.setPosition(QPointF(toReal(left - frame_.left), toReal(y - heights.adjustment)));
+        bottom = y + heights.bottom;
+        y += heights.advance;
+        paragraph.width = std::max(paragraph.width, toFixed(line.x() + line.naturalTextWidth()) + right_margin);
+    }
+    lines->endLayout();
+    paragraph.height = std::max(y, bottom);
+    return paragraph;
+}
+
+void EditorTextLayout::advanceLaidOut() const
+{
+    while (first_unlaid_ < count() && paragraphs_[first_unlaid_].laid_out)
+        ++first_unlaid_;
+}
+
+void EditorTextLayout::layoutThrough(std::size_t index) const
+{
+    advanceLaidOut();
+    if (first_unlaid_ > index || first_unlaid_ >= count())
+        return;
+    const QSizeF before = documentSize();
+    QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
+    for (auto i = first_unlaid_; i <= index && i < count() && block.isValid(); ++i, block = block.next())
+        if (!paragraphs_[i].laid_out)
+            layoutBlock(i, block);
+    advanceLaidOut();
+    if (documentSize() != before)
+        sizeChangedLater();
+}
+
+void EditorTextLayout::layoutDownTo(qreal y) const
+{
+    advanceLaidOut();
+    if (first_unlaid_ >= count())
+        return;
+    const Fixed limit = toFixed(y);
+    const QSizeF before = documentSize();
+    QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
+    for (auto i = first_unlaid_; i < count() && block.isValid() && regionTop(i) <= limit; ++i, block = block.next())
+        if (!paragraphs_[i].laid_out)
+            layoutBlock(i, block);
+    advanceLaidOut();
+    if (documentSize() != before)
+        sizeChangedLater();
+}
+
+void EditorTextLayout::layoutAll()
+{
+    if (canLayout() && count() > 0)
+        layoutThrough(count() - 1);
+    background_.stop();
+}
+
+bool EditorTextLayout::isComplete() const
+{
+    advanceLaidOut();
+    return first_unlaid_ >= count();
+}
+
+void EditorTextLayout::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == size_changed_.timerId()) {
+        size_changed_.stop();
+        emit documentSizeChanged(documentSize());
+        return;
+    }
+    if (event->timerId() != background_.timerId())
+        return QAbstractTextDocumentLayout::timerEvent(event);
+    advanceLaidOut();
+    if (!canLayout() || first_unlaid_ >= count()) {
+        background_.stop();
+        return;
+    }
+    QElapsedTimer step;
+    step.start();
+    const QSizeF before = documentSize();
+    QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
+    for (auto i = first_unlaid_; i < count() && block.isValid() && !step.hasExpired(STEP_MS); ++i, block = block.next())
+        if (!paragraphs_[i].laid_out)
+            layoutBlock(i, block);
+    advanceLaidOut();
+    if (first_unlaid_ >= count())
+        background_.stop();
+    else
+        background_.start(STEP_INTERVAL_MS, this);
+    if (documentSize() != before)
+        emit documentSizeChanged(documentSize());
+}
+
+void EditorTextLayout::sizeChangedLater() const
+{
+    if (!size_changed_.isActive())
+        size_changed_.start(0, const_cast<EditorTextLayout *>(this));
+}
+
+// ---- geometry ----
+
+EditorTextLayout::Fixed EditorTextLayout::regionTop(std::size_t index) const
+{
+    if (prefix_valid_ == 0) {
+        prefix_[0] = 0;
+        prefix_valid_ = 1;
+    }
+    for (; prefix_valid_ <= index; ++prefix_valid_)
+        prefix_[prefix_valid_] =
+            prefix_[prefix_valid_ - 1] + paragraphs_[prefix_valid_ - 1].spacing + paragraphs_[prefix_valid_ - 1].height;
+    return frame_.top + prefix_[index];
+}
+
+std::size_t EditorTextLayout::indexAt(Fixed y) const
+{
+    if (count() == 0)
+        return 0;
+    regionTop(count());
+    const Fixed inside = y - frame_.top;
+    const auto after = std::upper_bound(prefix_.begin(), prefix_.begin() + qsizetype(count()), inside);
+    return after == prefix_.begin() ? 0 : std::size_t(after - prefix_.begin() - 1);
+}
+
+void EditorTextLayout::place(std::size_t index, const QTextBlock &block) const
+{
+    const QPointF position(toReal(frame_.left), toReal(regionTop(index) + paragraphs_[index].spacing));
+    QTextLayout *lines = block.layout();
+    if (lines->position() != position)
+        lines->setPosition(position);
+}
+
+QSizeF EditorTextLayout::documentSize() const
+{
+    if (!canLayout())
+        return {};
+    // As wide as the page, or as the widest line where one is wider.
+    if (widest_ < 0) {
+        widest_ = 0;
+        for (const Paragraph &paragraph : paragraphs_)
+            widest_ = std::max(widest_, paragraph.width);
+    }
+    const Fixed width = std::max(frame_.right - frame_.left, widest_) + frame_.margins;
+    return {toReal(width), toReal(frame_.top + total_ + frame_.bottom)};
+}
+
+QRectF EditorTextLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    if (frame != document()->rootFrame())
+        return {};
+    return {QPointF(0, 0), documentSize()};
+}
+
+QRectF EditorTextLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (!canLayout() || !block.isValid() || !block.isVisible())
+        return {};
+    const auto index = std::size_t(block.blockNumber());
+    if (index >= count())
+        return {};
+    layoutThrough(index);
+    place(index, block);
+    const QTextLayout *lines = block.layout();
+    QRectF rect = lines->boundingRect();
+    rect.moveTopLeft(lines->position());
+    return rect;
+}
+
+// ---- hit testing ----
+
+int EditorTextLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    if (!canLayout() || count() == 0)
+        return -1;
+    layoutDownTo(point.y());
+    const std::size_t index = indexAt(toFixed(point.y()));
+    const QTextBlock block = document()->findBlockByNumber(int(index));
+    if (!block.isValid())
+        return -1;
+    if (!paragraphs_[index].laid_out)
+        layoutThrough(index);
+    place(index, block);
+    bool exact = false;
+    int position = hitBlock(block, point, accuracy, &exact);
+    if (accuracy == Qt::ExactHit && !exact)
+        return -1;
+    int last = document()->rootFrame()->lastPosition();
+    if (!block.layout()->preeditAreaText().isEmpty())
+        last += int(block.layout()->preeditAreaText().size());
+    return std::clamp(position, 0, last);
+}
+
+// The position in `block` nearest to `point`, as QTextDocumentLayout finds it; `exact` when the
+// point is on a line's text.
+int EditorTextLayout::hitBlock(const QTextBlock &block, const QPointF &point, Qt::HitTestAccuracy accuracy,
+                               bool *exact) const
+{
+    const QTextLayout *lines = block.layout();
+    const QRectF area = lines->boundingRect().translated(lines->position());
+    if (point.y() < area.top())
+        return block.position();
+    if (point.y() > area.bottom())
+        return block.position() + block.length();
+    const QPointF inside = point - lines->position();
+    int offset = 0;
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        const QRectF rect = line.naturalTextRect();
+        if (rect.top() > inside.y()) {
+            offset = std::min(offset, line.textStart());
+        } else if (rect.bottom() <= inside.y()) {
+            offset = std::max(offset, line.textStart() + line.textLength());
+        } else {
+            *exact = rect.left() <= inside.x() && rect.right() >= inside.x();
+            offset = line.xToCursor(inside.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                                         : QTextLine::CursorBetweenCharacters);
+            break;
+        }
+    }
+    return block.position() + offset;
+}
+
+// ---- drawing ----
+
+void EditorTextLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    if (!canLayout() || count() == 0)
+        return;
+    const bool clipped = context.clip.isValid();
+    if (clipped)
+        layoutDownTo(context.clip.bottom());
+    else
+        layoutAll();
+    const QRectF bounds =
+        QRectF(QPointF(0, 0), documentSize()).adjusted(toReal(frame_.left), 0, toReal(frame_.left - frame_.margins), 0);
+    std::size_t index = clipped ? indexAt(toFixed(context.clip.top())) : 0;
+    for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < count();
+         block = block.next(), ++index) {
+        if (clipped && toReal(regionTop(index)) > context.clip.bottom())
+            break;
+        if (!paragraphs_[index].laid_out)
+            layoutThrough(index);
+        place(index, block);
+        drawBlock(painter, context, block, clipped ? (context.clip & bounds) : bounds);
+    }
+}
+
+// As QTextDocumentLayout draws a paragraph: its background, the selections within it, the text
+// in the palette's text colour, then the caret.
+void EditorTextLayout::drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block,
+                                 const QRectF &clip) const
+{
+    const QTextLayout *lines = block.layout();
+    const QRectF area = lines->boundingRect().translated(lines->position());
+    if (!block.isVisible() ||
+        (context.clip.isValid() && (area.bottom() < context.clip.y() || area.top() > context.clip.bottom())))
+        return;
+    const QBrush background = block.blockFormat().background();
+    if (background != Qt::NoBrush)
+        painter->fillRect(area, background);
+
+    const int start = block.position();
+    const int length = block.length();
+    QList<QTextLayout::FormatRange> selections;
+    for (const Selection &range : context.selections) {
+        const int from = range.cursor.selectionStart() - start;
+        const int to = range.cursor.selectionEnd() - start;
+        if (from < length && to > 0 && to > from) {
+            selections.append({from, to - from, range.format});
+        } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection) &&
+                   block.contains(range.cursor.position())) {
+            // A full-width selection needs no selected text, only a place to name its line.
+            const QTextLine line = lines->lineForTextPosition(range.cursor.position() - start);
+            QTextLayout::FormatRange whole{line.textStart(), line.textLength(), range.format};
+            if (whole.start + whole.length == length - 1)
+                ++whole.length;  // with the paragraph's end
+            selections.append(whole);
+        }
+    }
+
+    const QPen pen = painter->pen();
+    painter->setPen(context.palette.color(QPalette::Text));
+    lines->draw(painter, QPointF(), selections, clip);
+    const int caret = context.cursorPosition;
+    if ((caret >= start && caret < start + length) || (caret < -1 && !lines->preeditAreaText().isEmpty())) {
+        const int at = caret < -1 ? lines->preeditAreaPosition() - (caret + 2) : caret - start;
+        lines->drawCursor(painter, QPointF(), at, cursor_width_);
+    }
+    painter->setPen(pen);
+}
+
+}  // namespace platform
