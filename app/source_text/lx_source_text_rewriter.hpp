@@ -5,12 +5,8 @@
 // one QTextCursor edit block, paragraph by paragraph); a preview of the n-th word test is none.
 // Neither sets the text wholesale nor edits it behind the history's back; the edit reaches the
 // editor's edit chain like any other.
-//
-// A rewrite that reaches most of a long text would have QTextDocument lay the whole changed range
-// out at once; from kLazyLayoutChange changed characters on, the layout is left to the event loop.
 
 #include <QString>
-#include <functional>
 
 class LXKestroConnectorsModule;
 
@@ -20,9 +16,6 @@ class TextStorage;
 
 class LXSourceTextRewriter {
 public:
-    // Differing characters from which a rewrite leaves the layout of the text to the event loop.
-    static constexpr qsizetype kLazyLayoutChange = 20000;
-
     // The document is the one `owner` belongs to.
     explicit LXSourceTextRewriter(const LXKestroConnectorsModule &owner) : owner_(owner) {}
 
@@ -38,8 +31,6 @@ public:
     bool preview_text(const QString &text);
 
 private:
-    void with_lazy_layout(const QString &text, const std::function<void()> &apply);
-
     const LXKestroConnectorsModule &owner_;
     platform::TextStorage *storage_ = nullptr;
 };
