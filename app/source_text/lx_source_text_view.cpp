@@ -181,9 +181,12 @@ Qt::LayoutDirection LXSourceTextView::paragraph_direction(const QTextDocument *t
 
 bool LXSourceTextView::adds_right_to_left(int position, int added) const
 {
+    // A reported change may reach into the paragraph end that closes every document, where no
+    // cursor can stand (the highlighter's restyling of the last paragraph reports it so).
+    const int end = document()->characterCount() - 1;
     QTextCursor range(document());
-    range.setPosition(position);
-    range.setPosition(position + added, QTextCursor::KeepAnchor);
+    range.setPosition(std::min(position, end));
+    range.setPosition(std::min(position + added, end), QTextCursor::KeepAnchor);
     return has_right_to_left(range.selectedText());
 }
 

@@ -8,6 +8,7 @@
 #include "formats/lx_color.hpp"
 #include "formats/lx_preview_font_style_module.hpp"
 #include "grabbed_picture.hpp"
+#include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/text_storage.hpp"
@@ -342,8 +343,13 @@ TEST(SourceTextView, ParagraphsRunInTheDirectionOfTheirLetters)
         EXPECT_TRUE(paragraphs_follow_their_letters(editor.view()->document())) << c.name;
     }
     // A text without right-to-left letters spares Qt finding each paragraph's direction anew.
+    // Loading reports the whole text with the paragraph end that closes it: looking there for
+    // right-to-left letters must not reach past it.
+    MessageCapture capture;
     Editor latin(QStringLiteral("one\ntwo"));
     EXPECT_EQ(latin.view()->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
+    const QString messages = capture.messages().join(u'\n');
+    EXPECT_FALSE(messages.contains(QStringLiteral("out of range"))) << messages.toStdString();
 }
 
 TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlacesBeforeTheEnd)
