@@ -396,34 +396,33 @@ void EditorTextLayout::advanceLaidOut() const
         ++first_unlaid_;
 }
 
-void EditorTextLayout::layoutThrough(std::size_t index) const
+// Lays out the paragraphs from the first one not laid out on, while `more(index)` says so; true
+// when the document's size changed.
+template <typename More>
+bool EditorTextLayout::layoutOnward(More more) const
 {
     advanceLaidOut();
-    if (first_unlaid_ > index || first_unlaid_ >= count())
-        return;
+    if (first_unlaid_ >= count())
+        return false;
     const QSizeF before = documentSize();
     QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
-    for (auto i = first_unlaid_; i <= index && i < count() && block.isValid(); ++i, block = block.next())
+    for (auto i = first_unlaid_; i < count() && block.isValid() && more(i); ++i, block = block.next())
         if (!paragraphs_[i].laid_out)
             layoutBlock(i, block);
     advanceLaidOut();
-    if (documentSize() != before)
+    return documentSize() != before;
+}
+
+void EditorTextLayout::layoutThrough(std::size_t index) const
+{
+    if (layoutOnward([index](std::size_t i) { return i <= index; }))
         sizeChangedLater();
 }
 
 void EditorTextLayout::layoutDownTo(qreal y) const
 {
-    advanceLaidOut();
-    if (first_unlaid_ >= count())
-        return;
     const Fixed limit = toFixed(y);
-    const QSizeF before = documentSize();
-    QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
-    for (auto i = first_unlaid_; i < count() && block.isValid() && regionTop(i) <= limit; ++i, block = block.next())
-        if (!paragraphs_[i].laid_out)
-            layoutBlock(i, block);
-    advanceLaidOut();
-    if (documentSize() != before)
+    if (layoutOnward([this, limit](std::size_t i) { return regionTop(i) <= limit; }))
         sizeChangedLater();
 }
 
@@ -449,24 +448,14 @@ void EditorTextLayout::timerEvent(QTimerEvent *event)
     }
     if (event->timerId() != background_.timerId())
         return QAbstractTextDocumentLayout::timerEvent(event);
-    advanceLaidOut();
-    if (!canLayout() || first_unlaid_ >= count()) {
-        background_.stop();
-        return;
-    }
     QElapsedTimer step;
     step.start();
-    const QSizeF before = documentSize();
-    QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
-    for (auto i = first_unlaid_; i < count() && block.isValid() && !step.hasExpired(STEP_MS); ++i, block = block.next())
-        if (!paragraphs_[i].laid_out)
-            layoutBlock(i, block);
-    advanceLaidOut();
-    if (first_unlaid_ >= count())
+    const bool resized = canLayout() && layoutOnward([&step](std::size_t) { return !step.hasExpired(STEP_MS); });
+    if (!canLayout() || isComplete())
         background_.stop();
     else
         background_.start(STEP_INTERVAL_MS, this);
-    if (documentSize() != before)
+    if (resized)
         emit documentSizeChanged(documentSize());
 }
 

@@ -97,6 +97,8 @@ private:
     // Every paragraph from the top down to `index`, or down to the one at height `y`.
     void layoutThrough(std::size_t index) const;
     void layoutDownTo(qreal y) const;
+    template <typename More>
+    bool layoutOnward(More more) const;
     void advanceLaidOut() const;
     // The height at which paragraph `index` starts, with the spacing before it.
     Fixed regionTop(std::size_t index) const;
