@@ -169,6 +169,16 @@ void LXGapRepeatsHighlighter::remove_gap_repeat_attributes()
     apply({});
 }
 
+void LXGapRepeatsHighlighter::follow_edit()
+{
+    if (pattern_.isEmpty() && shown_.empty())
+        return;
+    if (sel_gap() >= 0)
+        mark_gap_repeats();
+    else
+        remove_gap_repeat_attributes();
+}
+
 std::vector<LXGapRepeatsHighlighter::Range> LXGapRepeatsHighlighter::gap_repeat_ranges() const
 {
     std::vector<Range> ranges;

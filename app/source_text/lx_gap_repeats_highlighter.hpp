@@ -12,7 +12,8 @@
 // Cost: only the text the viewport shows (with one screen of margin above and below) is
 // searched, and the matches are cached by (gap id, table revision, window): arrowing through a
 // gap repeats no search, and the tints are replaced only when they differ. Scrolling searches
-// the newly shown text with the answers of the last gap. Leaving a gap keeps the tints.
+// the newly shown text with the answers of the last gap. Leaving a gap keeps the tints, until the
+// text is edited with the caret outside every gap.
 
 #include "source_text/lx_highlighter.hpp"
 
@@ -42,6 +43,9 @@ public:
     bool mark_gap_repeats();
     // Takes every tint off and forgets the gap's answers.
     void remove_gap_repeat_attributes();
+    // After an edit of the text: with the caret in a gap its tints are found again; elsewhere the
+    // tints go, since the edit may have changed the gap they were for or its repeats.
+    void follow_edit();
     // The tinted ranges, where their text stands now.
     std::vector<Range> gap_repeat_ranges() const;
 

@@ -78,10 +78,30 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
     shift_visible_range(position, removed, added);
     const LXTextAttributeTable::EditResult result = table_.apply_edit(current_text(), position, removed, added);
     shift_stale(position, removed, added);
-    // The edited blocks too, so that nothing the edit touched is left stale.
     rehighlight_blocks(result.changed, false);
-    rehighlight_blocks({position, std::max(added, 1)}, false);
+    // The edited blocks too, the one holding the character after the edit included: a paragraph
+    // break typed or pasted makes new blocks, whose layouts hold no formats yet.
+    rehighlight_blocks({position, qsizetype(added) + 1}, false);
+    settle_later();
     return result;
+}
+
+// What is in view is known only roughly during an edit (the range remembered from before, moved
+// with the edit; the layout has not yet heard of it): once the edit is through, the view is asked
+// again and whatever stale part it shows is styled before it paints.
+void LXSourceSyntaxHighlighter::settle_later()
+{
+    if (!visible_source_ || settle_queued_)
+        return;
+    settle_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            settle_queued_ = false;
+            forget_visible_range();
+            restyle_stale(false);
+        },
+        Qt::QueuedConnection);
 }
 
 // The view shows the same place, whose positions move with the edit. A place inside the edited
@@ -91,15 +111,16 @@ void LXSourceSyntaxHighlighter::shift_visible_range(qsizetype position, qsizetyp
 {
     if (!visible_cache_)
         return;
-    auto map = [&](qsizetype x) {
-        if (x < position)
+    // Text inserted where the view starts is shown from its start on.
+    auto map = [&](qsizetype x, bool start) {
+        if (x < position || (start && x == position))
             return x;
         if (x >= position + removed)
             return x + added - removed;
         return std::min<qsizetype>(x, position + added);
     };
-    const qsizetype from = map(visible_cache_->location);
-    visible_cache_ = Range{from, std::max<qsizetype>(map(visible_cache_->end()) - from, 0)};
+    const qsizetype from = map(visible_cache_->location, true);
+    visible_cache_ = Range{from, std::max<qsizetype>(map(visible_cache_->end(), false) - from, 0)};
 }
 
 void LXSourceSyntaxHighlighter::restyle(Range range)
@@ -110,6 +131,7 @@ void LXSourceSyntaxHighlighter::restyle(Range range)
 void LXSourceSyntaxHighlighter::reset_from_document()
 {
     plain_cache_valid_ = false;
+    forget_visible_range();  // the text is laid out anew
     table_.reset(current_text());
     stale_from_ = stale_to_ = 0;
     restyle({0, table_.text_length() + 1});
@@ -154,21 +176,9 @@ void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
     // every block not yet laid out: the edit keeps the remembered range (shifted with it), and the
     // range is asked for again and the stale part restyled at the end of the turn, once, however
     // often the range changed.
-    auto resized = [this] {
-        if (restyle_queued_)
-            return;
-        restyle_queued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                restyle_queued_ = false;
-                forget_visible_range();
-                restyle_stale(false);
-            },
-            Qt::QueuedConnection);
-    };
-    view_connections_ = {connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, moved),
-                         connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, resized)};
+    view_connections_ = {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, moved),
+        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LXSourceSyntaxHighlighter::settle_later)};
 }
 
 LXSourceSyntaxHighlighter::Range LXSourceSyntaxHighlighter::stale_range() const

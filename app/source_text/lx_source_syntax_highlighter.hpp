@@ -82,6 +82,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void settle_later();
     void shift_visible_range(qsizetype position, qsizetype removed, qsizetype added);
     void rehighlight_blocks(Range range, bool with_margin);
     QList<QTextLayout::FormatRange> block_formats(const QTextBlock &block, const QString &whole) const;
@@ -95,7 +96,7 @@ private:
     TextSource text_source_;
     bool restyling_ = false;
     bool styling_enabled_ = true;
-    bool restyle_queued_ = false;
+    bool settle_queued_ = false;
     std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;
     std::optional<Range> visible_cache_;

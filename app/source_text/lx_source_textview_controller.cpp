@@ -58,9 +58,11 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
         platform::LongWordWrap::showDocument(view(), document);
         view()->configure();
         make_highlighters();
-        edit_chain_ = std::make_unique<LXSourceEditChain>(
-            *storage, gap_index_, statistics_,
-            [this](int from, int to, bool structural) { emit recolour_requested(from, to, structural); });
+        edit_chain_ = std::make_unique<LXSourceEditChain>(*storage, gap_index_, statistics_,
+                                                          [this](int from, int to, bool structural) {
+                                                              emit recolour_requested(from, to, structural);
+                                                              repeats_follow_edit_later();
+                                                          });
         edit_chain_->set_highlighter(syntax_highlighter_);
     }
     update_counter();
@@ -88,6 +90,23 @@ void LXSourceTextviewController::make_highlighters()
     // The window may take the view with it before the controller goes; the document and its
     // edits outlive both, and nothing may reach for the view then.
     view_destroyed_connection_ = connect(view(), &QObject::destroyed, this, [this] { drop_highlighters(); });
+}
+
+// Once the edit is through and Qt has moved the caret: the tints are then found for where it
+// stands.
+void LXSourceTextviewController::repeats_follow_edit_later()
+{
+    if (!gap_repeat_highlighter_ || repeats_follow_queued_)
+        return;
+    repeats_follow_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            repeats_follow_queued_ = false;
+            if (gap_repeat_highlighter_)
+                gap_repeat_highlighter_->follow_edit();
+        },
+        Qt::QueuedConnection);
 }
 
 void LXSourceTextviewController::drop_highlighters()
