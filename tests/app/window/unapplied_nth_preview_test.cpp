@@ -14,6 +14,7 @@
 #include "print/lx_export_responder.hpp"
 #include "print/lx_print_panels.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -30,7 +31,8 @@ using source_inspectors::SourceWindow;
 const QString HANDMADE = QStringLiteral("The council _voted/decided [made up its mind] (2cr)_ late on Tuesday, and the "
                                         "mayor _agreed [said yes]_ at once.\nNobody _expected/foresaw (3cr)_ it.");
 
-// The save dialogs answer with a set path; Close asks nothing (no window asks in these tests).
+// The save dialogs answer with a set path. Closing asks nothing here: without the application a
+// window closes its document at once.
 class SavePanels : public platform::Panels {
 public:
     QStringList chooseDocumentsToOpen(QWidget *) override { return {}; }
@@ -167,8 +169,11 @@ const std::vector<Exit> &exits()
              return saved_package(t, QStringLiteral("Saved.kestro"), t.interaction.saveDocument(w.document.get()));
          },
          Exit::HANDMADE_TEXT, Exit::SAVED,
+         // Saved once, so that Save writes to its package; the package is gone since, so that
+         // whatever is found there was written by the Save after the slider moved.
          [](UnappliedNthPreviewTest &t, SourceWindow &w) {
              w.document->saveToURL(t.path(QStringLiteral("Saved.kestro")));
+             ASSERT_TRUE(QDir(t.path(QStringLiteral("Saved.kestro"))).removeRecursively());
          }},
         {"Save As",
          [](UnappliedNthPreviewTest &t, SourceWindow &w, int) {
@@ -236,7 +241,7 @@ void check_exit(UnappliedNthPreviewTest &t, const Exit &exit)
         ASSERT_FALSE(expected.isEmpty());
         w.controller->change_view_mode(LXViewMode::Source);
     }
-    preview_every_third_word(w);
+    ASSERT_NO_FATAL_FAILURE(preview_every_third_word(w));
     const quint64 history = w.undo()->stateId();
     const int changes = w.document->changeCount();
 
