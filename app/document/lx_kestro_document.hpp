@@ -80,9 +80,9 @@ public:
     void updateChangeCount(ChangeType change) override;
 
 signals:
-    // The contents are about to be gathered for writing (a save): whatever the window shows only
-    // for a moment, such as a live preview in the editor, is settled first, so the file holds
-    // the text the teacher sees.
+    // The contents are about to be gathered for writing (every save passes here): the window ends
+    // whatever it shows only for a moment, such as a test of the n-th word previewed in the editor
+    // and not applied, so the file holds the teacher's own text.
     void will_write();
     // The settings and the text were replaced at once by a package's (opening, Revert to Saved):
     // no setting announces its own change then, so whatever shows the exercise rebuilds it here.

@@ -14,7 +14,6 @@
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 
@@ -32,11 +31,7 @@ LXNthTestViewController::LXNthTestViewController(LXWindowControllerInterface *ow
 {
 }
 
-LXNthTestViewController::~LXNthTestViewController()
-{
-    if (watched_window_)
-        watched_window_->removeEventFilter(this);
-}
+LXNthTestViewController::~LXNthTestViewController() = default;
 
 QString LXNthTestViewController::ui_title() const
 {
@@ -131,12 +126,10 @@ LXNthTestController *LXNthTestViewController::nth_test_controller()
             preview_ended();
         emit preview_running_changed(previewing);
     });
-    if (auto *document = dynamic_cast<LXKestroDocument *>(text_owner)) {
-        connect(document, &LXKestroDocument::will_write, this, &LXNthTestViewController::keep_preview);
-        // The controller works on the document's text: it goes with the document.
+    // The controller works on the document's text: it goes with the document.
+    if (auto *document = dynamic_cast<LXKestroDocument *>(text_owner))
         connect(document, &QObject::destroyed, nth_test_controller_,
                 [controller = nth_test_controller_.data()] { delete controller; });
-    }
     return nth_test_controller_;
 }
 
@@ -149,15 +142,6 @@ void LXNthTestViewController::start_preview()
 {
     if (LXButtonPane *pane = confirm_pane())
         pane->set_enabled(true);
-    // Closing the window ends the preview first, so the question whether to save the changes sees
-    // the previewed text as a change of the document.
-    QWidget *window = view()->window();
-    if (window && window != view() && watched_window_ != window) {
-        if (watched_window_)
-            watched_window_->removeEventFilter(this);
-        watched_window_ = window;
-        window->installEventFilter(this);
-    }
 }
 
 // ---- the actions ----
@@ -222,24 +206,11 @@ void LXNthTestViewController::nth_word_cancel_preview()
         pane->set_enabled(false);
 }
 
-void LXNthTestViewController::keep_preview()
-{
-    if (preview_mode())
-        nth_word_submit(nullptr);
-}
-
 void LXNthTestViewController::preview_ended()
 {
     set_slider_to_zero();
     if (LXButtonPane *pane = confirm_pane())
         pane->set_enabled(false);
-}
-
-bool LXNthTestViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == watched_window_ && event->type() == QEvent::Close)
-        keep_preview();
-    return LXKestroInspectorViewController::eventFilter(watched, event);
 }
 
 // ---- slider and label ----

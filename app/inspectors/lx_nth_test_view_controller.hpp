@@ -8,9 +8,10 @@
 // Apply keeps the previewed text as one undoable change; Cancel brings the text back.
 //
 // The inspector gaps nothing itself: it drives this window's LXNthTestController, made on first
-// use, handing it each new interval as a number. While the preview runs the editor is read-only, and saving
-// the document or closing its window first ends the preview keeping the text the teacher sees, as
-// if Apply had been pressed.
+// use, handing it each new interval as a number. While the preview runs the editor is read-only.
+// A preview not applied never leaves the window: switching to the preview, saving, printing,
+// exporting and closing have the window cancel it first (it puts the text from before the preview
+// back, without a step of the undo history), and the inspector then shows the idle state.
 //
 // The slider is bound to the exercise setting "nth_word_gap_every" of the window's own document:
 // every user move stores the value (undoable), and turning a preview off resets that same setting
@@ -68,14 +69,11 @@ signals:
 protected:
     QVariantList view_configs() override;
     void did_initialize() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void update_preview(int n);
     void turn_off_preview();
-    // Ends a running preview keeping the shown text (before a save or a close).
-    void keep_preview();
-    // The preview ended without this inspector's doing (kept for a save): show the idle state.
+    // The preview ended (applied, or cancelled here or by the window): show the idle state.
     void preview_ended();
     void set_slider_to_zero();
 
@@ -84,5 +82,4 @@ private:
     QVariantMap button_pane_conf();
 
     QPointer<LXNthTestController> nth_test_controller_;
-    QPointer<QObject> watched_window_;
 };

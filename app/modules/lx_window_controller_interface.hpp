@@ -40,4 +40,9 @@ public:
     virtual void change_view_mode(LXViewMode mode) { (void)mode; }
     // The window's source editor, for the commands that edit the source text; null when it has none.
     virtual LXSourceTextviewController *src_text_controller() const { return nullptr; }
+    // Ends what the window shows of the text only for a moment (a test of the n-th word not yet
+    // applied), putting the teacher's own text back, without a step of the undo history. Whatever
+    // takes the text out of the window (the preview, saving, printing, the exports, closing) runs it
+    // first; a window without such a moment ignores it.
+    virtual void end_pending_text_preview() {}
 };

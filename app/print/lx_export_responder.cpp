@@ -141,6 +141,7 @@ void LXExportResponder::runPageLayout()
 
 bool LXExportResponder::write_rtf(const QString &path, QString *error)
 {
+    end_pending_text_preview();
     const QPageLayout layout = LXPrintInfo::of(*document_).page_layout();
     QTextDocument *preview = current_preview();
     if (!preview)
@@ -150,6 +151,7 @@ bool LXExportResponder::write_rtf(const QString &path, QString *error)
 
 bool LXExportResponder::write_docx(const QString &path, QString *error)
 {
+    end_pending_text_preview();
     const LXTextProcessor::Exercise sections = LXTextProcessor::exercise_of(*document_, LXTextProcessor::DOCX_MODE);
     return LXExerciseExport::write_docx(sections, path, error);
 }
@@ -174,6 +176,12 @@ void LXExportResponder::set_preview_provider(QObject *owner, PreviewProvider *pr
     preview_provider_ = provider;
 }
 
+void LXExportResponder::end_pending_text_preview()
+{
+    if (preview_provider_ && preview_owner_)
+        preview_provider_->end_pending_text_preview();
+}
+
 QTextDocument *LXExportResponder::current_preview()
 {
     return preview_provider_ && preview_owner_ ? preview_provider_->current_preview() : nullptr;
@@ -181,6 +189,7 @@ QTextDocument *LXExportResponder::current_preview()
 
 std::unique_ptr<QTextDocument> LXExportResponder::printable(const QPageLayout &layout)
 {
+    end_pending_text_preview();
     QTextDocument *preview = current_preview();
     if (!preview)
         return LXExerciseExport::printable(LXTextProcessor::exercise_of(*document_), layout);

@@ -23,7 +23,9 @@
 //    dialog runs an event loop) can neither change nor tear what is printed. Printed into a PDF
 //    file (the dialog's "print to file"), the file is written as print_pdf writes it.
 //  - runPageLayout: edits the document's page layout, which printing and the preview's width use.
-// Nothing here knows a window: the window hands in its preview as a PreviewProvider.
+// Nothing here knows a window: the window hands in its preview as a PreviewProvider. Whatever the
+// window shows of the text only for a moment (a test previewed in the editor and not applied) it
+// ends before anything is printed or written: every output is of the teacher's own text.
 //
 // Failures: a write that fails leaves no file (and an existing file as it was), and the user gets
 // one warning naming the file, the system's reason and that a file already there is unchanged;
@@ -56,6 +58,9 @@ public:
         virtual QTextDocument *current_preview() = 0;
         // Whether the preview is of the document as it is now and holds changes made in it.
         virtual bool preview_holds_changes() = 0;
+        // Ends what the window shows of the text only for a moment (a test previewed in the
+        // editor, not applied), so that nothing printed or exported is made from it.
+        virtual void end_pending_text_preview() = 0;
     };
 
     // The document's responder, made and linked into the chain on the first call.
@@ -91,6 +96,8 @@ public:
 private:
     explicit LXExportResponder(LXKestroDocument *document);
 
+    // Has the window put the teacher's text back where it shows a passing preview of it.
+    void end_pending_text_preview();
     // The window's preview of the document as it is now; null without a window.
     QTextDocument *current_preview();
     QWidget *dialog_parent() const;

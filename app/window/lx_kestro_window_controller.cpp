@@ -72,13 +72,17 @@ void LXKestroWindowController::setDocument(platform::Document *document)
         return;
     edit_menu_.stop_following_undo();
     QObject::disconnect(notes_connection_);
+    QObject::disconnect(write_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
-    if (auto *kestro = dynamic_cast<LXKestroDocument *>(document))
+    if (auto *kestro = dynamic_cast<LXKestroDocument *>(document)) {
         notes_connection_ = connect(kestro, &LXKestroDocument::contents_replaced, this, [this] {
             if (configured_)
                 report_setting_notes();
         });
+        write_connection_ =
+            connect(kestro, &LXKestroDocument::will_write, this, &LXKestroWindowController::end_pending_text_preview);
+    }
     // Print, Page Setup… and the exports answer for the document, after it in the chain; what
     // they print or write as RTF is this window's preview.
     if (LXExportResponder *responder = LXExportResponder::install(dynamic_cast<LXKestroDocument *>(document)))
@@ -294,5 +298,8 @@ bool LXKestroWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window_.data() && event->type() == QEvent::WindowActivate)
         did_become_key_window();
+    // Before the window asks whether to save: the question and the save see the teacher's text.
+    if (watched == window_.data() && event->type() == QEvent::Close)
+        end_pending_text_preview();
     return QObject::eventFilter(watched, event);
 }

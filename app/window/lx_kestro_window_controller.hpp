@@ -14,6 +14,12 @@
 //    printing and the exports take of it;
 //  - LXEditMenuUpdater: this window's Edit menu items, in step with the mode and the undo history.
 //
+// The teacher's own text. A test of the n-th word previewed in the editor and not applied is the
+// document's text only for the moment: nothing takes it out of the window. Before the preview is
+// installed, the document is written, printed or exported, and before the window closes,
+// end_pending_text_preview cancels it, as the test's Cancel does but without a step of the undo
+// history.
+//
 // View modes. regenerate_preview only fills the preview, shown or not; set_view_mode installs
 // the view of a mode. The pending mode (change_to_view_mode, see LXViewModeState) decides whether
 // set_view_mode(Preview) installs the preview. A direct show_source_view from the preview mode
@@ -86,6 +92,10 @@ public:
     LXDocumentInterface *document() const override;
     LXViewMode current_view_mode() override;
     void regenerate_preview() override;
+    // Cancels a running n-th word test preview of the editor. Installing the preview, the
+    // document's write (Save, Save As, the save on close), printing, the exports (through
+    // LXWindowPreview) and closing the window run it first.
+    void end_pending_text_preview() override;
 
     // ---- the document and the window (lx_kestro_window_controller.cpp) ----
 
@@ -179,4 +189,5 @@ private:
     LXViewModeState view_modes_;
     bool configured_ = false;
     QMetaObject::Connection notes_connection_;
+    QMetaObject::Connection write_connection_;
 };

@@ -75,6 +75,8 @@ void LXKestroWindowController::install_preview()
     // A window that never switched, or one switching to the source, stays in the source.
     if (!view_modes_.preview_may_be_installed())
         return;
+    // The exercise is made from the teacher's text, never from a test not applied.
+    end_pending_text_preview();
     set_current_view_mode(LXViewMode::Preview);
     scroll_view()->setDocumentView(preview_.controller()->view());
     scroll_view()->scroll_to_top_left();
@@ -93,6 +95,12 @@ void LXKestroWindowController::regenerate_preview()
     if (!preview_.is_current())
         preview_.fill(text_processor_->process(*doc));
     set_views_key_equivalents();
+}
+
+void LXKestroWindowController::end_pending_text_preview()
+{
+    if (src_text_controller_)
+        src_text_controller_->end_nth_preview();
 }
 
 void LXKestroWindowController::refresh_preview_if_shown()

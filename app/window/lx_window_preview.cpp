@@ -61,3 +61,8 @@ bool LXWindowPreview::preview_holds_changes()
 {
     return controller_ && is_current() && controller_->holds_changes();
 }
+
+void LXWindowPreview::end_pending_text_preview()
+{
+    window_.end_pending_text_preview();
+}

@@ -48,6 +48,8 @@ public:
     // LXExportResponder::PreviewProvider
     QTextDocument *current_preview() override;
     bool preview_holds_changes() override;
+    // The window's (see LXWindowControllerInterface).
+    void end_pending_text_preview() override;
 
 private:
     // What a preview is made from: the text and the settings revision of that moment.

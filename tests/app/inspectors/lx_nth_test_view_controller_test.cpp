@@ -1,6 +1,8 @@
 // The n-th word test inspector on a real document in a real window: its state table (idle,
 // previewing; slider moves, 0, Apply, Cancel, an empty text) with the text and the undo history
-// checked after every step, one controller per window, and a save or a close while a preview runs.
+// checked after every step, one controller per window, and Revert to Saved while a preview runs.
+// What saving, closing and the other ways out of the window do to a running preview is checked
+// with the window (unapplied_nth_preview_test).
 
 #include "source_inspectors_support.hpp"
 
@@ -211,29 +213,6 @@ TEST_F(NthWordInspectorTest, OneControllerPerWindowTakesOnlyItsOwnInspectorsComm
     EXPECT_EQ(b.text(), QStringLiteral("alpha beta _gamma_ delta epsilon _zeta_"));
 }
 
-TEST_F(NthWordInspectorTest, SavingDuringAPreviewKeepsTheShownTextAsOneUndoableStep)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("nth.kestro"));
-    SourceWindow w(&delegate_scope_.delegate, TEXT);
-    save_during_preview(w, 5, path);
-
-    EXPECT_FALSE(w.nth()->preview_mode());
-    EXPECT_FALSE(w.editor()->isReadOnly());
-    EXPECT_FALSE(pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
-    EXPECT_EQ(w.nth()->label()->text(), label_for(0));
-    EXPECT_EQ(w.text(), EVERY_5);
-    EXPECT_FALSE(w.document->isDocumentEdited());
-    LXKestroDocument saved;
-    saved.readFromURL(path, QString());
-    EXPECT_EQ(saved.source_string(), EVERY_5);
-
-    w.settle();
-    w.undo()->undo();
-    EXPECT_EQ(w.text(), TEXT);
-    EXPECT_TRUE(w.document->isDocumentEdited());
-}
-
 TEST_F(NthWordInspectorTest, RevertToSavedDuringAPreviewEndsItAndShowsTheSavedText)
 {
     QTemporaryDir folder;
@@ -264,7 +243,7 @@ TEST_F(NthWordInspectorTest, RevertToSavedDuringAPreviewEndsItAndShowsTheSavedTe
     EXPECT_EQ(w.text(), EVERY_5);
 }
 
-// Saving keeps the previewed test and puts the slider to 0 with the interval still stored; Revert
+// Saving cancels the preview and puts the slider to 0 with the interval still stored; Revert
 // to Saved brings the stored interval back to the slider through its binding, and the label and
 // the slider's accessible name name it.
 TEST_F(NthWordInspectorTest, AfterRevertToSavedTheLabelNamesTheSlidersInterval)
@@ -283,21 +262,6 @@ TEST_F(NthWordInspectorTest, AfterRevertToSavedTheLabelNamesTheSlidersInterval)
     EXPECT_EQ(w.nth()->label()->text(), label_for(4));
     EXPECT_EQ(w.nth()->slider()->accessibleName(), label_for(4));
     EXPECT_FALSE(w.document->isDocumentEdited());
-}
-
-TEST_F(NthWordInspectorTest, ClosingTheWindowDuringAPreviewKeepsTheShownText)
-{
-    SourceWindow w(&delegate_scope_.delegate, TEXT);
-    move(w, 3);
-    w.settle();
-    const int steps = w.undo()->undoCount();
-    w.controller->window()->close();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w.text(), EVERY_3);
-    // The preview became a change of the document, so a question to save would see it.
-    EXPECT_EQ(w.undo()->undoCount(), steps + 1);
-    w.undo()->undo();
-    EXPECT_EQ(w.text(), TEXT);
 }
 
 }  // namespace
