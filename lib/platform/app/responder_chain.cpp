@@ -90,7 +90,7 @@ struct TextFace {
     bool revealsText() const { return !line || line->echoMode() == QLineEdit::Normal; }
     QTextCursor cursor() const { return rich ? rich->textCursor() : plain->textCursor(); }
 
-    bool allows(TextAction action) const
+    bool allows(TextAction action, ClipboardCheck clipboard) const
     {
         switch (action) {
         case TextAction::Cut:
@@ -101,13 +101,29 @@ struct TextFace {
             return hasSelection() && editable();
         case TextAction::Paste:
         case TextAction::PasteAsPlainText:
-            return editable() && clipboardHasText();
+            return editable() && (clipboard == ClipboardCheck::AssumeText || clipboardHasText());
         case TextAction::SelectAll:
             return true;
         case TextAction::None:
             break;
         }
         return false;
+    }
+
+    // A widget that takes plain text only pastes it as it pastes anything: its own insertion may
+    // check or change what comes in (a length limit, one paragraph).
+    void pasteAsPlainText() const
+    {
+        if (!editable())
+            return;
+        if (line)
+            line->paste();
+        else if (plain)
+            plain->paste();
+        else if (!rich->acceptRichText())
+            rich->paste();
+        else
+            rich->insertPlainText(clipboardText());
     }
 
     void perform(TextAction action) const
@@ -123,14 +139,7 @@ struct TextFace {
             line ? line->paste() : rich ? rich->paste() : plain->paste();
             break;
         case TextAction::PasteAsPlainText:
-            if (!editable())
-                break;
-            if (line)
-                line->insert(clipboardText());
-            else if (rich)
-                rich->insertPlainText(clipboardText());
-            else
-                plain->insertPlainText(clipboardText());
+            pasteAsPlainText();
             break;
         case TextAction::Delete:
             if (!editable() || !hasSelection())
@@ -198,10 +207,10 @@ bool standardAnswers(QObject *object, const QString &selector)
 }
 
 // Only asked, and performed, for an object that standardAnswers accepted.
-bool standardAllows(QObject *object, const QString &selector)
+bool standardAllows(QObject *object, const QString &selector, ClipboardCheck clipboard)
 {
     if (const TextAction action = textActionFor(selector); action != TextAction::None)
-        return TextFace::of(object).allows(action);
+        return TextFace::of(object).allows(action, clipboard);
     if (const WindowAction action = windowActionFor(selector); action != WindowAction::None)
         return action != WindowAction::Miniaturize || !asWindow(object)->isMinimized();
     return !visibleDocumentWindows().isEmpty();
@@ -392,7 +401,7 @@ bool canPerformAction(const QString &selector, QWidget *window)
     return !selector.isEmpty() && canPerformActionInChain(selector, responderChain(window));
 }
 
-bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain)
+bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain, ClipboardCheck clipboard)
 {
     if (selector.isEmpty())
         return false;
@@ -401,7 +410,7 @@ bool canPerformActionInChain(const QString &selector, const QList<QObject *> &ch
         if (!answer.answers)
             continue;
         if (answer.standard)
-            return standardAllows(object, selector);
+            return standardAllows(object, selector, clipboard);
         if (const auto *validator = dynamic_cast<const ActionValidator *>(answer.validator))
             return validator->validateAction(selector);
         return true;
