@@ -5,7 +5,7 @@
 #
 #   1. kestro starts on a fixture document; nothing owns the clipboard;
 #   2. one paste after the other at the end of the text, each followed by a typed mark: with nothing
-#      on the clipboard; plain text with Windows and old Mac line ends; rich text (HTML beside the
+#      on the clipboard (into the preview too); plain text with Windows and old Mac line ends; rich text (HTML beside the
 #      text), through Paste and Match Style chosen in the open Edit menu; HTML alone; a picture
 #      alone; plain text through Paste chosen in the open Edit menu; a text longer than a document
 #      holds (the notice, closed with Return); an owner that quits the moment it is asked;
@@ -205,6 +205,17 @@ start_kestro C.UTF-8 en
 settled_shot opened
 key ctrl+End
 paste_case none none keys ""
+# The preview takes Ctrl+V with nothing on the clipboard too, and brings nothing into it.
+settled_shot preview-before
+key ctrl+r
+await_change preview-shown preview-before 2000
+key ctrl+v
+sleep 0.5
+alive preview
+settled_shot preview-pasted
+(($(differing preview-shown preview-pasted) < 400)) || fail "a paste of nothing changed the preview"
+key ctrl+r
+await_change source-again preview-pasted 2000
 paste_case text text keys $'Zeile eins\nZeile zwei\nZeile drei'
 paste_case rich rich keys "Fett und schräg"
 paste_case html html keys ""

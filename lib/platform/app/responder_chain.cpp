@@ -39,6 +39,14 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
+// Whether the clipboard holds data of any format. Qt's own insertion into a text edit fails on data
+// without one (nothing on the clipboard), which would bring nothing anyway.
+bool clipboardHoldsData()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && !data->formats().isEmpty();
+}
+
 enum class TextAction { None, Cut, Copy, Paste, PasteAsPlainText, Delete, SelectAll };
 
 TextAction textActionFor(const QString &selector)
@@ -110,18 +118,22 @@ struct TextFace {
         return false;
     }
 
+    void paste() const
+    {
+        if (line)
+            line->paste();
+        else if (clipboardHoldsData())
+            rich ? rich->paste() : plain->paste();
+    }
+
     // A widget that takes plain text only pastes it as it pastes anything: its own insertion may
     // check or change what comes in (a length limit, one paragraph).
     void pasteAsPlainText() const
     {
         if (!editable())
             return;
-        if (line)
-            line->paste();
-        else if (plain)
-            plain->paste();
-        else if (!rich->acceptRichText())
-            rich->paste();
+        if (!rich || !rich->acceptRichText())
+            paste();
         else
             rich->insertPlainText(clipboardText());
     }
@@ -136,7 +148,7 @@ struct TextFace {
             line ? line->copy() : rich ? rich->copy() : plain->copy();
             break;
         case TextAction::Paste:
-            line ? line->paste() : rich ? rich->paste() : plain->paste();
+            paste();
             break;
         case TextAction::PasteAsPlainText:
             pasteAsPlainText();
