@@ -644,8 +644,9 @@ void drop(LXSourceTextView *view, QMimeData *data)
 }  // namespace
 
 // Whatever the clipboard or a drop holds, its text comes in once, as plain paragraphs in the typing
-// attributes and one undo step, or nothing comes in and no step is made.
-TEST(SourceTextView, PastesAndDropsBringPlainTextOrNothing)
+// attributes and one undo step, or nothing comes in and no step is made. The data is not touched
+// after its text is read: data gone during the read crashed Qt's own insertion.
+TEST(SourceTextView, PasteAndDropReadTheDataOnceAndBringPlainTextOrNothing)
 {
     const PastedData kinds[] = {
         {"plain text with Windows and old Mac line ends", [] { return with_text("eins\r\nzwei\rdrei"); },
