@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -255,6 +256,15 @@ bool LXSourceTextView::is_word_character(char32_t c)
            u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER || c == 0x200C || c == 0x200D;
 }
 
+bool LXSourceTextView::has_word_at_caret() const
+{
+    const QTextDocument *doc = document();
+    const int caret = cursor_loc();
+    const int length = doc->characterCount() - 1;
+    auto word_at = [doc](int i) { return is_word_character(doc->characterAt(i).unicode()); };
+    return (caret > 0 && word_at(caret - 1)) || (caret < length && word_at(caret));
+}
+
 void LXSourceTextView::select_word_at_caret()
 {
     const QTextDocument *doc = document();
@@ -324,10 +334,30 @@ void LXSourceTextView::inputMethodEvent(QInputMethodEvent *event)
     QTextEdit::inputMethodEvent(event);
 }
 
+bool LXSourceTextView::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
 void LXSourceTextView::insertFromMimeData(const QMimeData *source)
 {
-    if (admits(source->text()))
-        QTextEdit::insertFromMimeData(source);
+    // Read once and let go: the read may run the event loop, which the data need not outlive.
+    insert_pasted_text(source ? source->text() : QString());
+}
+
+void LXSourceTextView::insert_pasted_text(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    if (text.isEmpty() || !admits(text))
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    // No format of its own: the text takes the typing attributes, as typed text does.
+    cursor.insertText(text, QTextCharFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 bool LXSourceTextView::admits(const QString &inserted)
@@ -336,7 +366,7 @@ bool LXSourceTextView::admits(const QString &inserted)
         return true;
     const QTextCursor cursor = textCursor();
     const qsizetype length = document()->characterCount() - 1;
-    // Each character counts, "\r\n" too: the view may make two paragraphs of it.
+    // Each UTF-16 unit counts, as the document counts them (a paste's line ends are one each by now).
     const qsizetype added = inserted.size();
     const qsizetype result = length - (cursor.selectionEnd() - cursor.selectionStart()) + added;
     if (result <= LXDocumentInterface::MAX_TEXT_LENGTH)

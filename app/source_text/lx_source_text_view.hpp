@@ -32,6 +32,11 @@
 // by typing, pasting or dropping into the view: an insertion that would make it longer is not
 // made, and a notice says why; the text stays as it was.
 //
+// Whatever is pasted or dropped comes in as plain text in the typing attributes, one undo step
+// each: its text is read once from what Qt hands in and never looked at again. Reading another
+// program's clipboard runs the event loop, and the clipboard's data may be gone by the time the
+// read returns (its owner quit, the clipboard changed).
+//
 // The small text operations of the gap commands count positions in UTF-16 code units of the plain
 // text (each paragraph break one character), as QTextCursor does.
 
@@ -108,6 +113,15 @@ public:
     // neither neighbour is one.
     void select_word_at_caret();
     static bool is_word_character(char32_t c);
+    // Whether select_word_at_caret would select something: a word character right before or after
+    // the caret.
+    bool has_word_at_caret() const;
+
+    // Puts `text` in place of the selection as plain text in the typing attributes, as one undo
+    // step, its line ends ("\r\n", "\r") made paragraph breaks; nothing when it is empty or would
+    // make the text longer than a document holds (the user is told). What a paste or a drop
+    // inserts.
+    void insert_pasted_text(QString text);
 
     // The context menu as it is shown, for the widget tests; owned by the caller.
     QMenu *create_context_menu(const QPoint &position);
@@ -116,6 +130,7 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

@@ -2,9 +2,19 @@
 
 #include "document/lx_kestro_document.hpp"
 #include "platform/app/menu_bar.hpp"
+#include "platform/app/responder_chain.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace {
 
@@ -20,10 +30,63 @@ void set_enabled(QAction *item, bool on)
         item->setEnabled(on);
 }
 
+// Calls `refresh` whenever the selection of `widget` changes; no connection when it is no text
+// widget.
+template <typename Refresh>
+QMetaObject::Connection on_selection_change(QObject *widget, const QObject *context, Refresh refresh)
+{
+    if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        return QObject::connect(rich, &QTextEdit::selectionChanged, context, refresh);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return QObject::connect(plain, &QPlainTextEdit::selectionChanged, context, refresh);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return QObject::connect(line, &QLineEdit::selectionChanged, context, refresh);
+    return {};
+}
+
+void disconnect_all(std::vector<QMetaObject::Connection> &connections)
+{
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
+    connections.clear();
+}
+
+bool is_paste(const QString &selector)
+{
+    return selector == QLatin1String("paste:") || selector == QLatin1String("pasteAsPlainText:");
+}
+
 }  // namespace
+
+void LXEditMenuUpdater::set_items(const LXEditMenuActions &items)
+{
+    disconnect_all(window_connections_);
+    unfollow_focus();
+    items_ = items;
+    if (!items_.window || !items_.menu)
+        return;
+    window_connections_.push_back(connect(items_.menu, &QMenu::aboutToShow, this, [this] {
+        read_clipboard();
+        refresh_gap_item();
+        refresh_text_items();
+    }));
+    window_connections_.push_back(
+        connect(qApp, &QApplication::focusChanged, this, [this](const QWidget *old, const QWidget *now) {
+            const QWidget *window = items_.window;
+            if (window && ((old && old->window() == window) || (now && now->window() == window))) {
+                follow_focus();
+                refresh_text_items();
+            }
+        }));
+    window_connections_.push_back(connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboard_may_hold_text_ = true;
+        refresh_text_items();
+    }));
+}
 
 void LXEditMenuUpdater::show_mode(LXViewMode mode)
 {
+    mode_ = mode;
     QMenu *edit = menu();
     if (!edit)
         return;
@@ -33,15 +96,107 @@ void LXEditMenuUpdater::show_mode(LXViewMode mode)
         set_enabled(items_.show_preview, false);
         set_enabled(items_.show_source, true);
         set_key(items_.show_source, "r");
-        set_enabled(items_.add_gap, false);
     } else {
         set_enabled(items_.show_preview, true);
         set_key(items_.show_preview, "r");
         set_key(items_.show_source, "");
         set_enabled(items_.show_source, false);
-        set_enabled(items_.add_gap, true);
+    }
+    refresh_gap_item();
+    follow_focus();
+    refresh_text_items();
+}
+
+// ---- "Turn selection into gap" ----
+
+void LXEditMenuUpdater::follow_source(LXSourceTextviewController *source)
+{
+    disconnect_all(source_connections_);
+    source_ = source;
+    if (source) {
+        LXSourceTextView *view = source->view();
+        const auto refresh = [this] { refresh_gap_item(); };
+        source_connections_.push_back(connect(view, &QTextEdit::cursorPositionChanged, this, refresh));
+        // An edit elsewhere may make or undo a gap around a caret that stays where it is.
+        source_connections_.push_back(connect(view, &QTextEdit::textChanged, this, refresh));
+        view->installEventFilter(this);
+    }
+    refresh_gap_item();
+    refresh_text_items();
+}
+
+bool LXEditMenuUpdater::eventFilter(QObject *watched, QEvent *event)
+{
+    // The editor is read-only while an n-th word test preview runs.
+    if (event->type() == QEvent::ReadOnlyChange) {
+        refresh_gap_item();
+        refresh_text_items();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LXEditMenuUpdater::refresh_gap_item()
+{
+    set_enabled(items_.add_gap, mode_ == LXViewMode::Source && gap_command_has_a_target());
+}
+
+bool LXEditMenuUpdater::gap_command_has_a_target() const
+{
+    if (!source_ || !source_->text_storage())
+        return false;
+    const LXSourceTextView *view = source_->view();
+    if (view->isReadOnly())
+        return false;
+    return view->textCursor().hasSelection() || view->has_word_at_caret() || source_->selected_gap();
+}
+
+// ---- Cut, Copy, Delete and the pastes ----
+
+void LXEditMenuUpdater::refresh_text_items()
+{
+    if (!items_.window)
+        return;
+    const QList<QObject *> chain = platform::responderChain(items_.window);
+    for (QAction *item : {items_.cut.data(), items_.copy.data(), items_.delete_selection.data(), items_.paste.data(),
+                          items_.paste_plain.data()}) {
+        if (!item)
+            continue;
+        const QString selector = platform::MenuBar::selectorOf(item);
+        set_enabled(item, (clipboard_may_hold_text_ || !is_paste(selector)) &&
+                              platform::canPerformActionInChain(selector, chain, platform::ClipboardCheck::AssumeText));
     }
 }
+
+void LXEditMenuUpdater::read_clipboard()
+{
+    // Read only where a paste could go at all.
+    if (!items_.window ||
+        !platform::canPerformActionInChain(QStringLiteral("paste:"), platform::responderChain(items_.window),
+                                           platform::ClipboardCheck::AssumeText))
+        return;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    clipboard_may_hold_text_ = data && data->hasText();
+}
+
+void LXEditMenuUpdater::follow_focus()
+{
+    const QList<QObject *> chain = items_.window ? platform::responderChain(items_.window) : QList<QObject *>();
+    QObject *first = chain.value(0);
+    if (first && first == focused_.data())
+        return;
+    unfollow_focus();
+    focus_connections_.push_back(on_selection_change(first, this, [this] { refresh_text_items(); }));
+    if (focus_connections_.back())
+        focused_ = qobject_cast<QWidget *>(first);
+}
+
+void LXEditMenuUpdater::unfollow_focus()
+{
+    disconnect_all(focus_connections_);
+    focused_ = nullptr;
+}
+
+// ---- Undo and Redo ----
 
 void LXEditMenuUpdater::follow_undo_of(LXKestroDocument *document)
 {

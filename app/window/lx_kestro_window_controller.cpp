@@ -142,6 +142,7 @@ void LXKestroWindowController::showWindow()
         if (document_)
             platform::DocumentInteraction::bindWindowTitle(window_, document_);
         edit_menu_.follow_undo_of(kestro_document());
+        edit_menu_.follow_source(src_text_controller_.get());
     }
     window()->show();
     // The offscreen platform of the tests cannot raise a window and says so at every call.

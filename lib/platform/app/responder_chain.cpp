@@ -39,6 +39,14 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
+// Whether the clipboard holds data of any format. Qt's own insertion into a text edit fails on data
+// without one (nothing on the clipboard), which would bring nothing anyway.
+bool clipboardHoldsData()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && !data->formats().isEmpty();
+}
+
 enum class TextAction { None, Cut, Copy, Paste, PasteAsPlainText, Delete, SelectAll };
 
 TextAction textActionFor(const QString &selector)
@@ -90,7 +98,7 @@ struct TextFace {
     bool revealsText() const { return !line || line->echoMode() == QLineEdit::Normal; }
     QTextCursor cursor() const { return rich ? rich->textCursor() : plain->textCursor(); }
 
-    bool allows(TextAction action) const
+    bool allows(TextAction action, ClipboardCheck clipboard) const
     {
         switch (action) {
         case TextAction::Cut:
@@ -101,13 +109,33 @@ struct TextFace {
             return hasSelection() && editable();
         case TextAction::Paste:
         case TextAction::PasteAsPlainText:
-            return editable() && clipboardHasText();
+            return editable() && (clipboard == ClipboardCheck::AssumeText || clipboardHasText());
         case TextAction::SelectAll:
             return true;
         case TextAction::None:
             break;
         }
         return false;
+    }
+
+    void paste() const
+    {
+        if (line)
+            line->paste();
+        else if (clipboardHoldsData())
+            rich ? rich->paste() : plain->paste();
+    }
+
+    // A widget that takes plain text only pastes it as it pastes anything: its own insertion may
+    // check or change what comes in (a length limit, one paragraph).
+    void pasteAsPlainText() const
+    {
+        if (!editable())
+            return;
+        if (!rich || !rich->acceptRichText())
+            paste();
+        else
+            rich->insertPlainText(clipboardText());
     }
 
     void perform(TextAction action) const
@@ -120,17 +148,10 @@ struct TextFace {
             line ? line->copy() : rich ? rich->copy() : plain->copy();
             break;
         case TextAction::Paste:
-            line ? line->paste() : rich ? rich->paste() : plain->paste();
+            paste();
             break;
         case TextAction::PasteAsPlainText:
-            if (!editable())
-                break;
-            if (line)
-                line->insert(clipboardText());
-            else if (rich)
-                rich->insertPlainText(clipboardText());
-            else
-                plain->insertPlainText(clipboardText());
+            pasteAsPlainText();
             break;
         case TextAction::Delete:
             if (!editable() || !hasSelection())
@@ -198,10 +219,10 @@ bool standardAnswers(QObject *object, const QString &selector)
 }
 
 // Only asked, and performed, for an object that standardAnswers accepted.
-bool standardAllows(QObject *object, const QString &selector)
+bool standardAllows(QObject *object, const QString &selector, ClipboardCheck clipboard)
 {
     if (const TextAction action = textActionFor(selector); action != TextAction::None)
-        return TextFace::of(object).allows(action);
+        return TextFace::of(object).allows(action, clipboard);
     if (const WindowAction action = windowActionFor(selector); action != WindowAction::None)
         return action != WindowAction::Miniaturize || !asWindow(object)->isMinimized();
     return !visibleDocumentWindows().isEmpty();
@@ -392,7 +413,7 @@ bool canPerformAction(const QString &selector, QWidget *window)
     return !selector.isEmpty() && canPerformActionInChain(selector, responderChain(window));
 }
 
-bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain)
+bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain, ClipboardCheck clipboard)
 {
     if (selector.isEmpty())
         return false;
@@ -401,7 +422,7 @@ bool canPerformActionInChain(const QString &selector, const QList<QObject *> &ch
         if (!answer.answers)
             continue;
         if (answer.standard)
-            return standardAllows(object, selector);
+            return standardAllows(object, selector, clipboard);
         if (const auto *validator = dynamic_cast<const ActionValidator *>(answer.validator))
             return validator->validateAction(selector);
         return true;

@@ -12,7 +12,9 @@
 // behaviour:
 //   a text widget (QTextEdit, QPlainTextEdit, QLineEdit): "cut:", "copy:", "paste:",
 //     "pasteAsPlainText:", "delete:" (the selection), "selectAll:"; cut, copy and delete need a
-//     selection, cut, delete and the pastes an editable widget, the pastes text on the clipboard;
+//     selection, cut, delete and the pastes an editable widget, the pastes text on the clipboard.
+//     Both pastes are the widget's own paste (for a text edit, its insertFromMimeData), but for
+//     a widget that takes rich text the plain paste inserts the clipboard's text;
 //   a window: "performClose:", "performMiniaturize:", "performZoom:" (maximized or back);
 //   the application: "arrangeInFront:" (every visible window comes forward).
 // A command goes to the first object of the chain that performs it (a responder that does not
@@ -62,9 +64,16 @@ QObject *targetForAction(const QString &selector, QWidget *window = nullptr);
 // (and the action ended without an exception).
 bool sendActionAlongChain(const QString &selector, QObject *sender, QWidget *window = nullptr);
 
+// Whether asking if a paste can be performed reads the clipboard. Reading another program's
+// clipboard runs the event loop (and waits for that program), so what asks at every focus or
+// selection change takes the clipboard as holding text, and the clipboard is read only where it is
+// about to matter (a menu about to show, a key equivalent about to act).
+enum class ClipboardCheck { Read, AssumeText };
+
 // Whether some object of the chain answers the selector and, if it validates, allows it now.
 bool canPerformAction(const QString &selector, QWidget *window = nullptr);
 // The same over a chain taken once (responderChain), for many selectors in a row.
-bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain);
+bool canPerformActionInChain(const QString &selector, const QList<QObject *> &chain,
+                             ClipboardCheck clipboard = ClipboardCheck::Read);
 
 }  // namespace platform

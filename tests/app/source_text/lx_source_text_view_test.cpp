@@ -10,6 +10,7 @@
 #include "grabbed_picture.hpp"
 #include "message_capture.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/app/responder_chain.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -502,6 +504,13 @@ void paste(LXSourceTextView *view, const QString &text)
     view->paste();
 }
 
+// Edit ▸ Paste and Match Style, as the menu sends it along the view's chain.
+void paste_matching_style(LXSourceTextView *view, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    platform::sendActionAlongChain(QStringLiteral("pasteAsPlainText:"), nullptr, view);
+}
+
 void commit(LXSourceTextView *view, const QString &text)
 {
     QInputMethodEvent event;
@@ -521,6 +530,10 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
         {"a letter from the input method", 0, [](auto *view) { commit(view, QStringLiteral("ü")); }, false},
         {"two letters pasted over two", 2, [](auto *view) { paste(view, QStringLiteral("ab")); }, true},
         {"three letters pasted over two", 2, [](auto *view) { paste(view, QStringLiteral("abc")); }, false},
+        {"three letters pasted matching the style over two", 2,
+         [](auto *view) { paste_matching_style(view, QStringLiteral("abc")); }, false},
+        {"two lines with a Windows line end pasted over three", 3,
+         [](auto *view) { paste(view, QStringLiteral("a\r\nb")); }, true},
     };
     // A text at the limit, in lines.
     const QString line = QStringLiteral("Zeile für Zeile\n");
@@ -543,6 +556,144 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
             EXPECT_TRUE(after == full) << "the text is " << after.size() << " characters long";
             ASSERT_EQ(panels.notices.size(), 1);
             EXPECT_TRUE(panels.notices[0].contains(QString::number(LIMIT))) << panels.notices[0].toStdString();
+        }
+    }
+}
+
+// ---- pasting and dropping ----
+
+namespace {
+
+// Data that the clipboard lets go of while its text is read, as another program's clipboard may be
+// gone by the time a read returns (its owner quit, the clipboard changed).
+class VanishingData : public QMimeData {
+public:
+    explicit VanishingData(QString text) : text_(std::move(text)) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+protected:
+    QVariant retrieveData(const QString &, QMetaType) const override
+    {
+        const QString text = text_;
+        QApplication::clipboard()->setText(QStringLiteral("next"));  // deletes this data
+        return text;
+    }
+
+private:
+    QString text_;
+};
+
+struct PastedData {
+    const char *name;
+    std::function<QMimeData *()> make;
+    QString brings;  // what it puts into the text
+};
+
+QMimeData *with_text(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+QMimeData *with_html(const QString &html, const QString &text = {})
+{
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    if (!text.isEmpty())
+        data->setText(text);
+    return data;
+}
+
+QMimeData *with_picture()
+{
+    auto *data = new QMimeData;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    data->setImageData(picture);
+    return data;
+}
+
+struct InsertionWay {
+    const char *name;
+    std::function<void(LXSourceTextView *, QMimeData *)> insert;  // takes the data
+};
+
+// A drag from another program that enters the view and drops at its bottom right corner.
+void drop(LXSourceTextView *view, QMimeData *data)
+{
+    const std::unique_ptr<QMimeData> dropped(data);
+    QWidget *target = view->viewport();
+    const QPoint corner(target->width() - 1, target->height() - 1);
+    QDragEnterEvent enter(corner, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent event(corner, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// `after` is `before` with `brought` put in at one place.
+::testing::AssertionResult brought_in(const QString &before, const QString &after, const QString &brought)
+{
+    const qsizetype at = brought.isEmpty() ? 0 : after.indexOf(brought);
+    if (at < 0 || after.size() != before.size() + brought.size() ||
+        after.left(at) + after.mid(at + brought.size()) != before)
+        return ::testing::AssertionFailure() << "the text is \"" << after.toStdString() << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Whatever the clipboard or a drop holds, its text comes in once, as plain paragraphs in the typing
+// attributes and one undo step, or nothing comes in and no step is made. The data is not touched
+// after its text is read: data gone during the read crashed Qt's own insertion.
+TEST(SourceTextView, PasteAndDropReadTheDataOnceAndBringPlainTextOrNothing)
+{
+    const PastedData kinds[] = {
+        {"plain text with Windows and old Mac line ends", [] { return with_text("eins\r\nzwei\rdrei"); },
+         "eins\nzwei\ndrei"},
+        {"rich text", [] { return with_html("<b>fett</b> <i>schräg</i>", "fett schräg"); }, "fett schräg"},
+        {"HTML alone", [] { return with_html("<b>fett</b>"); }, ""},
+        {"a picture", with_picture, ""},
+        {"nothing", [] { return new QMimeData; }, ""},
+        {"data gone while its text is read", [] { return new VanishingData("weg"); }, "weg"},
+    };
+    const InsertionWay ways[] = {
+        {"Ctrl+V",
+         [](LXSourceTextView *view, QMimeData *data) {
+             QApplication::clipboard()->setMimeData(data);
+             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Paste and Match Style",
+         [](LXSourceTextView *view, QMimeData *data) {
+             QApplication::clipboard()->setMimeData(data);
+             platform::sendActionAlongChain(QStringLiteral("pasteAsPlainText:"), nullptr, view);
+         }},
+        {"drop", drop},
+    };
+    const QString before = QStringLiteral("Der Text. ");
+    for (const InsertionWay &way : ways) {
+        for (const PastedData &kind : kinds) {
+            SCOPED_TRACE(std::string(way.name) + ", " + kind.name);
+            Editor editor(before);
+            editor.view()->resize(400, 300);
+            editor.view()->moveCursor(QTextCursor::End);
+            way.insert(editor.view(), kind.make());
+            editor.settle();
+            const QString after = editor.text();
+            EXPECT_TRUE(brought_in(before, after, kind.brings));
+            EXPECT_EQ(editor.view()->document()->blockCount(), 1 + kind.brings.count(u'\n'));
+            for (int at = 0; at < after.size(); ++at) {
+                QTextCursor cursor(editor.view()->document());
+                cursor.setPosition(at + 1);
+                ASSERT_TRUE(cursor.charFormat().properties().isEmpty()) << "a format of its own at " << at;
+            }
+            platform::UndoManager *history = editor.document.undoManager();
+            ASSERT_EQ(history->canUndo(), !kind.brings.isEmpty());
+            if (kind.brings.isEmpty())
+                continue;
+            history->undo();
+            EXPECT_EQ(editor.text(), before);
+            EXPECT_FALSE(history->canUndo());
         }
     }
 }

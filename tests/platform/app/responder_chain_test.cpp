@@ -325,6 +325,62 @@ TEST(StandardActions, PasteAsPlainTextDropsTheFormatting)
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
 }
 
+// With nothing on the clipboard the data has no format, which Qt's own insertion into a text edit
+// cannot take: a paste brings nothing and the program goes on.
+TEST(StandardActions, PasteOfAnEmptyClipboardIntoATextEditBringsNothing)
+{
+    for (const char *selector : {"paste:", "pasteAsPlainText:"}) {
+        SCOPED_TRACE(selector);
+        QMainWindow window;
+        auto *rich = new QTextEdit("rich");
+        auto *plain = new QPlainTextEdit("plain");
+        auto *box = new QWidget;
+        auto *layout = new QVBoxLayout(box);
+        layout->addWidget(rich);
+        layout->addWidget(plain);
+        window.setCentralWidget(box);
+        for (QWidget *edit : {static_cast<QWidget *>(rich), static_cast<QWidget *>(plain)}) {
+            edit->setFocus();
+            QGuiApplication::clipboard()->setMimeData(new QMimeData);
+            EXPECT_TRUE(platform::sendActionAlongChain(selector, nullptr, &window));
+        }
+        EXPECT_EQ(rich->toPlainText(), "rich");
+        EXPECT_EQ(plain->toPlainText(), "plain");
+    }
+}
+
+// A check that runs at every focus or selection change takes the clipboard as holding text: reading
+// another program's clipboard runs the event loop.
+TEST(StandardActions, EnablingMayLeaveTheClipboardUnread)
+{
+    class CountingData : public QMimeData {
+    public:
+        explicit CountingData(int *reads) : reads_(reads) {}
+        QStringList formats() const override
+        {
+            ++*reads_;
+            return QMimeData::formats();
+        }
+
+    private:
+        int *reads_;
+    };
+    QMainWindow window;
+    auto *edit = new QTextEdit;
+    window.setCentralWidget(edit);
+    edit->setFocus();
+    int reads = 0;
+    QGuiApplication::clipboard()->setMimeData(new CountingData(&reads));  // empty
+    const QList<QObject *> chain = platform::responderChain(&window);
+
+    EXPECT_TRUE(platform::canPerformActionInChain("paste:", chain, platform::ClipboardCheck::AssumeText));
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(platform::canPerformActionInChain("paste:", chain, platform::ClipboardCheck::Read));
+    EXPECT_GT(reads, 0);
+    edit->setReadOnly(true);
+    EXPECT_FALSE(platform::canPerformActionInChain("paste:", chain, platform::ClipboardCheck::AssumeText));
+}
+
 TEST(StandardActions, WindowAndApplicationCommands)
 {
     EXPECT_FALSE(platform::canPerformAction("arrangeInFront:"));  // no window to bring forward

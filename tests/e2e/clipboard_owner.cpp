@@ -1,0 +1,101 @@
+// kestro-e2e-clipboard: another X client that owns the CLIPBOARD selection, for the end-to-end
+// paste test. It is what a word processor, a browser or an image viewer is to the program when the
+// user has copied something there.
+//
+//   kestro-e2e-clipboard KIND FILE
+//
+// KIND says what it offers, made from the UTF-8 text in FILE:
+//   text   the text alone (text/plain);
+//   rich   the text as HTML, bold and italic, and as plain text, as a word processor offers it;
+//   html   the text as HTML alone (no text/plain);
+//   image  a picture alone (FILE is not read);
+//   quit   the text alone, and it ends the moment it is asked for it, without an answer, as a
+//          program does that quits while another pastes from it.
+// It prints "owned" on standard output once it owns the selection, then serves it until it is
+// killed (for quit: until it is asked, when it prints "asked" and ends). Exit status 2 for a wrong
+// call, 1 when it cannot own the selection.
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Ends the process when anyone asks for its data: the selection's owner is gone mid-paste.
+class QuittingData : public QMimeData {
+protected:
+    QVariant retrieveData(const QString &, QMetaType) const override
+    {
+        std::printf("asked\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+};
+
+QString file_text(const char *path)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QMimeData *offer(const char *kind, const char *path)
+{
+    if (std::strcmp(kind, "image") == 0) {
+        auto *data = new QMimeData;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        data->setImageData(picture);
+        return data;
+    }
+    const QString text = file_text(path);
+    const QString html = QStringLiteral("<html><body><p><b><i>%1</i></b></p></body></html>").arg(text.toHtmlEscaped());
+    if (std::strcmp(kind, "text") == 0 || std::strcmp(kind, "quit") == 0) {
+        QMimeData *data = std::strcmp(kind, "quit") == 0 ? new QuittingData : new QMimeData;
+        data->setText(text);
+        return data;
+    }
+    if (std::strcmp(kind, "rich") == 0) {
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        data->setText(text);
+        return data;
+    }
+    if (std::strcmp(kind, "html") == 0) {
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        return data;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|image|quit FILE\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");  // the real X server, whatever the caller's environment says
+    QGuiApplication app(argc, argv);
+    QMimeData *data = offer(argv[1], argv[2]);
+    if (!data) {
+        std::fprintf(stderr, "kestro-e2e-clipboard: unknown kind %s\n", argv[1]);
+        return 2;
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+        std::fprintf(stderr, "kestro-e2e-clipboard: cannot own the clipboard\n");
+        return 1;
+    }
+    std::printf("owned\n");
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}
