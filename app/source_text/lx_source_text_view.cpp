@@ -326,8 +326,16 @@ void LXSourceTextView::inputMethodEvent(QInputMethodEvent *event)
 
 void LXSourceTextView::insertFromMimeData(const QMimeData *source)
 {
-    if (admits(source->text()))
-        QTextEdit::insertFromMimeData(source);
+    const QString text = source->text();
+    if (text.isEmpty() || !admits(text))
+        return;
+    // Inserted as typed text, so that each new paragraph takes the style of the one it splits
+    // from: QTextEdit pastes a plain-text fragment, whose paragraphs carry the default format and
+    // would stand apart from the text around them.
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 bool LXSourceTextView::admits(const QString &inserted)

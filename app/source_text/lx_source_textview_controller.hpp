@@ -132,6 +132,7 @@ private:
     void ungap_selection();
     void make_highlighters();
     void drop_highlighters();
+    void show_caret_after_history();
 
     QPointer<LXSourceTextView> view_;
     platform::TextStorage *text_storage_ = nullptr;
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<LXGapRepeatsHighlighter> gap_repeat_highlighter_;
     QMetaObject::Connection caret_connection_;
     QMetaObject::Connection view_destroyed_connection_;
+    bool caret_shown_later_ = false;
     // Made with the text storage, after the highlighters.
     std::unique_ptr<LXSourceEditChain> edit_chain_;
 };

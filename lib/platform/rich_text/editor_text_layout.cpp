@@ -1,5 +1,7 @@
 #include "editor_text_layout.hpp"
 
+#include "platform/foundation/invariants.hpp"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -45,6 +47,8 @@ constexpr std::size_t LAID_OUT_AT_ONCE = 64;
 constexpr qint64 STEP_MS = 3;
 constexpr int STEP_INTERVAL_MS = 10;
 constexpr int IDLE_MS = 250;
+// No view shows more of a text than this many pixels, nor more than its screen's height.
+constexpr qreal TALLEST_VIEW = 2160;
 
 // What QTextDocumentLayout scales lengths by for a paint device of its own: its resolution over
 // the screen's.
@@ -72,6 +76,14 @@ Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment align
     return alignment;
 }
 
+qreal tallestView()
+{
+    qreal tallest = TALLEST_VIEW;
+    for (const QScreen *screen : QGuiApplication::screens())
+        tallest = std::max<qreal>(tallest, screen->geometry().height());
+    return tallest;
+}
+
 struct LineHeights {
     Fixed advance = 0;     // to the next line
     Fixed bottom = 0;      // where the paragraph ends if this is its last line
@@ -95,7 +107,16 @@ LineHeights lineHeights(const QTextBlockFormat &format, const QTextLine &line, q
 
 }  // namespace
 
-EditorTextLayout::EditorTextLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document) {}
+EditorTextLayout::EditorTextLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document)
+{
+    // QTextDocument tells those who follow its changes before it tells its layout, and they may
+    // ask the layout where a paragraph stands (a highlighter finding what is in view): made
+    // first, this connection has the layout follow the change before anyone else hears of it.
+    // QTextDocument's own call comes after them all, with what they changed too, and lays that
+    // out again.
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) { documentChanged(from, removed, added); });
+}
 
 EditorTextLayout::~EditorTextLayout() = default;
 
@@ -143,15 +164,17 @@ void EditorTextLayout::documentChanged(int from, int removed, int added)
         forget();
         return;
     }
-    frame_ = readFrame();
-    const bool whole =
-        (removed == 0 && added == text->characterCount()) || forgotten_ || laid_width_ != text->pageSize().width();
+    const Frame frame = readFrame();
+    const bool whole = (removed == 0 && added == text->characterCount()) || forgotten_ ||
+                       laid_width_ != text->pageSize().width() || !(frame == frame_);
+    frame_ = frame;
     if (whole)
         restart();
     else
         replace(from, added);
     if (!isComplete())
         background_.start(IDLE_MS, this);
+    checkInvariants();
 }
 
 void EditorTextLayout::forget()
@@ -159,7 +182,7 @@ void EditorTextLayout::forget()
     forgotten_ = true;
     background_.stop();
     paragraphs_.clear();
-    widest_ = 0;
+    overhanging_.clear();
     prefix_.clear();
     prefix_valid_ = 0;
     total_ = 0;
@@ -175,6 +198,7 @@ void EditorTextLayout::restart()
     paragraphs_.assign(blocks, Paragraph());
     prefix_.assign(blocks + 1, 0);
     markUnlaid(0, blocks, document()->begin());
+    layoutShown();
     emit documentSizeChanged(documentSize());
     emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
 }
@@ -204,22 +228,17 @@ void EditorTextLayout::replace(int from, int added)
     // With the spacing before the paragraph after the change, which depends on the last one.
     const Fixed old_height = heightOf(start, std::min(std::size_t(old_end) + 1, old_count));
 
-    total_ -= heightOf(start, std::size_t(old_end));
-    widest_ = -1;
-    paragraphs_.erase(paragraphs_.begin() + qsizetype(start), paragraphs_.begin() + old_end);
-    paragraphs_.insert(paragraphs_.begin() + qsizetype(start), new_end - start, Paragraph());
-    prefix_.resize(new_count + 1);
-    prefix_valid_ = std::min(prefix_valid_, start + 1);
-    if (first_unlaid_ >= std::size_t(old_end))
-        first_unlaid_ = first_unlaid_ + new_end - std::size_t(old_end);
-    else
-        first_unlaid_ = std::min(first_unlaid_, start);
-
     if (new_end - start <= LAID_OUT_AT_ONCE) {
+        resize(start, std::size_t(old_end), new_end);
         QTextBlock block = first;
         for (auto i = start; i < new_end; ++i, block = block.next())
             layoutBlock(i, block);
+    } else if (new_count == old_count) {
+        // Rewritten in place (gaps made or removed all over, and undone): each paragraph most
+        // likely keeps about the height it had, a far better estimate than its length.
+        markRelaid(start, new_end, first);
     } else {
+        resize(start, std::size_t(old_end), new_end);
         markUnlaid(start, new_end, first);
     }
     if (new_end < new_count) {
@@ -238,6 +257,20 @@ void EditorTextLayout::replace(int from, int added)
     emit update(QRectF(0, toReal(top), qreal(INT_MAX), height));
 }
 
+void EditorTextLayout::resize(std::size_t start, std::size_t old_end, std::size_t new_end)
+{
+    for (auto i = start; i < old_end; ++i)
+        set(i, Paragraph());
+    paragraphs_.erase(paragraphs_.begin() + qsizetype(start), paragraphs_.begin() + qsizetype(old_end));
+    paragraphs_.insert(paragraphs_.begin() + qsizetype(start), new_end - start, Paragraph());
+    prefix_.resize(count() + 1);
+    prefix_valid_ = std::min(prefix_valid_, start + 1);
+    if (first_unlaid_ >= old_end)
+        first_unlaid_ = first_unlaid_ + new_end - old_end;
+    else
+        first_unlaid_ = std::min(first_unlaid_, start);
+}
+
 EditorTextLayout::Fixed EditorTextLayout::heightOf(std::size_t from, std::size_t to) const
 {
     Fixed height = 0;
@@ -251,6 +284,16 @@ void EditorTextLayout::markUnlaid(std::size_t from, std::size_t to, QTextBlock b
     for (auto i = from; i < to && block.isValid(); ++i, block = block.next()) {
         block.clearLayout();
         set(i, Paragraph{0, estimate(block), 0, false});
+    }
+    first_unlaid_ = std::min(first_unlaid_, from);
+}
+
+void EditorTextLayout::markRelaid(std::size_t from, std::size_t to, QTextBlock block) const
+{
+    for (auto i = from; i < to && block.isValid(); ++i, block = block.next()) {
+        block.clearLayout();
+        const Paragraph &kept = paragraphs_[i];
+        set(i, Paragraph{kept.spacing, block.isVisible() ? kept.height : 0, kept.width, false});
     }
     first_unlaid_ = std::min(first_unlaid_, from);
 }
@@ -288,17 +331,28 @@ void EditorTextLayout::set(std::size_t index, const Paragraph &paragraph) const
 {
     Paragraph &kept = paragraphs_[index];
     const Fixed change = paragraph.spacing + paragraph.height - kept.spacing - kept.height;
-    if (widest_ >= 0) {
-        if (paragraph.width >= widest_)
-            widest_ = paragraph.width;
-        else if (kept.width >= widest_)
-            widest_ = -1;  // found again when asked for
+    if (kept.width != paragraph.width) {
+        countWidth(kept.width, -1);
+        countWidth(paragraph.width, 1);
     }
     kept = paragraph;
     if (change == 0)
         return;
     total_ += change;
     prefix_valid_ = std::min(prefix_valid_, index + 1);
+}
+
+void EditorTextLayout::countWidth(Fixed width, int change) const
+{
+    if (!passesPage(width))
+        return;
+    if (change > 0) {
+        ++overhanging_[width];
+        return;
+    }
+    const auto counted = overhanging_.find(width);
+    if (counted != overhanging_.end() && --counted->second == 0)
+        overhanging_.erase(counted);
 }
 
 void EditorTextLayout::layoutBlock(std::size_t index, const QTextBlock &block) const
@@ -410,6 +464,7 @@ bool EditorTextLayout::layoutOnward(More more) const
         if (!paragraphs_[i].laid_out)
             layoutBlock(i, block);
     advanceLaidOut();
+    checkInvariants();
     return documentSize() != before;
 }
 
@@ -424,6 +479,12 @@ void EditorTextLayout::layoutDownTo(qreal y) const
     const Fixed limit = toFixed(y);
     if (layoutOnward([this, limit](std::size_t i) { return regionTop(i) <= limit; }))
         sizeChangedLater();
+}
+
+void EditorTextLayout::layoutShown() const
+{
+    const Fixed limit = toFixed(tallestView());
+    layoutOnward([this, limit](std::size_t i) { return regionTop(i) <= limit; });
 }
 
 void EditorTextLayout::layoutAll()
@@ -502,12 +563,8 @@ QSizeF EditorTextLayout::documentSize() const
     if (!canLayout())
         return {};
     // As wide as the page, or as the widest line where one is wider.
-    if (widest_ < 0) {
-        widest_ = 0;
-        for (const Paragraph &paragraph : paragraphs_)
-            widest_ = std::max(widest_, paragraph.width);
-    }
-    const Fixed width = std::max(frame_.right - frame_.left, widest_) + frame_.margins;
+    const Fixed widest = overhanging_.empty() ? 0 : overhanging_.rbegin()->first;
+    const Fixed width = std::max(pageWidth(), widest) + frame_.margins;
     return {toReal(width), toReal(frame_.top + total_ + frame_.bottom)};
 }
 
@@ -654,6 +711,49 @@ void EditorTextLayout::drawBlock(QPainter *painter, const PaintContext &context,
         lines->drawCursor(painter, QPointF(), at, cursor_width_);
     }
     painter->setPen(pen);
+}
+
+// ---- invariants ----
+
+void EditorTextLayout::checkInvariants() const
+{
+    if constexpr (invariants::CHECKED) {
+        if (const QString what = brokenInvariant(); !what.isEmpty())
+            invariants::broken("EditorTextLayout", what);
+    }
+}
+
+QString EditorTextLayout::brokenInvariant() const
+{
+    if (forgotten_ || !document() || document()->pageSize().isNull())
+        return paragraphs_.empty() && total_ == 0 && overhanging_.empty()
+                   ? QString()
+                   : QStringLiteral("paragraphs kept without a page");
+    if (count() != std::size_t(document()->blockCount()))
+        return QStringLiteral("%1 paragraphs for %2 blocks").arg(count()).arg(document()->blockCount());
+    if (prefix_.size() != count() + 1 || prefix_valid_ > prefix_.size())
+        return QStringLiteral("prefix sums for %1 paragraphs, %2 of them valid").arg(prefix_.size()).arg(prefix_valid_);
+    if (first_unlaid_ > count())
+        return QStringLiteral("first paragraph not laid out %1 of %2").arg(first_unlaid_).arg(count());
+    Fixed sum = 0;
+    std::map<Fixed, std::size_t> widths;
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Paragraph &paragraph = paragraphs_[i];
+        if (i < prefix_valid_ && prefix_[i] != sum)
+            return QStringLiteral("prefix sum %1 is %2, not %3").arg(i).arg(prefix_[i]).arg(sum);
+        if (i < first_unlaid_ && !paragraph.laid_out)
+            return QStringLiteral("paragraph %1 not laid out, before %2").arg(i).arg(first_unlaid_);
+        if (passesPage(paragraph.width))
+            ++widths[paragraph.width];
+        sum += paragraph.spacing + paragraph.height;
+    }
+    if (prefix_valid_ > count() && prefix_[count()] != sum)
+        return QStringLiteral("last prefix sum is %1, not %2").arg(prefix_[count()]).arg(sum);
+    if (total_ != sum)
+        return QStringLiteral("total %1, not %2").arg(total_).arg(sum);
+    if (widths != overhanging_)
+        return QStringLiteral("%1 widths counted past the page, not %2").arg(overhanging_.size()).arg(widths.size());
+    return {};
 }
 
 }  // namespace platform
