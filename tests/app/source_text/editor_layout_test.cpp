@@ -1,8 +1,9 @@
 // The editor's layout in a real document window on a long text: however it was edited (typing,
 // right-to-left letters among them, pastes of several lines, undo and redo through the document's
-// history, the whole text deleted and brought back, the window resized), every paragraph stands
-// where a fresh window on the same text puts it; and after undo and redo of a command that
-// rewrites the whole text, the caret is in view.
+// history, the whole text deleted and brought back, the window resized), every paragraph is laid
+// out as Qt's own layout lays it out, and the paragraphs are those of the same text opened in a
+// fresh window; and after undo and redo of a command that rewrites the whole text, the caret is
+// in view.
 
 #include "../window/window_test_support.hpp"
 
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 using namespace window_test;
@@ -37,7 +39,7 @@ void PrintTo(const QRectF &rect, std::ostream *out)
 namespace {
 
 // `pages` pages of lines of about 80 characters, every fifth line ending a paragraph, with a gap
-// every 200 characters or so; the same text every run.
+// with a long hint every 200 characters or so; the same text every run.
 QString long_text(int pages)
 {
     static const QStringList words = {"Der",    "Lehrer", "schreibt", "einen",   "kurzen", "Text",   "über",  "die",
@@ -53,7 +55,10 @@ QString long_text(int pages)
     int lines = 0;
     int count = 0;
     while (text.size() < pages * 2500) {
-        text += ++count % 30 == 0 ? u'_' + next() + u'_' : next();
+        if (++count % 30 == 0)
+            text += u'_' + next() + QStringLiteral(" [a hint as long as most of a line, which takes room]_");
+        else
+            text += next();
         if (text.size() - line_start < 80) {
             text += u' ';
             continue;
@@ -130,7 +135,7 @@ void put_caret(LXSourceTextView *view, int position)
     view->setTextCursor(caret);
 }
 
-TEST_F(EditorLayout, RandomEditsLeaveEveryParagraphWhereAFreshWindowPutsIt)
+TEST_F(EditorLayout, RandomEditsLeaveTheParagraphsOfAFreshLayout)
 {
     const QSize sizes[] = {{1000, 700}, {760, 480}, {900, 640}};
     WindowedDocument *edited = open(long_text(200), sizes[0]);
@@ -188,26 +193,43 @@ TEST_F(EditorLayout, RandomEditsLeaveEveryParagraphWhereAFreshWindowPutsIt)
     edited->controller->window()->resize(size);
     settle(view);
 
-    WindowedDocument *fresh = open(edited->document->source_string(), size);
-    LXSourceTextView *fresh_view = editor(*fresh);
-    ASSERT_EQ(fresh_view->viewport()->width(), view->viewport()->width());
-    ASSERT_EQ(fresh_view->document()->blockCount(), view->document()->blockCount());
-    const QAbstractTextDocumentLayout *ours = view->document()->documentLayout();
-    const QAbstractTextDocumentLayout *theirs = fresh_view->document()->documentLayout();
+    // Laid out as Qt's own layout lays out the same paragraphs, with the same formats (the
+    // highlighter's among them: a hint's letter spacing wraps lines otherwise).
+    const QTextDocument *shown = view->document();
+    std::unique_ptr<QTextDocument> copy(shown->clone());
+    copy->setDefaultFont(shown->defaultFont());
+    copy->setDefaultTextOption(shown->defaultTextOption());
+    for (QTextBlock from = shown->begin(), to = copy->begin(); from.isValid(); from = from.next(), to = to.next())
+        to.layout()->setFormats(from.layout()->formats());
+    copy->setPageSize(QSizeF(view->viewport()->width(), -1));
+    const QAbstractTextDocumentLayout *ours = shown->documentLayout();
+    const QAbstractTextDocumentLayout *qts = copy->documentLayout();
+    EXPECT_EQ(ours->documentSize(), qts->documentSize());
     int wrong = 0;
-    for (QTextBlock block = view->document()->begin(), other = fresh_view->document()->begin();
-         block.isValid() && wrong < 5; block = block.next(), other = other.next()) {
+    for (QTextBlock block = shown->begin(), other = copy->begin(); block.isValid() && wrong < 5;
+         block = block.next(), other = other.next()) {
         const QRectF rect = ours->blockBoundingRect(block);
-        const QRectF expected = theirs->blockBoundingRect(other);
-        if (rect != expected)
-            ++wrong;
+        const QRectF expected = qts->blockBoundingRect(other);
+        wrong += rect != expected ? 1 : 0;
         EXPECT_EQ(rect, expected) << "paragraph " << block.blockNumber() << ": " << block.text().toStdString();
     }
-    EXPECT_EQ(ours->documentSize(), theirs->documentSize());
+
+    // And the paragraphs are those of the same text opened afresh.
+    WindowedDocument *fresh = open(edited->document->source_string(), size);
+    const QTextDocument *opened = editor(*fresh)->document();
+    ASSERT_EQ(opened->blockCount(), shown->blockCount());
+    wrong = 0;
+    for (QTextBlock block = shown->begin(), other = opened->begin(); block.isValid() && wrong < 5;
+         block = block.next(), other = other.next()) {
+        wrong += block.blockFormat() != other.blockFormat() ? 1 : 0;
+        EXPECT_TRUE(block.blockFormat() == other.blockFormat())
+            << "paragraph " << block.blockNumber() << ": " << block.text().toStdString();
+    }
 }
 
 // Remove all gaps at the end of a long text, then undo and redo it through the document's history
-// (as the Edit menu does): the caret at the end stays in view.
+// (as the Edit menu does): the caret at the end stays in view, though the undo makes the text
+// longer by many lines.
 TEST_F(EditorLayout, UndoAndRedoOfARewriteKeepTheCaretInView)
 {
     WindowedDocument *made = open(long_text(200), QSize(1000, 700));
