@@ -111,11 +111,12 @@ EditorTextLayout::EditorTextLayout(QTextDocument *document) : QAbstractTextDocum
 {
     // QTextDocument tells those who follow its changes before it tells its layout, and they may
     // ask the layout where a paragraph stands (a highlighter finding what is in view): made
-    // first, this connection has the layout follow the change before anyone else hears of it.
-    // QTextDocument's own call comes after them all, with what they changed too, and lays that
-    // out again.
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int from, int removed, int added) { documentChanged(from, removed, added); });
+    // first, this connection hears of the change before them, and whoever asks before
+    // QTextDocument's own call has the layout follow it first. That call comes after them all,
+    // with what they changed too, and is followed whole.
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        reported_ = Change{from, removed, added};
+    });
 }
 
 EditorTextLayout::~EditorTextLayout() = default;
@@ -152,6 +153,21 @@ EditorTextLayout::Frame EditorTextLayout::readFrame() const
 
 void EditorTextLayout::documentChanged(int from, int removed, int added)
 {
+    reported_.reset();
+    follow(from, removed, added);
+}
+
+void EditorTextLayout::catchUp() const
+{
+    if (!reported_)
+        return;
+    const Change change = *reported_;
+    reported_.reset();
+    const_cast<EditorTextLayout *>(this)->follow(change.from, change.removed, change.added);
+}
+
+void EditorTextLayout::follow(int from, int removed, int added)
+{
     QTextDocument *text = document();
     if (text->pageSize().isNull()) {
         // Without a page the paragraphs are only forgotten; they are laid out again once it
@@ -164,12 +180,14 @@ void EditorTextLayout::documentChanged(int from, int removed, int added)
         forget();
         return;
     }
+    const qreal width_before = size().width();
+    const Fixed page_before = pageWidth();
     const Frame frame = readFrame();
     const bool whole = (removed == 0 && added == text->characterCount()) || forgotten_ ||
                        laid_width_ != text->pageSize().width() || !(frame == frame_);
     frame_ = frame;
     if (whole)
-        restart();
+        restart(width_before, page_before);
     else
         replace(from, added);
     if (!isComplete())
@@ -180,6 +198,7 @@ void EditorTextLayout::documentChanged(int from, int removed, int added)
 void EditorTextLayout::forget()
 {
     forgotten_ = true;
+    shown_pending_ = false;
     background_.stop();
     paragraphs_.clear();
     overhanging_.clear();
@@ -189,8 +208,11 @@ void EditorTextLayout::forget()
     first_unlaid_ = 0;
 }
 
-void EditorTextLayout::restart()
+void EditorTextLayout::restart(qreal width_before, Fixed page_before)
 {
+    std::vector<Paragraph> before;
+    if (!forgotten_ && count() == std::size_t(document()->blockCount()))
+        before.swap(paragraphs_);
     forget();
     forgotten_ = false;
     laid_width_ = document()->pageSize().width();
@@ -198,8 +220,11 @@ void EditorTextLayout::restart()
     paragraphs_.assign(blocks, Paragraph());
     prefix_.assign(blocks + 1, 0);
     markUnlaid(0, blocks, document()->begin());
-    layoutShown();
-    emit documentSizeChanged(documentSize());
+    if (!before.empty())
+        estimateFrom(before, page_before);
+    // Where QTextEdit's guard can keep the scroll bar as it was: a page narrower than the text was.
+    shown_pending_ = laid_width_ < width_before;
+    emit documentSizeChanged(size());
     emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
 }
 
@@ -220,11 +245,11 @@ void EditorTextLayout::replace(int from, int added)
     const std::size_t new_end = std::size_t(last.blockNumber()) + 1;
     const auto old_end = qsizetype(new_end) - qsizetype(new_count) + qsizetype(old_count);
     if (old_end <= qsizetype(start) || std::size_t(old_end) > old_count) {
-        restart();  // a report that does not fit what is known: start over
+        restart(-1, pageWidth());  // a report that does not fit what is known: start over
         return;
     }
     const Fixed top = regionTop(start);
-    const QSizeF old_size = documentSize();
+    const QSizeF old_size = size();
     // With the spacing before the paragraph after the change, which depends on the last one.
     const Fixed old_height = heightOf(start, std::min(std::size_t(old_end) + 1, old_count));
 
@@ -249,8 +274,8 @@ void EditorTextLayout::replace(int from, int added)
     advanceLaidOut();
 
     const Fixed new_height = heightOf(start, std::min(new_end + 1, new_count));
-    if (documentSize() != old_size)
-        emit documentSizeChanged(documentSize());
+    if (size() != old_size)
+        emit documentSizeChanged(size());
     // What moved is to be drawn again: the changed paragraphs, and all below if their height
     // changed.
     const qreal height = new_height == old_height ? toReal(new_height) : qreal(INT_MAX);
@@ -286,6 +311,21 @@ void EditorTextLayout::markUnlaid(std::size_t from, std::size_t to, QTextBlock b
         set(i, Paragraph{0, estimate(block), 0, false});
     }
     first_unlaid_ = std::min(first_unlaid_, from);
+}
+
+// The same paragraphs laid out afresh (a new page width, font or text option): each is estimated
+// from the height it had, in lines of the width it has now.
+void EditorTextLayout::estimateFrom(const std::vector<Paragraph> &before, Fixed page_before) const
+{
+    const Fixed page = pageWidth();
+    const bool scaled = page_before > 0 && page > 0 && page_before != page;
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Paragraph &kept = before[i];
+        Fixed height = kept.height;
+        if (scaled && height > 0)
+            height = std::max(line_estimate_, Fixed(std::ceil(qreal(height) * qreal(page_before) / qreal(page))));
+        set(i, Paragraph{kept.spacing, height, 0, false});
+    }
 }
 
 void EditorTextLayout::markRelaid(std::size_t from, std::size_t to, QTextBlock block) const
@@ -458,14 +498,14 @@ bool EditorTextLayout::layoutOnward(More more) const
     advanceLaidOut();
     if (first_unlaid_ >= count())
         return false;
-    const QSizeF before = documentSize();
+    const QSizeF before = size();
     QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
     for (auto i = first_unlaid_; i < count() && block.isValid() && more(i); ++i, block = block.next())
         if (!paragraphs_[i].laid_out)
             layoutBlock(i, block);
     advanceLaidOut();
     checkInvariants();
-    return documentSize() != before;
+    return size() != before;
 }
 
 void EditorTextLayout::layoutThrough(std::size_t index) const
@@ -483,12 +523,14 @@ void EditorTextLayout::layoutDownTo(qreal y) const
 
 void EditorTextLayout::layoutShown() const
 {
+    shown_pending_ = false;
     const Fixed limit = toFixed(tallestView());
     layoutOnward([this, limit](std::size_t i) { return regionTop(i) <= limit; });
 }
 
 void EditorTextLayout::layoutAll()
 {
+    catchUp();
     if (canLayout() && count() > 0)
         layoutThrough(count() - 1);
     background_.stop();
@@ -496,6 +538,7 @@ void EditorTextLayout::layoutAll()
 
 bool EditorTextLayout::isComplete() const
 {
+    catchUp();
     advanceLaidOut();
     return first_unlaid_ >= count();
 }
@@ -504,11 +547,12 @@ void EditorTextLayout::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == size_changed_.timerId()) {
         size_changed_.stop();
-        emit documentSizeChanged(documentSize());
+        emit documentSizeChanged(size());
         return;
     }
     if (event->timerId() != background_.timerId())
         return QAbstractTextDocumentLayout::timerEvent(event);
+    catchUp();
     QElapsedTimer step;
     step.start();
     const bool resized = canLayout() && layoutOnward([&step](std::size_t) { return !step.hasExpired(STEP_MS); });
@@ -517,7 +561,7 @@ void EditorTextLayout::timerEvent(QTimerEvent *event)
     else
         background_.start(STEP_INTERVAL_MS, this);
     if (resized)
-        emit documentSizeChanged(documentSize());
+        emit documentSizeChanged(size());
 }
 
 void EditorTextLayout::sizeChangedLater() const
@@ -560,6 +604,14 @@ void EditorTextLayout::place(std::size_t index, const QTextBlock &block) const
 
 QSizeF EditorTextLayout::documentSize() const
 {
+    catchUp();
+    if (shown_pending_ && canLayout())
+        layoutShown();
+    return size();
+}
+
+QSizeF EditorTextLayout::size() const
+{
     if (!canLayout())
         return {};
     // As wide as the page, or as the widest line where one is wider.
@@ -577,6 +629,7 @@ QRectF EditorTextLayout::frameBoundingRect(QTextFrame *frame) const
 
 QRectF EditorTextLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    catchUp();
     if (!canLayout() || !block.isValid() || !block.isVisible())
         return {};
     const auto index = std::size_t(block.blockNumber());
@@ -594,6 +647,7 @@ QRectF EditorTextLayout::blockBoundingRect(const QTextBlock &block) const
 
 int EditorTextLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
+    catchUp();
     if (!canLayout() || count() == 0)
         return -1;
     layoutDownTo(point.y());
@@ -648,6 +702,7 @@ int EditorTextLayout::hitBlock(const QTextBlock &block, const QPointF &point, Qt
 
 void EditorTextLayout::draw(QPainter *painter, const PaintContext &context)
 {
+    catchUp();
     if (!canLayout() || count() == 0)
         return;
     const bool clipped = context.clip.isValid();
@@ -656,7 +711,7 @@ void EditorTextLayout::draw(QPainter *painter, const PaintContext &context)
     else
         layoutAll();
     const QRectF bounds =
-        QRectF(QPointF(0, 0), documentSize()).adjusted(toReal(frame_.left), 0, toReal(frame_.left - frame_.margins), 0);
+        QRectF(QPointF(0, 0), size()).adjusted(toReal(frame_.left), 0, toReal(frame_.left - frame_.margins), 0);
     std::size_t index = clipped ? indexAt(toFixed(context.clip.top())) : 0;
     for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < count();
          block = block.next(), ++index) {

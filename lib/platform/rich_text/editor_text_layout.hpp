@@ -11,23 +11,26 @@
 // paragraph's rectangle, a caret moving there), always every paragraph down to the one asked
 // for, so what is shown never moves because a paragraph above it was laid out late; the rest is
 // laid out from the event loop in short steps, once the text has stopped changing for a moment.
-// Until a paragraph is laid out its height is estimated: from the height it had where an edit
-// rewrote it without adding or removing paragraphs, from its length otherwise. The document's
+// Until a paragraph is laid out its height is estimated: from the height it had where the page,
+// the font or the text option changed or an edit rewrote it without adding or removing
+// paragraphs (scaled to a new page width), from its length otherwise. The document's
 // size (and so the scroll bar) is the sum of laid out and estimated heights.
 //
-// A new page width (the view resized) or a new text lays the paragraphs out afresh, and as many
-// of them as the tallest view shows at once are laid out at once: QTextEdit reads the size right
-// after it sets the page, with its scroll bars held, and keeps a scroll bar hidden when the height
-// it reads is smaller than before and fits the view (its guard against a scroll bar that shows
-// and hides for ever). An estimate there would hide the scroll bar of a text that does not fit.
+// A new page width (the view resized) or a new text lays the paragraphs out afresh. When the page
+// is narrower than the text was, as many of them as the tallest view shows are laid out when the
+// size is next asked for: QTextEdit reads the size right after it sets a narrower page, with its
+// scroll bars held, and keeps its scroll bar as it was when the height it reads is smaller than
+// before and fits the view (its guard against a scroll bar that shows and hides for ever). An
+// estimate there would hide the scroll bar of a text that does not fit.
 //
 // The document is as wide as the page, or as its widest line where one reaches past it; only the
 // widths of such lines are kept (counted by width), so no edit makes a size query look at every
 // paragraph.
 //
-// The layout follows each change of the text as soon as QTextDocument reports it, before anyone
-// who follows the document hears of it, so that no one finds paragraphs that are not those of
-// the text (it must be made before anything else connects to the document).
+// QTextDocument reports a change to those who follow the document before it tells its layout; one
+// of them asking where a paragraph stands in between has the layout follow the change first, so
+// that no one finds paragraphs that are not those of the text (the layout must be made before
+// anything else connects to the document).
 //
 // A paragraph is laid out as QTextDocumentLayout lays out one of the root frame: the document's
 // margin and default text option, the paragraph's alignment, direction, margins, indents, tab
@@ -50,6 +53,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QTextBlockFormat;
@@ -110,8 +114,15 @@ private:
 
     bool canLayout() const;
     Frame readFrame() const;
+    // Follows a change of the text: the paragraphs it reached are laid out again.
+    void follow(int from, int removed, int added);
+    // Follows the change QTextDocument has reported to those who follow it but not yet to its
+    // layout, if there is one.
+    void catchUp() const;
     void forget();
-    void restart();
+    // Lays the text out afresh; `width_before` is how wide it was (negative when it was not), and
+    // `page_before` the page's width then.
+    void restart(qreal width_before, Fixed page_before);
     void replace(int from, int added);
     // The paragraphs from `start` to `old_end` give way to `new_end - start` new ones.
     void resize(std::size_t start, std::size_t old_end, std::size_t new_end);
@@ -129,6 +140,7 @@ private:
     Fixed estimate(const QTextBlock &block) const;
     void set(std::size_t index, const Paragraph &paragraph) const;
     void markUnlaid(std::size_t from, std::size_t to, QTextBlock block) const;
+    void estimateFrom(const std::vector<Paragraph> &before, Fixed page_before) const;
     // Marks them to be laid out again, their present heights and widths taken as the estimates.
     void markRelaid(std::size_t from, std::size_t to, QTextBlock block) const;
     Fixed heightOf(std::size_t from, std::size_t to) const;
@@ -136,8 +148,11 @@ private:
     // Every paragraph from the top down to `index`, or down to the one at height `y`.
     void layoutThrough(std::size_t index) const;
     void layoutDownTo(qreal y) const;
-    // From the top down to the height of the tallest view.
+    // From the top down to the height of the tallest view; after a fresh start, when the size is
+    // first asked for.
     void layoutShown() const;
+    // The size as it stands, laid out and estimated.
+    QSizeF size() const;
     template <typename More>
     bool layoutOnward(More more) const;
     void advanceLaidOut() const;
@@ -153,6 +168,13 @@ private:
 
     void sizeChangedLater() const;
 
+    struct Change {
+        int from = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    mutable std::optional<Change> reported_;
+    mutable bool shown_pending_ = false;
     // By block number.
     mutable std::vector<Paragraph> paragraphs_;
     // prefix_[i]: the heights of the paragraphs before i, spacing included; valid up to

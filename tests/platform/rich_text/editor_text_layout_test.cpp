@@ -371,12 +371,13 @@ TEST(EditorTextLayout, LaysOutTheRestWhenTheTextRests)
 
 namespace {
 
-// A new width lays out at once what a view can show: QTextEdit reads the height right after it
-// sets the width, and keeps its scroll bar hidden if the height it reads fits the view.
-TEST(EditorTextLayout, ANewWidthLaysOutAtOnceWhatAViewShows)
+// A narrower page lays out at once what a view can show: QTextEdit reads the height right after it
+// sets a narrower width, and keeps its scroll bar as it was if that height is smaller and fits
+// the view.
+TEST(EditorTextLayout, ANarrowerPageLaysOutAtOnceWhatAViewShows)
 {
     Twins twins(14);
-    for (const qreal width : {200.0, 320.0, 150.0}) {
+    for (const qreal width : {280.0, 200.0, 150.0}) {
         twins.setWidth(width);
         twins.fresh();
         EXPECT_EQ(twins.layout->documentSize(), twins.qts->documentLayout()->documentSize()) << width;
