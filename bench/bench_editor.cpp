@@ -255,6 +255,21 @@ void BM_CaretThroughGap(benchmark::State &state)
 }
 BENCHMARK(BM_CaretThroughGap)->Unit(benchmark::kMillisecond)->Iterations(100);
 
+// The window one step narrower or wider, the editor idle again: a new width lays the text out
+// afresh, at once as far as a view shows, the rest from the event loop later.
+void BM_ResizeWindow(benchmark::State &state)
+{
+    EditorWindow window(editorText());
+    if (!window.ok() || !window.window->window())
+        return state.SkipWithError("no document window");
+    int step = 0;
+    for (auto _ : state) {
+        window.window->window()->resize(step++ % 2 == 0 ? 1180 : 1200, 900);
+        idle();
+    }
+}
+BENCHMARK(BM_ResizeWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // Every noun of the 200 pages gapped as one undoable edit, the editor idle again; undone untimed.
 void BM_WordClassGapping(benchmark::State &state)
 {

@@ -3,6 +3,8 @@
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include "platform/foundation/invariants.hpp"
+
 #include <algorithm>
 
 namespace {
@@ -43,6 +45,7 @@ void LXTextAttributeTable::reset(const QString &text)
     rebuild_shifts(std::move(positions));
     length_ = text.size();
     ++revision_;
+    check_invariants(&text);
 }
 
 // --- marker positions: a base array and a Fenwick tree of suffix shifts ---
@@ -157,14 +160,20 @@ LXTextAttributeTable::Step LXTextAttributeTable::pair_next(std::pair<qsizetype, 
 // is paired), or to the end.
 void LXTextAttributeTable::pair_to_position(qsizetype position) const
 {
+    const std::size_t paired = gaps_.size();
     while (resume_ && (gaps_.empty() || marker_position(gaps_.back().open) < position))
         pair_next();
+    if (gaps_.size() != paired)
+        check_invariants();
 }
 
 void LXTextAttributeTable::pair_to_count(qsizetype count) const
 {
+    const std::size_t paired = gaps_.size();
     while (resume_ && qsizetype(gaps_.size()) < count)
         pair_next();
+    if (gaps_.size() != paired)
+        check_invariants();
 }
 
 // The paired gaps from `first` on lie wholly after an edit: they join the kept list (in front of
@@ -278,9 +287,11 @@ LXTextAttributeTable::EditResult LXTextAttributeTable::apply_edit(const QString 
     const qsizetype hi = first_marker_at_or_after(window.old_end());
     std::vector<qsizetype> new_markers;
     append_markers(text, window.position, window.position + window.added, new_markers);
-    if (lo == hi && new_markers.empty() && !changes_adjacency(lo, window.delta()))
-        return shift_markers(window, lo);
-    return repair_markers(window, lo, hi, new_markers);
+    const EditResult result = lo == hi && new_markers.empty() && !changes_adjacency(lo, window.delta())
+                                  ? shift_markers(window, lo)
+                                  : repair_markers(window, lo, hi, new_markers);
+    check_invariants(&text);
+    return result;
 }
 
 // Two markers side by side pair differently from two apart ("__x_" against "_ _"): an edit
@@ -468,4 +479,90 @@ std::shared_ptr<LXGap> LXTextAttributeTable::gap_object(qsizetype index, const Q
         entry.object = std::make_shared<LXGap>(text.mid(range.location, range.length));
     }
     return entry.object;
+}
+
+// --- invariants ---
+
+void LXTextAttributeTable::check_invariants(const QString *text) const
+{
+    if constexpr (platform::invariants::CHECKED) {
+        if (const QString what = broken_invariant(text); !what.isEmpty())
+            platform::invariants::broken("LXTextAttributeTable", what);
+    }
+}
+
+QString LXTextAttributeTable::broken_invariant(const QString *text) const
+{
+    if (tree_.size() != base_.size() + 1)
+        return QStringLiteral("%1 shifts for %2 markers").arg(tree_.size()).arg(base_.size());
+    const std::vector<qsizetype> positions = flat_positions();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i] < 0 || positions[i] >= length_ || (i > 0 && positions[i] <= positions[i - 1]))
+            return QStringLiteral("marker %1 at %2 out of order or past the text").arg(i).arg(positions[i]);
+    }
+    if (text) {
+        std::vector<qsizetype> markers;
+        append_markers(*text, 0, text->size(), markers);
+        if (markers != positions)
+            return QStringLiteral("%1 markers kept where the text holds %2, or elsewhere")
+                .arg(positions.size())
+                .arg(markers.size());
+    }
+    if (QString what = broken_pairing(); !what.isEmpty())
+        return what;
+    return broken_kept_gaps();
+}
+
+// The gaps paired so far are those the pairing from the first marker makes, in order.
+QString LXTextAttributeTable::broken_pairing() const
+{
+    const auto position = [this](qsizetype i) { return marker_position(i); };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < gaps_.size(); ++i) {
+        const GapEntry &gap = gaps_[i];
+        if (std::size_t(gap.open) != next)
+            return QStringLiteral("gap %1 opens at marker %2, not %3").arg(i).arg(gap.open).arg(next);
+        if (LXGapSyntax::closing_marker(gap.open, marker_count(), position) != gap.close)
+            return QStringLiteral("gap %1 closes at marker %2, which does not close it").arg(i).arg(gap.close);
+        next = std::size_t(gap.close) + 1;
+    }
+    if (resume_)
+        return *resume_ == next ? QString()
+                                : QStringLiteral("the pairing resumes at marker %1, not %2").arg(*resume_).arg(next);
+    if (LXGapSyntax::closing_marker(qsizetype(next), marker_count(), position) >= 0)
+        return QStringLiteral("the pairing ended with marker %1 still opening a gap").arg(next);
+    return {};
+}
+
+// The kept gaps, latest first, each with its markers; one that the pairing reaches right after the
+// one before it (no break between them) opens at the marker after that one's closing marker.
+QString LXTextAttributeTable::broken_kept_gaps() const
+{
+    if (!resume_ && !kept_.empty())
+        return QStringLiteral("%1 gaps kept with the pairing finished").arg(kept_.size());
+    qsizetype breaks = 0;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        const GapEntry &gap = kept_[i];
+        const qsizetype open = gap.open + kept_shift_;
+        const qsizetype close = gap.close + kept_shift_;
+        if (open < 0 || close <= open || close >= marker_count())
+            return QStringLiteral("kept gap %1 at markers %2 to %3 of %4")
+                .arg(i)
+                .arg(open)
+                .arg(close)
+                .arg(marker_count());
+        if (i > 0) {
+            const qsizetype next_open = kept_[i - 1].open + kept_shift_;
+            if (next_open <= open || (!gap.break_after && next_open != close + 1))
+                return QStringLiteral("kept gap %1 at markers %2 to %3, the next at %4")
+                    .arg(i)
+                    .arg(open)
+                    .arg(close)
+                    .arg(next_open);
+        }
+        breaks += gap.break_after ? 1 : 0;
+    }
+    if (breaks != kept_breaks_)
+        return QStringLiteral("%1 breaks counted among the kept gaps, not %2").arg(kept_breaks_).arg(breaks);
+    return {};
 }

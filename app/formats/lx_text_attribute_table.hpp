@@ -29,6 +29,15 @@
 // where it does not (the flip), it reports the rest of the text as changed, and the highlighter
 // styles it as it comes into view. Gaps whose markers and text are untouched keep their ids.
 //
+// What holds after every change (checked in Debug and sanitizer builds, see
+// platform/foundation/invariants.hpp): the marker positions rise strictly and lie within the
+// text, and after an edit they are exactly where the text holds a marker; the gaps paired so far
+// run from the first marker on, each opening right after the one before closed and closing where
+// LXGapSyntax::closing_marker closes it; the pairing resumes right after the last of them, or,
+// finished, leaves no marker that could open one more; the kept gaps lie among the markers in
+// reverse text order, each right behind the one before it unless a break lies between them, with
+// as many breaks counted as they hold.
+//
 // Positions are UTF-16 offsets into the plain text (each paragraph break one "\n", as
 // TextStorage::plainString gives it). The table does not hold the text; the calls that must read
 // it are given the text after the edit.
@@ -114,6 +123,10 @@ public:
     // request and kept while the gap keeps its id. `text` is the current text.
     std::shared_ptr<LXGap> gap_object(qsizetype index, const QString &text) const;
 
+    // What of the invariants above is broken, or nothing; `text`, where given, is the current
+    // text, against which the markers are checked too.
+    QString broken_invariant(const QString *text = nullptr) const;
+
 private:
     struct GapEntry {
         std::int32_t open = 0;  // marker indices
@@ -159,6 +172,9 @@ private:
     EditResult repair_markers(const EditWindow &window, qsizetype lo, qsizetype hi,
                               const std::vector<qsizetype> &new_markers);
     void renew(GapEntry &gap);
+    void check_invariants(const QString *text = nullptr) const;
+    QString broken_pairing() const;
+    QString broken_kept_gaps() const;
     void scan_hint(const GapEntry &gap, const QString &text) const;
     Range gap_range(const GapEntry &gap) const;
 
@@ -178,4 +194,7 @@ private:
     qsizetype length_ = 0;
     std::uint64_t revision_ = 0;
     mutable std::uint64_t next_id_ = 1;
+
+    // The tests' way in, to plant a fault for the invariant check to find.
+    friend class LXTextAttributeTableProbe;
 };

@@ -351,9 +351,10 @@ void LXSourceTextView::insert_pasted_text(QString text)
     text.replace(u'\r', u'\n');
     if (text.isEmpty() || !admits(text))
         return;
+    // Inserted as typed text: each new paragraph takes the style of the one it splits from (a
+    // pasted fragment's paragraphs would carry the default format), and no format of its own.
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    // No format of its own: the text takes the typing attributes, as typed text does.
     cursor.insertText(text, QTextCharFormat());
     cursor.endEditBlock();
     setTextCursor(cursor);

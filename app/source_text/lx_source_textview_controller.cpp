@@ -3,6 +3,7 @@
 #include "formats/lx_text_attribute_table.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
+#include "platform/foundation/undo_manager.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
@@ -62,10 +63,30 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
                                                           [this](int from, int to, bool structural) {
                                                               emit recolour_requested(from, to, structural);
                                                               repeats_follow_edit_later();
+                                                              show_caret_after_history();
                                                           });
         edit_chain_->set_highlighter(syntax_highlighter_);
     }
     update_counter();
+}
+
+// QTextEdit brings the caret into view after its own undo and redo; the document's history, which
+// takes their place, knows no view: once its step has changed the text, the view follows here.
+void LXSourceTextviewController::show_caret_after_history()
+{
+    LXDocumentInterface *owner = document();
+    const platform::UndoManager *history = owner ? owner->undoManager() : nullptr;
+    if (!history || !(history->isUndoing() || history->isRedoing()) || caret_shown_later_)
+        return;
+    caret_shown_later_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            caret_shown_later_ = false;
+            if (view_)
+                view_->ensureCursorVisible();
+        },
+        Qt::QueuedConnection);
 }
 
 QString LXSourceTextviewController::string() const

@@ -133,6 +133,7 @@ private:
     void make_highlighters();
     void drop_highlighters();
     void repeats_follow_edit_later();
+    void show_caret_after_history();
 
     QPointer<LXSourceTextView> view_;
     platform::TextStorage *text_storage_ = nullptr;
@@ -151,6 +152,7 @@ private:
     QMetaObject::Connection caret_connection_;
     QMetaObject::Connection view_destroyed_connection_;
     bool repeats_follow_queued_ = false;
+    bool caret_shown_later_ = false;
     // Made with the text storage, after the highlighters.
     std::unique_ptr<LXSourceEditChain> edit_chain_;
 };

@@ -1,5 +1,7 @@
 #include "editor_text_layout.hpp"
 
+#include "platform/foundation/invariants.hpp"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -45,6 +47,8 @@ constexpr std::size_t LAID_OUT_AT_ONCE = 64;
 constexpr qint64 STEP_MS = 3;
 constexpr int STEP_INTERVAL_MS = 10;
 constexpr int IDLE_MS = 250;
+// No view shows more of a text than this many pixels, nor more than its screen's height.
+constexpr qreal TALLEST_VIEW = 2160;
 
 // What QTextDocumentLayout scales lengths by for a paint device of its own: its resolution over
 // the screen's.
@@ -72,6 +76,14 @@ Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment align
     return alignment;
 }
 
+qreal tallestView()
+{
+    qreal tallest = TALLEST_VIEW;
+    for (const QScreen *screen : QGuiApplication::screens())
+        tallest = std::max<qreal>(tallest, screen->geometry().height());
+    return tallest;
+}
+
 struct LineHeights {
     Fixed advance = 0;     // to the next line
     Fixed bottom = 0;      // where the paragraph ends if this is its last line
@@ -95,7 +107,17 @@ LineHeights lineHeights(const QTextBlockFormat &format, const QTextLine &line, q
 
 }  // namespace
 
-EditorTextLayout::EditorTextLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document) {}
+EditorTextLayout::EditorTextLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document)
+{
+    // QTextDocument tells those who follow its changes before it tells its layout, and they may
+    // ask the layout where a paragraph stands (a highlighter finding what is in view): made
+    // first, this connection hears of the change before them, and whoever asks before
+    // QTextDocument's own call has the layout follow it first. That call comes after them all,
+    // with what they changed too, and is followed whole.
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        reported_ = Change{from, removed, added};
+    });
+}
 
 EditorTextLayout::~EditorTextLayout() = default;
 
@@ -131,6 +153,21 @@ EditorTextLayout::Frame EditorTextLayout::readFrame() const
 
 void EditorTextLayout::documentChanged(int from, int removed, int added)
 {
+    reported_.reset();
+    follow(from, removed, added);
+}
+
+void EditorTextLayout::catchUp() const
+{
+    if (!reported_)
+        return;
+    const Change change = *reported_;
+    reported_.reset();
+    const_cast<EditorTextLayout *>(this)->follow(change.from, change.removed, change.added);
+}
+
+void EditorTextLayout::follow(int from, int removed, int added)
+{
     QTextDocument *text = document();
     if (text->pageSize().isNull()) {
         // Without a page the paragraphs are only forgotten; they are laid out again once it
@@ -143,31 +180,39 @@ void EditorTextLayout::documentChanged(int from, int removed, int added)
         forget();
         return;
     }
-    frame_ = readFrame();
-    const bool whole =
-        (removed == 0 && added == text->characterCount()) || forgotten_ || laid_width_ != text->pageSize().width();
+    const qreal width_before = size().width();
+    const Fixed page_before = pageWidth();
+    const Frame frame = readFrame();
+    const bool whole = (removed == 0 && added == text->characterCount()) || forgotten_ ||
+                       laid_width_ != text->pageSize().width() || !(frame == frame_);
+    frame_ = frame;
     if (whole)
-        restart();
+        restart(width_before, page_before);
     else
         replace(from, added);
     if (!isComplete())
         background_.start(IDLE_MS, this);
+    checkInvariants();
 }
 
 void EditorTextLayout::forget()
 {
     forgotten_ = true;
+    shown_pending_ = false;
     background_.stop();
     paragraphs_.clear();
-    widest_ = 0;
+    overhanging_.clear();
     prefix_.clear();
     prefix_valid_ = 0;
     total_ = 0;
     first_unlaid_ = 0;
 }
 
-void EditorTextLayout::restart()
+void EditorTextLayout::restart(qreal width_before, Fixed page_before)
 {
+    std::vector<Paragraph> before;
+    if (!forgotten_ && count() == std::size_t(document()->blockCount()))
+        before.swap(paragraphs_);
     forget();
     forgotten_ = false;
     laid_width_ = document()->pageSize().width();
@@ -175,7 +220,11 @@ void EditorTextLayout::restart()
     paragraphs_.assign(blocks, Paragraph());
     prefix_.assign(blocks + 1, 0);
     markUnlaid(0, blocks, document()->begin());
-    emit documentSizeChanged(documentSize());
+    if (!before.empty())
+        estimateFrom(before, page_before);
+    // Where QTextEdit's guard can keep the scroll bar as it was: a page narrower than the text was.
+    shown_pending_ = laid_width_ < width_before;
+    emit documentSizeChanged(size());
     emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
 }
 
@@ -196,30 +245,25 @@ void EditorTextLayout::replace(int from, int added)
     const std::size_t new_end = std::size_t(last.blockNumber()) + 1;
     const auto old_end = qsizetype(new_end) - qsizetype(new_count) + qsizetype(old_count);
     if (old_end <= qsizetype(start) || std::size_t(old_end) > old_count) {
-        restart();  // a report that does not fit what is known: start over
+        restart(-1, pageWidth());  // a report that does not fit what is known: start over
         return;
     }
     const Fixed top = regionTop(start);
-    const QSizeF old_size = documentSize();
+    const QSizeF old_size = size();
     // With the spacing before the paragraph after the change, which depends on the last one.
     const Fixed old_height = heightOf(start, std::min(std::size_t(old_end) + 1, old_count));
 
-    total_ -= heightOf(start, std::size_t(old_end));
-    widest_ = -1;
-    paragraphs_.erase(paragraphs_.begin() + qsizetype(start), paragraphs_.begin() + old_end);
-    paragraphs_.insert(paragraphs_.begin() + qsizetype(start), new_end - start, Paragraph());
-    prefix_.resize(new_count + 1);
-    prefix_valid_ = std::min(prefix_valid_, start + 1);
-    if (first_unlaid_ >= std::size_t(old_end))
-        first_unlaid_ = first_unlaid_ + new_end - std::size_t(old_end);
-    else
-        first_unlaid_ = std::min(first_unlaid_, start);
-
     if (new_end - start <= LAID_OUT_AT_ONCE) {
+        resize(start, std::size_t(old_end), new_end);
         QTextBlock block = first;
         for (auto i = start; i < new_end; ++i, block = block.next())
             layoutBlock(i, block);
+    } else if (new_count == old_count) {
+        // Rewritten in place (gaps made or removed all over, and undone): each paragraph most
+        // likely keeps about the height it had, a far better estimate than its length.
+        markRelaid(start, new_end, first);
     } else {
+        resize(start, std::size_t(old_end), new_end);
         markUnlaid(start, new_end, first);
     }
     if (new_end < new_count) {
@@ -230,12 +274,26 @@ void EditorTextLayout::replace(int from, int added)
     advanceLaidOut();
 
     const Fixed new_height = heightOf(start, std::min(new_end + 1, new_count));
-    if (documentSize() != old_size)
-        emit documentSizeChanged(documentSize());
+    if (size() != old_size)
+        emit documentSizeChanged(size());
     // What moved is to be drawn again: the changed paragraphs, and all below if their height
     // changed.
     const qreal height = new_height == old_height ? toReal(new_height) : qreal(INT_MAX);
     emit update(QRectF(0, toReal(top), qreal(INT_MAX), height));
+}
+
+void EditorTextLayout::resize(std::size_t start, std::size_t old_end, std::size_t new_end)
+{
+    for (auto i = start; i < old_end; ++i)
+        set(i, Paragraph());
+    paragraphs_.erase(paragraphs_.begin() + qsizetype(start), paragraphs_.begin() + qsizetype(old_end));
+    paragraphs_.insert(paragraphs_.begin() + qsizetype(start), new_end - start, Paragraph());
+    prefix_.resize(count() + 1);
+    prefix_valid_ = std::min(prefix_valid_, start + 1);
+    if (first_unlaid_ >= old_end)
+        first_unlaid_ = first_unlaid_ + new_end - old_end;
+    else
+        first_unlaid_ = std::min(first_unlaid_, start);
 }
 
 EditorTextLayout::Fixed EditorTextLayout::heightOf(std::size_t from, std::size_t to) const
@@ -251,6 +309,31 @@ void EditorTextLayout::markUnlaid(std::size_t from, std::size_t to, QTextBlock b
     for (auto i = from; i < to && block.isValid(); ++i, block = block.next()) {
         block.clearLayout();
         set(i, Paragraph{0, estimate(block), 0, false});
+    }
+    first_unlaid_ = std::min(first_unlaid_, from);
+}
+
+// The same paragraphs laid out afresh (a new page width, font or text option): each is estimated
+// from the height it had, in lines of the width it has now.
+void EditorTextLayout::estimateFrom(const std::vector<Paragraph> &before, Fixed page_before) const
+{
+    const Fixed page = pageWidth();
+    const bool scaled = page_before > 0 && page > 0 && page_before != page;
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Paragraph &kept = before[i];
+        Fixed height = kept.height;
+        if (scaled && height > 0)
+            height = std::max(line_estimate_, Fixed(std::ceil(qreal(height) * qreal(page_before) / qreal(page))));
+        set(i, Paragraph{kept.spacing, height, 0, false});
+    }
+}
+
+void EditorTextLayout::markRelaid(std::size_t from, std::size_t to, QTextBlock block) const
+{
+    for (auto i = from; i < to && block.isValid(); ++i, block = block.next()) {
+        block.clearLayout();
+        const Paragraph &kept = paragraphs_[i];
+        set(i, Paragraph{kept.spacing, block.isVisible() ? kept.height : 0, kept.width, false});
     }
     first_unlaid_ = std::min(first_unlaid_, from);
 }
@@ -288,17 +371,28 @@ void EditorTextLayout::set(std::size_t index, const Paragraph &paragraph) const
 {
     Paragraph &kept = paragraphs_[index];
     const Fixed change = paragraph.spacing + paragraph.height - kept.spacing - kept.height;
-    if (widest_ >= 0) {
-        if (paragraph.width >= widest_)
-            widest_ = paragraph.width;
-        else if (kept.width >= widest_)
-            widest_ = -1;  // found again when asked for
+    if (kept.width != paragraph.width) {
+        countWidth(kept.width, -1);
+        countWidth(paragraph.width, 1);
     }
     kept = paragraph;
     if (change == 0)
         return;
     total_ += change;
     prefix_valid_ = std::min(prefix_valid_, index + 1);
+}
+
+void EditorTextLayout::countWidth(Fixed width, int change) const
+{
+    if (!passesPage(width))
+        return;
+    if (change > 0) {
+        ++overhanging_[width];
+        return;
+    }
+    const auto counted = overhanging_.find(width);
+    if (counted != overhanging_.end() && --counted->second == 0)
+        overhanging_.erase(counted);
 }
 
 void EditorTextLayout::layoutBlock(std::size_t index, const QTextBlock &block) const
@@ -404,13 +498,14 @@ bool EditorTextLayout::layoutOnward(More more) const
     advanceLaidOut();
     if (first_unlaid_ >= count())
         return false;
-    const QSizeF before = documentSize();
+    const QSizeF before = size();
     QTextBlock block = document()->findBlockByNumber(int(first_unlaid_));
     for (auto i = first_unlaid_; i < count() && block.isValid() && more(i); ++i, block = block.next())
         if (!paragraphs_[i].laid_out)
             layoutBlock(i, block);
     advanceLaidOut();
-    return documentSize() != before;
+    checkInvariants();
+    return size() != before;
 }
 
 void EditorTextLayout::layoutThrough(std::size_t index) const
@@ -426,8 +521,16 @@ void EditorTextLayout::layoutDownTo(qreal y) const
         sizeChangedLater();
 }
 
+void EditorTextLayout::layoutShown() const
+{
+    shown_pending_ = false;
+    const Fixed limit = toFixed(tallestView());
+    layoutOnward([this, limit](std::size_t i) { return regionTop(i) <= limit; });
+}
+
 void EditorTextLayout::layoutAll()
 {
+    catchUp();
     if (canLayout() && count() > 0)
         layoutThrough(count() - 1);
     background_.stop();
@@ -435,6 +538,7 @@ void EditorTextLayout::layoutAll()
 
 bool EditorTextLayout::isComplete() const
 {
+    catchUp();
     advanceLaidOut();
     return first_unlaid_ >= count();
 }
@@ -443,11 +547,12 @@ void EditorTextLayout::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == size_changed_.timerId()) {
         size_changed_.stop();
-        emit documentSizeChanged(documentSize());
+        emit documentSizeChanged(size());
         return;
     }
     if (event->timerId() != background_.timerId())
         return QAbstractTextDocumentLayout::timerEvent(event);
+    catchUp();
     QElapsedTimer step;
     step.start();
     const bool resized = canLayout() && layoutOnward([&step](std::size_t) { return !step.hasExpired(STEP_MS); });
@@ -456,7 +561,7 @@ void EditorTextLayout::timerEvent(QTimerEvent *event)
     else
         background_.start(STEP_INTERVAL_MS, this);
     if (resized)
-        emit documentSizeChanged(documentSize());
+        emit documentSizeChanged(size());
 }
 
 void EditorTextLayout::sizeChangedLater() const
@@ -499,15 +604,19 @@ void EditorTextLayout::place(std::size_t index, const QTextBlock &block) const
 
 QSizeF EditorTextLayout::documentSize() const
 {
+    catchUp();
+    if (shown_pending_ && canLayout())
+        layoutShown();
+    return size();
+}
+
+QSizeF EditorTextLayout::size() const
+{
     if (!canLayout())
         return {};
     // As wide as the page, or as the widest line where one is wider.
-    if (widest_ < 0) {
-        widest_ = 0;
-        for (const Paragraph &paragraph : paragraphs_)
-            widest_ = std::max(widest_, paragraph.width);
-    }
-    const Fixed width = std::max(frame_.right - frame_.left, widest_) + frame_.margins;
+    const Fixed widest = overhanging_.empty() ? 0 : overhanging_.rbegin()->first;
+    const Fixed width = std::max(pageWidth(), widest) + frame_.margins;
     return {toReal(width), toReal(frame_.top + total_ + frame_.bottom)};
 }
 
@@ -520,6 +629,7 @@ QRectF EditorTextLayout::frameBoundingRect(QTextFrame *frame) const
 
 QRectF EditorTextLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    catchUp();
     if (!canLayout() || !block.isValid() || !block.isVisible())
         return {};
     const auto index = std::size_t(block.blockNumber());
@@ -537,6 +647,7 @@ QRectF EditorTextLayout::blockBoundingRect(const QTextBlock &block) const
 
 int EditorTextLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
+    catchUp();
     if (!canLayout() || count() == 0)
         return -1;
     layoutDownTo(point.y());
@@ -591,6 +702,7 @@ int EditorTextLayout::hitBlock(const QTextBlock &block, const QPointF &point, Qt
 
 void EditorTextLayout::draw(QPainter *painter, const PaintContext &context)
 {
+    catchUp();
     if (!canLayout() || count() == 0)
         return;
     const bool clipped = context.clip.isValid();
@@ -599,7 +711,7 @@ void EditorTextLayout::draw(QPainter *painter, const PaintContext &context)
     else
         layoutAll();
     const QRectF bounds =
-        QRectF(QPointF(0, 0), documentSize()).adjusted(toReal(frame_.left), 0, toReal(frame_.left - frame_.margins), 0);
+        QRectF(QPointF(0, 0), size()).adjusted(toReal(frame_.left), 0, toReal(frame_.left - frame_.margins), 0);
     std::size_t index = clipped ? indexAt(toFixed(context.clip.top())) : 0;
     for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < count();
          block = block.next(), ++index) {
@@ -654,6 +766,49 @@ void EditorTextLayout::drawBlock(QPainter *painter, const PaintContext &context,
         lines->drawCursor(painter, QPointF(), at, cursor_width_);
     }
     painter->setPen(pen);
+}
+
+// ---- invariants ----
+
+void EditorTextLayout::checkInvariants() const
+{
+    if constexpr (invariants::CHECKED) {
+        if (const QString what = brokenInvariant(); !what.isEmpty())
+            invariants::broken("EditorTextLayout", what);
+    }
+}
+
+QString EditorTextLayout::brokenInvariant() const
+{
+    if (forgotten_ || !document() || document()->pageSize().isNull())
+        return paragraphs_.empty() && total_ == 0 && overhanging_.empty()
+                   ? QString()
+                   : QStringLiteral("paragraphs kept without a page");
+    if (count() != std::size_t(document()->blockCount()))
+        return QStringLiteral("%1 paragraphs for %2 blocks").arg(count()).arg(document()->blockCount());
+    if (prefix_.size() != count() + 1 || prefix_valid_ > prefix_.size())
+        return QStringLiteral("prefix sums for %1 paragraphs, %2 of them valid").arg(prefix_.size()).arg(prefix_valid_);
+    if (first_unlaid_ > count())
+        return QStringLiteral("first paragraph not laid out %1 of %2").arg(first_unlaid_).arg(count());
+    Fixed sum = 0;
+    std::map<Fixed, std::size_t> widths;
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Paragraph &paragraph = paragraphs_[i];
+        if (i < prefix_valid_ && prefix_[i] != sum)
+            return QStringLiteral("prefix sum %1 is %2, not %3").arg(i).arg(prefix_[i]).arg(sum);
+        if (i < first_unlaid_ && !paragraph.laid_out)
+            return QStringLiteral("paragraph %1 not laid out, before %2").arg(i).arg(first_unlaid_);
+        if (passesPage(paragraph.width))
+            ++widths[paragraph.width];
+        sum += paragraph.spacing + paragraph.height;
+    }
+    if (prefix_valid_ > count() && prefix_[count()] != sum)
+        return QStringLiteral("last prefix sum is %1, not %2").arg(prefix_[count()]).arg(sum);
+    if (total_ != sum)
+        return QStringLiteral("total %1, not %2").arg(total_).arg(sum);
+    if (widths != overhanging_)
+        return QStringLiteral("%1 widths counted past the page, not %2").arg(overhanging_.size()).arg(widths.size());
+    return {};
 }
 
 }  // namespace platform

@@ -10,20 +10,50 @@
 // Paragraphs are laid out from the top when something asks for them (drawing, a hit test, a
 // paragraph's rectangle, a caret moving there), always every paragraph down to the one asked
 // for, so what is shown never moves because a paragraph above it was laid out late; the rest is
-// laid out from the event loop in short steps, once the text has stopped changing for a moment. Until a paragraph is laid out its height is
-// estimated from its length, and the document's size (and so the scroll bar) is the sum of laid
-// out and estimated heights.
+// laid out from the event loop in short steps, once the text has stopped changing for a moment.
+// Until a paragraph is laid out its height is estimated: from the height it had where the page,
+// the font or the text option changed or an edit rewrote it without adding or removing
+// paragraphs (scaled to a new page width), from its length otherwise. The document's
+// size (and so the scroll bar) is the sum of laid out and estimated heights.
+//
+// A new page width (the view resized) or a new text lays the paragraphs out afresh. When the page
+// is narrower than the text was, as many of them as the tallest view shows are laid out when the
+// size is next asked for: QTextEdit reads the size right after it sets a narrower page, with its
+// scroll bars held, and keeps its scroll bar as it was when the height it reads is smaller than
+// before and fits the view (its guard against a scroll bar that shows and hides for ever). An
+// estimate there would hide the scroll bar of a text that does not fit.
+//
+// The document is as wide as the page, or as its widest line where one reaches past it; only the
+// widths of such lines are kept (counted by width), so no edit makes a size query look at every
+// paragraph.
+//
+// QTextDocument reports a change to those who follow the document before it tells its layout; one
+// of them asking where a paragraph stands in between has the layout follow the change first, so
+// that no one finds paragraphs that are not those of the text (the layout must be made before
+// anything else connects to the document).
 //
 // A paragraph is laid out as QTextDocumentLayout lays out one of the root frame: the document's
 // margin and default text option, the paragraph's alignment, direction, margins, indents, tab
 // positions and line height. Frames other than the root, tables, floats, lists and page breaks
-// are not laid out: an editor of plain text has none.
+// are not laid out: an editor of plain text has none. Lines wrap at the page's width, as
+// QTextEdit's WidgetWidth, FixedPixelWidth and NoWrap modes set it; QTextEdit's FixedColumnWidth
+// mode is not followed (QTextEdit hands the column count to its own layout class alone), and
+// neither are anchors, block markers nor QTextDocument's own page count.
+//
+// What holds after every change (checked in Debug and sanitizer builds, see
+// platform/foundation/invariants.hpp): one paragraph for each block of the document (none while
+// the page is null; a change reported but not yet followed aside); every paragraph before `first_unlaid_` laid out; each kept prefix sum the
+// heights and spacings of the paragraphs before it; the total their sum; the counted widths
+// exactly those of the paragraphs whose lines reach past the page.
 
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QTextBlockFormat;
@@ -53,6 +83,9 @@ public:
     // Lays out every paragraph not yet laid out.
     void layoutAll();
 
+    // What of the invariants above is broken, or nothing.
+    QString brokenInvariant() const;
+
 protected:
     void documentChanged(int from, int removed, int added) override;
     void timerEvent(QTimerEvent *event) override;
@@ -70,6 +103,7 @@ private:
         Fixed right = 0;    // where its lines end, before the paragraph's own margin
         Fixed margins = 0;  // left and right together
         bool wraps = true;
+        friend bool operator==(const Frame &, const Frame &) = default;
     };
     struct Paragraph {
         Fixed spacing = 0;  // the margin between it and the paragraph before
@@ -80,10 +114,24 @@ private:
 
     bool canLayout() const;
     Frame readFrame() const;
+    // Follows a change of the text: the paragraphs it reached are laid out again.
+    void follow(int from, int removed, int added);
+    // Follows the change QTextDocument has reported to those who follow it but not yet to its
+    // layout, if there is one.
+    void catchUp() const;
     void forget();
-    void restart();
+    // Lays the text out afresh; `width_before` is how wide it was (negative when it was not), and
+    // `page_before` the page's width then.
+    void restart(qreal width_before, Fixed page_before);
     void replace(int from, int added);
+    // The paragraphs from `start` to `old_end` give way to `new_end - start` new ones.
+    void resize(std::size_t start, std::size_t old_end, std::size_t new_end);
     std::size_t count() const { return paragraphs_.size(); }
+    // The width the page gives a paragraph's lines; a paragraph wider than this widens the document.
+    Fixed pageWidth() const { return frame_.right - frame_.left; }
+    bool passesPage(Fixed width) const { return width > std::max<Fixed>(pageWidth(), 0); }
+    void countWidth(Fixed width, int change) const;
+    void checkInvariants() const;
 
     // Lays out paragraph `index` (`block`), and keeps its height and the spacing before it.
     void layoutBlock(std::size_t index, const QTextBlock &block) const;
@@ -92,11 +140,19 @@ private:
     Fixed estimate(const QTextBlock &block) const;
     void set(std::size_t index, const Paragraph &paragraph) const;
     void markUnlaid(std::size_t from, std::size_t to, QTextBlock block) const;
+    void estimateFrom(const std::vector<Paragraph> &before, Fixed page_before) const;
+    // Marks them to be laid out again, their present heights and widths taken as the estimates.
+    void markRelaid(std::size_t from, std::size_t to, QTextBlock block) const;
     Fixed heightOf(std::size_t from, std::size_t to) const;
 
     // Every paragraph from the top down to `index`, or down to the one at height `y`.
     void layoutThrough(std::size_t index) const;
     void layoutDownTo(qreal y) const;
+    // From the top down to the height of the tallest view; after a fresh start, when the size is
+    // first asked for.
+    void layoutShown() const;
+    // The size as it stands, laid out and estimated.
+    QSizeF size() const;
     template <typename More>
     bool layoutOnward(More more) const;
     void advanceLaidOut() const;
@@ -112,6 +168,13 @@ private:
 
     void sizeChangedLater() const;
 
+    struct Change {
+        int from = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    mutable std::optional<Change> reported_;
+    mutable bool shown_pending_ = false;
     // By block number.
     mutable std::vector<Paragraph> paragraphs_;
     // prefix_[i]: the heights of the paragraphs before i, spacing included; valid up to
@@ -119,7 +182,8 @@ private:
     mutable std::vector<Fixed> prefix_;
     mutable std::size_t prefix_valid_ = 0;
     mutable Fixed total_ = 0;
-    mutable Fixed widest_ = 0;  // of the paragraphs' widths; unknown while negative
+    // The widths of the paragraphs that reach past the page, each with how many do.
+    mutable std::map<Fixed, std::size_t> overhanging_;
     // Every paragraph before this one is laid out.
     mutable std::size_t first_unlaid_ = 0;
     mutable Fixed line_estimate_ = 0;
@@ -130,6 +194,9 @@ private:
     int cursor_width_ = 1;
     QBasicTimer background_;
     mutable QBasicTimer size_changed_;
+
+    // The tests' way in, to plant a fault for the invariant check to find.
+    friend class EditorTextLayoutProbe;
 };
 
 }  // namespace platform

@@ -7,12 +7,28 @@
 #include "formats/lx_text_attribute_table.hpp"
 
 #include "../text_processor/gap_rule_cases.hpp"
+#include "platform/foundation/invariants.hpp"
 #include "platform/text/icu_text.hpp"
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+
+// Plants faults in the table's state, past the bookkeeping that keeps it whole.
+class LXTextAttributeTableProbe {
+public:
+    static void swap_markers(LXTextAttributeTable &table, std::size_t a, std::size_t b)
+    {
+        std::swap(table.base_[a], table.base_[b]);
+    }
+    static void move_marker(LXTextAttributeTable &table, std::size_t index, qsizetype by) { table.base_[index] += by; }
+    static void close_gap_at(LXTextAttributeTable &table, std::size_t gap, std::int32_t marker)
+    {
+        table.gaps_[gap].close = marker;
+    }
+};
 
 namespace {
 
@@ -348,6 +364,47 @@ TEST(TextAttributeTable, GapObjectIsMadeOnceFromTheWholeGapText)
     const std::shared_ptr<LXGap> gap = table.gap_object(0, text);
     EXPECT_EQ(gap->alternatives(), (QStringList{"house", "home"}));
     EXPECT_EQ(table.gap_object(0, text), gap);
+}
+
+}  // namespace
+
+namespace {
+
+// A fault planted in the table is found by the check after the next edit.
+TEST(TextAttributeTable, ChecksItsInvariantsAfterEveryChange)
+{
+    if (!platform::invariants::CHECKED)
+        GTEST_SKIP() << "Release builds check no invariants";
+    using Probe = LXTextAttributeTableProbe;
+    struct Planted {
+        const char *fault;
+        std::function<void(Table &)> plant;
+    };
+    const Planted faults[] = {
+        {"nothing", [](Table &) {}},
+        {"markers out of order", [](Table &table) { Probe::swap_markers(table, 0, 1); }},
+        {"a marker where the text holds none", [](Table &table) { Probe::move_marker(table, 3, 1); }},
+        {"a gap closing where the rule does not", [](Table &table) { Probe::close_gap_at(table, 0, 2); }},
+    };
+    for (const Planted &planted : faults) {
+        SCOPED_TRACE(planted.fault);
+        QString text = QStringLiteral("_a_ b _c_ d");
+        Table table;
+        table.reset(text);
+        QStringList reports;
+        platform::invariants::HandlerScope recording([&](const char *owner, const QString &what) {
+            reports << QString::fromLatin1(owner) + QStringLiteral(": ") + what;
+        });
+        planted.plant(table);
+        text += u'x';
+        table.apply_edit(text, text.size() - 1, 0, 1);
+        if (planted.fault == std::string("nothing"))
+            EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
+        else
+            EXPECT_FALSE(reports.isEmpty());
+        for (const QString &report : reports)
+            EXPECT_TRUE(report.startsWith(QStringLiteral("LXTextAttributeTable: "))) << report.toStdString();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/rich_text/editor_text_layout.hpp"
 
+#include "platform/foundation/invariants.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +24,35 @@
 
 using platform::EditorTextLayout;
 
+namespace platform {
+
+// Plants faults in the layout's state, past the bookkeeping that keeps it whole.
+class EditorTextLayoutProbe {
+public:
+    static void addToTotal(EditorTextLayout &layout, long long by) { layout.total_ += by; }
+    static void addToPrefixSum(EditorTextLayout &layout, std::size_t index, long long by)
+    {
+        layout.regionTop(index);
+        layout.prefix_[index] += by;
+    }
+    static void unlay(EditorTextLayout &layout, std::size_t index) { layout.paragraphs_[index].laid_out = false; }
+    static void widen(EditorTextLayout &layout, std::size_t index, long long by)
+    {
+        layout.paragraphs_[index].width += by;
+    }
+    // One paragraph more than the document has blocks, not yet laid out.
+    static void addParagraph(EditorTextLayout &layout)
+    {
+        layout.paragraphs_.emplace_back();
+        layout.prefix_.push_back(layout.prefix_.back());
+    }
+};
+
+}  // namespace platform
+
 namespace {
+
+using platform::EditorTextLayoutProbe;
 
 const QString kParagraphs[] = {
     QStringLiteral("Der Lehrer schreibt einen kurzen Text über die Straße und das Wetter im Frühling, "
@@ -335,6 +365,134 @@ TEST(EditorTextLayout, LaysOutTheRestWhenTheTextRests)
     EXPECT_TRUE(twins.layout->isComplete());
     twins.fresh();
     EXPECT_EQ(twins.layout->documentSize(), twins.qts->documentLayout()->documentSize());
+}
+
+}  // namespace
+
+namespace {
+
+// A narrower page lays out at once what a view can show: QTextEdit reads the height right after it
+// sets a narrower width, and keeps its scroll bar as it was if that height is smaller and fits
+// the view.
+TEST(EditorTextLayout, ANarrowerPageLaysOutAtOnceWhatAViewShows)
+{
+    Twins twins(14);
+    for (const qreal width : {280.0, 200.0, 150.0}) {
+        twins.setWidth(width);
+        twins.fresh();
+        EXPECT_EQ(twins.layout->documentSize(), twins.qts->documentLayout()->documentSize()) << width;
+        EXPECT_TRUE(twins.layout->isComplete()) << width;
+    }
+}
+
+// One edit block that rewrites paragraphs all over the text without adding or removing any (the
+// gap commands and their undo): until they are laid out again, each keeps the height it had.
+TEST(EditorTextLayout, EditsAcrossManyParagraphsKeepTheirHeightsAsEstimates)
+{
+    Twins twins(400);
+    twins.layout->layoutAll();
+    const QSizeF before = twins.layout->documentSize();
+    twins.edit([&](QTextCursor &cursor) {
+        for (const int number : {0, 200, 399}) {
+            const QTextBlock block = cursor.document()->findBlockByNumber(number);
+            if (block.length() < 2)
+                continue;
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(block.text().left(1));
+        }
+    });
+    EXPECT_FALSE(twins.layout->isComplete());
+    EXPECT_EQ(twins.layout->documentSize(), before);
+    expectSameLayout(twins);
+}
+
+// The size after an edit comes from what the edit changed: the width of a paragraph it did not
+// touch is not read again (here a width planted past the bookkeeping, which must not show).
+TEST(EditorTextLayout, TheSizeAfterAnEditReadsNoParagraphTheEditLeft)
+{
+    Twins twins(200);
+    twins.layout->layoutAll();
+    const QSizeF before = twins.layout->documentSize();
+    platform::invariants::HandlerScope quiet([](const char *, const QString &) {});
+    EditorTextLayoutProbe::widen(*twins.layout, 150, 64 * 1000);
+    twins.edit([](QTextCursor &cursor) { cursor.insertText(QStringLiteral("x")); });
+    EXPECT_EQ(twins.layout->documentSize().width(), before.width());
+}
+
+// Someone who follows the document asks where paragraphs stand while QTextDocument reports an edit
+// that adds or removes paragraphs (a highlighter looking for what is in view): the layout answers
+// for the text after the edit, and keeps no paragraph laid out from another one's block.
+TEST(EditorTextLayout, QueriesWhileAnEditIsReportedSeeTheTextAfterIt)
+{
+    Twins twins(60);
+    QObject::connect(&twins.ours, &QTextDocument::contentsChange, &twins.ours, [&] {
+        const QTextBlock last = twins.ours.lastBlock();
+        EXPECT_EQ(twins.layout->hitTest(QPointF(10, twins.layout->documentSize().height() + 10), Qt::FuzzyHit),
+                  twins.ours.characterCount() - 1);
+        EXPECT_TRUE(twins.layout->blockBoundingRect(last).isValid());
+    });
+    const QString pieces[] = {QStringLiteral("neu\nund\nnoch\n"), QStringLiteral("\n"), QStringLiteral("Wort")};
+    std::mt19937 random(77);
+    for (int step = 0; step < 30; ++step) {
+        const int length = twins.ours.characterCount() - 1;
+        const int at = int(random() % std::uint32_t(length + 1));
+        const int end = std::min(length, at + int(random() % 200));
+        const QString piece = pieces[random() % std::size(pieces)];
+        twins.edit([&](QTextCursor &cursor) {
+            cursor.setPosition(at);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.insertText(piece);
+        });
+    }
+    expectSameLayout(twins);
+}
+
+// A fault planted in the layout's state is found by the check after the next change: an edit, or
+// laying out more of the text.
+TEST(EditorTextLayout, ChecksItsInvariantsAfterEveryChange)
+{
+    if (!platform::invariants::CHECKED)
+        GTEST_SKIP() << "Release builds check no invariants";
+    struct Planted {
+        const char *fault;
+        std::function<void(EditorTextLayout &)> plant;
+        bool by_edit = true;
+    };
+    const Planted faults[] = {
+        {"nothing", [](EditorTextLayout &) {}},
+        {"nothing", [](EditorTextLayout &) {}, false},
+        {"total", [](EditorTextLayout &layout) { EditorTextLayoutProbe::addToTotal(layout, 64); }},
+        {"prefix sum", [](EditorTextLayout &layout) { EditorTextLayoutProbe::addToPrefixSum(layout, 3, 64); }},
+        {"laid-out mark", [](EditorTextLayout &layout) { EditorTextLayoutProbe::unlay(layout, 2); }},
+        {"widest line", [](EditorTextLayout &layout) { EditorTextLayoutProbe::widen(layout, 4, 64 * 1000); }},
+        {"paragraph count", [](EditorTextLayout &layout) { EditorTextLayoutProbe::addParagraph(layout); }, false},
+    };
+    for (const Planted &planted : faults) {
+        SCOPED_TRACE(planted.fault);
+        Twins twins(14);
+        twins.layout->layoutAll();
+        QStringList reports;
+        platform::invariants::HandlerScope recording([&](const char *owner, const QString &what) {
+            reports << QString::fromLatin1(owner) + QStringLiteral(": ") + what;
+        });
+        planted.plant(*twins.layout);
+        if (planted.by_edit) {
+            // Typed into the paragraph before the last, which the faults planted do not reach.
+            twins.edit([&](QTextCursor &cursor) {
+                cursor.setPosition(cursor.document()->lastBlock().previous().position());
+                cursor.insertText(QStringLiteral("x"));
+            });
+        } else {
+            twins.layout->layoutAll();
+        }
+        if (planted.fault == std::string("nothing"))
+            EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
+        else
+            EXPECT_FALSE(reports.isEmpty());
+        for (const QString &report : reports)
+            EXPECT_TRUE(report.startsWith(QStringLiteral("EditorTextLayout: "))) << report.toStdString();
+    }
 }
 
 }  // namespace
