@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -111,6 +112,27 @@ void LXPreviewTextview::apply_paginated_frame()
     const int scroller = verticalScrollBar()->sizeHint().width();
     setFixedWidth(frame.width() + scroller + 2 * frameWidth());
     resize(width(), frame.height());
+}
+
+// Reading another program's clipboard runs the event loop, which the data need not outlive, and
+// Qt's own insertion reads it several times: it is handed a copy of what it reads, each read made
+// only while the data is still there.
+void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
+{
+    const QPointer<const QMimeData> data(source);
+    // Whether the data is there before and after it is asked for `format`.
+    auto holds = [&data](const QString &format) { return data && data->hasFormat(format) && data; };
+    const QString rich_text = QStringLiteral("application/x-qrichtext");
+    QMimeData copy;
+    if (holds(rich_text))
+        copy.setData(rich_text, data->data(rich_text));
+    if (holds(QStringLiteral("text/html")))
+        copy.setHtml(data->html());
+    if (holds(QStringLiteral("text/plain")))
+        copy.setText(data->text());
+    // Qt's insertion fails on data without a format.
+    if (!copy.formats().isEmpty())
+        QTextEdit::insertFromMimeData(&copy);
 }
 
 void LXPreviewTextview::setup_layout()

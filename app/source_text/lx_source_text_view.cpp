@@ -407,6 +407,9 @@ QMenu *LXSourceTextView::create_context_menu(const QPoint &position)
         menu->insertAction(first, gap);
         menu->insertSeparator(first);
     }
+    for (QAction *action : menu->actions())
+        if (action->objectName() == gap_item_name)
+            action->setEnabled(!gap_command_check_ || gap_command_check_());
     return menu;
 }
 

@@ -47,6 +47,7 @@
 #include <QFont>
 #include <QSizeF>
 #include <QTextEdit>
+#include <functional>
 #include <optional>
 
 class LXSourceTextView : public QTextEdit, public LXLocalizationModule {
@@ -125,6 +126,9 @@ public:
 
     // The context menu as it is shown, for the widget tests; owned by the caller.
     QMenu *create_context_menu(const QPoint &position);
+    // Whether "Turn selection into gap" has something to act on (its owner knows the gaps); without
+    // a check the item is on.
+    void set_gap_command_check(std::function<bool()> check) { gap_command_check_ = std::move(check); }
 
 protected:
     bool event(QEvent *event) override;
@@ -150,4 +154,5 @@ private:
     QSizeF text_container_size_;
     QSizeF max_size_;
     QMetaObject::Connection watch_connection_;
+    std::function<bool()> gap_command_check_;
 };

@@ -58,6 +58,7 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
         LXSourceTextView::apply_paragraph_style(document);
         platform::LongWordWrap::showDocument(view(), document);
         view()->configure();
+        view()->set_gap_command_check([this] { return gap_command_has_a_target(); });
         make_highlighters();
         edit_chain_ = std::make_unique<LXSourceEditChain>(*storage, gap_index_, statistics_,
                                                           [this](int from, int to, bool structural) {
@@ -202,6 +203,13 @@ void LXSourceTextviewController::update_counter()
 bool LXSourceTextviewController::commands_enabled()
 {
     return text_storage_ && !view()->isReadOnly();
+}
+
+bool LXSourceTextviewController::gap_command_has_a_target() const
+{
+    if (!text_storage_ || !view_ || view_->isReadOnly())
+        return false;
+    return view_->textCursor().hasSelection() || view_->has_word_at_caret() || selected_gap();
 }
 
 bool LXSourceTextviewController::selected_gap() const

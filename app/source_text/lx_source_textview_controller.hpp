@@ -83,6 +83,9 @@ public:
     // Removes every gap of the text, each leaving its first answer (a lone marker stays). One
     // undoable edit; the caret goes to the end. Nothing when there is no gap.
     void remove_all_gaps();
+    // Whether add_gap has something to act on: an editable text with a selection, or a word or a
+    // gap at the caret (the Edit menu's and the context menu's item follow it).
+    bool gap_command_has_a_target() const;
     // Whether the character at the selection's start (the one after a bare caret) lies in a gap.
     bool selected_gap() const;
     // Whether the character at `position` lies in a gap; false at and past the end of the text.

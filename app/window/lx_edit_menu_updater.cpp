@@ -137,17 +137,7 @@ bool LXEditMenuUpdater::eventFilter(QObject *watched, QEvent *event)
 
 void LXEditMenuUpdater::refresh_gap_item()
 {
-    set_enabled(items_.add_gap, mode_ == LXViewMode::Source && gap_command_has_a_target());
-}
-
-bool LXEditMenuUpdater::gap_command_has_a_target() const
-{
-    if (!source_ || !source_->text_storage())
-        return false;
-    const LXSourceTextView *view = source_->view();
-    if (view->isReadOnly())
-        return false;
-    return view->textCursor().hasSelection() || view->has_word_at_caret() || source_->selected_gap();
+    set_enabled(items_.add_gap, mode_ == LXViewMode::Source && source_ && source_->gap_command_has_a_target());
 }
 
 // ---- Cut, Copy, Delete and the pastes ----

@@ -55,7 +55,6 @@ protected:
 private:
     void apply_undo_states(bool can_undo, bool can_redo);
     void refresh_gap_item();
-    bool gap_command_has_a_target() const;
     // Cut, Copy, Delete and the pastes, as the responder chain answers them, the clipboard not read.
     void refresh_text_items();
     void read_clipboard();

@@ -12,7 +12,8 @@
 //  - LXViewModeState: the mode shown and the pending mode of a switch, with their rules;
 //  - LXWindowPreview: the preview's controller, what it was built from, its updater, and what
 //    printing and the exports take of it;
-//  - LXEditMenuUpdater: this window's Edit menu items, in step with the mode and the undo history.
+//  - LXEditMenuUpdater: this window's Edit menu items, in step with the mode, the undo history,
+//    the editor's caret and selection, the focus and the clipboard.
 //
 // The teacher's own text. A test of the n-th word previewed in the editor and not applied is the
 // document's text only for the moment: nothing takes it out of the window. Before the preview is

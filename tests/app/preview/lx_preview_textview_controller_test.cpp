@@ -9,8 +9,11 @@
 #include "platform/foundation/random_source.hpp"
 #include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
+#include "vanishing_mime_data.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -282,6 +285,34 @@ TEST(PreviewTextview, TypedTextTakesTheTextFontAndTheSourceParagraphStyle)
         SCOPED_TRACE(position);
         EXPECT_TRUE(is_text_font(format_at(view->document(), position)));
         EXPECT_EQ(style_of(view->document()->findBlock(position).blockFormat()), kSource);
+    }
+}
+
+// Another program's clipboard may be gone while it is read: what was read before comes in, and
+// nothing reads the data once it is gone.
+TEST(PreviewTextview, PasteOfClipboardDataGoneWhileReadBringsWhatWasRead)
+{
+    using GoesAt = VanishingData::GoesAt;
+    struct Case {
+        const char *name;
+        QString text, html;
+        GoesAt goes;
+        QString brings;
+    };
+    const Case cases[] = {
+        {"plain text, gone as it is read", "weg", "", GoesAt::ContentRead, "Gapweg"},
+        {"rich text, gone as it is read", "fort", "<b>fort</b>", GoesAt::ContentRead, "Gapfort"},
+        {"rich text, gone when its formats are asked", "fort", "<b>fort</b>", GoesAt::FormatsAsked, "Gap"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LXPreviewTextviewController controller;
+        controller.setString(Exercise{{"gap_text", "Gap"}});
+        LXPreviewTextview *view = controller.view();
+        view->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setMimeData(new VanishingData(c.text, c.html, c.goes));
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(view->document()->toPlainText(), c.brings);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "source_text/lx_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
+#include "vanishing_mime_data.hpp"
 #include "window/lx_editor_window.hpp"
 
 #include <QAbstractTextDocumentLayout>
@@ -563,25 +564,6 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
 // ---- pasting and dropping ----
 
 namespace {
-
-// Data that the clipboard lets go of while its text is read, as another program's clipboard may be
-// gone by the time a read returns (its owner quit, the clipboard changed).
-class VanishingData : public QMimeData {
-public:
-    explicit VanishingData(QString text) : text_(std::move(text)) {}
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-
-protected:
-    QVariant retrieveData(const QString &, QMetaType) const override
-    {
-        const QString text = text_;
-        QApplication::clipboard()->setText(QStringLiteral("next"));  // deletes this data
-        return text;
-    }
-
-private:
-    QString text_;
-};
 
 struct PastedData {
     const char *name;

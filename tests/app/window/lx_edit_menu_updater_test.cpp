@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 using namespace window_test;
@@ -104,6 +105,10 @@ TEST_P(EditMenuStates, ItemsFollowWhatTheirCommandsCanActOn)
     const ItemStates &want = GetParam().expected;
     const std::array expected{want.cut, want.copy, want.erase, want.gap};
     EXPECT_EQ(states(), expected) << "as the caret, selection, focus or mode left them";
+    if (controller().current_view_mode() == LXViewMode::Source) {
+        const std::unique_ptr<QMenu> context(editor()->create_context_menu(QPoint(1, 1)));
+        EXPECT_EQ(context->actions().first()->isEnabled(), want.gap) << "in the editor's context menu";
+    }
     look_into_menu();
     EXPECT_EQ(states(), expected) << "in the menu shown";
 }
