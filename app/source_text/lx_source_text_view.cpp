@@ -5,6 +5,7 @@
 #include "modules/lx_window_controller_interface.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "platform/rich_text/editor_text_layout.hpp"
 #include "platform/rich_text/font_provider.hpp"
 
 #include <QAction>
@@ -109,6 +110,7 @@ void LXSourceTextView::configure()
     setAccessibleName(accessibilityLabel());
     apply_paragraph_style(document());
     watch_document();
+    tell_layout_the_shown_height();
 }
 
 QTextBlockFormat LXSourceTextView::paragraph_block_format()
@@ -182,6 +184,13 @@ Qt::LayoutDirection LXSourceTextView::paragraph_direction(const QTextDocument *t
 
 bool LXSourceTextView::adds_right_to_left(int position, int added) const
 {
+    // Loading, and every paragraph format set, reports the whole text: read without a copy where
+    // the text can be had so.
+    if (plain_text_source_) {
+        const QString text = plain_text_source_();
+        const qsizetype from = std::clamp<qsizetype>(position, 0, text.size());
+        return has_right_to_left(QStringView(text).sliced(from, std::clamp<qsizetype>(added, 0, text.size() - from)));
+    }
     // A reported change may reach into the paragraph end that closes every document, where no
     // cursor can stand (the highlighter's restyling of the last paragraph reports it so).
     const int end = document()->characterCount() - 1;
@@ -411,6 +420,20 @@ QMenu *LXSourceTextView::create_context_menu(const QPoint &position)
         if (action->objectName() == gap_item_name)
             action->setEnabled(!gap_command_check_ || gap_command_check_());
     return menu;
+}
+
+void LXSourceTextView::resizeEvent(QResizeEvent *event)
+{
+    tell_layout_the_shown_height();  // before QTextEdit sets the new page
+    QTextEdit::resizeEvent(event);
+}
+
+// Where QTextEdit decides on its scroll bar after a new page, the layout lays out at once as much
+// as the view shows: no more, since each line laid out then costs time at every resize.
+void LXSourceTextView::tell_layout_the_shown_height()
+{
+    if (auto *layout = qobject_cast<platform::EditorTextLayout *>(document()->documentLayout()))
+        layout->setShownHeight(viewport()->height());
 }
 
 void LXSourceTextView::contextMenuEvent(QContextMenuEvent *event)

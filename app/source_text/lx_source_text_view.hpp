@@ -126,6 +126,9 @@ public:
 
     // The context menu as it is shown, for the widget tests; owned by the caller.
     QMenu *create_context_menu(const QPoint &position);
+    // Where the plain text of the shown document can be read without a copy (its text storage);
+    // without one the view reads the document itself.
+    void set_plain_text_source(std::function<QString()> source) { plain_text_source_ = std::move(source); }
     // Whether "Turn selection into gap" has something to act on (its owner knows the gaps); without
     // a check the item is on.
     void set_gap_command_check(std::function<bool()> check) { gap_command_check_ = std::move(check); }
@@ -137,6 +140,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Whether `inserted` in place of the selection keeps the text within the longest a document
@@ -147,6 +151,7 @@ private:
     static QTextBlockFormat paragraph_block_format();
     static bool has_paragraph_style(const QTextDocument *text);
     void watch_document();
+    void tell_layout_the_shown_height();
     // Whether `added` characters from `position` on hold right-to-left text.
     bool adds_right_to_left(int position, int added) const;
 
@@ -155,4 +160,5 @@ private:
     QSizeF max_size_;
     QMetaObject::Connection watch_connection_;
     std::function<bool()> gap_command_check_;
+    std::function<QString()> plain_text_source_;
 };

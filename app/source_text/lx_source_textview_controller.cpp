@@ -59,6 +59,7 @@ void LXSourceTextviewController::set_text_storage(platform::TextStorage *storage
         platform::LongWordWrap::showDocument(view(), document);
         view()->configure();
         view()->set_gap_command_check([this] { return gap_command_has_a_target(); });
+        view()->set_plain_text_source([this] { return string(); });
         make_highlighters();
         edit_chain_ = std::make_unique<LXSourceEditChain>(*storage, gap_index_, statistics_,
                                                           [this](int from, int to, bool structural) {

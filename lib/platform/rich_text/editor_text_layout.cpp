@@ -131,6 +131,22 @@ bool EditorTextLayout::canLayout() const
     return document() && !document()->pageSize().isNull() && !forgotten_;
 }
 
+EditorTextLayout::Setting EditorTextLayout::readSetting() const
+{
+    const QTextDocument *text = document();
+    const QTextOption option = text->defaultTextOption();
+    return {text->defaultFont(), option.alignment(),     option.wrapMode(),
+            option.flags(),      option.textDirection(), option.tabStopDistance(),
+            option.tabs(),       text->indentWidth(),    text->useDesignMetrics()};
+}
+
+bool EditorTextLayout::changesNothing(int removed, int added, const Frame &frame, const Setting &setting) const
+{
+    const QTextDocument *text = document();
+    return removed == 0 && added == text->characterCount() && !forgotten_ && laid_width_ == text->pageSize().width() &&
+           frame == frame_ && setting == setting_ && count() == std::size_t(text->blockCount());
+}
+
 EditorTextLayout::Frame EditorTextLayout::readFrame() const
 {
     const QTextFrameFormat format = document()->rootFrame()->frameFormat();
@@ -183,9 +199,15 @@ void EditorTextLayout::follow(int from, int removed, int added)
     const qreal width_before = size().width();
     const Fixed page_before = pageWidth();
     const Frame frame = readFrame();
+    const Setting setting = readSetting();
+    // QTextEdit and the editor set the same page, font and option again and again; laying the
+    // text out afresh each time would cost a pass over every paragraph.
+    if (changesNothing(removed, added, frame, setting))
+        return;
     const bool whole = (removed == 0 && added == text->characterCount()) || forgotten_ ||
-                       laid_width_ != text->pageSize().width() || !(frame == frame_);
+                       laid_width_ != text->pageSize().width() || !(frame == frame_) || !(setting == setting_);
     frame_ = frame;
+    setting_ = setting;
     if (whole)
         restart(width_before, page_before);
     else
@@ -524,7 +546,7 @@ void EditorTextLayout::layoutDownTo(qreal y) const
 void EditorTextLayout::layoutShown() const
 {
     shown_pending_ = false;
-    const Fixed limit = toFixed(tallestView());
+    const Fixed limit = toFixed(shown_height_ > 0 ? shown_height_ : tallestView());
     layoutOnward([this, limit](std::size_t i) { return regionTop(i) <= limit; });
 }
 

@@ -16,9 +16,10 @@
 // paragraphs (scaled to a new page width), from its length otherwise. The document's
 // size (and so the scroll bar) is the sum of laid out and estimated heights.
 //
-// A new page width (the view resized) or a new text lays the paragraphs out afresh. When the page
-// is narrower than the text was, as many of them as the tallest view shows are laid out when the
-// size is next asked for: QTextEdit reads the size right after it sets a narrower page, with its
+// A new page width (the view resized), font or text option, or a new text lays the paragraphs out
+// afresh; the same page, font or option set again keeps them as they are. When the page
+// is narrower than the text was, as many of them as its view shows are laid out when the size is
+// next asked for: QTextEdit reads the size right after it sets a narrower page, with its
 // scroll bars held, and keeps its scroll bar as it was when the height it reads is smaller than
 // before and fits the view (its guard against a scroll bar that shows and hides for ever). An
 // estimate there would hide the scroll bar of a text that does not fit.
@@ -48,7 +49,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
+#include <QFont>
 #include <QTextBlock>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstddef>
@@ -77,6 +80,9 @@ public:
 
     int cursorWidth() const { return cursor_width_; }
     void setCursorWidth(int width);
+    // The height of the view that shows the text, which a narrower page lays out at once; without
+    // one (0), the height of the tallest view.
+    void setShownHeight(qreal height) { shown_height_ = height; }
 
     // Whether every paragraph is laid out, so that no height is an estimate.
     bool isComplete() const;
@@ -114,6 +120,24 @@ private:
 
     bool canLayout() const;
     Frame readFrame() const;
+    // What every paragraph's lines depend on besides the page: the document's default font and
+    // text option, its indent width and metrics.
+    struct Setting {
+        QFont font;
+        Qt::Alignment alignment;
+        QTextOption::WrapMode wrap = QTextOption::WordWrap;
+        QTextOption::Flags flags;
+        Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+        qreal tab_distance = 0;
+        QList<QTextOption::Tab> tabs;
+        qreal indent_width = 0;
+        bool design_metrics = false;
+        friend bool operator==(const Setting &, const Setting &) = default;
+    };
+    Setting readSetting() const;
+    // Whether a report of the whole text (QTextDocument's way of saying that a page, font or
+    // option was set) leaves every paragraph as it is laid out.
+    bool changesNothing(int removed, int added, const Frame &frame, const Setting &setting) const;
     // Follows a change of the text: the paragraphs it reached are laid out again.
     void follow(int from, int removed, int added);
     // Follows the change QTextDocument has reported to those who follow it but not yet to its
@@ -148,8 +172,8 @@ private:
     // Every paragraph from the top down to `index`, or down to the one at height `y`.
     void layoutThrough(std::size_t index) const;
     void layoutDownTo(qreal y) const;
-    // From the top down to the height of the tallest view; after a fresh start, when the size is
-    // first asked for.
+    // From the top down to the height of the view that shows the text (or of the tallest view);
+    // after a fresh start, when the size is first asked for.
     void layoutShown() const;
     // The size as it stands, laid out and estimated.
     QSizeF size() const;
@@ -189,9 +213,11 @@ private:
     mutable Fixed line_estimate_ = 0;
     mutable qreal width_estimate_ = 0;
     Frame frame_;
+    Setting setting_;
     bool forgotten_ = true;
     qreal laid_width_ = -1;
     int cursor_width_ = 1;
+    qreal shown_height_ = 0;
     QBasicTimer background_;
     mutable QBasicTimer size_changed_;
 

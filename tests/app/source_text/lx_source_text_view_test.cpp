@@ -152,7 +152,10 @@ TEST(SourceTextView, VisibleRangeIsWhatTheViewportShows)
         layout->blockBoundingRect(view->document()->lastBlock());  // lays the text out to its end
         const QRect area = view->viewport()->rect();
         const int top = view->cursorForPosition(area.topLeft()).position();
-        const QTextBlock last = view->document()->findBlock(view->cursorForPosition(area.bottomRight()).position());
+        QTextBlock last = view->document()->findBlock(view->cursorForPosition(area.bottomRight()).position());
+        // A bottom edge between two paragraphs finds the one below, of which nothing is shown.
+        if (layout->blockBoundingRect(last).top() >= bar->value() + area.height())
+            last = last.previous();
         const platform::TextRange shown = LXHighlighter::visible_range(view);
         EXPECT_EQ(shown.location, top) << "scrolled to " << fraction;
         EXPECT_EQ(shown.end(), last.position() + last.length() - 1) << "scrolled to " << fraction;

@@ -132,6 +132,7 @@ struct Twins {
     {
         qts.reset(plain.clone());
         qts->setDefaultFont(plain.defaultFont());
+        qts->setDefaultTextOption(plain.defaultTextOption());
         qts->setPageSize(plain.pageSize());
     }
     void edit(const std::function<void(QTextCursor &)> &change)
@@ -383,6 +384,31 @@ TEST(EditorTextLayout, ANarrowerPageLaysOutAtOnceWhatAViewShows)
         EXPECT_EQ(twins.layout->documentSize(), twins.qts->documentLayout()->documentSize()) << width;
         EXPECT_TRUE(twins.layout->isComplete()) << width;
     }
+}
+
+// The view sets the same page, font and option again and again: such a setting keeps every
+// paragraph as laid out, and a setting that does change lays the text out anew as Qt does.
+TEST(EditorTextLayout, ASettingSetAgainKeepsTheLayoutAndANewOneLaysOutAnew)
+{
+    Twins twins(40);
+    twins.layout->layoutAll();
+    const QTextLayout *first = twins.ours.begin().layout();
+    const int lines = first->lineCount();
+    twins.setWidth(320);
+    twins.ours.setDefaultFont(twins.ours.defaultFont());
+    twins.ours.setDefaultTextOption(twins.ours.defaultTextOption());
+    EXPECT_TRUE(twins.layout->isComplete());
+    EXPECT_EQ(first->lineCount(), lines);
+
+    for (QTextDocument *text : {&twins.ours, &twins.plain})
+        text->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 15));
+    EXPECT_FALSE(twins.layout->isComplete());
+    expectSameLayout(twins);
+    QTextOption option = twins.ours.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    for (QTextDocument *text : {&twins.ours, &twins.plain})
+        text->setDefaultTextOption(option);
+    expectSameLayout(twins);
 }
 
 // One edit block that rewrites paragraphs all over the text without adding or removing any (the
