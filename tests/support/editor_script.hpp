@@ -107,7 +107,7 @@ inline const Form &form_of(Kind kind)
 }
 
 // The window sizes a resize picks from: the smallest a window may be, and some between.
-inline const std::array<QSize, 6> SIZES{QSize(640, 480), QSize(700, 530), QSize(820, 600),
+inline const std::array<QSize, 6> SIZES{QSize(640, 480), QSize(700, 530),  QSize(820, 600),
                                         QSize(960, 700), QSize(1040, 760), QSize(1180, 860)};
 
 // The text a script opens on: "short N" or "long"; for Kind::Text, `a` is N and `b` is 1 for long.
@@ -260,12 +260,13 @@ inline std::vector<Step> random_script(unsigned seed, int count, Step text, cons
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     // The kinds, each as often as the number beside it.
     std::vector<std::pair<Kind, int>> weights{
-        {Kind::Type, 14},         {Kind::Return, 6},   {Kind::BackspaceMarker, 6}, {Kind::Gap, 9},
-        {Kind::Undo, 8},          {Kind::Redo, 4},     {Kind::CtrlEnd, 2},         {Kind::PageUp, 2},
-        {Kind::PageDown, 2},      {Kind::Click, 5},    {Kind::Paste, 6},           {Kind::RemoveAllGaps, 2},
-        {Kind::Nth, 3},           {Kind::CTest, 2},    {Kind::Mark, 2},            {Kind::Save, 2},
-        {Kind::Revert, 2},        {Kind::Resize, 3},   {Kind::Scroll, 4},          {Kind::Wheel, 4},
-        {Kind::SelectAllDelete, text.b ? 0 : 1},
+        {Kind::Type, 14},   {Kind::Return, 6}, {Kind::BackspaceMarker, 6},
+        {Kind::Gap, 9},     {Kind::Undo, 8},   {Kind::Redo, 4},
+        {Kind::CtrlEnd, 2}, {Kind::PageUp, 2}, {Kind::PageDown, 2},
+        {Kind::Click, 5},   {Kind::Paste, 6},  {Kind::RemoveAllGaps, 2},
+        {Kind::Nth, 3},     {Kind::CTest, 2},  {Kind::Mark, 2},
+        {Kind::Save, 2},    {Kind::Revert, 2}, {Kind::Resize, 3},
+        {Kind::Scroll, 4},  {Kind::Wheel, 4},  {Kind::SelectAllDelete, text.b ? 0 : 1},
     };
     int total = 0;
     for (auto &[kind, weight] : weights) {

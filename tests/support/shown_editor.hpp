@@ -61,6 +61,10 @@ struct Shown {
     int position = 0;
     QRect caret;
     std::vector<Paragraph> paragraphs;
+    // Every paragraph's height, in view or not: where the scroll range differs, which ones differ.
+    std::vector<qreal> heights;
+    qreal last_bottom = 0;      // of the last paragraph
+    qreal document_height = 0;  // as the layout gives it to the scroll bar
     std::vector<Tint> tints;
     QImage picture;
 };
@@ -124,8 +128,8 @@ inline std::vector<Paragraph> paragraphs_in_view(const QTextEdit *view)
         const QRectF rect = layout->blockBoundingRect(block);
         if (rect.top() >= bottom)
             break;
-        shown.push_back({block.blockNumber(), block.position(), block.text(), rect, block.layout()->lineCount(),
-                         looks_of(block)});
+        shown.push_back(
+            {block.blockNumber(), block.position(), block.text(), rect, block.layout()->lineCount(), looks_of(block)});
     }
     return shown;
 }
@@ -139,9 +143,8 @@ inline std::vector<Tint> tints_in(const QTextEdit *view, int from, int to)
         if (start < end)
             tints.push_back({start, end, selection.format});
     }
-    std::sort(tints.begin(), tints.end(), [](const Tint &a, const Tint &b) {
-        return std::tie(a.start, a.end) < std::tie(b.start, b.end);
-    });
+    std::sort(tints.begin(), tints.end(),
+              [](const Tint &a, const Tint &b) { return std::tie(a.start, a.end) < std::tie(b.start, b.end); });
     return tints;
 }
 
@@ -174,6 +177,10 @@ inline Shown read(QTextEdit *view, const LXCounterView *counter)
     shown.position = view->textCursor().position();
     shown.caret = view->cursorRect();
     shown.paragraphs = paragraphs_in_view(view);
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        shown.heights.push_back(view->document()->documentLayout()->blockBoundingRect(block).height());
+    shown.last_bottom = view->document()->documentLayout()->blockBoundingRect(view->document()->lastBlock()).bottom();
+    shown.document_height = view->document()->documentLayout()->documentSize().height();
     if (!shown.paragraphs.empty()) {
         const Paragraph &last = shown.paragraphs.back();
         shown.tints = tints_in(view, shown.paragraphs.front().position, last.position + int(last.text.size()) + 1);
@@ -238,6 +245,21 @@ inline QString pixels_difference(const QImage &edited, const QImage &fresh)
     return QStringLiteral("pixels: %1 differ, within %2").arg(count).arg(rect_text(area));
 }
 
+// The first paragraphs whose heights differ, in view or not.
+inline QString heights_difference(const std::vector<qreal> &edited, const std::vector<qreal> &fresh)
+{
+    QStringList differing;
+    int count = 0;
+    for (std::size_t i = 0; i < std::min(edited.size(), fresh.size()); ++i) {
+        if (edited[i] != fresh[i] && ++count <= 5)
+            differing << QStringLiteral("%1: %2 for %3").arg(i).arg(edited[i]).arg(fresh[i]);
+    }
+    return QStringLiteral("heights: %1 of %2 paragraphs differ from the fresh ones (%3)")
+        .arg(count)
+        .arg(edited.size())
+        .arg(differing.join(QStringLiteral(", ")));
+}
+
 // What differs between the edited window and the fresh one, one line per difference, each starting
 // with what it is about.
 inline QStringList differences(const Shown &edited, const Shown &fresh)
@@ -262,6 +284,13 @@ inline QStringList differences(const Shown &edited, const Shown &fresh)
                      .arg(fresh.scroll_page)
                      .arg(fresh.scroll_bar_shown ? "shown" : "hidden")
                      .arg(fresh.scroll_value);
+    if (edited.scroll_maximum != fresh.scroll_maximum)
+        found << heights_difference(edited.heights, fresh.heights) +
+                     QStringLiteral("; the last ends at %1, fresh %2, in a text %3 high, fresh %4")
+                         .arg(edited.last_bottom)
+                         .arg(fresh.last_bottom)
+                         .arg(edited.document_height)
+                         .arg(fresh.document_height);
     if (edited.caret != fresh.caret)
         found << QStringLiteral("caret: at %1 %2, fresh %3")
                      .arg(edited.position)

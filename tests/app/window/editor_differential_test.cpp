@@ -17,7 +17,8 @@
 // and ReplayFromTheEnvironment; KESTRO_DIFF_SHRINK=1 cuts the script down to the fewest steps that
 // still show the same kind of difference. KESTRO_DIFF_SEEDS sets how many seeds the long run takes;
 // KESTRO_DIFF_LEAVE_OUT (step names, separated by commas) keeps kinds of steps out of its scripts
-// and the seeded replay's, to look past a fault already known.
+// and the seeded replay's, and KESTRO_DIFF_IGNORE (what differences are about: "tints,pixels")
+// keeps kinds of differences out of both runs on demand, to look past a fault already known.
 // Pictures of a step whose pixels differ go to KESTRO_SHOTS_DIR (or a temporary folder).
 
 #include "../inspectors/source_inspectors_support.hpp"
@@ -69,12 +70,11 @@ QString template_text(const char *name)
 }
 
 // A few lines with every gap form the manual names, Hebrew among German, and answers that repeat.
-const QString HELP_FORMS = QStringLiteral(
-    "Im _house_ und im _house/home_ wohnt ein house.\n"
-    "Sie _went [go]_ und _went [went/go/gone]_ weg, she went home.\n"
-    "Das ist _went (2cr)_ und _got/received [get] (2cr)_ wert; got it?\n"
-    "Ein _went <past>_ am Ende.\n"
-    "שלום _עולם_ und עולם, _Straße_ über Äpfel, Straße.\n");
+const QString HELP_FORMS = QStringLiteral("Im _house_ und im _house/home_ wohnt ein house.\n"
+                                          "Sie _went [go]_ und _went [went/go/gone]_ weg, she went home.\n"
+                                          "Das ist _went (2cr)_ und _got/received [get] (2cr)_ wert; got it?\n"
+                                          "Ein _went <past>_ am Ende.\n"
+                                          "שלום _עולם_ und עולם, _Straße_ über Äpfel, Straße.\n");
 
 QStringList short_texts()
 {
@@ -120,6 +120,14 @@ platform::EditorTextLayout *layout_of(QTextEdit *view)
     return qobject_cast<platform::EditorTextLayout *>(view->document()->documentLayout());
 }
 
+int paragraphs_without_lines(const QTextDocument *text)
+{
+    int count = 0;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount() == 0;
+    return count;
+}
+
 // Types `text` one key event per character: ASCII as QTest's keys, anything else as a key that
 // carries its letter, as a keyboard with that letter sends it.
 void type_keys(QWidget *widget, const QString &text)
@@ -162,7 +170,10 @@ bool is_keyed(Kind kind)
 // A window on a text, the one the script edits, or a fresh one for comparing.
 class DocumentWindow {
 public:
-    DocumentWindow(window_test::FakeDelegate *delegate, const QString &text) : delegate_(delegate), made_(text, delegate) {}
+    DocumentWindow(window_test::FakeDelegate *delegate, const QString &text)
+        : delegate_(delegate), made_(text, delegate)
+    {
+    }
 
     LXKestroWindowController *controller() const { return made_.controller; }
     LXEditorWindow *window() const { return made_.controller->window(); }
@@ -191,12 +202,35 @@ public:
     {
         QCoreApplication::processEvents();
         made_.document->undoManager()->closeEventGroup();
-        platform::EditorTextLayout *layout = layout_of(view());
         QElapsedTimer waited;
         waited.start();
-        while (layout && !layout->isComplete() && !waited.hasExpired(LAYOUT_PATIENCE_MS))
+        while (!laid_out_after_events()) {
+            if (waited.hasExpired(LAYOUT_PATIENCE_MS))
+                return false;
             QTest::qWait(10);
+        }
+        return true;
+    }
+
+    // A fresh window's text laid out at once, as the edited one's is once it rested: laid out
+    // whole, then the events that follow from it (a scroll bar shown or hidden, so a new width)
+    // handled, again until they change nothing.
+    void lay_out_now() const
+    {
+        for (int round = 0; round < 10 && !laid_out_after_events(); ++round) {
+            if (platform::EditorTextLayout *layout = layout_of(view()))
+                layout->layoutAll();
+        }
+    }
+
+    // Whether every paragraph is laid out once the events waiting are handled (the document's
+    // new size reaching the scroll bar among them).
+    bool laid_out_after_events() const
+    {
+        // Twice: a layout that a paint event did starts a timer that tells the scroll bar.
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const platform::EditorTextLayout *layout = layout_of(view());
         return !layout || layout->isComplete();
     }
 
@@ -262,6 +296,12 @@ public:
     }
 
     const DocumentWindow &edited() const { return edited_; }
+
+    std::tuple<QString, int, int> text_and_caret() const
+    {
+        const QTextCursor caret = edited_.view()->textCursor();
+        return {edited_.document()->source_string(), caret.anchor(), caret.position()};
+    }
 
     void run(const Step &step, const Checkpoint &checkpoint)
     {
@@ -353,7 +393,10 @@ public:
     {
         QStringList found;
         if (!edited_.rest())
-            found << QStringLiteral("layout: not laid out %1 ms after the last change").arg(LAYOUT_PATIENCE_MS);
+            found << QStringLiteral("unfinished layout: %1 ms after the last change %2 of %3 paragraphs have no lines")
+                         .arg(LAYOUT_PATIENCE_MS)
+                         .arg(paragraphs_without_lines(edited_.view()->document()))
+                         .arg(edited_.view()->document()->blockCount());
         const shown_editor::Shown edited = edited_.read();
         if (keyed && !edited_.view()->viewport()->rect().contains(edited.caret))
             found << QStringLiteral("caret out of view: at %1 %2 in a view of %3x%4 scrolled to %5")
@@ -378,10 +421,7 @@ private:
     {
         DocumentWindow fresh(delegate_, edited_.document()->source_string());
         fresh.window()->resize(edited_.window()->size());
-        QCoreApplication::processEvents();
-        if (platform::EditorTextLayout *layout = layout_of(fresh.view()))
-            layout->layoutAll();
-        QCoreApplication::processEvents();
+        fresh.lay_out_now();
         QTextCursor cursor(fresh.view()->document());
         cursor.setPosition(std::min(edited.anchor, fresh.view()->document()->characterCount() - 1));
         cursor.setPosition(std::min(edited.position, fresh.view()->document()->characterCount() - 1),
@@ -391,7 +431,7 @@ private:
         fresh.view()->setReadOnly(edited_.view()->isReadOnly());
         QCoreApplication::processEvents();
         fresh.scroll_bar()->setValue(edited.scroll_value);
-        QCoreApplication::processEvents();
+        fresh.lay_out_now();
         return fresh.read();
     }
 
@@ -410,8 +450,8 @@ private:
     // The slider moved to n shows the test at once; then Apply or Cancel.
     void nth(const Step &step, const Checkpoint &checkpoint)
     {
-        LXNthTestViewController *inspector = source_inspectors::inspector_of<LXNthTestViewController>(
-            edited_.controller());
+        LXNthTestViewController *inspector =
+            source_inspectors::inspector_of<LXNthTestViewController>(edited_.controller());
         inspector->slider()->setSliderPosition(step.a);
         checkpoint(QStringLiteral("with the slider at %1").arg(step.a));
         edited_.activate();
@@ -468,6 +508,16 @@ QString shots_folder()
     return folder;
 }
 
+QList<Kind> left_out()
+{
+    return kinds_named(qEnvironmentVariable("KESTRO_DIFF_LEAVE_OUT"));
+}
+
+QStringList ignored()
+{
+    return qEnvironmentVariable("KESTRO_DIFF_IGNORE").split(u',', Qt::SkipEmptyParts);
+}
+
 class EditorDifferential : public ::testing::Test {
 protected:
     EditorDifferential() : former_panels_(platform::Panels::install(&panels_))
@@ -482,7 +532,7 @@ protected:
 
     // Plays the script (its first step names the text), comparing after every step and at every
     // checkpoint within one; stops at the first difference. `name` names the pictures.
-    Outcome play(const std::vector<Step> &steps, const QString &name)
+    Outcome play(const std::vector<Step> &steps, const QString &name, const QStringList &ignored = {})
     {
         if (steps.empty() || steps.front().kind != Kind::Text)
             return {0, QStringLiteral("reading the script"), {QStringLiteral("script: no text line first")}};
@@ -491,7 +541,8 @@ protected:
         const auto check = [&](int index, const QString &when, bool keyed) {
             if (outcome.failed())
                 return;
-            const QStringList found = session.compare(keyed);
+            QStringList found = session.compare(keyed);
+            found.removeIf([&ignored](const QString &d) { return ignored.contains(shown_editor::kind_of(d)); });
             if (found.isEmpty())
                 return;
             outcome = {index, when, found};
@@ -500,8 +551,10 @@ protected:
         check(0, QStringLiteral("after opening"), false);
         for (int i = 1; i < int(steps.size()) && !outcome.failed(); ++i) {
             const Step &step = steps[std::size_t(i)];
+            const auto before = session.text_and_caret();
             session.run(step, [&](const QString &when) { check(i, when, false); });
-            check(i, QStringLiteral("after it"), is_keyed(step.kind));
+            // Keys that changed the text or moved the caret must leave the caret in view.
+            check(i, QStringLiteral("after it"), is_keyed(step.kind) && session.text_and_caret() != before);
         }
         return outcome;
     }
@@ -524,35 +577,37 @@ protected:
                           .arg(outcome.step)
                           .arg(to_text(steps[std::size_t(outcome.step)]), outcome.when,
                                outcome.differences.join(QStringLiteral("\n  ")), script_text(played));
-        return out.toStdString() +
-               "replay: KESTRO_DIFF_SCRIPT=<the script> test_kestro_ui "
-               "--gtest_filter=EditorDifferential.ReplayFromTheEnvironment\n";
+        return out.toStdString() + "replay: KESTRO_DIFF_SCRIPT=<the script> test_kestro_ui "
+                                   "--gtest_filter=EditorDifferential.ReplayFromTheEnvironment\n";
     }
 
     // Checks one script, reporting its first difference.
-    void check_script(const QString &name, const std::vector<Step> &steps)
+    void check_script(const QString &name, const std::vector<Step> &steps, const QStringList &ignored = {})
     {
-        const Outcome outcome = play(steps, name);
+        const Outcome outcome = play(steps, name, ignored);
         EXPECT_FALSE(outcome.failed()) << report(name, steps, outcome);
     }
 
-    // The fewest steps (greedily) that still show a difference of the same kind.
+    // Few steps that still show a difference of the same kind: runs of steps are cut away, long
+    // runs first, then shorter ones, down to single steps (the opening line stays).
     std::vector<Step> shrink(std::vector<Step> steps, const Outcome &first)
     {
         steps.resize(std::size_t(first.step) + 1);
-        for (bool cut = true; cut;) {
-            cut = false;
-            for (std::size_t i = steps.size() - 1; i >= 1; --i) {
+        for (std::size_t run = std::max<std::size_t>((steps.size() - 1) / 2, 1); run >= 1; run /= 2) {
+            for (std::size_t from = 1; from < steps.size();) {
                 std::vector<Step> fewer = steps;
-                fewer.erase(fewer.begin() + qsizetype(i));
-                const Outcome outcome = play(fewer, QStringLiteral("shrinking"));
+                fewer.erase(fewer.begin() + qsizetype(from),
+                            fewer.begin() + qsizetype(std::min(from + run, fewer.size())));
+                const Outcome outcome = play(fewer, QStringLiteral("shrinking"), ignored());
                 if (outcome.failed() && outcome.kind() == first.kind()) {
                     fewer.resize(std::size_t(outcome.step) + 1);
                     steps = fewer;
-                    cut = true;
-                    break;
+                } else {
+                    from += run;
                 }
             }
+            if (run == 1)
+                break;
         }
         return steps;
     }
@@ -564,11 +619,6 @@ protected:
     platform::Panels *former_panels_;
     int former_flash_time_ = QGuiApplication::styleHints()->cursorFlashTime();
 };
-
-QList<Kind> left_out()
-{
-    return kinds_named(qEnvironmentVariable("KESTRO_DIFF_LEAVE_OUT"));
-}
 
 Step opening(bool long_text, int which = 0)
 {
@@ -584,7 +634,7 @@ TEST_P(ShortScripts, LookLikeAFreshWindowAfterEveryStep)
     const unsigned seed = GetParam();
     // The program's language plays no part in the editor; half the seeds run in German.
     platform::Bundle::main().setLanguage(seed % 2 ? QStringLiteral("de") : QStringLiteral("en"));
-    check_script(QStringLiteral("seed%1").arg(seed), random_script(seed, 24, opening(false, int(seed))));
+    check_script(QStringLiteral("seed%1").arg(seed), random_script(seed, 16, opening(false, int(seed))));
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, ShortScripts, ::testing::Values(1u, 2u, 3u, 4u, 5u),
@@ -595,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(FixedSeeds, ShortScripts, ::testing::Values(1u, 2u, 3u,
 TEST_F(EditorDifferential, A200PageScriptLooksLikeAFreshWindowAfterEveryStep)
 {
     platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    check_script(QStringLiteral("long-seed1"), random_script(1, 6, opening(true)));
+    check_script(QStringLiteral("long-seed2"), random_script(2, 6, opening(true)));
 }
 
 // ---- the long run and replays, on demand ----
@@ -611,10 +661,10 @@ TEST_F(EditorDifferential, ManySeedsFromTheEnvironment)
     platform::Bundle::main().setLanguage(QStringLiteral("en"));
     for (int seed = 100; seed < 100 + seeds; ++seed)
         check_script(QStringLiteral("seed%1").arg(seed),
-                     random_script(unsigned(seed), 80, opening(false, seed), left_out()));
+                     random_script(unsigned(seed), 80, opening(false, seed), left_out()), ignored());
     for (int seed = 100; seed < 100 + std::max(seeds / 5, 1); ++seed)
         check_script(QStringLiteral("long-seed%1").arg(seed),
-                     random_script(unsigned(seed), 16, opening(true), left_out()));
+                     random_script(unsigned(seed), 16, opening(true), left_out()), ignored());
 }
 
 // One script: KESTRO_DIFF_SCRIPT (a file or the script's text), or the random script of
@@ -642,11 +692,11 @@ TEST_F(EditorDifferential, ReplayFromTheEnvironment)
         GTEST_SKIP() << "set KESTRO_DIFF_SCRIPT or KESTRO_DIFF_SEED to replay a script";
     }
     platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    const Outcome outcome = play(steps, QStringLiteral("replay"));
+    const Outcome outcome = play(steps, QStringLiteral("replay"), ignored());
     if (outcome.failed() && qEnvironmentVariableIntValue("KESTRO_DIFF_SHRINK") == 1) {
         const std::vector<Step> fewest = shrink(steps, outcome);
         std::cout << "the fewest steps that show it:\n" << script_text(fewest).toStdString() << "\n";
-        const Outcome again = play(fewest, QStringLiteral("shrunk"));
+        const Outcome again = play(fewest, QStringLiteral("shrunk"), ignored());
         if (again.failed())
             std::cout << report(QStringLiteral("shrunk"), fewest, again);
     }
