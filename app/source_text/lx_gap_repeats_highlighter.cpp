@@ -123,11 +123,13 @@ std::vector<LXGapRepeatsHighlighter::Range> LXGapRepeatsHighlighter::find_repeat
 
 bool LXGapRepeatsHighlighter::mark_gap_repeats()
 {
-    if (cursor_at_end_of_text())
+    // Tints shown for a gap the caret has left would stand on words for no reason a teacher can
+    // see: they go with the caret (at the end of the text it is in no gap either).
+    const qsizetype index = cursor_at_end_of_text() ? -1 : sel_gap();
+    if (index < 0) {
+        remove_gap_repeat_attributes();
         return false;
-    const qsizetype index = sel_gap();
-    if (index < 0)
-        return false;
+    }
     const QString text = text_source_();
     const std::uint64_t id = table_.gap_id(index);
     if (id != gap_id_ || pattern_.isEmpty()) {
@@ -167,16 +169,6 @@ void LXGapRepeatsHighlighter::remove_gap_repeat_attributes()
     pattern_.clear();
     gap_id_ = 0;
     apply({});
-}
-
-void LXGapRepeatsHighlighter::follow_edit()
-{
-    if (pattern_.isEmpty() && shown_.empty())
-        return;
-    if (sel_gap() >= 0)
-        mark_gap_repeats();
-    else
-        remove_gap_repeat_attributes();
 }
 
 std::vector<LXGapRepeatsHighlighter::Range> LXGapRepeatsHighlighter::gap_repeat_ranges() const

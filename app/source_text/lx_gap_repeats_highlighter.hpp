@@ -12,8 +12,8 @@
 // Cost: only the text the viewport shows (with one screen of margin above and below) is
 // searched, and the matches are cached by (gap id, table revision, window): arrowing through a
 // gap repeats no search, and the tints are replaced only when they differ. Scrolling searches
-// the newly shown text with the answers of the last gap. Leaving a gap keeps the tints, until the
-// text is edited with the caret outside every gap.
+// the newly shown text with the answers of the gap at the caret. Tints are shown only while the
+// caret is in a gap: leaving it, or an edit that takes the gap away, takes them off.
 
 #include "source_text/lx_highlighter.hpp"
 
@@ -37,15 +37,12 @@ public:
     // The repeat tint: the background colour, a new format on every call.
     static QTextCharFormat default_attributes();
 
-    // Refreshes the tints for the gap at the caret. False when it stops early: the caret at the
-    // end of the text or outside every gap (the old tints stay), or no answer long enough (the old
-    // tints go).
+    // Refreshes the tints for the gap at the caret. False when it tints nothing: the caret at the
+    // end of the text or outside every gap, or no answer long enough (the old tints go in each
+    // case).
     bool mark_gap_repeats();
     // Takes every tint off and forgets the gap's answers.
     void remove_gap_repeat_attributes();
-    // After an edit of the text: with the caret in a gap its tints are found again; elsewhere the
-    // tints go, since the edit may have changed the gap they were for or its repeats.
-    void follow_edit();
     // The tinted ranges, where their text stands now.
     std::vector<Range> gap_repeat_ranges() const;
 

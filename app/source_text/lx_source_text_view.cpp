@@ -237,7 +237,7 @@ void LXSourceTextView::resize_to_content()
 bool LXSourceTextView::take_caret_refresh()
 {
     const int location = cursor_loc();
-    if (location == document()->characterCount() - 1 || last_cursor_loc_ == location)
+    if (last_cursor_loc_ == location)
         return false;
     last_cursor_loc_ = location;
     return true;

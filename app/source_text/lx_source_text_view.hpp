@@ -99,9 +99,9 @@ public:
     QSizeF text_container_size() const { return text_container_size_; }
     QSizeF max_size() const { return max_size_; }
 
-    // The caret hook: true when the caret stands at a new place other than the very end of the
-    // text, so the repeat tints are to be refreshed; it then remembers that place. A caret back at
-    // the place of the last refresh, or at the end, asks for nothing.
+    // The caret hook: true when the caret stands at a new place, so the repeat tints are to be
+    // refreshed; it then remembers that place. A caret back at the place of the last refresh asks
+    // for nothing.
     bool take_caret_refresh();
     std::optional<int> last_cursor_loc() const { return last_cursor_loc_; }
 

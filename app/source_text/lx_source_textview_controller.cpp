@@ -127,7 +127,7 @@ void LXSourceTextviewController::repeats_follow_edit_later()
         [this] {
             repeats_follow_queued_ = false;
             if (gap_repeat_highlighter_)
-                gap_repeat_highlighter_->follow_edit();
+                gap_repeat_highlighter_->mark_gap_repeats();
         },
         Qt::QueuedConnection);
 }

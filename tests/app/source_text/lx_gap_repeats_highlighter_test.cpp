@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"MultiLineMatch", "a\nb _a b_", 5, {}, {}}),
     [](const ::testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 
-TEST(GapRepeats, TintColourAndCaretOutsideGapsKeepsTints)
+TEST(GapRepeats, TintColourAndTintsOnlyWhileTheCaretIsInAGap)
 {
     Editor editor("an _an_ an _the_ the x");
     editor.caret(4);
@@ -99,13 +99,15 @@ TEST(GapRepeats, TintColourAndCaretOutsideGapsKeepsTints)
     ASSERT_EQ(editor.view.extraSelections().size(), 2);
     EXPECT_EQ(editor.view.extraSelections()[0].format.background().color(), LXColor::gap_repeat_bgcolor());
 
-    editor.caret(21);  // plain text: tints stay
+    editor.caret(21);  // plain text: the tints go
     EXPECT_FALSE(editor.repeats.mark_gap_repeats());
-    EXPECT_EQ(editor.tinted(), (QStringList{"an", "an"}));
-    editor.caret(22);  // end of the text: nothing changes
+    EXPECT_TRUE(editor.tinted().isEmpty());
+    editor.caret(4);
+    EXPECT_TRUE(editor.repeats.mark_gap_repeats());
+    editor.caret(22);  // the end of the text, in no gap either
     EXPECT_FALSE(editor.repeats.mark_gap_repeats());
-    EXPECT_EQ(editor.tinted(), (QStringList{"an", "an"}));
-    editor.caret(12);  // another gap: its answers instead
+    EXPECT_TRUE(editor.tinted().isEmpty());
+    editor.caret(12);  // another gap: its answers
     EXPECT_TRUE(editor.repeats.mark_gap_repeats());
     EXPECT_EQ(editor.tinted(), (QStringList{"the"}));
 

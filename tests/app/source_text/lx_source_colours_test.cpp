@@ -157,10 +157,9 @@ TEST_F(SourceColours, CommandsThatRewriteTheTextLeaveTheColoursOfAFreshWindow)
     }
 }
 
-// The tints of the answers of the gap at the caret: they stay while the caret merely leaves the
-// gap, but an edit with the caret outside every gap takes them off (the gap they were for may be
-// gone), also one that leaves the caret where it is.
-TEST_F(SourceColours, RepeatTintsGoWithAnEditOutsideEveryGap)
+// The tints of the answers of the gap at the caret stand only while the caret is in that gap: they
+// go when the caret leaves it, and when an edit takes the gap away from under a caret that stays.
+TEST_F(SourceColours, RepeatTintsStandOnlyWhileTheCaretIsInTheirGap)
 {
     SourceWindow w(&delegate_scope_.delegate, QStringLiteral("ab cd _ab_ ab ef ab"));
     LXSourceTextView *view = w.editor();
@@ -177,10 +176,10 @@ TEST_F(SourceColours, RepeatTintsGoWithAnEditOutsideEveryGap)
     put_caret(7);
     EXPECT_EQ(tints(), 3);
     QTest::keyClick(view, Qt::Key_End);
-    QTest::keyClick(view, Qt::Key_Left);
-    EXPECT_EQ(tints(), 3);  // left the gap: the tints stay
-    QTest::keyClicks(view, QStringLiteral("x"));
     EXPECT_EQ(tints(), 0);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(tints(), 0);
+    QTest::keyClicks(view, QStringLiteral("x"));
 
     put_caret(9);  // before the closing marker
     EXPECT_EQ(tints(), 2);

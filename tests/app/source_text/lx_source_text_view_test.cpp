@@ -358,7 +358,7 @@ TEST(SourceTextView, ParagraphsRunInTheDirectionOfTheirLetters)
     EXPECT_FALSE(messages.contains(QStringLiteral("out of range"))) << messages.toStdString();
 }
 
-TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlacesBeforeTheEnd)
+TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlaces)
 {
     Editor editor(QStringLiteral("a _house_ and a house"));
     LXSourceTextView *view = editor.view();
@@ -373,7 +373,7 @@ TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlacesBeforeTheEnd)
         int last;
     };
     const int end = view->document()->characterCount() - 1;
-    const Step steps[] = {{4, 4}, {end, 4}, {4, 4}, {0, 0}, {4, 4}};
+    const Step steps[] = {{4, 4}, {end, end}, {4, 4}, {0, 0}, {4, 4}};
     for (const Step &step : steps) {
         SCOPED_TRACE(step.position);
         place(step.position);
@@ -382,8 +382,9 @@ TEST(SourceTextView, CaretHookAsksForTintsOnlyAtNewPlacesBeforeTheEnd)
         EXPECT_EQ(view->last_cursor_loc(), step.last);
     }
     Editor empty(QString{});
-    EXPECT_FALSE(empty.view()->take_caret_refresh());
     EXPECT_FALSE(empty.view()->last_cursor_loc().has_value());
+    EXPECT_TRUE(empty.view()->take_caret_refresh());
+    EXPECT_FALSE(empty.view()->take_caret_refresh());
 }
 
 // The label follows the language the program runs in.
