@@ -306,86 +306,8 @@ public:
     void run(const Step &step, const Checkpoint &checkpoint)
     {
         edited_.activate();
-        LXSourceTextView *view = edited_.view();
-        switch (step.kind) {
-        case Kind::Text:
-            break;
-        case Kind::Type:
-            edited_.put_caret(edited_.place_in_view(step.a));
-            type_keys(view, step.text);
-            break;
-        case Kind::Return:
-            edited_.put_caret(edited_.place_in_view(step.a));
-            QTest::keyClick(view, Qt::Key_Return);
-            break;
-        case Kind::BackspaceMarker:
-            backspace_after_marker(step.a);
-            break;
-        case Kind::Gap:
-            edited_.put_caret(edited_.place_in_view(step.a));
-            for (int i = 0; i < step.b; ++i)
-                QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
-            QTest::keyClick(view, Qt::Key_G, Qt::ControlModifier);
-            break;
-        case Kind::Undo:
-            QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-            break;
-        case Kind::Redo:
-            QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            break;
-        case Kind::CtrlEnd:
-            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-            break;
-        case Kind::PageUp:
-            QTest::keyClick(view, Qt::Key_PageUp);
-            break;
-        case Kind::PageDown:
-            QTest::keyClick(view, Qt::Key_PageDown);
-            break;
-        case Kind::SelectAllDelete:
-            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(view, Qt::Key_Delete);
-            break;
-        case Kind::Click:
-            edited_.put_caret(edited_.place_in_view(step.a));
-            break;
-        case Kind::Paste:
-            QApplication::clipboard()->setText(step.text);
-            edited_.put_caret(edited_.place_in_view(step.a));
-            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-            break;
-        case Kind::RemoveAllGaps:
-            if (QAction *item = edited_.item("Remove all gaps"))
-                item->trigger();
-            break;
-        case Kind::Nth:
-            nth(step, checkpoint);
-            break;
-        case Kind::CTest:
-            click(source_inspectors::pane_button(ctest()->control(CtestViewController::BUTTON_PANE),
-                                                 CtestViewController::CTEST_BUTTON));
-            break;
-        case Kind::Mark:
-            mark(step.a);
-            break;
-        case Kind::Save:
-            edited_.document()->saveToURL(folder_.filePath(QStringLiteral("Lektion.kestro")));
-            break;
-        case Kind::Revert:
-            // As the File menu offers it: for a saved document with changes.
-            if (!edited_.document()->fileURL().isEmpty() && edited_.document()->isDocumentEdited())
-                edited_.document()->revertToSaved();
-            break;
-        case Kind::Resize:
-            edited_.window()->resize(SIZES[std::size_t(step.a) % SIZES.size()]);
-            break;
-        case Kind::Scroll:
-            edited_.scroll_bar()->setValue(int(qint64(edited_.scroll_bar()->maximum()) * step.a / 1000));
-            break;
-        case Kind::Wheel:
-            edited_.wheel(step.a);
-            break;
-        }
+        if (!edit_by_keys(step) && !move_the_view(step))
+            use_a_command(step, checkpoint);
     }
 
     // What differs between the edited window, resting, and a fresh window on its text.
@@ -433,6 +355,106 @@ private:
         fresh.scroll_bar()->setValue(edited.scroll_value);
         fresh.lay_out_now();
         return fresh.read();
+    }
+
+    // The steps a teacher makes with the keyboard (and a click to put the caret); false for others.
+    bool edit_by_keys(const Step &step)
+    {
+        LXSourceTextView *view = edited_.view();
+        switch (step.kind) {
+        case Kind::Type:
+            edited_.put_caret(edited_.place_in_view(step.a));
+            type_keys(view, step.text);
+            return true;
+        case Kind::Return:
+            edited_.put_caret(edited_.place_in_view(step.a));
+            QTest::keyClick(view, Qt::Key_Return);
+            return true;
+        case Kind::BackspaceMarker:
+            backspace_after_marker(step.a);
+            return true;
+        case Kind::Gap:
+            edited_.put_caret(edited_.place_in_view(step.a));
+            for (int i = 0; i < step.b; ++i)
+                QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(view, Qt::Key_G, Qt::ControlModifier);
+            return true;
+        case Kind::Undo:
+        case Kind::Redo:
+            QTest::keyClick(view, Qt::Key_Z,
+                            step.kind == Kind::Undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            return true;
+        case Kind::SelectAllDelete:
+            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_Delete);
+            return true;
+        case Kind::Paste:
+            QApplication::clipboard()->setText(step.text);
+            edited_.put_caret(edited_.place_in_view(step.a));
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Paging, scrolling, a click and a resize: what changes no text; false for other steps.
+    bool move_the_view(const Step &step)
+    {
+        switch (step.kind) {
+        case Kind::CtrlEnd:
+            QTest::keyClick(edited_.view(), Qt::Key_End, Qt::ControlModifier);
+            return true;
+        case Kind::PageUp:
+        case Kind::PageDown:
+            QTest::keyClick(edited_.view(), step.kind == Kind::PageUp ? Qt::Key_PageUp : Qt::Key_PageDown);
+            return true;
+        case Kind::Click:
+            edited_.put_caret(edited_.place_in_view(step.a));
+            return true;
+        case Kind::Resize:
+            edited_.window()->resize(SIZES[std::size_t(step.a) % SIZES.size()]);
+            return true;
+        case Kind::Scroll:
+            edited_.scroll_bar()->setValue(int(qint64(edited_.scroll_bar()->maximum()) * step.a / 1000));
+            return true;
+        case Kind::Wheel:
+            edited_.wheel(step.a);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The commands of the menus and the sidebar.
+    void use_a_command(const Step &step, const Checkpoint &checkpoint)
+    {
+        switch (step.kind) {
+        case Kind::RemoveAllGaps:
+            if (QAction *item = edited_.item("Remove all gaps"))
+                item->trigger();
+            break;
+        case Kind::Nth:
+            nth(step, checkpoint);
+            break;
+        case Kind::CTest:
+            click(source_inspectors::pane_button(ctest()->control(CtestViewController::BUTTON_PANE),
+                                                 CtestViewController::CTEST_BUTTON));
+            break;
+        case Kind::Mark:
+            mark(step.a);
+            break;
+        case Kind::Save:
+            edited_.document()->saveToURL(folder_.filePath(QStringLiteral("Lektion.kestro")));
+            break;
+        case Kind::Revert:
+            // As the File menu offers it: for a saved document with changes.
+            if (!edited_.document()->fileURL().isEmpty() && edited_.document()->isDocumentEdited())
+                edited_.document()->revertToSaved();
+            break;
+        default:
+            break;
+        }
     }
 
     void backspace_after_marker(int which)
