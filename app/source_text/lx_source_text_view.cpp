@@ -143,21 +143,26 @@ void LXSourceTextView::apply_paragraph_style(QTextDocument *text)
     // entries it had go, which the bridge does not depend on.
     const bool undo = text->isUndoRedoEnabled();
     text->setUndoRedoEnabled(false);
+    QTextOption option = text->defaultTextOption();
+    option.setTextDirection(direction);
+    if (styled) {
+        // A new direction alone: the layout keeps each paragraph's height as its estimate, so the
+        // text stays where the view shows it (right-to-left letters typed while scrolled down).
+        text->setDefaultTextOption(option);
+        text->setUndoRedoEnabled(undo);
+        return;
+    }
     // A format change of every paragraph would have the layout shape the whole text at once (and
     // a selection made outside an edit block lays it out once more to place the caret). Without a
     // page size the layout only forgets the paragraphs; given back, the page size starts
     // QTextDocument's lazy layout, which shapes the top at once and the rest from the event loop.
     const QSizeF page = text->pageSize();
     text->setPageSize(QSizeF(0, 0));
-    if (!styled) {
-        QTextCursor cursor(text);
-        cursor.beginEditBlock();
-        cursor.setPosition(text->characterCount() - 1, QTextCursor::KeepAnchor);
-        cursor.setBlockFormat(paragraph_block_format());
-        cursor.endEditBlock();
-    }
-    QTextOption option = text->defaultTextOption();
-    option.setTextDirection(direction);
+    QTextCursor cursor(text);
+    cursor.beginEditBlock();
+    cursor.setPosition(text->characterCount() - 1, QTextCursor::KeepAnchor);
+    cursor.setBlockFormat(paragraph_block_format());
+    cursor.endEditBlock();
     text->setDefaultTextOption(option);
     text->setPageSize(page);
     text->setUndoRedoEnabled(undo);

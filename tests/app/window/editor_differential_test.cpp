@@ -12,6 +12,11 @@
 // once the text rests (as the user's does), the fresh one is laid out at once. Everything above a
 // paragraph in view is laid out in either, so a scroll bar value names one place in both.
 //
+// The same scroll bar, where the text allows only one: a text that fits the view without a scroll
+// bar but not beside one is rightly shown either way (QTextEdit keeps a scroll bar until the text
+// fits beside it), so there the fresh window shows it the edited one's way; a scroll bar shown
+// with nothing to scroll, or hidden with something, is a difference of its own.
+//
 // A failure names the seed, the step and the script up to it (editor_script.hpp). Replay one with
 //   KESTRO_DIFF_SCRIPT=file-or-text  (or KESTRO_DIFF_SEED=n [KESTRO_DIFF_TEXT=long] [KESTRO_DIFF_STEPS=n])
 // and ReplayFromTheEnvironment; KESTRO_DIFF_SHRINK=1 cuts the script down to the fewest steps that
@@ -38,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,6 +333,12 @@ public:
                          .arg(edited_.view()->viewport()->width())
                          .arg(edited_.view()->viewport()->height())
                          .arg(edited.scroll_value);
+        // Either way of showing such a text is right only where it holds: a scroll bar shown for
+        // what does not fit, none for what does.
+        if (edited.scroll_bar_shown != (edited.scroll_maximum > 0))
+            found << QStringLiteral("scroll bar: %1 for a range of 0..%2")
+                         .arg(edited.scroll_bar_shown ? "shown" : "hidden")
+                         .arg(edited.scroll_maximum);
         const shown_editor::Shown fresh = fresh_reading(edited);
         found << shown_editor::differences(edited, fresh);
         last_pictures_ = {edited.picture, fresh.picture};
@@ -352,6 +364,14 @@ private:
         // While the n-th word test shows its gaps the editor takes no keys, and shows no caret.
         fresh.view()->setReadOnly(edited_.view()->isReadOnly());
         QCoreApplication::processEvents();
+        // A text that fits the view without the scroll bar but not beside it shows either way,
+        // depending on the sizes the window had before (as QTextEdit keeps a shown scroll bar
+        // until the text fits beside it): the fresh window is read in the edited one's way.
+        if (fresh.scroll_bar()->isVisible() != edited.scroll_bar_shown) {
+            fresh.view()->setVerticalScrollBarPolicy(edited.scroll_bar_shown ? Qt::ScrollBarAlwaysOn
+                                                                             : Qt::ScrollBarAlwaysOff);
+            fresh.lay_out_now();
+        }
         fresh.scroll_bar()->setValue(edited.scroll_value);
         fresh.lay_out_now();
         return fresh.read();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScrollBar>
 #include <QTest>
@@ -165,6 +166,32 @@ TEST_F(EditorScrollRange, CtrlEndShowsTheEndOfTheText)
                 EXPECT_GT(view->verticalScrollBar()->value(), 0) << where;
         }
     }
+}
+
+// The first right-to-left letters of a text let its paragraphs find their own direction: typed far
+// down, they leave the view where it was, with the caret in it.
+TEST_F(EditorScrollRange, FirstRightToLeftLettersKeepTheViewWhereItWas)
+{
+    WindowedDocument made(long_paragraphs(), &delegate_scope_.delegate);
+    LXEditorWindow *window = made.controller->window();
+    LXSourceTextView *view = made.controller->src_text_controller()->view();
+    window->resize(760, 480);
+    window->content_view()->layout()->activate();
+    settle(view);
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    view->setFocus();
+    view->setTextCursor(view->cursorForPosition(view->viewport()->rect().center()));
+    for (const QChar letter : QStringLiteral("שלום ")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(view, &press);
+    }
+    settle(view);
+    EXPECT_NE(view->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
 }
 
 }  // namespace
