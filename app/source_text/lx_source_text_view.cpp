@@ -336,7 +336,23 @@ void LXSourceTextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        insert_paragraph_break();
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+// QTextEdit's Return on an empty line of rich text ends a list or a quote: it gives the line the
+// default format and breaks no paragraph. In a plain text every Return is a new paragraph, with
+// the style of the one it splits.
+void LXSourceTextView::insert_paragraph_break()
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void LXSourceTextView::inputMethodEvent(QInputMethodEvent *event)

@@ -148,6 +148,7 @@ private:
     bool admits(const QString &inserted);
     static QString history_action_for(const QKeyEvent *event);
     void send_along_chain(const QString &selector);
+    void insert_paragraph_break();
     static QTextBlockFormat paragraph_block_format();
     static bool has_paragraph_style(const QTextDocument *text);
     void watch_document();

@@ -275,6 +275,39 @@ TEST_F(SourceViewOnDocument, SettingsRecordNothingAndTheFirstUndoGivesBackTheOpe
     EXPECT_FALSE(history.canUndo());
 }
 
+// Every Return breaks a paragraph, on an empty line too (where rich text would only end a list),
+// and the new one takes the style of the one it splits.
+TEST_F(SourceViewOnDocument, ReturnOnAnEmptyLineBreaksAParagraph)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int caret;
+        int returns;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"empty line between two", QStringLiteral("one\n\ntwo"), 4, 1, QStringLiteral("one\n\n\ntwo")},
+        {"empty last line", QStringLiteral("one\n"), 4, 1, QStringLiteral("one\n\n")},
+        {"twice on an empty line", QStringLiteral("one\n\ntwo"), 4, 2, QStringLiteral("one\n\n\n\ntwo")},
+        {"in a word", QStringLiteral("one"), 1, 1, QStringLiteral("o\nne")},
+    };
+    for (const Case &tried : cases) {
+        window_test::WindowedDocument made(tried.text, &delegate_scope.delegate);
+        LXSourceTextView *view = made.controller->src_text_controller()->view();
+        QCoreApplication::processEvents();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(tried.caret);
+        view->setTextCursor(cursor);
+        for (int i = 0; i < tried.returns; ++i)
+            QTest::keyClick(view, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made.document->text_storage()->string(), tried.expected) << tried.name;
+        EXPECT_EQ(view->textCursor().position(), tried.caret + tried.returns) << tried.name;
+        EXPECT_TRUE(every_block_styled(view)) << tried.name;
+    }
+}
+
 TEST_F(SourceViewOnDocument, WholeTextReplacementGetsTheStyleBackWithoutAStep)
 {
     window_test::WindowedDocument made(QStringLiteral("one\ntwo"), &delegate_scope.delegate);
