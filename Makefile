@@ -74,6 +74,7 @@ run: build
 # binary, and clang-tidy on the C++ files changed since the branch left main.
 check: build
 	cd $(BUILD_DIR) && ctest -C check -L '^check$$' --output-on-failure -j $(JOBS)
+	tools/check_format.sh --changed .
 	JOBS=$(JOBS) tools/check_tidy.sh $(BUILD_DIR)
 
 # Every test, each in a process of its own.

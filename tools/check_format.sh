@@ -8,13 +8,19 @@
 # its own yet — every line of every C++ file: the tree was formatted once, and a merge that brings
 # unformatted lines fails there. Outside a git work tree nothing is checked.
 #
-# usage: check_format.sh [--fix] [SOURCE_DIR]
-#   --fix  formats those lines in place instead (`make format`).
+# usage: check_format.sh [--fix] [--changed] [SOURCE_DIR]
+#   --fix      formats those lines in place instead (`make format`).
+#   --changed  on main too, only what is not committed yet (`make check`: a quick look at one's own
+#              change; the whole tree is checked by `make test` and CI).
 # Exit status: 0 formatted, 1 not, 77 clang-format missing (a failure when CI=true).
 set -euo pipefail
 
 fix=0
-if [[ ${1:-} == --fix ]]; then fix=1; shift; fi
+changed=0
+while [[ ${1:-} == --fix || ${1:-} == --changed ]]; do
+  [[ $1 == --fix ]] && fix=1 || changed=1
+  shift
+done
 cd "${1:-$(dirname "$0")/..}"
 
 clang_format=${CLANG_FORMAT:-$(command -v clang-format || true)}
@@ -38,7 +44,8 @@ done
 
 patterns=('*.cpp' '*.hpp' '*.h' '*.cc')
 declare -A ranges=()
-if [[ -z $base || $base == "$(git rev-parse HEAD)" ]]; then
+((changed)) && [[ -z $base ]] && base=$(git rev-parse HEAD)
+if [[ -z $base || ($base == "$(git rev-parse HEAD)" && $changed == 0) ]]; then
   # On main: whole files, tracked and new, a batch to each clang-format.
   files=()
   while IFS= read -r file; do

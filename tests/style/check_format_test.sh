@@ -21,9 +21,9 @@ cp "$source_dir/.clang-format" .
 
 passes=0
 failures=0
-expect() {  # expect STATUS WHAT: runs the check in the scratch repository
+expect() {  # expect STATUS WHAT [OPTION]: runs the check in the scratch repository
   local status=0
-  "$check" "$repo" >check.log 2>&1 || status=$?
+  "$check" ${3:+"$3"} "$repo" >check.log 2>&1 || status=$?
   if [[ $status != "$1" ]]; then
     echo "FAIL: $2: exit $status, expected $1"; sed 's/^/  /' check.log; failures=$((failures + 1))
   else
@@ -34,6 +34,10 @@ expect() {  # expect STATUS WHAT: runs the check in the scratch repository
 printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return 1;\n}\n' >old.cpp
 git add -A && git commit -qm base
 expect 1 "main with an old unformatted line"
+expect 0 "main with an old unformatted line, only what is not committed" --changed
+printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return  1;\n}\n' >old.cpp
+expect 1 "main with an unformatted line not yet committed, only what is not committed" --changed
+git checkout -q old.cpp
 
 git checkout -q -b change
 printf 'int  old( int a ){return a;}\n\nint kept()\n{\n    return 2;\n}\n' >old.cpp
