@@ -4,13 +4,14 @@
 // text; printing and RTF export take its document as the refresh left it.
 //
 // Page geometry. The page size comes, in points, from a source its controller sets (the current
-// document's page layout); the view takes the full sheet, margins not subtracted, as its page,
-// with a 16 pt inset around the text. The text is laid out on a 72 dpi device, so one point of
-// the page is one pixel of the view: the page shows whole beside the sidebar of a window of the
-// usual size, and lines break as they do on paper, where the page is scaled to the sheet. The text is wrapped at exactly that width whatever the
-// window's size, so the preview breaks its lines where the printed page does. The Qt text view
-// scrolls its own text, so the view's height follows the window and only its width is the page's.
-// The page size is read again every time the view enters or leaves a parent.
+// document's page layout); the view takes the full sheet, margins not subtracted, as its page, with
+// a 16 pt inset around the text. The text is laid out on a 72 dpi device, so one point of the page
+// is one pixel of the view: the page shows whole beside the sidebar of a window of the usual size,
+// and lines break as they do on paper, where the page is scaled to the sheet. The text is wrapped
+// at exactly that width whatever the window's size, so the preview breaks its lines where the
+// printed page does. The Qt text view scrolls its own text, so the view's height follows the window
+// and only its width is the page's. The page size is read again every time the view enters or
+// leaves a parent.
 //
 // Typing. Whatever the text around the caret looks like, typed text gets the text font and the
 // source editor's paragraph style. Tab and Shift+Tab move the keyboard focus, they type nothing.

@@ -42,10 +42,11 @@
 // neither are anchors, block markers nor QTextDocument's own page count.
 //
 // What holds after every change (checked in Debug and sanitizer builds, see
-// platform/foundation/invariants.hpp): one paragraph for each block of the document (none while
-// the page is null; a change reported but not yet followed aside); every paragraph before `first_unlaid_` laid out; each kept prefix sum the
-// heights and spacings of the paragraphs before it; the total their sum; the counted widths
-// exactly those of the paragraphs whose lines reach past the page.
+// platform/foundation/invariants.hpp): one paragraph for each block of the document (none while the
+// page is null; a change reported but not yet followed aside); every paragraph before
+// `first_unlaid_` laid out; each kept prefix sum the heights and spacings of the paragraphs before
+// it; the total their sum; the counted widths exactly those of the paragraphs whose lines reach
+// past the page.
 
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>

@@ -6,9 +6,10 @@
 // with its alignment, indents, spacing before and after, line spacing and a page break before it,
 // and one group per run with font, size, bold, italic, underline, strike-out, super- and subscript,
 // text colour and letter spacing. Every run states all of them from \plain on, so that no reader
-// carries anything over from the paragraph's mark or another run; the mark takes the format of
-// the paragraph's last run (of an empty paragraph, the paragraph's own character format). Formats that a block's layout adds on top of its characters (a
-// syntax highlighter's) count like the characters' own. Lengths are converted from points to twips.
+// carries anything over from the paragraph's mark or another run; the mark takes the format of the
+// paragraph's last run (of an empty paragraph, the paragraph's own character format). Formats that
+// a block's layout adds on top of its characters (a syntax highlighter's) count like the
+// characters' own. Lengths are converted from points to twips.
 //
 // Text: ASCII goes as it is, "\", "{" and "}" escaped; a tab becomes \tab, a line separator
 // (U+2028) \line, a no-break space \~; every other character outside ASCII is one \uN? escape per

@@ -13,9 +13,10 @@
 // Tokens come from ICU's word breaks with these adjustments: letters joined by hyphens are one word
 // ("E-Mail"), an apostrophe inside a word stays in it ("don't"), and digits are a word of class
 // "Number". "_" joins letters into one word as in ICU's rules ("a_b"), unless
-// setUnderscoreIsPunctuation(true) makes it punctuation that splits words ("_", "a", "_", "b"). Every range is in UTF-16 code units of the
-// string; a sentence range includes the white space that follows the sentence, so the sentence
-// range of (0, 1) begins at 0 and the next sentence begins at its end.
+// setUnderscoreIsPunctuation(true) makes it punctuation that splits words ("_", "a", "_", "b").
+// Every range is in UTF-16 code units of the string; a sentence range includes the white space that
+// follows the sentence, so the sentence range of (0, 1) begins at 0 and the next sentence begins at
+// its end.
 //
 // Schemes and their tags:
 //   "TokenType":    "Word", "Punctuation", "Whitespace", "Other" (symbols, emoji)

@@ -164,7 +164,8 @@ public:
     }
 
     // What must hold in every state: the editor's gap index is the pairing of the text read afresh,
-    // the window's Undo and Redo items follow the history, and each control of the preview's inspectors (while the preview is shown) shows its setting.
+    // the window's Undo and Redo items follow the history, and each control of the preview's
+    // inspectors (while the preview is shown) shows its setting.
     testing::AssertionResult consistent() const
     {
         LXSourceTextviewController *source = window_.controller->src_text_controller();
