@@ -9,9 +9,10 @@ Nothing under lib/ names a header of the program. By angle brackets, platform co
 Qt, ICU, libplist, libzip, POSIX and standard headers, the DOCX library only ICU, libzip and
 standard headers.
 
-app/: the core (the generator, documents, gapping, the exercise's formats and exports) names no
-header of the windows, the editor, the preview, the sidebar, the inspectors or any other UI
-folder, and the folders of app/ include each other without a cycle.
+app/: each folder names only its own library's folders and those of the libraries below it, as
+they link: the core (the generator, documents, gapping), then the exercise's formats and exports
+(Qt Gui), then the UI (windows, editor, preview, sidebar, inspectors, printing, templates); and the
+folders of app/ include each other without a cycle.
 
 Prints each offending include as FILE:LINE: TEXT and the folders of each cycle, and fails when
 there is one.
@@ -38,8 +39,20 @@ LIBRARIES = {
 # Where each include root lies in the source tree.
 ROOTS = {"platform": "lib/platform", "mosansview": "lib/lx-mosansview", "paperloom": "lib/paperloom"}
 
-# The folders of app/ below the UI: they build without widgets.
-CORE_FOLDERS = {"base", "text_processor", "linguistics", "document", "formats", "export"}
+# The libraries of app/, bottom up: the folders each holds. A folder of app/ not named here
+# belongs to the UI, the top floor.
+APP_FLOORS = [
+    ("kestro_core", {"base", "text_processor", "linguistics", "document"}),
+    ("kestro_gui", {"formats", "export"}),
+]
+
+
+def app_floor(folder):
+    """The floor of the app/ folder FOLDER: its library's place from the bottom, and its name."""
+    for place, (library, folders) in enumerate(APP_FLOORS):
+        if folder in folders:
+            return place, library
+    return len(APP_FLOORS), "kestro_ui"
 
 
 def reachable_folders(library):
@@ -165,8 +178,9 @@ def check(top):
             if kind != '"' or "/" not in header or target not in app_folders or target == folder:
                 continue
             edges.setdefault(folder, set()).add(target)
-            if folder in CORE_FOLDERS and target not in CORE_FOLDERS:
-                offences.append(f"{path}:{line}: {text} (the core names the UI)")
+            (floor, library), (target_floor, target_library) = app_floor(folder), app_floor(target)
+            if target_floor > floor:
+                offences.append(f"{path}:{line}: {text} ({library} stands below {target_library})")
     for group in find_cycles(edges):
         offences.append("the folders of app/ include each other in a cycle:\n  " + "\n  ".join(group))
     return offences

@@ -15,6 +15,10 @@ PLANTED = [
     # (what, file, include, text the check must print)
     ("a core file naming the window", "app/document/planted.cpp",
      "window/lx_kestro_window_controller.hpp", "app/document/planted.cpp:2:"),
+    ("the core's gapping naming the exercise's formats", "app/linguistics/planted.cpp",
+     "formats/lx_gap_formats.hpp", "app/linguistics/planted.cpp:2:"),
+    ("an export naming the editor", "app/export/planted.cpp",
+     "source_text/lx_source_text_view.hpp", "app/export/planted.cpp:2:"),
     ("the preview naming the window that shows it", "app/preview/planted.hpp",
      "window/lx_kestro_window_controller.hpp", "include each other in a cycle"),
     ("platform's foundation naming its menus", "lib/platform/foundation/planted.hpp",
