@@ -10,6 +10,8 @@
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
+#include <algorithm>
+
 namespace {
 
 using Key = LXExerciseKey;
@@ -49,10 +51,10 @@ void LXGapSetupViewController::did_initialize()
     // Undo, redo and Revert to Saved put a setting back with no handler of ours, so every
     // change of the two relabels here; after the user's own moves it only repeats what the
     // handler shows.
-    for (const QString &key : {Key::GAP_LENGTH, Key::GAP_SIZING_MODE}) {
-        if (LXConfigObject *setting = model->value_for_key(key))
-            connect(setting, &LXConfigObject::valueChanged, this, [this] { update_gap_length(); });
-    }
+    if (LXConfigObject *sizing = model->value_for_key(Key::GAP_SIZING_MODE))
+        connect(sizing, &LXConfigObject::valueChanged, this, [this] { update_gap_length(SIZING_RANGE); });
+    if (LXConfigObject *length = model->value_for_key(Key::GAP_LENGTH))
+        connect(length, &LXConfigObject::valueChanged, this, [this] { update_gap_length(RANGE_KEPT); });
 }
 
 // The generator's own reading of the sizing mode, so that the slider and the label show the
@@ -72,7 +74,20 @@ QVariantMap LXGapSetupViewController::gap_length_slider_conf() const
 {
     const LXConfigObject::SliderStops &stops = equal_sizing() ? LXTextProcessingConfig::GAP_LENGTH_EQUAL_SLIDER
                                                               : LXTextProcessingConfig::GAP_LENGTH_PROPORTIONAL_SLIDER;
-    return {{"min_value", int(stops.minimum)}, {"max_value", int(stops.maximum)}, {"number_of_ticks", stops.ticks}};
+    const auto [minimum, maximum] = range_holding_length(stops.minimum, stops.maximum);
+    return {{"min_value", minimum}, {"max_value", maximum}, {"number_of_ticks", stops.ticks}};
+}
+
+// The length counts by its whole part, as the label and the exercise read it, and only as far as
+// the setting may hold it.
+std::pair<int, int> LXGapSetupViewController::range_holding_length(qint64 minimum, qint64 maximum) const
+{
+    qint64 length = integer_of(gap_length());
+    const LXTextProcessingConfig *model = processor_config();
+    const LXConfigObject *setting = model ? model->value_for_key(Key::GAP_LENGTH) : nullptr;
+    if (setting && setting->range())
+        length = std::clamp(length, setting->range()->minimum, setting->range()->maximum);
+    return {int(std::min(minimum, length)), int(std::max(maximum, length))};
 }
 
 QString LXGapSetupViewController::gap_length_label_string() const
@@ -91,28 +106,33 @@ void LXGapSetupViewController::update_gap_length_label()
         slider->setAccessibleName(gap_length_label_string());
 }
 
-void LXGapSetupViewController::update_gap_length()
+// A range change moves the knob at most; it reports nothing and never writes the length. The knob
+// then goes to the stored length, which the range holds. A changed length only widens the range:
+// narrowed under a knob the user moves, the track would slide beneath it.
+void LXGapSetupViewController::update_gap_length(RangeUpdate update)
 {
     auto *slider = qobject_cast<LXSliderView *>(control(Key::GAP_LENGTH));
     if (!slider)
         return;
-    // A range change moves the knob at most; it reports nothing and never writes the length. The
-    // knob then goes back to the stored length: the other sizing's range may have clamped it, and
-    // a knob left there would show a length the exercise does not use.
-    slider->setMinimum(gap_length_slider_conf().value("min_value").toInt());
-    slider->setMaximum(gap_length_slider_conf().value("max_value").toInt());
+    if (update == SIZING_RANGE) {
+        const QVariantMap range = gap_length_slider_conf();
+        slider->setRange(range.value("min_value").toInt(), range.value("max_value").toInt());
+    } else {
+        const auto [minimum, maximum] = range_holding_length(slider->minimum(), slider->maximum());
+        slider->setRange(minimum, maximum);
+    }
     slider->setObjectValue(gap_length());
     update_gap_length_label();
 }
 
 void LXGapSetupViewController::gap_sizing_mode_changed(QObject *)
 {
-    update_gap_length();
+    update_gap_length(SIZING_RANGE);
 }
 
 void LXGapSetupViewController::gap_length_changed(QObject *)
 {
-    update_gap_length();
+    update_gap_length(RANGE_KEPT);
 }
 
 bool LXGapSetupViewController::performAction(const QString &selector, QObject *sender)

@@ -8,13 +8,18 @@
 // Its own logic keeps the slider's range and the length label in step with the sizing mode: the
 // two handlers read the mode and the length back from the model, never from the sender (a radio
 // click runs its handler before and after the setting changes). A range
-// change never writes the length and keeps the tick count the slider was made with. An undo or
-// redo of either setting runs no handler of the slider, so range and label follow it as well.
+// change never writes the length and keeps the tick count the slider was made with. The range
+// always holds the stored length: a length the other sizing left (2 under equal sizing, whose
+// slider starts at 5) or an older document's puts the knob where the label and the exercise have
+// it, not at an end of the track. An undo or redo of either setting runs no handler of the
+// slider, so range and label follow it as well.
 // The fill character field refuses an empty text: emptied, it gets its last character back.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
 #include <QVariantMap>
+
+#include <utility>
 
 class LXGapSetupViewController : public LXKestroInspectorViewController {
     Q_OBJECT
@@ -36,7 +41,8 @@ public:
     void gap_sizing_mode_changed(QObject *sender);
     void gap_length_changed(QObject *sender);
 
-    // {min_value, max_value, number_of_ticks} of the length slider under the current sizing mode.
+    // {min_value, max_value, number_of_ticks} of the length slider under the current sizing mode,
+    // the range widened to hold the stored length.
     QVariantMap gap_length_slider_conf() const;
 
     bool performAction(const QString &selector, QObject *sender) override;
@@ -46,9 +52,14 @@ protected:
     void did_initialize() override;
 
 private:
+    // Whether a change takes the sizing's range afresh or keeps the slider's.
+    enum RangeUpdate { SIZING_RANGE, RANGE_KEPT };
+
     bool equal_sizing() const;
     QVariant gap_length() const;
-    void update_gap_length();
+    // The range from `minimum` to `maximum`, widened to hold the stored length.
+    std::pair<int, int> range_holding_length(qint64 minimum, qint64 maximum) const;
+    void update_gap_length(RangeUpdate update);
 
     QVariantMap gap_sizing_mode_conf();
     QVariantMap gap_length_label_conf() const;

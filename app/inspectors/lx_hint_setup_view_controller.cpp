@@ -1,11 +1,14 @@
 #include "lx_hint_setup_view_controller.hpp"
 
 #include "mosansview/lx_inspector/lx_inspector_content_view.hpp"
+#include "mosansview/view/lx_slider_view.hpp"
 #include "mosansview/view/lx_text_field.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_obfuscator.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
+
+#include <QLabel>
 
 #include <memory>
 #include <utility>
@@ -51,6 +54,22 @@ QVariantList LXHintSetupViewController::view_configs()
 void LXHintSetupViewController::did_initialize()
 {
     add_distractors_changed_handler();
+    show_text_distractors_number();
+}
+
+// The label above the slider names the count the slider shows, as the other sliders' labels do,
+// however it came there: a move, undo, redo or Revert to Saved.
+void LXHintSetupViewController::show_text_distractors_number()
+{
+    auto *slider = qobject_cast<LXSliderView *>(control(Key::HINT_TEXT_DISTRACTORS_NUMBER));
+    auto *label = qobject_cast<QLabel *>(control(HINT_TEXT_DISTRACTORS_NUMBER_LABEL));
+    if (slider && label)
+        slider->set_value_label(label, &LXHintSetupViewController::text_distractors_number_string);
+}
+
+QString LXHintSetupViewController::text_distractors_number_string(int count)
+{
+    return ::loc_str(QStringLiteral("Random distractors from text")) + QStringLiteral(": ") + QString::number(count);
 }
 
 void LXHintSetupViewController::add_distractors_changed_handler()
@@ -136,6 +155,7 @@ QVariantMap LXHintSetupViewController::hint_distractors_list_config()
             {"toolTip", title}};
 }
 
+// Its title is its tool tip; the text it shows gets the count as soon as the slider is there.
 QVariantMap LXHintSetupViewController::hint_text_distractors_number_label_config() const
 {
     return {{"viewtype", "label"},
@@ -145,7 +165,8 @@ QVariantMap LXHintSetupViewController::hint_text_distractors_number_label_config
 
 // No range keys: the toolkit's slider, 0 to 20 with 20 ticks. Its ticks fall between whole
 // numbers, so it stops, and draws its marks, on every whole number: each count from 0 to 20 can
-// be set.
+// be set. A count stored between whole numbers (an older slider's stop) stands on its whole part,
+// the number of words the exercise draws.
 QVariantMap LXHintSetupViewController::hint_text_distractors_number_config()
 {
     return {{"viewtype", "slider"},

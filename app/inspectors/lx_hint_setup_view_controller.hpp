@@ -7,7 +7,7 @@
 // The distractor field stores its whole text in the setting on every edit and once more when
 // editing ends (one undo step for each text that differs from the stored one); the stored text
 // comes back through the binding without moving the caret. Return ends the editing with a single
-// store.
+// store. The label above the random-distractor slider shows the count the slider stands on.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
@@ -33,6 +33,8 @@ public:
     // The distractor field's action: its text becomes the setting's value, unless the setting
     // holds that text already (leaving the field adds no undo step and draws no new distractors).
     void distractors_edited(QObject *sender);
+    // "Random distractors from text: <count>", in the user's language.
+    static QString text_distractors_number_string(int count);
 
     bool performAction(const QString &selector, QObject *sender) override;
 
@@ -41,6 +43,7 @@ protected:
     void did_initialize() override;
 
 private:
+    void show_text_distractors_number();
     QVariantMap hint_show_mode_config();
     QVariantMap hint_distractors_config();
     QVariantMap hint_distractors_list_config();

@@ -54,26 +54,18 @@ qint64 LXExerciseSettings::text_units() const
     return gap.fill_character.size() + task_text.size() + scramble_task_text.size() + distractors_list.size();
 }
 
-QByteArray LXExerciseSettings::fingerprint() const
+// The hint placement enters only as its choice between choices behind the gaps and a list of
+// words (a word bank, or none): a choice list is drawn as choices behind the gaps only, and the
+// word bank is drawn alike wherever it stands. Removing punctuation decides what the word bank is
+// drawn from (a distractor that is all punctuation drops out of it); lower-casing only changes how
+// the drawn words read.
+QByteArray LXExerciseSettings::draw_fingerprint() const
 {
     FingerprintWriter writer;
-    writer.add(gap.number_gaps);
-    writer.add(gap.show_credits);
-    writer.add(gap.hint_show_mode);
-    writer.add(gap.sizing_mode);
-    writer.add(gap.fill_character);
-    writer.add(gap.gap_length);
+    writer.add(gap.hints_behind_gaps());
     writer.add(gap.remove_punctuation);
-    writer.add(gap.lower_case);
-    writer.add(gap.multiple_words);
     writer.add(gap.obfuscate_mode);
-    writer.add(include_task);
-    writer.add(task_show_credits);
-    writer.add(task_text);
-    writer.add(include_key);
-    writer.add(number_paragraphs);
     writer.add(scramble_paragraphs);
-    writer.add(scramble_task_text);
     writer.add(distractors_list);
     writer.add(text_distractors_number);
     return writer.bytes();

@@ -33,9 +33,11 @@ public:
     // the source text is.
     qint64 text_units() const;
 
-    // Every value above, the gap's included, in a fixed order and byte order, each text framed by
-    // its length: equal snapshots give equal bytes in every process, and snapshots that differ in
-    // any value give different bytes. A document's draw is seeded from it, so a field added here
-    // must be added to it too, or changing that setting would keep the old word bank and choices.
-    QByteArray fingerprint() const;
+    // The values that change what is drawn or from what, in a fixed order and byte order, each
+    // text framed by its length: equal in every process for equal values, different when one of
+    // them differs. A document's draw is seeded from it (with the text), so that a setting that
+    // only changes the look (key, task, credits, fill, gap length and sizing, numbering) leaves
+    // the word bank, the paragraph order and the choices as printed. A field added here that
+    // changes a draw must be added to it too, or changing it would keep the old orders.
+    QByteArray draw_fingerprint() const;
 };

@@ -125,7 +125,7 @@ std::uint64_t LXTextProcessor::draw_seed(const QString &source, const LXExercise
     for (qsizetype i = whole; i < source.size(); ++i)
         rest |= std::uint64_t(units[i]) << (16 * (i - whole));
     hash = mixed(hash, rest);
-    for (const char byte : settings.fingerprint())
+    for (const char byte : settings.draw_fingerprint())
         hash = mixed(hash, std::uint8_t(byte));
     return mixed(hash, 0);
 }

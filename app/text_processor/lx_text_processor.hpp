@@ -5,8 +5,9 @@
 // readers of the same sections. A request of a document reads its text and every setting afresh,
 // once, into the snapshot that all parts of the request share, and bounds what the settings can
 // add to the output (LXOutputBudget). Its random choices are drawn from a source seeded by that
-// text and snapshot, so the preview, the printout and every export of an unchanged document show
-// one draw, and any change of the text or a setting draws anew. Its class members are shared by
+// text and the settings that change the draw, so the preview, the printout and every export of a
+// document show one draw until the text or such a setting changes; a setting that only changes the
+// look (key, task, credits, fill, gap length, numbering) keeps it. Its class members are shared by
 // the whole program: the gap markup, the values of the enumerated settings, the whole-gap pattern
 // and the numbering function.
 
@@ -77,16 +78,17 @@ public:
                      platform::RandomSource &random);
     // The exercise of `document`: its source text and a snapshot of its exercise settings. Unless
     // another source is given, it draws from a source seeded with draw_seed of that text and
-    // snapshot: every request of an unchanged document, in either mode and in every process,
-    // gives the same word bank, choices and paragraph order.
+    // snapshot: every request of a document whose text and draw settings are unchanged, in either
+    // mode and in every process, gives the same word bank, choices and paragraph order.
     Exercise process(LXDocumentInterface &document, OutputMode mode = PLAIN_TEXT_MODE);
     Exercise process(LXDocumentInterface &document, OutputMode mode, platform::RandomSource &random);
     // The same, for one request, with a processor of its own.
     static Exercise exercise_of(LXDocumentInterface &document, OutputMode mode = PLAIN_TEXT_MODE);
 
-    // The seed of a document's own draw: a 64-bit hash of the text and the settings'
-    // fingerprint, the same in every process. Not qHash, which is seeded anew in every process. The output mode is no part
-    // of it: the Word file must show the orders the preview shows, and the modes draw alike.
+    // The seed of a document's own draw: a 64-bit hash of the text and of the settings that change
+    // what is drawn (LXExerciseSettings::draw_fingerprint), the same in every process. Not qHash,
+    // which is seeded anew in every process. The output mode is no part of it: the Word file must
+    // show the orders the preview shows, and the modes draw alike.
     static std::uint64_t draw_seed(const QString &source, const LXExerciseSettings &settings);
 
     // The gaps of the last request, in the order of the exercise text.

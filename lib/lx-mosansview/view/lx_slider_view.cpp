@@ -20,6 +20,12 @@ int clamped_int(double value)
                           double(std::numeric_limits<int>::max())));
 }
 
+// The whole part, as an integer setting is read wherever it is used.
+int whole_part(double value)
+{
+    return clamped_int(std::trunc(value));
+}
+
 }  // namespace
 
 LXSliderView::LXSliderView(QWidget *parent) : QSlider(Qt::Horizontal, parent)
@@ -49,7 +55,7 @@ void LXSliderView::configure()
     const LXViewConfig &config = view_config();
     setMaximum(clamped_int(config["max_value"].toDouble()));
     setMinimum(clamped_int(config["min_value"].toDouble()));
-    set_integer_value(config["slider_value"].toLongLong());
+    setObjectValue(config["slider_value"]);
     set_allows_tick_mark_values_only(LXViewConfig::truthy(config["setAllowsTickMarkValuesOnly"]));
     set_number_of_ticks(config["number_of_ticks"].toInt());
 }
@@ -85,7 +91,7 @@ void LXSliderView::set_integer_value(qint64 value)
 
 void LXSliderView::setObjectValue(const QVariant &value)
 {
-    setValue(std::clamp(clamped_int(value.toDouble()), minimum(), maximum()));
+    setValue(std::clamp(whole_part(value.toDouble()), minimum(), maximum()));
 }
 
 void LXSliderView::set_value_label(QLabel *label, std::function<QString(int)> text_of)

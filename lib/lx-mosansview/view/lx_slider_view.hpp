@@ -50,7 +50,10 @@ public:
     void set_integer_value(qint64 value);
 
     QVariant objectValue() const override { return value(); }
-    // Rounds to the nearest integer and clamps into the range; programmatic, reports nothing.
+    // Takes the whole part and clamps it into the range; programmatic, reports nothing. A stored
+    // stop between whole numbers (8.947…, a stop of a slider with other ticks) counts as its whole
+    // part wherever the setting is used, so the knob stands where the label and the exercise have
+    // it, not on the next number.
     void setObjectValue(const QVariant &value) override;
     QStringList exposedBindings() const override { return {NSValueBinding}; }
 

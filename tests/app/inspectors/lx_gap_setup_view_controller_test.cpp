@@ -31,6 +31,7 @@ struct LengthCase {
     QVariant mode;    // stored gap_sizing_mode
     QVariant length;  // stored gap_length
     QString label;
+    int knob;
     int min;
     int max;
     int ticks;
@@ -38,21 +39,24 @@ struct LengthCase {
 
 // The inspector built over stored settings: the mode is read as the generator reads it (its whole
 // part, 1 for equal sizing, anything else proportional); the label shows the whole part of the
-// length.
+// length, and the knob stands on it: the range is the sizing's, widened to hold the length.
 TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
 {
     const std::vector<LengthCase> cases{
-        {qint64(0), qint64(2), "Length: 2 * word-length", 1, 20, 20},
-        {qint64(1), qint64(5), "Length: 5", 5, 30, 30},
-        {qint64(1), 5 + 3 * 25.0 / 29, "Length: 7", 5, 30, 30},  // a fourth stop of an older slider
-        {qint64(1), qint64(2), "Length: 2", 5, 30, 30},          // below the range: left as stored
-        {qint64(3), qint64(4), "Length: 4 * word-length", 1, 20, 20},
-        {1.0, qint64(12), "Length: 12", 5, 30, 30},
-        {QString("1"), qint64(12), "Length: 12 * word-length", 1, 20, 20},
-        {1.5, qint64(12), "Length: 12", 5, 30, 30},
-        {true, qint64(12), "Length: 12", 5, 30, 30},
-        {-0.5, qint64(12), "Length: 12 * word-length", 1, 20, 20},
-        {qint64(0), QVariant(), "Length: 0 * word-length", 1, 20, 20},
+        {qint64(0), qint64(2), "Length: 2 * word-length", 2, 1, 20, 20},
+        {qint64(1), qint64(5), "Length: 5", 5, 5, 30, 30},
+        {qint64(1), 5 + 3 * 25.0 / 29, "Length: 7", 7, 5, 30, 30},                   // a fourth stop of an older slider
+        {qint64(1), 5 + 3 * 25.0 / 19, "Length: 8", 8, 5, 30, 30},                   // 8.947…, a stop of 20 ticks
+        {qint64(0), 1 + 18 * 19.0 / 29, "Length: 12 * word-length", 12, 1, 20, 20},  // 12.79…
+        {qint64(1), qint64(2), "Length: 2", 2, 2, 30, 30},  // an older document's length below the range
+        {qint64(0), qint64(25), "Length: 25 * word-length", 25, 1, 25, 20},  // left by equal sizing
+        {qint64(3), qint64(4), "Length: 4 * word-length", 4, 1, 20, 20},
+        {1.0, qint64(12), "Length: 12", 12, 5, 30, 30},
+        {QString("1"), qint64(12), "Length: 12 * word-length", 12, 1, 20, 20},
+        {1.5, qint64(12), "Length: 12", 12, 5, 30, 30},
+        {true, qint64(12), "Length: 12", 12, 5, 30, 30},
+        {-0.5, qint64(12), "Length: 12 * word-length", 12, 1, 20, 20},
+        {qint64(0), QVariant(), "Length: 0 * word-length", 1, 1, 20, 20},
     };
     for (const LengthCase &c : cases) {
         SCOPED_TRACE((c.mode.toString() + " / " + c.length.toString()).toStdString());
@@ -61,6 +65,7 @@ TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
             model->value_for_key(Key::GAP_LENGTH)->set_value(c.length);
         });
         EXPECT_EQ(label(window)->text(), c.label);
+        EXPECT_EQ(slider(window)->value(), c.knob);
         EXPECT_EQ(slider(window)->minimum(), c.min);
         EXPECT_EQ(slider(window)->maximum(), c.max);
         EXPECT_EQ(slider(window)->number_of_ticks(), c.ticks);
@@ -68,7 +73,8 @@ TEST_F(GapsInspectorTest, LabelAndSliderRangeFollowModeAndLength)
 }
 
 // A switch of the sizing mode re-ranges the slider and relabels; it keeps the tick count and
-// never writes the length.
+// never writes the length. The knob stays on the stored length, which the other sizing's range
+// is widened to hold; moved from there, the knob keeps its track.
 TEST_F(GapsInspectorTest, SwitchingTheSizingModeRerangesAndRelabelsOnly)
 {
     PreviewWindow window(&delegate_scope_.delegate);
@@ -77,26 +83,34 @@ TEST_F(GapsInspectorTest, SwitchingTheSizingModeRerangesAndRelabelsOnly)
 
     sizing->cells()[1]->click();
     window.settle();
-    EXPECT_EQ(slider(window)->minimum(), 5);
+    EXPECT_EQ(slider(window)->minimum(), 2) << "equal sizing's 5, widened to the stored length";
     EXPECT_EQ(slider(window)->maximum(), 30);
     EXPECT_EQ(slider(window)->number_of_ticks(), 20);
-    EXPECT_EQ(slider(window)->value(), 5) << "the knob cannot leave the range";
+    EXPECT_EQ(slider(window)->value(), 2) << "the knob where the label and the exercise have the length";
     EXPECT_EQ(label(window)->text(), "Length: 2");
     EXPECT_EQ(slider(window)->accessibleName(), "Length: 2");
     EXPECT_EQ(window.setting(Key::GAP_LENGTH), QVariant(qint64(2)));
     EXPECT_TRUE(preview.refreshed());
 
+    slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    window.settle();
+    EXPECT_EQ(window.setting(Key::GAP_LENGTH), QVariant(qint64(3)));
+    EXPECT_EQ(slider(window)->minimum(), 2) << "a move never narrows the track under the knob";
+    slider(window)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    window.settle();
+
     sizing->cells()[0]->click();
     window.settle();
     EXPECT_EQ(slider(window)->minimum(), 1);
     EXPECT_EQ(slider(window)->maximum(), 20);
-    EXPECT_EQ(slider(window)->value(), 2) << "back in range, the knob shows the stored length again";
+    EXPECT_EQ(slider(window)->value(), 2);
     EXPECT_EQ(label(window)->text(), "Length: 2 * word-length");
 
     // Undo selects the option again and the radio group's action re-ranges as a click does.
     window.undo()->undo();
     EXPECT_EQ(sizing->selected_tag(), 1);
-    EXPECT_EQ(slider(window)->minimum(), 5);
+    EXPECT_EQ(slider(window)->minimum(), 2);
+    EXPECT_EQ(slider(window)->value(), 2);
     EXPECT_EQ(label(window)->text(), "Length: 2");
 }
 
@@ -150,7 +164,7 @@ TEST_F(GapsInspectorTest, RevertToSavedRerangesAndRelabels)
     PreviewWindow window(&delegate_scope_.delegate);
     auto *sizing = qobject_cast<LXRadioButton *>(window.control(GAP_SETUP, Key::GAP_SIZING_MODE));
     sizing->cells()[1]->click();
-    for (int step = 0; step < 3; ++step)
+    for (int step = 0; step < 6; ++step)
         slider(window)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     window.settle();
     ASSERT_EQ(label(window)->text(), "Length: 8");

@@ -131,6 +131,46 @@ TEST_F(HintsInspectorTest, TheRandomDistractorSliderSetsEveryWholeCount)
     }
 }
 
+// The label above the slider shows the count, as the other sliders' labels do, in the user's
+// language, whoever set it. A count stored between whole numbers (17.89…, a stop of 20 ticks over
+// 0 to 20) stands on its whole part, the number of words the exercise draws.
+TEST_F(HintsInspectorTest, TheRandomDistractorLabelShowsTheCountTheKnobStandsOn)
+{
+    PreviewWindow window(&delegate_scope_.delegate, QStringLiteral("A _cat_."), [](LXTextProcessingConfig *model) {
+        model->value_for_key(Key::HINT_TEXT_DISTRACTORS_NUMBER)->set_value(17 * 20.0 / 19);
+    });
+    auto *slider = qobject_cast<LXSliderView *>(window.control(HINT_SETUP, Key::HINT_TEXT_DISTRACTORS_NUMBER));
+    auto *label = qobject_cast<QLabel *>(
+        window.control(HINT_SETUP, LXHintSetupViewController::HINT_TEXT_DISTRACTORS_NUMBER_LABEL));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Random distractors from text: 17");
+    EXPECT_EQ(slider->value(), 17);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"a move", [&] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"undo", [&] { window.undo()->undo(); }},
+        {"redo", [&] { window.undo()->redo(); }},
+    };
+    const QList<int> counts{18, 17, 18};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second();
+        window.settle();
+        EXPECT_EQ(slider->value(), counts[qsizetype(i)]);
+        EXPECT_EQ(label->text(), QStringLiteral("Random distractors from text: %1").arg(counts[qsizetype(i)]));
+        EXPECT_EQ(slider->accessibleName(), label->text());
+    }
+
+    platform::Bundle::main().setLanguage(QStringLiteral("de"));
+    PreviewWindow german(&delegate_scope_.delegate);
+    platform::Bundle::main().setLanguage(QStringLiteral("en"));
+    auto *german_label = qobject_cast<QLabel *>(
+        german.control(HINT_SETUP, LXHintSetupViewController::HINT_TEXT_DISTRACTORS_NUMBER_LABEL));
+    ASSERT_NE(german_label, nullptr);
+    EXPECT_EQ(german_label->text(), QString::fromUtf8("Zufallsablenker aus dem Text: 0"));
+}
+
 // Undoing a choice selects the option before, and the preview follows.
 TEST_F(HintsInspectorTest, UndoOfAChoiceSelectsTheOptionBeforeAndThePreviewFollows)
 {

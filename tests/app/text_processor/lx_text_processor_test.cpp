@@ -6,8 +6,11 @@
 
 #include "platform/foundation/random_source.hpp"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -433,72 +436,101 @@ TEST_F(DocumentDraw, AnUnchangedDocumentDrawsOnceInEitherMode)
     }
 }
 
-// Any change of the text or of a setting, even one the exercise does not show, is a new draw;
-// changed back, the document draws as before. (Six choice fields have 12 million orders: the
-// same orders after a change would be no new draw.)
-TEST_F(DocumentDraw, AChangedTextOrSettingDrawsAnew)
+// Any change of the text is a new draw, even one the choices do not show. (Six choice fields have
+// 12 million orders: the same orders after a change would be no new draw.)
+TEST_F(DocumentDraw, AChangedTextDrawsAnew)
 {
     const QStringList before = choice_orders(LXTextProcessor::exercise_of(doc));
-    struct Case {
-        const char *name;
-        QString text;  // empty: the document's
-        QString key;   // empty: no setting changed
-        QVariant value;
+    const QList<std::pair<const char *, QString>> texts = {
+        {"a word added", doc.text + " Then"},
+        {"a letter changed", QString(doc.text).replace("home", "Home")},
+        {"a line added", doc.text + "\n"},
     };
-    const QList<Case> cases = {
-        {"a word added", doc.text + " Then", {}, {}},
-        {"a letter changed", QString(doc.text).replace("home", "Home"), {}, {}},
-        {"a line added", doc.text + "\n", {}, {}},
-        {"the task", {}, "task_text", "Choose"},
-        {"numbered gaps", {}, "gap_number_gaps", true},
-        {"the gap length", {}, "gap_length", qint64(5)},
-        {"no key", {}, "include_key", false},
-        {"an unshown word list", {}, "hint_distractors_list", "owl"},
-    };
-    for (const Case &c : cases) {
-        FakeDocument changed(c.text.isEmpty() ? doc.text : c.text);
+    for (const auto &[name, text] : texts) {
+        FakeDocument changed(text);
         changed.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
-        if (!c.key.isEmpty())
-            changed.set(c.key, c.value);
         const QStringList after = choice_orders(LXTextProcessor::exercise_of(changed));
-        EXPECT_EQ(sorted(after), sorted(before)) << c.name;
-        EXPECT_NE(after, before) << c.name;
-        if (!c.key.isEmpty()) {
-            changed.set(c.key, doc.get(c.key));
-            EXPECT_EQ(choice_orders(LXTextProcessor::exercise_of(changed)), before) << c.name << " changed back";
-        }
+        EXPECT_EQ(sorted(after), sorted(before)) << name;
+        EXPECT_NE(after, before) << name;
     }
 }
 
-// Whatever setting changes the exercise changes the seed of the draw: a value the settings'
-// fingerprint left out would keep the former orders after its change. Every setting in turn is
-// given another value; one the generator does not read leaves the exercise as it was.
-TEST_F(DocumentDraw, EverySettingTheExerciseReadsEntersTheSeed)
+namespace {
+
+// The orders a sheet shows, read as the words of the text and its distractors (lower-cased,
+// without punctuation, fills, numbers or credits marks): the word bank's, the exercise text's (its
+// paragraphs and every choice field's options) and the key's.
+struct SheetOrders {
+    QStringList bank;
+    QStringList text;
+    QStringList key;
+};
+
+QStringList words_among(const QString &text, const QSet<QString> &vocabulary)
 {
-    doc.text = "Es _ging, [ging/geht]_ am Montag _gut._\n\nDer _rote Hund_ lief.\n\nDie Katze _schlief_.";
-    doc.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEFORE_TEXT));
+    static const QRegularExpression non_word(QStringLiteral("[\\W_]+"));
+    QStringList words;
+    for (const QString &word : text.toLower().split(non_word, Qt::SkipEmptyParts)) {
+        if (vocabulary.contains(word))
+            words << word;
+    }
+    return words;
+}
+
+SheetOrders sheet_orders(const Exercise &exercise, const QSet<QString> &vocabulary)
+{
+    SheetOrders orders;
+    for (const auto &[tag, text] : exercise) {
+        if (tag == "hint_words")
+            orders.bank = words_among(text, vocabulary);
+        else if (tag == "gap_text")
+            orders.text = words_among(text, vocabulary);
+        else if (tag == "key")
+            orders.key = words_among(text, vocabulary);
+    }
+    return orders;
+}
+
+}  // namespace
+
+// The settings that change what is drawn or from what (the teacher's distractors, the number of
+// words drawn from the text, removing punctuation, which may leave a distractor empty, obfuscation,
+// scrambling, and the hint placement where it moves between choices and a word bank) draw anew. Every other setting only changes the look, and
+// leaves the word bank, the paragraph order and every choice's order as printed: a key printed
+// after the sheets, or sheets printed with another task, fill, gap length or numbering, still fit
+// the sheets printed before. Every setting of the model is given another value in turn, so that a
+// setting added later is either part of the draw or keeps it.
+TEST_F(DocumentDraw, OnlyTheSettingsOfTheDrawDrawAnew)
+{
+    const QSet<QString> draw_settings = {"hint_distractors_list",   "hint_text_distractors_number",
+                                         "hint_remove_punctuation", "hint_obfuscate_mode",
+                                         "scramble_paragraphs",     "hint_show_mode"};
     doc.set("scramble_paragraphs", true);
-    doc.set("hint_distractors_list", "Eule, Biene.");
-    doc.set("hint_text_distractors_number", qint64(2));
-    const auto exercise = [this] {
-        platform::RandomSource fixed(5);
-        return LXTextProcessor().process(doc, LXTextProcessor::PLAIN_TEXT_MODE, fixed);
-    };
-    const auto seed = [this] { return LXTextProcessor::draw_seed(doc.text, LXExerciseSettings::read(*doc.config)); };
-    const Exercise base_exercise = exercise();
-    const std::uint64_t base_seed = seed();
-    for (const QString &key : doc.config->keys()) {
-        const QVariant value = doc.get(key);
-        QVariant other;
-        if (value.typeId() == QMetaType::Bool)
-            other = !value.toBool();
-        else if (value.typeId() == QMetaType::QString)
-            other = value.toString() + "x";
-        else
-            other = value.toLongLong() + 1;
-        doc.set(key, other);
-        ASSERT_EQ(doc.get(key), other) << key.toStdString();
-        EXPECT_TRUE(seed() != base_seed || exercise() == base_exercise) << key.toStdString();
-        doc.set(key, value);
+    doc.set("hint_distractors_list", "Owl, bee.");
+    doc.set("hint_text_distractors_number", qint64(3));
+    const QStringList vocabulary_words =
+        (doc.text + " owl bee").toLower().split(QRegularExpression(QStringLiteral("[\\W_]+")), Qt::SkipEmptyParts);
+    const QSet<QString> vocabulary(vocabulary_words.cbegin(), vocabulary_words.cend());
+    const auto orders = [&] { return sheet_orders(LXTextProcessor::exercise_of(doc), vocabulary); };
+    for (const qint64 placement : {LXTextProcessor::HINT_BEHIND_GAPS, LXTextProcessor::HINT_BEFORE_TEXT}) {
+        doc.set("hint_show_mode", placement);
+        const SheetOrders before = orders();
+        ASSERT_FALSE(before.key.isEmpty());
+        ASSERT_EQ(before.bank.isEmpty(), placement == LXTextProcessor::HINT_BEHIND_GAPS);
+        for (const QString &key : doc.config->keys()) {
+            SCOPED_TRACE(key.toStdString() + " with placement " + std::to_string(placement));
+            const QVariant value = doc.get(key);
+            if (value.typeId() == QMetaType::Bool)
+                doc.set(key, !value.toBool());
+            else if (value.typeId() == QMetaType::QString)
+                doc.set(key, value.toString() + " fox");
+            else
+                doc.set(key, value.toLongLong() + 1);
+            const SheetOrders after = orders();
+            doc.set(key, value);
+            const bool same = after.bank == before.bank && after.text == before.text &&
+                              (after.key.isEmpty() || after.key == before.key);
+            EXPECT_EQ(same, !draw_settings.contains(key));
+        }
     }
 }

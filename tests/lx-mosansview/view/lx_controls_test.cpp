@@ -80,8 +80,9 @@ TEST(LXSliderView, ValuesAreIntegersWithinTheRangeAndEveryOneIsReachable)
         every.append(i);
     EXPECT_EQ(reached, every);
 
+    // A stored stop between whole numbers counts by its whole part, as wherever the setting is used.
     model.value_for_key("gap_length")->set_value(7.6);
-    EXPECT_EQ(slider->value(), 8);
+    EXPECT_EQ(slider->value(), 7);
     model.value_for_key("gap_length")->set_value(qint64(25));
     EXPECT_EQ(slider->value(), 20);
     EXPECT_EQ(model.value_of("gap_length"), QVariant(qint64(25))) << "showing a value never writes it";
