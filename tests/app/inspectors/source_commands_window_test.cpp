@@ -254,10 +254,10 @@ TEST_F(SourceCommandsWindowTest, NoGapCommandMakesTheTextLongerThanADocumentHold
         command.run(w);
         EXPECT_TRUE(w.text() == text) << "the text is " << w.text().size() << " characters long";
         EXPECT_EQ(w.undo()->undoCount(), command.undo_steps);
-        ASSERT_EQ(panels.notices.size(), 1);
-        EXPECT_TRUE(
-            panels.notices[0].startsWith(QStringLiteral("The text cannot be longer than %1 characters.").arg(LIMIT)))
-            << panels.notices[0].toStdString();
+        EXPECT_EQ(panels.notices.size(), 1);
+        const QString notice = panels.notices.value(0);
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("The text cannot be longer than %1 characters.").arg(LIMIT)))
+            << notice.toStdString();
         EXPECT_TRUE(panels.errors.isEmpty());
         // No preview runs, and the slider says so.
         EXPECT_FALSE(w.nth()->preview_mode());
