@@ -172,7 +172,11 @@ void LXNthTestViewController::update_preview(int n)
         set_slider_to_zero();  // the controller refused: nothing to preview
         return;
     }
-    nth_test_controller_->nth_word_update_preview(n);
+    // A test too long for a document is not shown (the user was told): the slider goes back to
+    // the test the text shows. At the first move nothing is shown and the preview has ended.
+    LXSliderView *interval = slider();
+    if (!nth_test_controller_->nth_word_update_preview(n) && preview_mode() && interval)
+        interval->set_integer_value(nth_test_controller_->shown_interval());
 }
 
 void LXNthTestViewController::turn_off_preview()

@@ -5,7 +5,9 @@
 // from 0 starts a live preview in this window's editor, with every n-th word made a gap; each later
 // move shows the test for the new interval, always starting from the text as it was when the
 // preview began.
-// Apply keeps the previewed text as one undoable change; Cancel brings the text back.
+// Apply keeps the previewed text as one undoable change; Cancel brings the text back. A move to an
+// interval whose test would make the text longer than a document holds is refused with the
+// editor's notice: the text and the slider keep the test shown before (none at the first move).
 //
 // The inspector gaps nothing itself: it drives this window's LXNthTestController, made on first
 // use, handing it each new interval as a number. While the preview runs the editor is read-only.

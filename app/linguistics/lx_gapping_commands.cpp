@@ -102,8 +102,10 @@ LXTagger &LXGappingCommands::tagger()
 
 bool LXGappingCommands::apply(const QString &new_text)
 {
+    // A text longer than a document holds could not be saved: the text stays as it was.
     LXDocumentInterface *doc = document_;
-    if (!doc || new_text == doc->source_string())
+    if (!doc || new_text == doc->source_string() ||
+        LXDocumentInterface::text_length(new_text) > LXDocumentInterface::MAX_TEXT_LENGTH)
         return false;
     doc->replace_source_string(new_text);
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // The commands that rewrite a whole document's text by rule: the C-test, gapping every word of
 // one word class, and removing every gap (each leaves its first answer). Each one is a single
-// undoable edit of the document that marks it changed, and a command that would change nothing
-// leaves no undo step.
+// undoable edit of the document that marks it changed, and a command that would change nothing,
+// or make the text longer than a document holds, leaves no undo step and the text as it was.
 // The editor calls these same operations; headless, they work on the document's text alone.
 
 #include "base/lx_document_interface.hpp"

@@ -26,20 +26,28 @@ bool LXNthTestController::nth_word_start_preview()
     return true;
 }
 
-void LXNthTestController::nth_word_update_preview(int interval)
+bool LXNthTestController::nth_word_update_preview(int interval)
 {
     if (interval < 1)
-        return;
+        return false;
     if (preview_mode() && text_was_edited()) {
         end_preview();  // the edit stays; the next update starts from it
-        return;
+        return false;
     }
     if (!nth_word_start_preview())
-        return;
+        return false;
     LXNthTestProcessor &processor = nth_test_processor();
     processor.set_src_string(*backup_text_);
     processor.set_gap_every(interval - 1);
-    update_src_string(processor.process());
+    const QString &gapped = processor.process();
+    if (!admits(gapped)) {
+        if (shown_interval_ == 0)
+            end_preview();  // nothing was shown: the text is as it was
+        return false;
+    }
+    update_src_string(gapped);
+    shown_interval_ = interval;
+    return true;
 }
 
 void LXNthTestController::nth_cancel()
@@ -72,6 +80,13 @@ LXNthTestProcessor &LXNthTestController::nth_test_processor()
     return *nth_test_processor_;
 }
 
+bool LXNthTestController::admits(const QString &text) const
+{
+    if (admission_)
+        return admission_(text);
+    return LXDocumentInterface::text_length(text) <= LXDocumentInterface::MAX_TEXT_LENGTH;
+}
+
 void LXNthTestController::update_src_string(const QString &text)
 {
     LXDocumentInterface *doc = document();
@@ -93,6 +108,7 @@ void LXNthTestController::end_preview()
     const bool was_previewing = preview_mode();
     backup_text_.reset();
     shown_text_.clear();
+    shown_interval_ = 0;
     if (was_previewing)
         emit preview_mode_changed(false);
 }

@@ -7,6 +7,9 @@
 // The controller belongs to one window, whose n-th word test pane calls it directly (and no other
 // pane can). While a preview runs the text must not be edited (is_text_editable); should an edit
 // get through anyway, the preview ends and keeps the edited text rather than overwriting it.
+//
+// A test that would make the text longer than a document holds is not shown: the text keeps the
+// test it shows (or, at the first update, stays as it was, and no preview runs).
 
 #include "base/lx_document_interface.hpp"
 
@@ -33,9 +36,11 @@ public:
     // Starts a preview unless the text is empty (less one trailing line break). True when a
     // preview runs afterwards; a running one goes on unchanged.
     bool nth_word_start_preview();
-    // Shows the test with every `interval`-th word a gap, starting a preview if none runs. An
-    // interval below 1 is ignored.
-    void nth_word_update_preview(int interval);
+    // Shows the test with every `interval`-th word a gap, starting a preview if none runs; true
+    // when the text shows it. An interval below 1 is ignored.
+    bool nth_word_update_preview(int interval);
+    // The interval whose test the text shows while a preview runs; 0 for the text from before.
+    int shown_interval() const { return shown_interval_; }
     // Ends a preview and puts the text from before it back.
     void nth_cancel();
     // Ends a preview and leaves the text as it is: the text was replaced from elsewhere (a revert
@@ -52,11 +57,16 @@ public:
     // set_source_string when there is none or it declines (returns false).
     using PreviewWriter = std::function<bool(const QString &)>;
     void set_preview_writer(PreviewWriter writer) { preview_writer_ = std::move(writer); }
+    // Whether a test may take the text's place: the window's editor answers, and tells the user
+    // why not. Without one, a text longer than a document holds may not.
+    using Admission = std::function<bool(const QString &)>;
+    void set_admission(Admission admission) { admission_ = std::move(admission); }
 
 signals:
     void preview_mode_changed(bool previewing);
 
 private:
+    bool admits(const QString &text) const;
     void update_src_string(const QString &text);
     bool text_was_edited() const;
     void end_preview();
@@ -66,6 +76,8 @@ private:
     LXDocumentInterface *document_;
     std::optional<QString> backup_text_;
     QString shown_text_;  // the document's text as the last update left it
+    int shown_interval_ = 0;
     std::unique_ptr<LXNthTestProcessor> nth_test_processor_;
     PreviewWriter preview_writer_;
+    Admission admission_;
 };

@@ -1,5 +1,7 @@
 #include "lx_nth_test_processor.hpp"
 
+#include "lx_word_edges.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ const LXNthTestProcessor::Scanned &LXNthTestProcessor::scanned(const QString &te
 void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen)
 {
     // What the replacement of each match gives: the words before it stay, the chosen word goes
-    // between two markers.
+    // between two markers, the sentence punctuation at its edges outside them.
     if (chosen.isEmpty())
         return;
     QString &text = process_string();
@@ -54,11 +56,17 @@ void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &c
     result.reserve(text.size() + 2 * chosen.size() * marker.size());
     qsizetype copied = 0;
     for (const LXNthWordScanner::Word &word : chosen) {
-        result.append(QStringView(text).sliced(copied, word.start - copied));
+        const LXWordEdges::Part part =
+            LXWordEdges::gap_part(QStringView(text).sliced(word.start, word.end - word.start));
+        if (part.empty())
+            continue;
+        const qsizetype start = word.start + part.start;
+        const qsizetype end = word.start + part.end;
+        result.append(QStringView(text).sliced(copied, start - copied));
         result.append(marker);
-        result.append(QStringView(text).sliced(word.start, word.end - word.start));
+        result.append(QStringView(text).sliced(start, end - start));
         result.append(marker);
-        copied = word.end;
+        copied = end;
     }
     result.append(QStringView(text).sliced(copied));
     text = std::move(result);
@@ -69,22 +77,28 @@ QString LXNthTestProcessor::style_with_block(qsizetype from)
     QString &text = process_string();
     if (gap_every_ < 1)
         return text;
-    // Only the first MAX_CUTS matches change anything; the text after the last of them stays as
-    // it is, so the search stops there.
+    // Only the first MAX_CUTS cuts change anything; the text after the last of them stays as it
+    // is, so the search stops there. A chosen word of punctuation alone is no cut.
     const Regex pattern = ctest_nth_regex(text);
     QString result;
     qsizetype copied = std::clamp<qsizetype>(from, 0, text.size());
-    for (int cuts = 0; cuts < MAX_CUTS; ++cuts) {
-        const std::optional<RegexMatch> match = pattern.findFirst(text, copied);
+    qsizetype search = copied;
+    for (int cuts = 0; cuts < MAX_CUTS;) {
+        const std::optional<RegexMatch> match = pattern.findFirst(text, search);
         if (!match)
             break;
+        search = match->end;
+        const std::optional<QString> replacement = cut_replacement(*match);
+        if (!replacement)
+            continue;  // the text keeps the match as it is
         if (result.isNull()) {
             result.reserve(text.size() + 2 * MAX_CUTS * gap_marker().size());
             result.append(QStringView(text).first(copied));
         }
         result.append(QStringView(text).sliced(copied, match->start - copied));
-        result.append(cut_replacement(*match));
+        result.append(*replacement);
         copied = match->end;
+        ++cuts;
     }
     if (result.isNull())
         return text;
@@ -93,20 +107,25 @@ QString LXNthTestProcessor::style_with_block(qsizetype from)
     return text;
 }
 
-std::pair<QString, QString> LXNthTestProcessor::split_for_cut(const QString &word)
+LXNthTestProcessor::Cut LXNthTestProcessor::split_for_cut(const QString &word)
 {
-    const QList<char32_t> points = platform::text::codePoints(word);
+    const LXWordEdges::Part part = LXWordEdges::gap_part(word);
+    if (part.empty())
+        return {word.first(part.start), {}, word.sliced(part.start)};
+    // The punctuation before the part stays with the kept part, the punctuation behind it goes
+    // behind the gap; neither holds a letter to count.
+    const QList<char32_t> points = platform::text::codePoints(word.sliced(part.start, part.end - part.start));
     const qsizetype letters =
         std::count_if(points.begin(), points.end(), [](char32_t c) { return !u_ispunct(UChar32(c)); });
     const qsizetype keep = letters / 2;
-    qsizetype split = 0;  // UTF-16 offset right after the keep-th non-punctuation character
+    qsizetype split = part.start;  // UTF-16 offset right after the keep-th non-punctuation character
     qsizetype seen = 0;
     for (qsizetype i = 0; i < points.size() && seen < keep; ++i) {
         split += points[i] > 0xFFFF ? 2 : 1;
         if (!u_ispunct(UChar32(points[i])))
             ++seen;
     }
-    return {word.left(split), word.mid(split)};
+    return {word.first(split), word.sliced(split, part.end - split), word.sliced(part.end)};
 }
 
 Regex LXNthTestProcessor::ctest_nth_regex(const QString &text) const
@@ -123,10 +142,12 @@ Regex LXNthTestProcessor::run_pattern(qsizetype words_before, const QString &cho
     return Regex(source, Regex::DotAll);
 }
 
-QString LXNthTestProcessor::cut_replacement(const RegexMatch &match)
+std::optional<QString> LXNthTestProcessor::cut_replacement(const RegexMatch &match)
 {
     const QString word = match.group(3).chopped(1);  // the chosen word without its space
-    const auto [kept, gap] = split_for_cut(word);
+    const Cut cut = split_for_cut(word);
+    if (cut.gap.isEmpty())
+        return std::nullopt;
     const QString marker = gap_marker();
-    return match.group(1) + kept + marker + gap + marker + QLatin1Char(' ');
+    return match.group(1) + cut.kept + marker + cut.gap + marker + cut.behind + QLatin1Char(' ');
 }

@@ -6,18 +6,20 @@
 //
 // Two operations on the working string:
 //  - process(): the n-th word test. Every old gap gives way to its first answer (a lone marker
-//    goes), then every (gap_every + 1)-th word of a run of that text becomes a whole gap.
+//    goes), then every (gap_every + 1)-th word of a run of that text becomes a gap.
 //    gap_every 0 makes every word a gap. The words are those of the pattern "((\S+ ){k}+)(\S+)"
 //    with k = gap_every, found by LXNthWordScanner in one walk: the live preview runs this on
 //    every slider step, and a matcher at every word was most of its time.
 //  - style_with_block(): the C-test cut. The second half of every gap_every-th word of a run
 //    becomes a gap, for the first MAX_CUTS such words; the last word of a run is never cut.
+// Either gap takes the word without the sentence punctuation at its edges (LXWordEdges), which
+// stays on the sheet: "_centre_." and "an_sah_,". A word of punctuation alone gets no gap and is
+// no cut.
 
 #include "lx_nth_word_scanner.hpp"
 #include "lx_string_processor.hpp"
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 class LXNthTestProcessor : public LXStringProcessor {
@@ -35,9 +37,15 @@ public:
     QString style_with_block(qsizetype from = 0);
 
     // How the C-test cuts one word: the kept part holds the first floor(L / 2) of its L characters
-    // that are not punctuation, with any punctuation before and among them; the gap takes
-    // everything after. The two parts joined are the word again.
-    static std::pair<QString, QString> split_for_cut(const QString &word);
+    // that are not punctuation, with any punctuation before and among them; the gap takes the
+    // rest of the word up to the sentence punctuation at its end, which stays behind the gap.
+    // The three parts joined are the word again; the gap is empty for a word of punctuation alone.
+    struct Cut {
+        QString kept;
+        QString gap;
+        QString behind;
+    };
+    static Cut split_for_cut(const QString &word);
 
 private:
     // The working string with its gaps removed and the words of that, kept for the next process()
@@ -58,7 +66,8 @@ private:
     // behind it.
     platform::text::Regex ctest_nth_regex(const QString &text) const;
     static platform::text::Regex run_pattern(qsizetype words_before, const QString &chosen);
-    static QString cut_replacement(const platform::text::RegexMatch &match);
+    // The match with its chosen word cut, or nothing when that word has nothing to cut.
+    static std::optional<QString> cut_replacement(const platform::text::RegexMatch &match);
 
     int gap_every_ = DEFAULT_GAP_EVERY;
     std::optional<Scanned> scanned_;

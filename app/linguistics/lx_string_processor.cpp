@@ -3,6 +3,8 @@
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include <unicode/uchar.h>
+
 QString LXStringProcessor::process()
 {
     return src_string();
@@ -38,7 +40,7 @@ bool LXStringProcessor::remove_all_gaps()
     return true;
 }
 
-QString LXStringProcessor::without_gaps(const QString &text, LoneMarkers lone)
+QString LXStringProcessor::without_gaps(const QString &text, LoneMarkers lone, Touching outside)
 {
     const QString marker = gap_marker();
     if (!text.contains(marker))
@@ -49,7 +51,11 @@ QString LXStringProcessor::without_gaps(const QString &text, LoneMarkers lone)
     qsizetype copied = 0;
     for (const LXGapSyntax::Span &gap : gaps) {
         result.append(QStringView(text).sliced(copied, gap.start - copied));
-        result.append(LXGap::removed_text(QStringView(text).sliced(gap.start, gap.end - gap.start)));
+        // What stands before is what the text has become so far: a gap right behind another
+        // finds the blank the first one kept.
+        const bool before = result.isEmpty() ? outside.before : !is_white_space(result.back());
+        const bool after = gap.end < text.size() ? !is_white_space(text[gap.end]) : outside.after;
+        result.append(removed_gap(QStringView(text).sliced(gap.start, gap.end - gap.start), {before, after}).text);
         copied = gap.end;
     }
     // The pairing leaves markers unpaired only behind its last gap.
@@ -58,6 +64,41 @@ QString LXStringProcessor::without_gaps(const QString &text, LoneMarkers lone)
         rest.remove(marker);
     result.append(rest);
     return result;
+}
+
+LXStringProcessor::RemovedGap LXStringProcessor::removed_gap(QStringView markup, Touching touching)
+{
+    const QString answer = LXGap::removed_text(markup);
+    // The gap's text between its markers, and the white space at either end of it.
+    const QStringView inner = markup.sliced(1, markup.size() - 2);
+    qsizetype leading = 0;
+    while (leading < inner.size() && is_white_space(inner[leading]))
+        ++leading;
+    qsizetype trailing = 0;
+    while (trailing < inner.size() - leading && is_white_space(inner[inner.size() - 1 - trailing]))
+        ++trailing;
+    RemovedGap removed;
+    if (answer.isEmpty()) {
+        // Nothing is left between the two neighbours: one blank of the gap's keeps them apart.
+        if (touching.before && touching.after)
+            removed.text = inner.first(leading > 0 ? leading : trailing).toString();
+        removed.answer_start = removed.text.size();
+        return removed;
+    }
+    if (touching.before && !is_white_space(answer.front()))
+        removed.text = inner.first(leading).toString();
+    removed.answer_start = removed.text.size();
+    removed.answer_length = answer.size();
+    removed.text += answer;
+    if (touching.after && !is_white_space(answer.back()))
+        removed.text += inner.last(trailing);
+    return removed;
+}
+
+bool LXStringProcessor::is_white_space(QChar c)
+{
+    // Every white space character lies in the Basic Multilingual Plane: one code unit tells.
+    return u_isUWhiteSpace(UChar32(c.unicode()));
 }
 
 bool LXStringProcessor::gap_all_for_regex(const platform::text::Regex &pattern)

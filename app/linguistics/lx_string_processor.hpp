@@ -40,15 +40,37 @@ public:
 
     // What a marker that pairs with no other (the last of an odd count) becomes.
     enum class LoneMarkers { Delete, Keep };
+    // Whether something other than white space touches a stretch of text from outside, on either
+    // side; at the start and the end of the whole text nothing does.
+    struct Touching {
+        bool before;
+        bool after;
+    };
     // `text` with every gap (as LXGapSyntax::gap_spans pairs them) given way to what a removed
-    // gap leaves, its first answer alone (LXGap::removed_text): a hint, credits mark, appendix or
-    // alternative left behind would read as plain text, which the n-th word test and the C-test,
-    // removing old gaps first, would count and cut as words. The text itself when it holds no
-    // marker.
-    static QString without_gaps(const QString &text, LoneMarkers lone = LoneMarkers::Delete);
+    // gap leaves (removed_gap): a hint, credits mark, appendix or alternative left behind would
+    // read as plain text, which the n-th word test and the C-test, removing old gaps first, would
+    // count and cut as words. `outside` tells what touches `text` when it is a part of a longer
+    // text. The text itself when it holds no marker.
+    static QString without_gaps(const QString &text, LoneMarkers lone = LoneMarkers::Delete,
+                                Touching outside = {false, false});
+
+    // What removing one gap leaves in its place.
+    struct RemovedGap {
+        QString text;
+        qsizetype answer_start = 0;  // where the answer lies in `text`
+        qsizetype answer_length = 0;
+    };
+    // What removing the gap `markup` (markers included) leaves: its first answer alone
+    // (LXGap::removed_text), and the white space that stood between the answer and a marker
+    // where, without it, the answer would run into what touches the gap from outside on that side
+    // ("I _like _it." gives "I like it.", not "I likeit."). Where white space stands outside, or
+    // the text begins or ends, the gap's own goes, so no blank is doubled.
+    static RemovedGap removed_gap(QStringView markup, Touching touching);
 
     // `text` is empty once one trailing line break ("\n", "\r" or "\r\n") is ignored.
     static bool is_blank_text(const QString &text);
+    // Whether `c` is white space as ICU's "\s" has it.
+    static bool is_white_space(QChar c);
 
 private:
     std::optional<QString> src_string_;

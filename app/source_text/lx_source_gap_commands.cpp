@@ -5,27 +5,31 @@
 #include "linguistics/lx_string_processor.hpp"
 #include "source_text/lx_source_text_rewriter.hpp"
 #include "source_text/lx_source_text_view.hpp"
-#include "text_processor/lx_gap.hpp"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <unicode/uchar.h>
 
 namespace {
 
-// White space is ICU's (every code point of it lies in the BMP, so a lone code unit tells).
 bool is_white_space(QChar c)
 {
-    return u_isUWhiteSpace(UChar32(c.unicode()));
+    return LXStringProcessor::is_white_space(c);
 }
 
-// `text` with every whole gap in it replaced by its first answer, as removing it leaves it: a new
-// gap around it takes the answers, not the hints and credits of the gaps it swallows. A marker
-// that pairs with none stays.
-QString with_gaps_unwrapped(QStringView text)
+// Whether something other than white space touches text[start, end) from outside.
+LXStringProcessor::Touching touching(const QString &text, qsizetype start, qsizetype end)
 {
-    return LXStringProcessor::without_gaps(text.toString(), LXStringProcessor::LoneMarkers::Keep);
+    return {start > 0 && !is_white_space(text[start - 1]), end < text.size() && !is_white_space(text[end])};
+}
+
+// text[start, end) with every whole gap in it replaced by what removing it leaves: a new gap
+// around it takes the answers, not the hints and credits of the gaps it swallows. A marker that
+// pairs with none stays.
+QString with_gaps_unwrapped(const QString &text, qsizetype start, qsizetype end)
+{
+    return LXStringProcessor::without_gaps(text.sliced(start, end - start), LXStringProcessor::LoneMarkers::Keep,
+                                           touching(text, start, end));
 }
 
 }  // namespace
@@ -37,7 +41,8 @@ bool LXSourceGapCommands::selected_gap(const LXSourceTextView &view) const
 
 QString LXSourceGapCommands::selected_gap_text(const LXSourceTextView &view)
 {
-    return with_gaps_unwrapped(view.selected_text());
+    const QString selected = view.selected_text();
+    return with_gaps_unwrapped(selected, 0, selected.size());
 }
 
 void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
@@ -54,11 +59,29 @@ void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
         --end;
     if (start == end && cursor.hasSelection())
         return;
-    const QString gap = LXGapSyntax::GAP_MARKER + with_gaps_unwrapped(QStringView(text).sliced(start, end - start)) +
-                        LXGapSyntax::GAP_MARKER;
+    const QString gap = gap_around(with_gaps_unwrapped(text, start, end));
     text.replace(start, end - start, gap);
-    if (rewriter_.replace_text(text))
-        select_range(view, start + gap.size(), start + gap.size());
+    if (rewriter_.replace_text(text)) {
+        const qsizetype behind_gap = start + gap.lastIndexOf(LXGapSyntax::GAP_MARKER) + 1;
+        select_range(view, behind_gap, behind_gap);
+    }
+}
+
+// `unwrapped` between two markers. A blank that a gap inside it kept at either end, to keep its
+// answer apart from the word beside it, stays outside the new gap, as the selection's own would.
+QString LXSourceGapCommands::gap_around(const QString &unwrapped)
+{
+    qsizetype leading = 0;
+    while (leading < unwrapped.size() && is_white_space(unwrapped[leading]))
+        ++leading;
+    if (leading == unwrapped.size())
+        return LXGapSyntax::GAP_MARKER + unwrapped + LXGapSyntax::GAP_MARKER;
+    qsizetype trailing = 0;
+    while (is_white_space(unwrapped[unwrapped.size() - 1 - trailing]))
+        ++trailing;
+    return unwrapped.first(leading) + LXGapSyntax::GAP_MARKER +
+           unwrapped.sliced(leading, unwrapped.size() - leading - trailing) + LXGapSyntax::GAP_MARKER +
+           unwrapped.last(trailing);
 }
 
 void LXSourceGapCommands::ungap_selection(LXSourceTextView &view)
@@ -67,10 +90,12 @@ void LXSourceGapCommands::ungap_selection(LXSourceTextView &view)
     if (!gap)
         return;
     QString text = rewriter_.string();
-    const QString answer = LXGap::removed_text(QStringView(text).sliced(gap->start, gap->end - gap->start));
-    text.replace(gap->start, gap->end - gap->start, answer);
+    const LXStringProcessor::RemovedGap removed = LXStringProcessor::removed_gap(
+        QStringView(text).sliced(gap->start, gap->end - gap->start), touching(text, gap->start, gap->end));
+    text.replace(gap->start, gap->end - gap->start, removed.text);
+    const qsizetype answer = gap->start + removed.answer_start;
     if (rewriter_.replace_text(text))
-        select_range(view, gap->start, gap->start + answer.size());
+        select_range(view, answer, answer + removed.answer_length);
 }
 
 void LXSourceGapCommands::remove_all_gaps(LXSourceTextView &view)

@@ -28,12 +28,15 @@ public:
     // space alone stays as it is. The caret goes behind the new gap.
     void gap_selection(LXSourceTextView &view);
     // Removes the gap at the selection's start, leaving its first answer, which is then selected.
+    // What a removed gap leaves keeps it apart from the words beside it
+    // (LXStringProcessor::removed_gap).
     void ungap_selection(LXSourceTextView &view);
-    // Removes every gap of the text, each leaving its first answer (a lone marker stays); the caret
-    // goes to the end.
+    // Removes every gap of the text, each leaving its first answer as ungap_selection does (a lone
+    // marker stays); the caret goes to the end.
     void remove_all_gaps(LXSourceTextView &view);
 
 private:
+    static QString gap_around(const QString &unwrapped);
     void select_range(LXSourceTextView &view, qsizetype start, qsizetype end);
 
     const LXSourceGapIndex &index_;

@@ -9,6 +9,8 @@ LXSourceNthTestLink::LXSourceNthTestLink(LXSourceTextRewriter &rewriter) : rewri
 
 LXSourceNthTestLink::~LXSourceNthTestLink()
 {
+    if (controller_)
+        controller_->set_admission({});
     QObject::disconnect(preview_connection_);
     QObject::disconnect(reset_connection_);
 }
@@ -35,6 +37,11 @@ void LXSourceNthTestLink::set_nth_test_controller(LXNthTestController *controlle
     // The writer outlives this link when the test controller does.
     controller->set_preview_writer([link = QPointer<LXSourceNthTestLink>(this)](const QString &text) {
         return link && link->rewriter_.preview_text(text);
+    });
+    // The editor tells the user why a test is not shown; once it is gone the controller's own
+    // rule holds (see the destructor).
+    controller->set_admission([link = QPointer<LXSourceNthTestLink>(this)](const QString &text) {
+        return link && link->rewriter_.admits(text);
     });
     preview_connection_ =
         connect(controller, &LXNthTestController::preview_mode_changed, this, [this](bool previewing) {

@@ -8,10 +8,18 @@ QString LXSourceTextRewriter::string() const
     return storage_ ? storage_->plainString() : QString();
 }
 
+bool LXSourceTextRewriter::admits(const QString &text) const
+{
+    const qsizetype length = LXDocumentInterface::text_length(text);
+    if (!admission_)
+        return length <= LXDocumentInterface::MAX_TEXT_LENGTH;
+    return admission_(length, length - LXDocumentInterface::text_length(string()));
+}
+
 bool LXSourceTextRewriter::replace_text(const QString &text)
 {
     LXDocumentInterface *doc = owner_.document();
-    if (!doc || !storage_ || text == string())
+    if (!doc || !storage_ || text == string() || !admits(text))
         return false;
     doc->replace_source_string(text);
     return true;
@@ -20,7 +28,7 @@ bool LXSourceTextRewriter::replace_text(const QString &text)
 bool LXSourceTextRewriter::preview_text(const QString &text)
 {
     LXDocumentInterface *doc = owner_.document();
-    if (!doc)
+    if (!doc || !admits(text))
         return false;
     doc->set_source_string(text);
     return true;

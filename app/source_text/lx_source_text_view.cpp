@@ -399,15 +399,19 @@ bool LXSourceTextView::admits(const QString &inserted)
     const qsizetype length = document()->characterCount() - 1;
     // Each UTF-16 unit counts, as the document counts them (a paste's line ends are one each by now).
     const qsizetype added = inserted.size();
-    const qsizetype result = length - (cursor.selectionEnd() - cursor.selectionStart()) + added;
-    if (result <= LXDocumentInterface::MAX_TEXT_LENGTH)
+    return admits_length(length - (cursor.selectionEnd() - cursor.selectionStart()) + added, added);
+}
+
+bool LXSourceTextView::admits_length(qsizetype length, qsizetype added)
+{
+    if (length <= LXDocumentInterface::MAX_TEXT_LENGTH)
         return true;
     const QString limit = QString::number(LXDocumentInterface::MAX_TEXT_LENGTH);
     platform::Panels::current().showNotice(
         window(), loc_str(QStringLiteral("The text cannot be longer than %@ characters."), limit),
         loc_str(QStringLiteral("Inserting %@ characters would make it %@ characters long. Nothing was inserted; the "
                                "text is as it was."),
-                QString::number(added), QString::number(result)));
+                QString::number(added), QString::number(length)));
     return false;
 }
 

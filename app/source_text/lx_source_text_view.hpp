@@ -29,8 +29,9 @@
 // belongs to the Edit menu's item alone, so the context menu item shows none.
 //
 // The text never grows beyond the longest a document holds (LXDocumentInterface::MAX_TEXT_LENGTH)
-// by typing, pasting or dropping into the view: an insertion that would make it longer is not
-// made, and a notice says why; the text stays as it was.
+// by typing, pasting or dropping into the view, nor by a gap command of the editor: an insertion
+// or a rewrite that would make it longer is not made, and a notice says why (admits_length); the
+// text stays as it was.
 //
 // Whatever is pasted or dropped comes in as plain text in the typing attributes, one undo step
 // each: its text is read once from what Qt hands in and never looked at again. Reading another
@@ -123,6 +124,10 @@ public:
     // make the text longer than a document holds (the user is told). What a paste or a drop
     // inserts.
     void insert_pasted_text(QString text);
+    // Whether a text of `length` characters (LXDocumentInterface::text_length), `added` more than
+    // the text has now, may take the text's place. When it may not, the user is told, in the
+    // window's words: the one rule of typing, pasting and every command that rewrites the text.
+    bool admits_length(qsizetype length, qsizetype added);
 
     // The context menu as it is shown, for the widget tests; owned by the caller.
     QMenu *create_context_menu(const QPoint &position);

@@ -19,6 +19,8 @@ LXSourceTextviewController::LXSourceTextviewController()
     : statistics_([this] { update_counter(); }), rewriter_(*this), gap_commands_(gap_index_, rewriter_),
       auto_gapping_(rewriter_), nth_test_link_(rewriter_)
 {
+    // Every command's new text passes the rule of typing, and the notice that goes with it.
+    rewriter_.set_admission([this](qsizetype length, qsizetype added) { return view()->admits_length(length, added); });
 }
 
 LXSourceTextviewController::~LXSourceTextviewController()

@@ -106,3 +106,23 @@ TEST(LXGappingCommands, EachCommandIsOneUndoableEditOfItsDocument)
     EXPECT_EQ(doc.text(),
               "Am Anfang steht ein Satz. Dann steht das Haus m_it_ dem Hund, dem Baum u_nd_ dem Garten da.");
 }
+
+// A text the commands would make longer than a document holds could not be saved: it stays as it
+// was, with no undo step.
+TEST(LXGappingCommands, NoCommandMakesTheTextLongerThanADocumentHolds)
+{
+    const QString line = "Das Haus steht im Garten, und der Hund liegt da.\n";
+    const qsizetype limit = LXDocumentInterface::MAX_TEXT_LENGTH;
+    const QString text =
+        "Ein Satz.\n" + line.repeated((limit - 11) / line.size()) + QString((limit - 11) % line.size() + 1, u'x');
+    ASSERT_EQ(text.size(), limit);
+    TestDocument doc(text);
+    LXGappingCommands commands(doc.as_interface(), [] {
+        return std::make_unique<FixedSentenceEngine>(platform::TextRange{0, 10});
+    });
+    ASSERT_GT(commands.ctest_of(text).size(), limit);
+    EXPECT_FALSE(commands.create_ctest());
+    EXPECT_TRUE(doc.text() == text);
+    EXPECT_EQ(doc.undo().undoCount(), 0);
+    EXPECT_FALSE(doc.isDocumentEdited());
+}

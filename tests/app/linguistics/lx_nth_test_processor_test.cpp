@@ -50,8 +50,12 @@ TEST(LXNthTestProcessor, GapsEveryWordAfterGapEveryWordsOfARun)
         {"a\u00a0b c", 1, "a\u00a0b _c_"},
         // gap_every 0: every word, whatever separates them.
         {"a b\tc\nd  e", 0, "_a_ _b_\t_c_\n_d_  _e_"},
-        // Punctuation belongs to the word it touches.
-        {"eins, zwei, drei", 1, "eins, _zwei,_ drei"},
+        // Punctuation belongs to the word it touches and counts with it, but the sentence's stays
+        // outside the gap; a word of punctuation alone gets none.
+        {"eins, zwei, drei", 1, "eins, _zwei_, drei"},
+        {"the centre. He said „don't“ to well-known men.", 0,
+         "_the_ _centre_. _He_ _said_ „_don't_“ _to_ _well-known_ _men_."},
+        {"a — b c", 1, "a — b _c_"},
         // Old gaps go first, each leaving its first answer; those words count, the rest of the
         // markup is gone.
         {"a _b_ c _d e_ f", 1, "a _b_ c _d_ e _f_"},
@@ -115,13 +119,17 @@ TEST(LXNthTestProcessor, CTestCutsTheSecondHalfOfEveryFifthWord)
         {"a b c d x ", 5, "a b c d _x_ "},
         {"a b c d Haus ", 5, "a b c d Ha_us_ "},
         {"a b c d Hause ", 5, "a b c d Ha_use_ "},
-        // Punctuation counts for no length; the gap takes everything after the kept characters.
-        {"a b c d Haus, ", 5, "a b c d Ha_us,_ "},
+        // Punctuation counts for no length; the gap takes the rest of the word, the sentence's
+        // punctuation behind it staying outside.
+        {"a b c d Haus, ", 5, "a b c d Ha_us_, "},
+        {"a b c d ansah, ", 5, "a b c d an_sah_, "},
         {"a b c d don't ", 5, "a b c d do_n't_ "},
-        {"a b c d „Haus,“ ", 5, "a b c d „Ha_us,“_ "},
-        {"a b c d (Wort). ", 5, "a b c d (Wo_rt)._ "},
-        {"a b c d ... ", 5, "a b c d _..._ "},
-        {"a b c d „a“ ", 5, "a b c d _„a“_ "},
+        {"a b c d well-known. ", 5, "a b c d well_-known_. "},
+        {"a b c d „Haus,“ ", 5, "a b c d „Ha_us_,“ "},
+        {"a b c d (Wort). ", 5, "a b c d (Wo_rt_). "},
+        {"a b c d „a“ ", 5, "a b c d „_a_“ "},
+        // A word of punctuation alone is no cut, and the next word chosen is cut.
+        {"a b c d ... e f g h i ", 5, "a b c d ... e f g h _i_ "},
         // Symbols and digits are not punctuation.
         {"a b c d $100 ", 5, "a b c d $1_00_ "},
         // Letters outside the Basic Multilingual Plane stay whole.
@@ -152,10 +160,11 @@ TEST(LXNthTestProcessor, ACutWordWithoutItsMarkersIsTheWordAgain)
                                  "«Ça»,",       "l'été!", "x-y-z", "¿Qué?", "\U0001D504,\U0001D505",
                                  "‚‚doppelt‘‘", "ab--",   "--ab",  "a",     "Straße"};
     for (const QString &word : samples) {
-        const auto [kept, gap] = LXNthTestProcessor::split_for_cut(word);
-        EXPECT_EQ(kept + gap, word) << word.toStdString();
+        const LXNthTestProcessor::Cut cut_word = LXNthTestProcessor::split_for_cut(word);
+        EXPECT_EQ(cut_word.kept + cut_word.gap + cut_word.behind, word) << word.toStdString();
+        const bool punctuation_alone = word == "..." || word == "—";
         const QString cut = ctestCut("a b c d " + word + " ");
         EXPECT_EQ(QString(cut).remove(u'_'), "a b c d " + word + " ") << cut.toStdString();
-        EXPECT_EQ(cut.count(u'_'), 2) << cut.toStdString();
+        EXPECT_EQ(cut.count(u'_'), punctuation_alone ? 0 : 2) << cut.toStdString();
     }
 }

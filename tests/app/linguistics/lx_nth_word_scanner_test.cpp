@@ -1,10 +1,11 @@
 // The scanner chooses the words that the n-th word pattern chooses, on random texts built from
 // the characters that matter to the pattern and for many intervals, and it classifies every code
 // point as ICU's "\s" does. The n-th word test on top of it gives what the pattern's replacement
-// gives.
+// gives, each gap around the part of the chosen word a gap may take.
 
 #include "linguistics/lx_nth_test_processor.hpp"
 #include "linguistics/lx_nth_word_scanner.hpp"
+#include "linguistics/lx_word_edges.hpp"
 
 #include "platform/text/icu_text.hpp"
 
@@ -30,15 +31,22 @@ QList<LXNthWordScanner::Word> words_of_pattern(const Regex &pattern, const QStri
     return words;
 }
 
-// What the n-th word test gives by the pattern: old markers deleted, then each match replaced by
-// group 1, a marker, group 3 and a marker.
+// What the n-th word test gives by the pattern: old gaps removed, then each match replaced by
+// group 1 and group 3 with markers around the part of it a gap may take (none around punctuation
+// alone).
 QString nth_word_test_by_pattern(const Regex &pattern, const QString &text)
 {
     LXStringProcessor processor;
     processor.set_src_string(text);
     processor.remove_all_gaps();
-    processor.gap_all_for_regex(pattern);
-    return processor.process_string();
+    return pattern.replaceAll(processor.process_string(), [](const platform::text::RegexMatch &m) {
+        const QString word = m.group(3);
+        const LXWordEdges::Part part = LXWordEdges::gap_part(word);
+        if (part.empty())
+            return m.group(1) + word;
+        return m.group(1) + word.first(part.start) + u'_' + word.sliced(part.start, part.end - part.start) + u'_' +
+               word.sliced(part.end);
+    });
 }
 
 QString nth_word_test(const QString &text, int gap_every)

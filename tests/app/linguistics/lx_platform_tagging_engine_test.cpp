@@ -53,7 +53,7 @@ TEST(LXPlatformTaggingEngine, TheCTestKeepsTheFirstSentenceTheTaggerFinds)
     CtestProcessor processor;
     processor.set_src_string("Der erste Satz bleibt ganz. Dann aber kommen viele Wörter, von denen "
                              "jedes fünfte geschnitten wird.");
-    EXPECT_EQ(processor.process(), "Der erste Satz bleibt ganz. Dann aber kommen viele Wör_ter,_ von denen "
+    EXPECT_EQ(processor.process(), "Der erste Satz bleibt ganz. Dann aber kommen viele Wör_ter_, von denen "
                                    "jedes fünfte gesch_nitten_ wird.");
 }
 

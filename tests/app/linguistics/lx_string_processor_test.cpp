@@ -72,6 +72,47 @@ TEST(LXStringProcessor, RemovingGapsKeepsTheTextAroundThemAndDeletesLoneMarkers)
     }
 }
 
+// A blank inside a gap, between its answer and a marker, was all that kept the answer apart from
+// the word behind or before the gap: removing the gap ran the two words together.
+TEST(LXStringProcessor, RemovedGapsNeverRunTwoWordsTogether)
+{
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"I _like _it.", "I like it."},
+        {"I_ like_ it.", "I like it."},
+        {"I _like [mögen] _it.", "I like it."},
+        {"I _like (2cr) _it.", "I like it."},
+        {"I _like\n_it.", "I like\nit."},
+        {"I _like  _it.", "I like  it."},
+        // A blank outside already keeps them apart: none is added.
+        {"I _like _ it.", "I like it."},
+        {"I _ like_ it.", "I like it."},
+        {"I\n_ like _\nit.", "I\nlike\nit."},
+        // At the start and the end of the text nothing is beside the gap.
+        {"_ I _like", "I like"},
+        {"I _like _", "I like"},
+        // A gap of blanks alone between two words leaves them apart.
+        {"a_ _b", "a b"},
+        {"a _ _ b", "a  b"},
+        // Two gaps side by side keep one blank between their answers.
+        {"_a __ b_", "a b"},
+        {"_a _x_ b_ c", "a x b c"},
+        // Without a blank inside, the gap stood against the word as written.
+        {"_Haus [noun]_tür", "Haustür"},
+        {"I _like_it.", "I likeit."},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        LXStringProcessor processor;
+        processor.set_src_string(text);
+        processor.remove_all_gaps();
+        EXPECT_EQ(processor.process_string(), QString::fromUtf8(c.expected)) << c.text;
+    }
+}
+
 TEST(LXStringProcessor, GappingByPatternWrapsGroupThreeAndKeepsGroupOne)
 {
     LXStringProcessor processor;
