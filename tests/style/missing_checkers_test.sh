@@ -17,8 +17,10 @@ failures=0
 expect() {  # expect CI STATUS TOOL COMMAND...: the check's exit status, and its words naming TOOL
   local ci=$1 wanted=$2 tool=$3 status=0
   shift 3
+  # The sanitizers' settings pass through (a sanitizer build's leak suppressions among them).
   output=$(cd "$source_dir" && env -i PATH="$bare" HOME="$bare" CI="$ci" CLANG_FORMAT= CLANG_TIDY= \
-    RUN_CLANG_TIDY= "$@" 2>&1) || status=$?
+    RUN_CLANG_TIDY= QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$@" 2>&1) || status=$?
   if [[ $status != "$wanted" || $output != *"$tool"* ]]; then
     echo "FAIL: $* with CI=$ci: exit $status (expected $wanted), said: $output"
     failures=$((failures + 1))
