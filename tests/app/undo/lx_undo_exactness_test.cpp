@@ -197,7 +197,8 @@ public:
     }
 
     // The length slider's range and label follow the sizing: 5 to 30 characters for equal gaps,
-    // 1 to 20 times the word's length for proportional ones.
+    // 1 to 20 times the word's length for proportional ones, widened (never past 1..30) to hold a
+    // stored length the other sizing left, so the knob stands where the label says.
     testing::AssertionResult gap_length_follows_sizing() const
     {
         auto *slider =
@@ -205,11 +206,14 @@ public:
         auto *label = qobject_cast<LXLabelView *>(
             preview_inspectors::control(window_.controller, GAP_SETUP, QStringLiteral("gap_length_label")));
         const bool equal = window_.model_value(Key::GAP_SIZING_MODE).toInt() == LXTextProcessor::GAP_EQUAL_SIZING;
-        const std::pair<int, int> range = equal ? std::pair(5, 30) : std::pair(1, 20);
+        const int length = int(window_.model_value(Key::GAP_LENGTH).toLongLong());
+        const std::pair<int, int> stops = equal ? std::pair(5, 30) : std::pair(1, 20);
+        const bool holds = slider->minimum() <= std::min(stops.first, length) && slider->minimum() >= 1 &&
+                           slider->maximum() >= std::max(stops.second, length) && slider->maximum() <= 30;
         const QString text = QStringLiteral("Length: %1%2")
                                  .arg(window_.model_value(Key::GAP_LENGTH).toLongLong())
                                  .arg(equal ? QString() : QStringLiteral(" * word-length"));
-        if (std::pair(slider->minimum(), slider->maximum()) != range || label->text() != text)
+        if (!holds || label->text() != text)
             return testing::AssertionFailure()
                    << "the length slider spans " << slider->minimum() << ".." << slider->maximum() << " and reads \""
                    << label->text().toStdString() << "\" under " << (equal ? "equal" : "proportional")
