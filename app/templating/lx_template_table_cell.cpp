@@ -56,7 +56,13 @@ void LXTemplateTableCell::highlight()
 
 void LXTemplateTableCell::unhighlight()
 {
-    set_text_color(LXColor::blackColor());
+    set_text_color(unavailable_ ? QColor::fromRgbF(0.5F, 0.5F, 0.5F) : LXColor::blackColor());
+}
+
+void LXTemplateTableCell::set_unavailable(bool unavailable)
+{
+    unavailable_ = unavailable;
+    unhighlight();
 }
 
 QList<QLineF> LXTemplateTableCell::separator_lines() const
