@@ -4,6 +4,7 @@
 // setting whose value cannot be used refuses nothing: stored_setting_values_test).
 
 #include "document_test_support.hpp"
+#include "folder_lock_holder.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
@@ -24,7 +25,6 @@
 #include <iostream>
 #include <optional>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -711,7 +711,8 @@ TEST_F(PackageTest, AnOpenThatFailsNamesThePackageAndTheCause)
 }
 
 // Another program is saving into the folder (it holds the folder's lock): the tool waits a few
-// seconds at most, writes nothing and says so in one line. The test prints how long it waited.
+// seconds at most (less than the other holds on), writes nothing and says so in one line. The test
+// prints how long it waited.
 TEST_F(PackageTest, PackingIntoAFolderAnotherProgramIsSavingIntoGivesUpSoonAndWritesNothing)
 {
     ASSERT_TRUE(QDir().mkdir(path("shelf")));
@@ -721,13 +722,13 @@ TEST_F(PackageTest, PackingIntoAFolderAnotherProgramIsSavingIntoGivesUpSoonAndWr
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"({"text": "Text"})");
     }
-    const int folder = ::open(native(path("shelf")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    FolderLockHolder other(path("shelf"), 10);
+    ASSERT_TRUE(other.holding());
     QElapsedTimer clock;
     clock.start();
     const std::optional<ToolRun> run = run_tool(dir_, {"pack", json, native(path("shelf/Lesson.kestro"))});
     const qint64 waited = clock.elapsed();
-    ::close(folder);
+    other.release();
     if (!run)
         GTEST_SKIP() << "kestro-package is not built";
     std::cout << "kestro-package gave up after " << waited << " ms\n";

@@ -13,6 +13,7 @@
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
+#include "folder_lock_holder.hpp"
 #include "message_capture.hpp"
 
 #include <QApplication>
@@ -562,9 +563,9 @@ TEST_F(DocumentInteractionTest, SavingOverAPackageAnotherProcessChangedAsksFirst
 
 // Another process holds the lock on the package's folder (it is saving there) while the document
 // is saved: the window keeps handling events while the save waits, a close or a second save that
-// comes meanwhile waits for it, and after a few seconds the save gives up and says once, in one
-// sentence, that another program is saving into the folder and nothing was written. The test
-// prints what the window did while it waited.
+// comes meanwhile waits for it, and after a few seconds (before the other lets go) the save gives
+// up and says once, in one sentence, that another program is saving into the folder and nothing
+// was written. The test prints what the window did while it waited.
 TEST_F(DocumentInteractionTest, ASaveWaitingForAnotherProgramKeepsTheWindowAnsweringAndSaysOnceNothingWasWritten)
 {
     const QString path = package(QStringLiteral("shared.kestro"), QStringLiteral("saved"));
@@ -572,28 +573,9 @@ TEST_F(DocumentInteractionTest, ASaveWaitingForAnotherProgramKeepsTheWindowAnswe
     ASSERT_NE(document, nullptr);
     document->edit(QStringLiteral("unsaved"));
 
-    // The other program: it takes the folder's lock, says so, and keeps it until told to end.
-    int locked[2], end[2];
-    ASSERT_EQ(::pipe(locked), 0);
-    ASSERT_EQ(::pipe(end), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        ::close(end[1]);
-        ::close(locked[0]);
-        const int folder = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
-        if (folder < 0 || ::flock(folder, LOCK_EX) != 0)
-            ::_exit(1);
-        char byte = 'L';
-        if (::write(locked[1], &byte, 1) != 1)
-            ::_exit(1);
-        while (::read(end[0], &byte, 1) < 0 && errno == EINTR) {}
-        ::_exit(0);
-    }
-    ::close(locked[1]);
-    ::close(end[0]);
-    char byte = 0;
-    ASSERT_EQ(::read(locked[0], &byte, 1), 1) << "the other program took the lock";
+    // The other program saving into the folder; it holds on longer than a save waits.
+    FolderLockHolder other(dir_.path(), 10);
+    ASSERT_TRUE(other.holding());
 
     // What the window does meanwhile: a timer of 10 ms, and a close and a save from it.
     QElapsedTimer clock;
@@ -616,10 +598,7 @@ TEST_F(DocumentInteractionTest, ASaveWaitingForAnotherProgramKeepsTheWindowAnswe
     const bool saved = interaction_.saveDocument(document);
     const qint64 waited = clock.elapsed();
     ticker.stop();
-    ::close(end[1]);
-    ::close(locked[0]);
-    int status = 0;
-    ::waitpid(other, &status, 0);
+    other.release();
     std::cout << "While another process held the lock, the save waited " << waited << " ms; the window handled "
               << ticks << " timer events of 10 ms meanwhile, the longest gap between two " << longestGap << " ms.\n";
 
