@@ -14,6 +14,7 @@
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
 
+#include "platform/foundation/document.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/logging.hpp"
@@ -130,7 +131,15 @@ class ToolDocument : public LXHeadlessDocument, public LXDocumentFileWrapperModu
 public:
     LXTextProcessingConfig *text_processing_config() override { return config.get(); }
     LXSourceTextConfig *source_text_config() override { return source.get(); }
-    void read_package_at(const QString &path) { apply_package(read_package(read_package_folder(path))); }
+    // A package that cannot be opened is told as the program tells it: its name and the cause.
+    void read_package_at(const QString &path)
+    {
+        try {
+            apply_package(read_package(read_package_folder(path)));
+        } catch (const std::exception &error) {
+            fail(platform::Document::openFailureMessage(path, error));
+        }
+    }
 
 protected:
     QString package_text() override { return text; }

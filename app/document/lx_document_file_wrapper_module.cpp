@@ -63,6 +63,18 @@ const platform::ArchiveValue &archived_model(const platform::FileWrapper &packag
     return *model;
 }
 
+// A text as a message can show it: a half of a character (a lone surrogate) as U+FFFD.
+QString showable(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // A value as a message shows it: numbers and truth values as written, a text in quotes (its
 // start only, when it is long).
 QString shown_value(const QVariant &value)
@@ -74,8 +86,11 @@ QString shown_value(const QVariant &value)
     case QMetaType::Double:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QString: {
-        const QString text = value.toString();
-        return u'“' + (text.size() > SHOWN_TEXT ? text.left(SHOWN_TEXT) + u'…' : text) + u'”';
+        const QString text = showable(value.toString());
+        if (text.size() <= SHOWN_TEXT)
+            return u'“' + text + u'”';
+        const qsizetype cut = text[SHOWN_TEXT - 1].isHighSurrogate() ? SHOWN_TEXT - 1 : SHOWN_TEXT;  // pairs whole
+        return u'“' + text.left(cut) + u'…' + u'”';
     }
     default:
         return value.toString();
@@ -90,6 +105,10 @@ QString misfit_note(const LXConfigModel &model, const LXSettingMisfit &misfit)
     const QString held = misfit.held.isValid()
                              ? shown_value(misfit.held)
                              : loc_str(QStringLiteral("an object of the class “%@”"), misfit.held_class);
+    if (misfit.fault == LXSettingMisfit::Fault::BrokenText)
+        return loc_str(QStringLiteral("The setting “%@” of %@ holds %@, a text with half a character in it (a lone "
+                                      "UTF-16 surrogate, shown as �); it uses its default %@ instead."),
+                       misfit.key, model.class_name(), held, shown_value(misfit.used));
     if (misfit.fault == LXSettingMisfit::Fault::OutOfRange)
         return loc_str(QStringLiteral("The setting “%@” of %@ holds %@, which is outside its range %@ to %@; it uses "
                                       "its default %@ instead."),
@@ -199,8 +218,12 @@ bool same_tree(const platform::ArchiveValue &a, const platform::ArchiveValue &b)
 
 platform::FileWrapper LXDocumentFileWrapperModule::read_package_folder(const QString &path)
 {
+    // A text file beyond the bound holds more characters than a document does (each takes three
+    // bytes at most): said as the other limits of the text are said, in characters.
+    const QString text_too_large = loc_str(QStringLiteral("the text is longer than the %@ characters a document holds"),
+                                           QString::number(LXDocumentInterface::MAX_TEXT_LENGTH));
     return platform::FileWrapper::readPackage(
-        path, {{filename_index(), MAX_INDEX_SIZE}, {filename_content(), MAX_CONTENT_SIZE}});
+        path, {{filename_index(), MAX_INDEX_SIZE}, {filename_content(), MAX_CONTENT_SIZE, text_too_large}});
 }
 
 void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrapper &wrapper, const QString &type)

@@ -42,6 +42,12 @@ Paperloom::Replacement styled(const char *pstyle, bool split = false, bool check
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
+    if (platform::isFolderAt(path))
+        throw std::runtime_error(
+            loc_str(QStringLiteral(
+                        "The Word file “%@” could not be written: a folder has this name. The folder is unchanged."),
+                    platform::displayFileName(path))
+                .toStdString());
     throw std::runtime_error(
         loc_str(QStringLiteral(
                     "The Word file “%@” could not be written: %@. A file already there under this name is unchanged."),

@@ -75,6 +75,11 @@ bool LXExerciseExport::write(LXKestroDocument &document, Format format, const QS
 
 QString LXExerciseExport::cannot_write(const QString &path, const QString &reason)
 {
+    // What the system says of a folder in the way ("Is a directory") and the file that is not
+    // there would leave the user guessing.
+    if (platform::isFolderAt(path))
+        return loc_str(QStringLiteral("“%@” could not be written: a folder has this name. The folder is unchanged."),
+                       platform::displayFileName(path));
     return loc_str(QStringLiteral("“%@” could not be written: %@. A file already there under this name is unchanged."),
                    platform::displayFileName(path), reason);
 }

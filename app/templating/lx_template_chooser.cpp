@@ -119,7 +119,7 @@ void LXTemplateChooser::deactivate_open_button()
 platform::Document *LXTemplateChooser::open_selected()
 {
     const std::optional<LXTemplateRecord> record = table_controller_->selected_object();
-    if (!record)
+    if (!record || !record->unavailable.isEmpty())
         return nullptr;
     platform::DocumentInteraction *interaction = document_interaction();
     if (!interaction) {

@@ -35,6 +35,8 @@ QLabel *LXTemplateTableCell::text_field()
         text_field_->setObjectName(TEXT_FIELD);
         text_field_->setTextFormat(Qt::PlainText);  // titles are text, never markup
         text_field_->setWordWrap(true);
+        // At the top of the row, however many lines the label was given room for.
+        text_field_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Painted in the colour set_text_color gives, whatever role the table's background has (in
         // the table's viewport a label would otherwise paint in the palette's Text colour).
         text_field_->setForegroundRole(QPalette::WindowText);
@@ -56,7 +58,13 @@ void LXTemplateTableCell::highlight()
 
 void LXTemplateTableCell::unhighlight()
 {
-    set_text_color(LXColor::blackColor());
+    set_text_color(unavailable_ ? QColor::fromRgbF(0.5F, 0.5F, 0.5F) : LXColor::blackColor());
+}
+
+void LXTemplateTableCell::set_unavailable(bool unavailable)
+{
+    unavailable_ = unavailable;
+    unhighlight();
 }
 
 QList<QLineF> LXTemplateTableCell::separator_lines() const

@@ -1,6 +1,7 @@
 #pragma once
 // The view of one row of the template table: one label with the template's title and, on the next
-// line, its description; white text while the row is selected, black otherwise; and a thin rule in
+// line, its description; white text while the row is selected, black otherwise, grey for a
+// template that cannot be opened (whose row is never selected); and a thin rule in
 // the separator grey along the row's bottom edge, with one along the top edge too for the first
 // row, so the rows read as a ruled list. The cell paints no background: the table's selection
 // shows through it.
@@ -23,6 +24,9 @@ public:
     QLabel *text_field();
     void highlight();
     void unhighlight();
+    // Shows the row as one that cannot be opened (grey), or as one that can.
+    void set_unavailable(bool unavailable);
+    bool is_unavailable() const { return unavailable_; }
 
     // The cell's row in the table; none until the table sets it.
     std::optional<int> row() const { return row_; }
@@ -41,4 +45,5 @@ private:
 
     QLabel *text_field_ = nullptr;
     std::optional<int> row_;
+    bool unavailable_ = false;
 };

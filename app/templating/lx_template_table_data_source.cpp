@@ -1,6 +1,7 @@
 #include "templating/lx_template_table_data_source.hpp"
 
 #include "base/kestro_logging.hpp"
+#include "document/lx_kestro_document.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 
@@ -31,6 +32,22 @@ TextFile read_text(const QString &path)
     if (decoder.hasError())
         return {std::nullopt, QStringLiteral("it is not UTF-8 text")};
     return {std::move(text), {}};
+}
+
+// Why the package at `path` cannot be opened, as opening would say it; empty when it can.
+QString why_unopenable(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return loc_str(QStringLiteral("%@ is missing"), QFileInfo(path).fileName());
+    try {
+        LXKestroDocument probe;
+        probe.read_package(LXDocumentFileWrapperModule::read_package_folder(path));
+    } catch (const platform::ReadError &error) {
+        return error.cause();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 }  // namespace
@@ -89,7 +106,12 @@ std::optional<LXTemplateRecord> LXTemplateTableDataSource::read_template(const Q
         }
         texts[i] = std::move(*file.text);
     }
-    return LXTemplateRecord{texts[0], texts[1], base + QStringLiteral("/template.kestro")};
+    const QString package = base + QStringLiteral("/template.kestro");
+    QString unavailable = why_unopenable(package);
+    if (!unavailable.isEmpty())
+        qCWarning(kestroLog, "The template \"%s\" cannot be opened: %s", qUtf8Printable(folder_name),
+                  qUtf8Printable(unavailable));
+    return LXTemplateRecord{texts[0], texts[1], package, unavailable};
 }
 
 std::optional<LXTemplateRecord> LXTemplateTableDataSource::record_at(int row) const
@@ -120,6 +142,19 @@ QVariant LXTemplateTableDataSource::data(const QModelIndex &index, int role) con
     if (role == Qt::AccessibleTextRole)
         return record->title;
     if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
-        return record->description;
+        return record->unavailable.isEmpty() ? record->description : unavailable_text(*record);
     return {};
+}
+
+Qt::ItemFlags LXTemplateTableDataSource::flags(const QModelIndex &index) const
+{
+    const std::optional<LXTemplateRecord> record = record_at(index.row());
+    if (record && !record->unavailable.isEmpty())
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
+}
+
+QString LXTemplateTableDataSource::unavailable_text(const LXTemplateRecord &record)
+{
+    return ::loc_str(QStringLiteral("Not available: %@"), record.unavailable);
 }

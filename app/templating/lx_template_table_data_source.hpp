@@ -10,8 +10,10 @@
 //
 // Listing: the folders are visited sorted by name (directory order differs between machines). A
 // template whose title or description cannot be read is left out with one diagnostic line, and
-// the others are listed; a templates folder that is missing gives an empty list. Whether the
-// package exists is not checked here: opening it tells.
+// the others are listed; a templates folder that is missing gives an empty list. Each listed
+// template's package is checked as opening checks it: one that cannot be opened (its text longer
+// than a document holds, say) is listed as unavailable, with the reason, and one diagnostic line
+// names it; its row cannot be selected.
 //
 // The catalogue is also the table's model (one column; each row's cell shows the text). Qt asks a
 // model for its rows many times per paint and must be told before they change, so the model
@@ -28,7 +30,8 @@
 struct LXTemplateRecord {
     QString title;
     QString description;
-    QString file_path;  // absolute path of the template's "template.kestro"
+    QString file_path;    // absolute path of the template's "template.kestro"
+    QString unavailable;  // why the package cannot be opened; empty when it can
 
     bool operator==(const LXTemplateRecord &) const = default;
 };
@@ -52,6 +55,10 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // An unavailable template's row can be neither selected nor opened.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // What the row of an unavailable template says in place of its description.
+    static QString unavailable_text(const LXTemplateRecord &record);
 
 private:
     std::optional<LXTemplateRecord> read_template(const QString &folder_name, const QString &suffix) const;

@@ -85,8 +85,14 @@ LXTemplateTableCell *LXTemplateTableViewController::col_view(int row)
         slot = new LXTemplateTableCell;
     LXTemplateTableCell *cell = slot;
     cell->set_row(row);
-    if (const std::optional<LXTemplateRecord> record = data_source_->record_at(row))
-        cell->text_field()->setText(record->title + u'\n' + record->description);
+    if (const std::optional<LXTemplateRecord> record = data_source_->record_at(row)) {
+        const bool unavailable = !record->unavailable.isEmpty();
+        cell->text_field()->setText(
+            record->title + u'\n' +
+            (unavailable ? LXTemplateTableDataSource::unavailable_text(*record) : record->description));
+        if (unavailable != cell->is_unavailable())
+            cell->set_unavailable(unavailable);
+    }
     const QModelIndex index = data_source_->index(row, 0);
     if (table_view_ && index.isValid() && table_view_->indexWidget(index) != cell)
         table_view_->setIndexWidget(index, cell);

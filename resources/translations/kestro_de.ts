@@ -68,8 +68,8 @@
         <translation>seine Ordner sind mehr als %1 Ebenen tief verschachtelt</translation>
     </message>
     <message>
-        <source>another save into its folder did not finish in time</source>
-        <translation>ein anderes Speichern in seinen Ordner wurde nicht rechtzeitig fertig</translation>
+        <source>another program is saving into the folder “%1”</source>
+        <translation>ein anderes Programm speichert gerade in den Ordner „%1“</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
@@ -902,6 +902,70 @@
     <message>
         <source>The Word file holds the exercise as it is made from the text and the settings. Printing and the RTF export take the preview as it stands.</source>
         <translation>Die Word-Datei enthält die Übung, wie sie aus dem Text und den Einstellungen entsteht. Drucken und der RTF-Export übernehmen die Vorschau so, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>the folder “%1” is gone</source>
+        <translation>der Ordner „%1“ ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>the folder “%1” was replaced by another</source>
+        <translation>der Ordner „%1“ wurde durch einen anderen ersetzt</translation>
+    </message>
+    <message>
+        <source>the folder “%1” does not exist</source>
+        <translation>den Ordner „%1“ gibt es nicht</translation>
+    </message>
+    <message>
+        <source>other saves of it kept removing its working copy</source>
+        <translation>andere Speichervorgänge haben seine Arbeitskopie immer wieder entfernt</translation>
+    </message>
+    <message>
+        <source>“%1” could not be saved: %2, so nothing was written.</source>
+        <translation>„%1“ konnte nicht gesichert werden: %2, daher wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1, so nothing was written; the document keeps its changes.</source>
+        <translation>%1, daher wurde nichts geschrieben; das Dokument behält seine Änderungen.</translation>
+    </message>
+    <message>
+        <source>Another program has changed the document “%1” on disk.</source>
+        <translation>Ein anderes Programm hat das Dokument „%1“ auf dem Datenträger geändert.</translation>
+    </message>
+    <message>
+        <source>Reload it to see that version? The changes you made here since you last saved will be lost.</source>
+        <translation>Neu laden, um diese Fassung zu sehen? Die Änderungen, die Sie hier seit dem letzten Sichern gemacht haben, gehen dann verloren.</translation>
+    </message>
+    <message>
+        <source>Reload it to see that version?</source>
+        <translation>Neu laden, um diese Fassung zu sehen?</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Keep This Version</source>
+        <translation>Diese Fassung behalten</translation>
+    </message>
+    <message>
+        <source>the text is longer than the %@ characters a document holds</source>
+        <translation>der Text ist länger als die %@ Zeichen, die ein Dokument fasst</translation>
+    </message>
+    <message>
+        <source>“%@” could not be written: a folder has this name. The folder is unchanged.</source>
+        <translation>„%@“ konnte nicht geschrieben werden: Ein Ordner trägt diesen Namen. Der Ordner ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The Word file “%@” could not be written: a folder has this name. The folder is unchanged.</source>
+        <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: Ein Ordner trägt diesen Namen. Der Ordner ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The setting “%@” of %@ holds %@, a text with half a character in it (a lone UTF-16 surrogate, shown as �); it uses its default %@ instead.</source>
+        <translation>Die Einstellung „%@“ von %@ hat den Wert %@, einen Text mit einem halben Zeichen darin (einem einzelnen UTF-16-Surrogat, als � gezeigt); sie nimmt stattdessen ihren Standardwert %@.</translation>
+    </message>
+    <message>
+        <source>Not available: %@</source>
+        <translation>Nicht verfügbar: %@</translation>
     </message>
 </context>
 </TS>

@@ -59,12 +59,13 @@ class Walk:
 
     # ---- processes, keys, screenshots
 
-    def start(self, *arguments, name):
+    def start(self, *arguments, name, language="en"):
         self.log = open(os.path.join(self.work, f"kestro-{name}.log"), "w")
         env = {k: v for k, v in os.environ.items()
                if k not in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "SESSION_MANAGER", "QT_QPA_PLATFORMTHEME",
                             "NO_AT_BRIDGE")}
-        env.update(QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="en",
+        locale = "C.UTF-8" if language == "en" else f"{language}_{language.upper()}.UTF-8"
+        env.update(QT_QPA_PLATFORM="xcb", LANG=locale, LC_ALL=locale, LANGUAGE=language,
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    XDG_CONFIG_HOME=os.path.join(env["HOME"], ".config"),
                    XDG_DATA_HOME=os.path.join(env["HOME"], ".local/share"),

@@ -126,12 +126,29 @@ StoredValue archived_setting_value(const platform::ArchiveValue &member)
     return {plain_value(*value), compound_class(*value)};
 }
 
+// Whether a text holds a UTF-16 surrogate that is not half of a pair.
+bool has_lone_surrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 // The misfit of a stored value the setting cannot take; none when it takes it or nothing is stored.
 std::optional<LXSettingMisfit> misfit_of(const QString &key, const LXConfigObject &setting, const StoredValue &stored)
 {
     if (!stored.held.isValid() && stored.held_class.isEmpty())
         return std::nullopt;
     LXSettingMisfit misfit{key, LXSettingMisfit::Fault::WrongKind, stored.held, stored.held_class, setting.value()};
+    const bool text = stored.held.typeId() == QMetaType::QString;
+    if (text && setting.of_kind(stored.held).isValid() && has_lone_surrogate(stored.held.toString())) {
+        misfit.fault = LXSettingMisfit::Fault::BrokenText;
+        return misfit;
+    }
     if (stored.held.isValid() && setting.of_kind(stored.held).isValid()) {
         if (setting.fitted(stored.held).isValid())
             return std::nullopt;

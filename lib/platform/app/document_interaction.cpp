@@ -4,16 +4,22 @@
 #include "platform/app/event_boundary.hpp"
 #include "platform/app/qt_panels.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "platform/foundation/atomic_package_writer.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
+#include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/logging.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <stdexcept>
 
 namespace platform {
@@ -28,6 +34,24 @@ QString localized(const char *key)
 QString messageOf(const std::exception &error)
 {
     return QString::fromLocal8Bit(error.what());
+}
+
+// A cause as the start of a sentence.
+QString sentenceStart(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// How a save waits its turn to write into a folder: the event loop runs, so the windows paint and
+// answer the window system and the accessibility bus; input waits until the save is over (a key
+// typed meanwhile is not lost: it arrives then).
+void waitAnswering(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // One line for the log: the dialog's texts without their line breaks.
@@ -111,7 +135,7 @@ public:
     bool validateAction(const QString &selector) const override
     {
         if (selector == QLatin1String("revertDocumentToSaved:"))
-            return !document_->fileURL().isEmpty() && document_->isDocumentEdited();
+            return !document_->fileURL().isEmpty() && (document_->isDocumentEdited() || document_->fileChangedOnDisk());
         if (selector == QLatin1String("undo:"))
             return document_->undoManager()->canUndo();
         if (selector == QLatin1String("redo:"))
@@ -176,6 +200,8 @@ struct DocumentInteraction::Private {
     DocumentController &controller;
     QString extension;
     EventBoundary::Reporter formerReporter;
+    AtomicPackageWriter::TurnWait formerTurnWait;
+    QSet<const Document *> saving;
 
     // What failed, why, and what was kept: one dialog and one line.
     void report(QWidget *parent, const QString &what, const QString &cause, const QString &kept) const
@@ -184,10 +210,62 @@ struct DocumentInteraction::Private {
         qCWarning(platformLog, "%s", qUtf8Printable(oneLine(what + QLatin1Char(' ') + details)));
         Panels::current().showError(parent, what, details);
     }
+
+    // A save that failed: why, and what is on disk and in the document now, each said once.
+    void reportSaveFailure(QWidget *parent, const Document *document, const std::exception &error) const
+    {
+        const QString what = localized("The document “%1” could not be saved.").arg(document->displayName());
+        const QString kept = localized("The package on disk is unchanged, and the document keeps its changes.");
+        const auto *writeError = dynamic_cast<const WriteError *>(&error);
+        if (!writeError) {
+            report(parent, what, messageOf(error), kept);
+            return;
+        }
+        const QString cause = sentenceStart(writeError->cause());
+        if (writeError->outcome() == WriteError::Outcome::NothingWritten)
+            report(parent, what, localized("%1, so nothing was written; the document keeps its changes.").arg(cause),
+                   {});
+        else
+            report(parent, what, cause + QLatin1Char('.'), kept);
+    }
 };
 
+namespace {
+
+// Marks a document as being saved for as long as the save runs.
+class SavingMark {
+public:
+    SavingMark(QSet<const Document *> &saving, const Document *document) : saving_(saving), document_(document)
+    {
+        saving_.insert(document_);
+    }
+    ~SavingMark() { saving_.remove(document_); }
+    SavingMark(const SavingMark &) = delete;
+    SavingMark &operator=(const SavingMark &) = delete;
+
+private:
+    QSet<const Document *> &saving_;
+    const Document *document_;
+};
+
+// The document a top-level window shows (window → controller → document), or null.
+Document *documentShownIn(QWindow *window)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() != window)
+            continue;
+        QObject *next = nextResponder(widget);
+        if (auto *document = qobject_cast<Document *>(next))
+            return document;
+        return next ? qobject_cast<Document *>(nextResponder(next)) : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 DocumentInteraction::DocumentInteraction(DocumentController &controller, const QString &extension, QObject *parent)
-    : QObject(parent), d(new Private{controller, extension, {}})
+    : QObject(parent), d(new Private{controller, extension, {}, {}, {}})
 {
     QtPanels::setPackageExtension(extension);
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -205,10 +283,23 @@ DocumentInteraction::DocumentInteraction(DocumentController &controller, const Q
         qCWarning(platformLog, "%s", qUtf8Printable(oneLine(what + QLatin1Char(' ') + message)));
         Panels::current().showError(QApplication::activeWindow(), what, message);
     });
+
+    d->formerTurnWait = AtomicPackageWriter::setTurnWait(waitAnswering);
+    // A window coming to the front tells of a change another program made to its package. The
+    // offer comes after the activation is through, not inside it.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+            if (Document *document = window ? documentShownIn(window) : nullptr)
+                QTimer::singleShot(0, this, [this, shown = QPointer<Document>(document)] {
+                    if (shown)
+                        offerToReload(shown);
+                });
+        });
 }
 
 DocumentInteraction::~DocumentInteraction()
 {
+    AtomicPackageWriter::setTurnWait(d->formerTurnWait);
     EventBoundary::setReporter(d->formerReporter);
 }
 
@@ -332,8 +423,15 @@ void DocumentInteraction::openDocumentsFromPanel()
         openDocuments(paths);
 }
 
+bool DocumentInteraction::isSaving(const Document *document) const
+{
+    return d->saving.contains(document);
+}
+
 bool DocumentInteraction::saveDocument(Document *document)
 {
+    if (isSaving(document))
+        return false;
     if (document->fileURL().isEmpty())
         return saveDocumentAs(document);
     // Another program (or another instance of this one) wrote the file since: its work would be
@@ -341,18 +439,20 @@ bool DocumentInteraction::saveDocument(Document *document)
     if (document->fileChangedOnDisk() &&
         !Panels::current().confirmSaveOverChangedFile(windowFor(document), document->displayName()))
         return false;
+    const SavingMark mark(d->saving, document);
     try {
         document->save();
         return true;
     } catch (const std::exception &error) {
-        d->report(windowFor(document), localized("The document “%1” could not be saved.").arg(document->displayName()),
-                  messageOf(error), localized("The package on disk is unchanged, and the document keeps its changes."));
+        d->reportSaveFailure(windowFor(document), document, error);
         return false;
     }
 }
 
 bool DocumentInteraction::saveDocumentAs(Document *document)
 {
+    if (isSaving(document))
+        return false;
     const QString suffix = QLatin1Char('.') + d->extension;
     // A saved document suggests its own package, so the dialog starts in its folder.
     const QString folder = document->fileURL().isEmpty() ? QString() : QFileInfo(document->fileURL()).absolutePath();
@@ -362,6 +462,7 @@ bool DocumentInteraction::saveDocumentAs(Document *document)
     if (path.isEmpty())
         return false;
     path = Panels::withExtension(path, d->extension);
+    const SavingMark mark(d->saving, document);
     try {
         Document *other = d->controller.documentForURL(path);
         if (other && other != document)
@@ -370,18 +471,42 @@ bool DocumentInteraction::saveDocumentAs(Document *document)
         document->saveToURL(path);
         return true;
     } catch (const std::exception &error) {
-        d->report(windowFor(document), localized("The document “%1” could not be saved.").arg(document->displayName()),
-                  messageOf(error), localized("The package on disk is unchanged, and the document keeps its changes."));
+        d->reportSaveFailure(windowFor(document), document, error);
         return false;
     }
 }
 
+namespace {
+
+bool hasOtherVersion(const Document *document)
+{
+    return !document->fileURL().isEmpty() && (document->isDocumentEdited() || document->fileChangedOnDisk());
+}
+
+}  // namespace
+
 bool DocumentInteraction::revertDocument(Document *document)
 {
-    if (document->fileURL().isEmpty() || !document->isDocumentEdited())
+    if (isSaving(document) || !hasOtherVersion(document))
         return false;
-    if (!Panels::current().confirmRevert(windowFor(document), document->displayName()))
+    // Unchanged here, the document loses nothing by taking the version on disk.
+    if (document->isDocumentEdited() && !Panels::current().confirmRevert(windowFor(document), document->displayName()))
         return false;
+    return reload(document);
+}
+
+bool DocumentInteraction::offerToReload(Document *document)
+{
+    if (!document || document->isClosed() || isSaving(document) || !document->takeUntoldDiskChange())
+        return false;
+    if (!Panels::current().askToReloadChangedFile(windowFor(document), document->displayName(),
+                                                  document->isDocumentEdited()))
+        return false;
+    return reload(document);
+}
+
+bool DocumentInteraction::reload(Document *document)
+{
     try {
         document->revertToSaved();
         return true;
@@ -395,6 +520,9 @@ bool DocumentInteraction::revertDocument(Document *document)
 
 bool DocumentInteraction::shouldCloseDocument(Document *document)
 {
+    // A save waiting its turn runs the event loop: a close that comes meanwhile waits for it.
+    if (document && isSaving(document))
+        return false;
     if (!document || document->isClosed() || !document->isDocumentEdited())
         return true;
     switch (Panels::current().askToSaveChanges(windowFor(document), document->displayName())) {

@@ -10,9 +10,19 @@
 // A window closing asks shouldCloseDocument first.
 //
 // Failures: an exception raised while a command runs is caught here, shown in one dialog that says
-// what failed and what was kept ("The document was not saved; the package on disk is unchanged."),
-// and printed as one line. A failed open makes no window; a failed save keeps the old package and
-// the document's changed mark; a failed revert keeps the document as it was.
+// what failed, why, and what was kept ("The package on disk is unchanged, and the document keeps
+// its changes."), each fact once, and printed as one line. A failed open makes no window; a failed
+// save keeps the old package and the document's changed mark; a failed revert keeps the document
+// as it was.
+//
+// A save that waits its turn to write into a folder (another program is saving there,
+// AtomicPackageWriter) keeps the windows answering: they paint and answer the window system and
+// the accessibility bus, while what the user types waits for the save's end. Meanwhile that
+// document is neither saved again, reverted nor closed.
+//
+// A document whose package another program changed on disk is told of when one of its windows
+// becomes active, once for each version on disk, with the offer to reload it; Revert to Saved is
+// enabled for it then, changed here or not.
 
 #include <QObject>
 #include <QString>
@@ -49,6 +59,9 @@ public:
     // Save over a file another program changed since the document read or saved it: true to save
     // anyway. Panels that do not ask save, as saving did before it asked.
     virtual bool confirmSaveOverChangedFile(QWidget *, const QString &) { return true; }
+    // The document's file was changed on disk by another program: true to reload it, which drops
+    // the changes made in the document when it is `edited`. Panels that do not ask keep it as it is.
+    virtual bool askToReloadChangedFile(QWidget *, const QString &, bool) { return false; }
     // One failure: what failed (one sentence) and the details (the cause, what was kept).
     virtual void showError(QWidget *parent, const QString &what, const QString &details) = 0;
     // Something the user should know that is no failure (what was left out of a file written).
@@ -95,6 +108,12 @@ public:
     bool shouldCloseDocument(Document *document);
     // Closes the document (and its windows) after shouldCloseDocument agreed.
     bool closeDocument(Document *document);
+    // When the document's file changed on disk into a version not told of yet, says so and
+    // reloads it if the user wants; returns whether it was reloaded. Its windows becoming active
+    // call it.
+    bool offerToReload(Document *document);
+    // Whether a save of the document is running (waiting its turn, say).
+    bool isSaving(const Document *document) const;
     // Asks for every changed document in turn; Cancel stops the quit. Closes all and quits.
     bool terminate();
 
@@ -106,6 +125,9 @@ public:
     static QList<QWidget *> windowsOf(const Document *document);
 
 private:
+    // Reads the document's file again; reports a failure.
+    bool reload(Document *document);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

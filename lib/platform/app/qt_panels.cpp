@@ -304,6 +304,25 @@ bool QtPanels::confirmSaveOverChangedFile(QWidget *parent, const QString &docume
     return box.clickedButton() == save;
 }
 
+bool QtPanels::askToReloadChangedFile(QWidget *parent, const QString &documentName, bool edited)
+{
+    QMessageBox box(parent);
+    box.setIcon(edited ? QMessageBox::Warning : QMessageBox::Question);
+    box.setWindowTitle(applicationName());
+    box.setText(localized("Another program has changed the document “%1” on disk.").arg(documentName));
+    box.setInformativeText(
+        edited
+            ? localized("Reload it to see that version? The changes you made here since you last saved will be lost.")
+            : localized("Reload it to see that version?"));
+    QPushButton *reload =
+        box.addButton(localized("Reload"), edited ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(localized("Keep This Version"), QMessageBox::RejectRole);
+    box.setDefaultButton(edited ? keep : reload);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == reload;
+}
+
 void QtPanels::showError(QWidget *parent, const QString &what, const QString &details)
 {
     QMessageBox box(parent);

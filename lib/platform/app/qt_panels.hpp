@@ -36,6 +36,7 @@ public:
     SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) override;
     bool confirmRevert(QWidget *parent, const QString &documentName) override;
     bool confirmSaveOverChangedFile(QWidget *parent, const QString &documentName) override;
+    bool askToReloadChangedFile(QWidget *parent, const QString &documentName, bool edited) override;
     void showError(QWidget *parent, const QString &what, const QString &details) override;
     void showNotice(QWidget *parent, const QString &what, const QString &details) override;
     void showAbout(QWidget *parent) override;

@@ -5,7 +5,10 @@
 #include "file_wrapper.hpp"
 #include "logging.hpp"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +30,34 @@ namespace {
 // carried over. Each level holds two descriptors open while it is carried.
 constexpr int kMaxDepth = FileWrapper::kMaxDepth;
 
-// How long a write waits for another write into the same folder to finish, and how often it looks.
-constexpr int kLockWaitMilliseconds = 30000;
+// How often a write waiting its turn looks at the lock.
 constexpr int kLockPollMilliseconds = 5;
+
+QString tr(const char *text)
+{
+    return Bundle::main().localizedString(QString::fromUtf8(text));
+}
+
+QString shownFolder(const QByteArray &folder)
+{
+    return displayFileName(decodeFileName(folder));
+}
 
 // A failure inside the write; write() turns it into the message the user sees.
 [[noreturn]] void fail(int error)
 {
     throw std::runtime_error(qt_error_string(error).toStdString());
+}
+
+// A write that stops before it has made anything in the target's folder.
+class NothingWritten : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void stopBeforeWriting(const QString &cause)
+{
+    throw NothingWritten(cause.toStdString());
 }
 
 [[noreturn]] void failToCarry(const QByteArray &name, int error)
@@ -215,8 +238,10 @@ void carryOver(int oldDir, int newDir, const FileWrapper &written, int depth)
             if (::mkfifoat(newDir, name.constData(), info.st_mode & 07777) != 0)
                 failToCarry(name, errno);
         } else {
-            qCWarning(platformLog, "%s: a device or socket in a package is not carried over to its new version",
-                      name.constData());
+            // A device or a socket: the very node, linked. Where no link can be made (the system
+            // protects nodes of other owners), the old version still holds it after the swap, and
+            // it is moved across with the late members.
+            ::linkat(oldDir, name.constData(), newDir, name.constData(), 0);
         }
     }
 }
@@ -252,11 +277,8 @@ void moveLateMembers(int oldDir, int newDir, const FileWrapper &written, const Q
     }
 }
 
-// The path to write to, absolute: a symbolic link is followed, so the package it points to is
-// replaced, not the link.
-QByteArray resolvedTarget(const QString &targetPath)
+QByteArray absolutePath(QByteArray path)
 {
-    QByteArray path = encodeFileName(targetPath);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     if (!path.startsWith('/')) {
@@ -266,14 +288,29 @@ QByteArray resolvedTarget(const QString &targetPath)
             std::free(cwd);
         }
     }
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char *real = ::realpath(path.constData(), nullptr)) {
-            path = QByteArray(real);
-            std::free(real);
-        }
-    }
     return path;
+}
+
+// The path to write to, absolute: a symbolic link is followed to the name it gives, whether
+// anything is there yet or not, so the package it points to is written, never the link replaced.
+QByteArray resolvedTarget(const QString &targetPath)
+{
+    const QByteArray path = absolutePath(encodeFileName(targetPath));
+    return absolutePath(encodeFileName(linkTarget(decodeFileName(path))));
+}
+
+AtomicPackageWriter::TurnWait &turnWait()
+{
+    static AtomicPackageWriter::TurnWait wait;
+    return wait;
+}
+
+void waitForTurn(int milliseconds)
+{
+    if (const AtomicPackageWriter::TurnWait &wait = turnWait())
+        wait(milliseconds);
+    else
+        ::usleep(useconds_t(milliseconds) * 1000);
 }
 
 AtomicPackageWriter::StepHook &stepHook()
@@ -297,8 +334,54 @@ bool isEntry(int fd, int dirfd, const QByteArray &name)
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// How often a temporary copy is made anew when other saves' sweeps keep taking it away.
+// How often a temporary copy is made anew when other saves' sweeps keep taking it away, and how
+// many names are tried for one.
 constexpr int kTemporaryAttempts = 16;
+constexpr int kNameAttempts = 100;
+
+// Six letters or digits, as mkdtemp makes them.
+QByteArray randomLetters()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray text(6, Qt::Uninitialized);
+    for (char &c : text)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return text;
+}
+
+// Makes a new entry `.NAME.saving-XXXXXX` for a temporary copy in the folder `dirfd`: a folder, or
+// a file opened into `file`. Returns its name.
+QByteArray makeTemporaryEntry(int dirfd, const QByteArray &targetName, bool directory, int &file)
+{
+    for (int attempt = 0;; ++attempt) {
+        QByteArray name = '.' + targetName + ".saving-" + randomLetters();
+        if (directory && ::mkdirat(dirfd, name.constData(), 0700) == 0)
+            return name;
+        if (!directory) {
+            file = ::openat(dirfd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (file >= 0)
+                return name;
+        }
+        if (errno != EEXIST || attempt >= kNameAttempts)
+            fail(errno);
+    }
+}
+
+// Why the folder the write holds open is no longer the folder under its name, or nothing when it
+// is: while the write waited its turn, another program may have deleted it or moved it away (and
+// made another under its name, as a synced folder may).
+QString folderNoLongerThere(int fd, const QByteArray &folder)
+{
+    struct stat open {
+    }, named{};
+    if (::fstat(fd, &open) != 0)
+        return {};
+    if (::stat(folder.constData(), &named) != 0)
+        return errno == ENOENT ? tr("the folder “%1” is gone").arg(shownFolder(folder)) : QString();
+    if (open.st_dev != named.st_dev || open.st_ino != named.st_ino)
+        return tr("the folder “%1” was replaced by another").arg(shownFolder(folder));
+    return {};
+}
 
 // The folders whose lock this thread holds: a write started while another runs on the same thread
 // (from a step hook) must not wait for itself.
@@ -317,17 +400,16 @@ public:
     {
         if (foldersLockedByThisThread().count(folder))
             return;
-        for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += kLockPollMilliseconds) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(AtomicPackageWriter::kTurnWaitMilliseconds);
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
             if (errno != EWOULDBLOCK)
                 return;  // no locks here
-            if (waited >= kLockWaitMilliseconds)
-                throw std::runtime_error(
-                    Bundle::main()
-                        .localizedString(QStringLiteral("another save into its folder did not finish in time"))
-                        .toStdString());
-            ::usleep(kLockPollMilliseconds * 1000);
+            if (std::chrono::steady_clock::now() >= deadline)
+                stopBeforeWriting(tr("another program is saving into the folder “%1”").arg(shownFolder(folder)));
+            waitForTurn(kLockPollMilliseconds);
         }
         fd_ = fd;
         foldersLockedByThisThread().insert(folder);
@@ -392,14 +474,19 @@ AtomicPackageWriter::StepHook AtomicPackageWriter::setStepHook(StepHook hook)
     return hook;
 }
 
+AtomicPackageWriter::TurnWait AtomicPackageWriter::setTurnWait(TurnWait wait)
+{
+    std::swap(turnWait(), wait);
+    return wait;
+}
+
 void AtomicPackageWriter::write(const FileWrapper &wrapper)
 {
     State state;
     try {
-        state.parent.reset(::open(parent_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (state.parent.get() < 0)
-            fail(errno);
+        openFolder(state);
         state.lock = std::make_unique<FolderLock>(state.parent.get(), parent_);
+        checkFolderInPlace(state);
         state.oldExists = ::fstatat(state.parent.get(), name_.constData(), &state.old, AT_SYMLINK_NOFOLLOW) == 0;
         createTemporary(state, wrapper.isDirectory());
         const QByteArray temporaryPath = parent_ + '/' + state.temporaryName;
@@ -431,12 +518,47 @@ void AtomicPackageWriter::write(const FileWrapper &wrapper)
     } catch (const std::exception &error) {
         if (!state.temporaryName.isEmpty())
             removeTreeAt(state.parent.get(), state.temporaryName);
-        const QString format = Bundle::main().localizedString(
-            QStringLiteral("“%1” could not be saved: %2. The version on disk is unchanged."));
-        throw std::runtime_error(
-            format.arg(displayFileName(decodeFileName(target_)), QString::fromStdString(error.what())).toStdString());
+        throw failure(state, error);
     }
     removeLeftovers(state);
+}
+
+void AtomicPackageWriter::openFolder(State &state) const
+{
+    state.parent.reset(::open(parent_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (state.parent.get() >= 0)
+        return;
+    if (errno == ENOENT)
+        stopBeforeWriting(tr("the folder “%1” does not exist").arg(shownFolder(parent_)));
+    stopBeforeWriting(qt_error_string(errno));
+}
+
+// Once the write has its turn, the folder it holds must still be the one the user saves into.
+void AtomicPackageWriter::checkFolderInPlace(const State &state) const
+{
+    if (const QString cause = folderNoLongerThere(state.parent.get(), parent_); !cause.isEmpty())
+        stopBeforeWriting(cause);
+}
+
+// The error the user reads: the target, the cause and what is on disk now. A write that failed
+// because its folder went away meanwhile says so rather than what the system said of a name that
+// was no longer there.
+WriteError AtomicPackageWriter::failure(const State &state, const std::exception &error) const
+{
+    QString cause = QString::fromStdString(error.what());
+    bool nothingWritten = dynamic_cast<const NothingWritten *>(&error) || !state.oldExists;
+    if (!dynamic_cast<const NothingWritten *>(&error) && state.parent.get() >= 0) {
+        if (const QString gone = folderNoLongerThere(state.parent.get(), parent_); !gone.isEmpty()) {
+            cause = gone;
+            nothingWritten = true;
+        }
+    }
+    const QString name = displayFileName(decodeFileName(target_));
+    if (nothingWritten)
+        return WriteError(tr("“%1” could not be saved: %2, so nothing was written.").arg(name, cause), cause,
+                          WriteError::Outcome::NothingWritten);
+    return WriteError(tr("“%1” could not be saved: %2. The version on disk is unchanged.").arg(name, cause), cause,
+                      WriteError::Outcome::OldVersionKept);
 }
 
 // Another save of the same target sweeps away the copies no write holds locked; until it is
@@ -448,22 +570,16 @@ void AtomicPackageWriter::createTemporary(State &state, bool directory) const
         if (makeLockedTemporary(state, directory))
             return;
     }
-    fail(EAGAIN);
+    throw std::runtime_error(tr("other saves of it kept removing its working copy").toStdString());
 }
 
+// The copy is made in the folder the write holds open, never by the folder's path, which may lead
+// to another folder by now.
 bool AtomicPackageWriter::makeLockedTemporary(State &state, bool directory) const
 {
-    QByteArray path = parent_ + "/." + name_ + ".saving-XXXXXX";
-    Descriptor copy;
-    if (directory) {
-        if (!::mkdtemp(path.data()))
-            fail(errno);
-    } else {
-        copy.reset(::mkostemp(path.data(), O_CLOEXEC));
-        if (copy.get() < 0)
-            fail(errno);
-    }
-    const QByteArray name = path.mid(parent_.size() + 1);
+    int file = -1;
+    const QByteArray name = makeTemporaryEntry(state.parent.get(), name_, directory, file);
+    Descriptor copy(file);
     reach(Step::TemporaryCreated);
     if (directory) {
         copy.reset(::openat(state.parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -16,14 +16,16 @@ class BinaryPlistCheck {
 public:
     explicit BinaryPlistCheck(QByteArrayView data) : data_(data) {}
 
-    void run()
+    StringsWithLoneSurrogates run()
     {
         readTrailer();
         heights_.assign(count_, -1);
         keysChecked_.assign(count_, false);
         height(top_, 0);
         valuesChecked_.assign(count_, false);
+        loneSurrogates_.assign(count_, false);
         checkValues(top_, PathStep{});
+        return objectsWithLoneSurrogates();
     }
 
 private:
@@ -158,8 +160,12 @@ private:
     // its converter makes of it, and a dictionary with a key given twice by one of the two.
     void checkValues(uint64_t index, const PathStep &path)
     {
-        if (valuesChecked_[index])
+        if (valuesChecked_[index]) {
+            // A string with a lone surrogate may stand in "$objects", and nowhere else.
+            if (loneSurrogates_[index] && !isObjectsEntry(path))
+                failLoneSurrogate(path);
             return;
+        }
         valuesChecked_[index] = true;
         const auto marker = uint8_t(readNumber(objectOffset(index), 1));
         switch (marker >> 4) {
@@ -168,7 +174,11 @@ private:
             return;
         case 0x5:
         case 0x6:
-            checkString(index, path);
+            if (checkString(index, path)) {
+                if (!isObjectsEntry(path))
+                    failLoneSurrogate(path);
+                loneSurrogates_[index] = true;
+            }
             return;
         case 0xA:
         case 0xC: {
@@ -205,14 +215,16 @@ private:
         return unit == 1 ? bytes[i] : uint32_t(bytes[2 * i]) << 8 | bytes[2 * i + 1];
     }
 
-    void checkString(uint64_t index, const PathStep &path) const
+    // Fails for a string libplist would read as another; returns whether it holds a lone
+    // surrogate.
+    bool checkString(uint64_t index, const PathStep &path) const
     {
         uint64_t at = 0, length = 0;
         const int type = readHead(index, at, length) >> 4;
         const uint64_t unit = type == 0x6 ? 2 : 1;
         if (length > (end_ - at) / unit)
             malformed("string runs past the end");
-        bool highSurrogatePending = false;
+        bool highSurrogatePending = false, lone = false;
         for (uint64_t i = 0; i < length; ++i) {
             const uint32_t c = unitAt(at, i, unit);
             if (c == 0)
@@ -223,12 +235,46 @@ private:
                 continue;
             }
             const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
-            if (low != highSurrogatePending)
-                fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+            lone = lone || (highSurrogatePending && !low) || (low && !highSurrogatePending);
             highSurrogatePending = high;
         }
-        if (highSurrogatePending)
-            fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+        return lone || highSurrogatePending;
+    }
+
+    [[noreturn]] static void failLoneSurrogate(const PathStep &path)
+    {
+        fail(QStringLiteral("%1 holds a string with a lone UTF-16 surrogate").arg(path.name()));
+    }
+
+    // Whether the path leads to an entry of the top-level "$objects" list.
+    static bool isObjectsEntry(const PathStep &path)
+    {
+        const PathStep *list = path.parent;
+        return path.kind == PathStep::Kind::Item && list && list->kind == PathStep::Kind::Member &&
+               QAnyStringView::compare(list->key, QLatin1StringView("$objects")) == 0 && list->parent &&
+               list->parent->kind == PathStep::Kind::Top;
+    }
+
+    // The strings with a lone surrogate, by their places in "$objects" (one string may stand in
+    // several).
+    StringsWithLoneSurrogates objectsWithLoneSurrogates() const
+    {
+        StringsWithLoneSurrogates found;
+        if (std::find(loneSurrogates_.begin(), loneSurrogates_.end(), true) == loneSurrogates_.end())
+            return found;
+        QVarLengthArray<uint64_t, 8> keys, values;
+        forEachChild(top_, [&](uint64_t child, bool isKey) { (isKey ? keys : values).push_back(child); });
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (stringAt(keys[i]) != QLatin1String("$objects"))
+                continue;
+            uint64_t place = 0;
+            forEachChild(values[i], [&](uint64_t child, bool) {
+                if (loneSurrogates_[child])
+                    found.emplace(place, *stringAt(child));
+                ++place;
+            });
+        }
+        return found;
     }
 
     void checkDictionary(uint64_t index, const PathStep &path)
@@ -313,13 +359,14 @@ private:
     std::vector<int8_t> heights_;
     std::vector<bool> keysChecked_;
     std::vector<bool> valuesChecked_;
+    std::vector<bool> loneSurrogates_;  // strings that hold one
 };
 
 }  // namespace
 
-void checkBinaryPlist(QByteArrayView data)
+StringsWithLoneSurrogates checkBinaryPlist(QByteArrayView data)
 {
-    BinaryPlistCheck(data).run();
+    return BinaryPlistCheck(data).run();
 }
 
 }  // namespace platform::archive

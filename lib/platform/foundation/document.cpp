@@ -165,6 +165,17 @@ bool Document::fileChangedOnDisk() const
     return !now.isEmpty() && now != diskStamp_;
 }
 
+bool Document::takeUntoldDiskChange()
+{
+    if (fileURL_.isEmpty() || diskStamp_.isEmpty())
+        return false;
+    QByteArray now = diskStampOf(fileURL_);
+    if (now.isEmpty() || now == diskStamp_ || now == toldStamp_)
+        return false;
+    toldStamp_ = std::move(now);
+    return true;
+}
+
 void Document::close()
 {
     if (closed_)

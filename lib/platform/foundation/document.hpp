@@ -69,6 +69,9 @@ public:
     // rewritten, added or removed) since the document last read or wrote it; false for a file
     // that is gone or that the document has not seen on disk.
     bool fileChangedOnDisk() const;
+    // Whether the file changed on disk (as fileChangedOnDisk says) into a version the document has
+    // not told of yet: true once for each such version, so the user is told of it once.
+    bool takeUntoldDiskChange();
 
     // Closes the windows, leaves the document controller and announces the end (didClose).
     virtual void close();
@@ -109,6 +112,7 @@ private:
 
     QString fileURL_;
     QByteArray diskStamp_;  // of the file as last read or written; empty before either
+    QByteArray toldStamp_;  // of the last version on disk takeUntoldDiskChange told of
     QString fileType_;
     QString untitledName_;
     int changeCount_ = 0;

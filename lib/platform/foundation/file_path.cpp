@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -210,6 +211,12 @@ QString linkTarget(const QString &path)
         reached = target->startsWith('/') ? *target : folderOf(reached) + '/' + *target;
     }
     return decodeFileName(reached);
+}
+
+bool isFolderAt(const QString &path)
+{
+    struct stat info {};
+    return ::stat(encodeFileName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool writeUnderName(const QString &path, const std::function<bool(const QString &reachable)> &write, QString *reason)

@@ -26,6 +26,8 @@ QString pathFromDialog(const QString &path);
 // them too, and a dangling one to the name it gives), as QSaveFile follows it, so that a file
 // written whole replaces the linked file and the link stays. Any other path as it is.
 QString linkTarget(const QString &path);
+// Whether a folder is at `path` (a symbolic link to one followed).
+bool isFolderAt(const QString &path);
 
 // Qt's file classes (QFile, QSaveFile) name a file by the UTF-8 of its path, so they cannot reach
 // a name that holds a byte that is not UTF-8. writeUnderName runs `write` with a path they can

@@ -160,6 +160,11 @@ ReadError::ReadError(const QString &message, const QString &cause)
 
 ReadError::ReadError(const std::string &message, const QString &cause) : std::runtime_error(message), cause_(cause) {}
 
+WriteError::WriteError(const QString &message, const QString &cause, Outcome outcome)
+    : std::runtime_error(message.toStdString()), cause_(cause), outcome_(outcome)
+{
+}
+
 FileWrapper::FileWrapper() = default;
 
 FileWrapper FileWrapper::regularFile(const QByteArray &contents, const QString &preferredFilename)
@@ -245,6 +250,8 @@ FileWrapper FileWrapper::readPackage(const QString &path, const std::vector<Pack
         if (!member.directory_) {
             const auto tooLarge = [&] {
                 constexpr qint64 MiB = 1024 * 1024;
+                if (!wanted.tooLarge.isEmpty())
+                    refuse(wanted.tooLarge);
                 refuse(wanted.maxSize % MiB == 0
                            ? tr("%1 is larger than %2 MiB").arg(wanted.name).arg(wanted.maxSize / MiB)
                            : tr("%1 is larger than %2 bytes").arg(wanted.name).arg(wanted.maxSize));

@@ -14,8 +14,8 @@
 // Writing goes through AtomicPackageWriter, so a failed write never leaves a half-written file or
 // package behind, and members of the replaced package that the new version does not name are
 // kept. Paths are encoded with encodeFileName (file_path.hpp), so names that are not UTF-8 work.
-// Every failure throws ReadError or std::runtime_error with a message that names the path and
-// the cause.
+// Every failure throws ReadError, WriteError or std::runtime_error with a message that names the
+// path and the cause.
 
 #include <QByteArray>
 #include <QString>
@@ -37,15 +37,35 @@ private:
     QString cause_;
 };
 
+// A file or package that could not be written. what() is the whole message, naming the path, the
+// cause and what is on disk now; cause() says what went wrong in plain words, and outcome() what
+// the target is now, for a report that names the file its own way.
+class WriteError : public std::runtime_error {
+public:
+    enum class Outcome {
+        OldVersionKept,  // the version that was there stays, whole
+        NothingWritten,  // nothing reached the target's folder (there may be no version there)
+    };
+    WriteError(const QString &message, const QString &cause, Outcome outcome);
+    const QString &cause() const { return cause_; }
+    Outcome outcome() const { return outcome_; }
+
+private:
+    QString cause_;
+    Outcome outcome_;
+};
+
 class FileWrapper {
 public:
     using Member = std::pair<QString, FileWrapper>;
     using Members = std::vector<Member>;
 
-    // A member readPackage takes, and the most bytes it may hold.
+    // A member readPackage takes, the most bytes it may hold, and what a refusal of a larger one
+    // says is wrong (by default that it is larger than so many bytes).
     struct PackageMember {
         QString name;
         qint64 maxSize;
+        QString tooLarge = {};
     };
 
     // How deep folders may nest in a tree that is read whole, or carried over into a new version
@@ -83,7 +103,7 @@ public:
     QString filename() const { return filename_; }
 
     // Writes the wrapper to `path` atomically (AtomicPackageWriter), replacing what is there but
-    // keeping the members of a replaced folder that the wrapper does not name.
+    // keeping the members of a replaced folder that the wrapper does not name. Throws WriteError.
     void writeToPath(const QString &path) const;
 
     static bool isValidMemberName(const QString &name);

@@ -97,22 +97,30 @@ struct Place {
     }
 };
 
-Plist parsePropertyList(const QByteArray &data)
+// A property list as libplist reads it, and the strings of "$objects" it cannot carry as stored.
+struct PropertyList {
+    Plist top;
+    archive::StringsWithLoneSurrogates loneSurrogates;
+};
+
+PropertyList parsePropertyList(const QByteArray &data)
 {
     if (data.isEmpty())
         fail(QStringLiteral("empty data is not a property list"));
     if (data.size() > MAX_ARCHIVE_BYTES)
         fail(QStringLiteral("%1 bytes is too large for a settings archive").arg(data.size()));
     const auto length = uint32_t(data.size());
+    PropertyList list;
     if (plist_is_binary(data.constData(), length))
-        archive::checkBinaryPlist(data);
+        list.loneSurrogates = archive::checkBinaryPlist(data);
     else
         archive::checkXmlPlist(data);
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), length, &parsed);
     if (!parsed)
         fail(QStringLiteral("not a property list"));
-    return Plist(parsed);
+    list.top.reset(parsed);
+    return list;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,7 +458,10 @@ using KeySet = std::set<QString>;
 
 class ArchiveReader {
 public:
-    explicit ArchiveReader(plist_t top) : top_(top) {}
+    ArchiveReader(plist_t top, const archive::StringsWithLoneSurrogates &loneSurrogates)
+        : top_(top), loneSurrogates_(loneSurrogates)
+    {
+    }
 
     ArchiveValue read()
     {
@@ -541,6 +552,9 @@ private:
     ArchiveValue decodeEntry(uint64_t uid, int depth)
     {
         const Place where{"object", uid};
+        // libplist has dropped its lone surrogate; the text is taken as stored.
+        if (const auto found = loneSurrogates_.find(uid); found != loneSurrogates_.end())
+            return found->second;
         plist_t node = plist_array_get_item(objects_, uint32_t(uid));
         if (auto plain = plainValue(node, where))
             return *plain;
@@ -688,6 +702,7 @@ private:
     }
 
     plist_t top_;
+    const archive::StringsWithLoneSurrogates &loneSurrogates_;
     plist_t objects_ = nullptr;
     uint64_t count_ = 0;
     std::vector<ArchiveValue> decoded_;
@@ -711,8 +726,8 @@ QByteArray archiveToData(const ArchiveValue &root)
 
 ArchiveValue archiveFromData(const QByteArray &data)
 {
-    const Plist top = parsePropertyList(data);
-    return ArchiveReader(top.get()).read();
+    const PropertyList list = parsePropertyList(data);
+    return ArchiveReader(list.top.get(), list.loneSurrogates).read();
 }
 
 }  // namespace platform

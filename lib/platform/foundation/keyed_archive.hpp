@@ -91,7 +91,9 @@ QByteArray archiveToData(const ArchiveValue &root);
 // "NSMutableArray" as arrays, every other class as an ArchiveObject. Throws ArchiveError, also for
 // a value that would otherwise read as another value: an integer beyond 64 bits or whose XML text
 // is no plain number, a string with a NUL or a lone surrogate, a key given twice in one dictionary,
-// text inside <true/>, an XML document without its <plist> root.
+// text inside <true/>, an XML document without its <plist> root. A text that a binary archive
+// stores as a value (an entry of "$objects") comes back with its lone surrogate, as stored: one
+// value its reader cannot take must not make the whole archive unreadable.
 ArchiveValue archiveFromData(const QByteArray &data);
 
 }  // namespace platform

@@ -135,12 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                                            sixteen_byte_integer(QByteArray(8, '\0'), QByteArray(8, '\xFF')));
                         },
                         "holds a 16-byte integer that is out of range for a 64-bit integer)"},
-        BrokenValueCase{"LoneSurrogateInBinaryString",
-                        [] {
-                            return patched(marked_index(), QByteArray("\x62\x00\x51\x00\xE9", 5),
-                                           QByteArray("\x62\x00\x51\xD8\x00", 5));
-                        },
-                        "holds a string with a lone UTF-16 surrogate)"},
         BrokenValueCase{"LoneSurrogateEntityInXml",
                         [] {
                             return patched(as_xml(marked_index()), "<string>FillXgaps</string>",
@@ -194,6 +188,43 @@ TEST(BrokenValuePackageBinary, ClassKeyTwiceIsRefused)
                 ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("has the key \"$class\" twice)")));
     EXPECT_EQ(settings_of(document), settings_before);
     EXPECT_EQ(document.text_storage()->string(), QStringLiteral("Mein Text"));
+}
+
+// One setting's text holds a lone surrogate (half of a character, as the platform's strings may
+// hold one): the package opens with that setting at its default and the note that says so, every
+// other setting and the text as stored; the next save writes the default. An XML archive cannot
+// hold one (no character reference stands for it) and stays refused above.
+TEST(BrokenValuePackageBinary, ALoneSurrogateInOneSettingsTextOpensAtItsDefaultWithTheNote)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Half.kestro"));
+    write_package(package, {{"index.plist", patched(marked_index(), QByteArray("\x62\x00\x51\x00\xE9", 5),
+                                                    QByteArray("\x62\x00\x51\xD8\x00", 5))},
+                            {"content.md", "Anderer Text"}});
+    LXKestroDocument expected;
+    write_package(dir.filePath(QStringLiteral("Whole.kestro")),
+                  {{"index.plist", marked_index()}, {"content.md", "Anderer Text"}});
+    expected.readFromURL(dir.filePath(QStringLiteral("Whole.kestro")), LXKestroDocument::DOCUMENT_TYPE);
+    (*expected.text_processing_config())["gap_fill_character"]->set_value(QStringLiteral("_"));
+
+    const QStringList other_notes = expected.take_setting_notes();  // the marked archive's other misfits
+
+    LXKestroDocument document;
+    document.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(settings_of(document), settings_of(expected));
+    EXPECT_EQ(document.source_string(), QStringLiteral("Anderer Text"));
+    QStringList notes = document.take_setting_notes();
+    EXPECT_TRUE(notes.removeOne(QStringLiteral(
+        "The setting “gap_fill_character” of LXTextProcessingConfig holds “Q\uFFFD”, a text with half a character "
+        "in it (a lone UTF-16 surrogate, shown as \uFFFD); it uses its default “_” instead.")))
+        << notes.join(u'\n').toStdString();
+    EXPECT_EQ(notes, other_notes);
+
+    document.saveToURL(package);
+    LXKestroDocument reread;
+    reread.readFromURL(package, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(settings_of(reread), settings_of(expected));
+    EXPECT_THAT(reread.take_setting_notes(), ::testing::IsEmpty()) << "the save wrote the values in use";
 }
 
 // ---- what the desktop platform writes ----

@@ -4,6 +4,7 @@
 // setting whose value cannot be used refuses nothing: stored_setting_values_test).
 
 #include "document_test_support.hpp"
+#include "folder_lock_holder.hpp"
 #include "platform/foundation/document_controller.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
@@ -11,6 +12,7 @@
 #include "unprivileged_scope.hpp"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
+#include <iostream>
 #include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -439,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                        if (::mknod(native(path + "/index.plist").constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
                            GTEST_SKIP() << "cannot make a device node here";
                    }},
-        BrokenCase{"ContentLargerThanItsBound", "content.md is larger than 1572864 bytes",
+        BrokenCase{"ContentLargerThanItsBound", "the text is longer than the 524288 characters a document holds",
                    [](const QString &path, auto, auto) {
                        grow_member(path, "content.md", LXDocumentFileWrapperModule::MAX_CONTENT_SIZE + 1);
                    }},
@@ -705,6 +708,35 @@ TEST_F(PackageTest, AnOpenThatFailsNamesThePackageAndTheCause)
     EXPECT_EQ(run->status, 1);
     EXPECT_EQ(tool_error(*run),
               "kestro-package: “notes.txt” cannot be opened: it is a file, not a Kestro package folder.");
+}
+
+// Another program is saving into the folder (it holds the folder's lock): the tool waits a few
+// seconds at most (less than the other holds on), writes nothing and says so in one line. The test
+// prints how long it waited.
+TEST_F(PackageTest, PackingIntoAFolderAnotherProgramIsSavingIntoGivesUpSoonAndWritesNothing)
+{
+    ASSERT_TRUE(QDir().mkdir(path("shelf")));
+    const QByteArray json = native(path("in.json"));
+    {
+        QFile file(QFile::decodeName(json));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"text": "Text"})");
+    }
+    FolderLockHolder other(path("shelf"), 10);
+    ASSERT_TRUE(other.holding());
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<ToolRun> run = run_tool(dir_, {"pack", json, native(path("shelf/Lesson.kestro"))});
+    const qint64 waited = clock.elapsed();
+    other.release();
+    if (!run)
+        GTEST_SKIP() << "kestro-package is not built";
+    std::cout << "kestro-package gave up after " << waited << " ms\n";
+    EXPECT_EQ(run->status, 1);
+    EXPECT_EQ(tool_error(*run), "kestro-package: “" + native(path("shelf/Lesson.kestro")) +
+                                    "” could not be saved: another program is saving into the folder “" +
+                                    native(path("shelf")) + "”, so nothing was written.");
+    EXPECT_EQ(QDir(path("shelf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A file name is bytes; one that is not UTF-8 must still reach its package, and show in a

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -136,6 +137,51 @@ TEST_F(ExportTool, WritesRtfAndPdfByExtensionOrNothing)
         EXPECT_EQ(failed.status, 1);
         EXPECT_TRUE(failed.err.contains(QFile::encodeName(missing))) << failed.err.toStdString();
         EXPECT_FALSE(QFile::exists(missing));
+    }
+}
+
+// A folder under the name asked for stays as it is, and the message says that the name is a
+// folder's, not that a file there is unchanged.
+TEST_F(ExportTool, AnExportOntoAFolderSaysTheNameIsAFolder)
+{
+    for (const char *name : {"Übung.docx", "Übung.rtf", "Übung.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(target + "/inner"));
+        const Result result = run({package, target});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains("“" + target.toUtf8() +
+                                        "” could not be written: a folder has this name. "
+                                        "The folder is unchanged."))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("A file already there")) << result.err.toStdString();
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inner"});
+    }
+}
+
+// One rule for a symbolic link to a file or package that is not there yet, in the exports and in
+// the package tool alike: what it names is written, and the link stays a link.
+TEST_F(ExportTool, ALinkToWhatIsNotThereYetIsWrittenThroughByEveryWriter)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("store"));
+    const auto is_link = [](const QString &path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+    };
+    for (const char *name : {"linked.docx", "linked.rtf", "linked.pdf", "linked.kestro"}) {
+        SCOPED_TRACE(name);
+        const QString link = dir.filePath(QString::fromUtf8(name));
+        ASSERT_EQ(::symlink(("store/" + QByteArray(name)).constData(), QFile::encodeName(link).constData()), 0);
+        if (QByteArray(name).endsWith(".kestro")) {
+            pack(link, R"({"text": "Durch den Verweis"})");
+        } else {
+            const Result result = run({package, link});
+            EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        }
+        EXPECT_TRUE(is_link(link));
+        const QFileInfo written(dir.filePath("store/" + QString::fromUtf8(name)));
+        EXPECT_TRUE(written.exists());
+        EXPECT_EQ(written.isDir(), QByteArray(name).endsWith(".kestro"));
     }
 }
 

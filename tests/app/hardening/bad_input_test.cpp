@@ -188,7 +188,7 @@ TEST_F(BadInputTest, OpeningABadPackageSaysWhyAndChangesNothing)
              write_file(folder + "/outside.md", "Text von draußen");
              make_link("../outside.md", package + "/content.md");
          }},
-        {"a 50 MB text", "content.md is larger than 1572864 bytes",
+        {"a 50 MB text", "the text is longer than the 524288 characters a document holds",
          [](const QString &folder, const QString &package) {
              copy_good(folder, package);
              const QByteArray line = "Ein sehr langer Text, Zeile für Zeile, fünfzig Megabyte lang.\n";

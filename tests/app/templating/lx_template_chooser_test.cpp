@@ -1,8 +1,8 @@
 // The template chooser offscreen, with real documents: Open follows the selection and is the
 // default button only while a row is selected; Return, a double click and Open make an untitled
 // copy of the selected template and hide the chooser; Escape and Cancel hide it without opening;
-// the chooser keeps its state between showings; a copy that cannot be made is reported and the
-// chooser stays.
+// the chooser keeps its state between showings; a template that cannot be opened shows why and
+// cannot be chosen; a copy that cannot be made is reported and the chooser stays.
 
 #include "templating/lx_template_chooser.hpp"
 
@@ -13,6 +13,7 @@
 #include "templating/lx_template_table_cell.hpp"
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@ protected:
         platform::Bundle::main().setLanguage("en");
         add_template(dir.path(), "a", {{"en", {"First", "one"}}}, QStringLiteral("Text _of_ A"));
         add_template(dir.path(), "b", {{"en", {"Second", "two"}}}, QStringLiteral("Text _of_ B"));
-        add_template(dir.path(), "c_without_package", {{"en", {"Third", "three"}}});
+        add_template(dir.path(), "c_without_package", {{"en", {"Third", "three"}}}, QString());
         chooser = LXTemplateChooser::create(dir.path());
         chooser->set_document_interaction(&host.interaction);
         chooser->showWindow();
@@ -126,9 +127,11 @@ TEST_F(TemplateChooser, EscapeAndCancelHideItWithoutOpening)
     EXPECT_TRUE(host.panels.errors.isEmpty());
 }
 
+// A template whose package went missing after the chooser listed it.
 TEST_F(TemplateChooser, AFailedOpenIsReportedAndTheChooserStays)
 {
-    select(2);
+    select(1);
+    QDir(dir.filePath("b/template.kestro")).removeRecursively();
     MessageCapture capture;
     QTest::mouseClick(chooser->open_button(), Qt::LeftButton);
     EXPECT_TRUE(host.controller.documents().empty());
@@ -142,6 +145,25 @@ TEST_F(TemplateChooser, AFailedOpenIsReportedAndTheChooserStays)
     QTest::mouseClick(chooser->open_button(), Qt::LeftButton);
     EXPECT_EQ(opened_text(), "Text _of_ A");
     EXPECT_FALSE(chooser->window()->isVisible());
+}
+
+// The template without a package shows why it is not available, in grey, and clicking it neither
+// selects it nor enables Open.
+TEST_F(TemplateChooser, ATemplateThatCannotBeOpenedShowsWhyAndCannotBeChosen)
+{
+    LXTemplateTableCell *cell = chooser->table_controller()->col_view(2);
+    EXPECT_EQ(cell->text_field()->text(), "Third\nNot available: template.kestro is missing");
+    EXPECT_TRUE(cell->is_unavailable());
+    EXPECT_FALSE(chooser->table_controller()->col_view(0)->is_unavailable());
+
+    select(-1);
+    const QRect row = table()->visualRect(table()->model()->index(2, 0));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(selected_row(), -1);
+    EXPECT_FALSE(chooser->open_button()->isEnabled());
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_TRUE(host.controller.documents().empty());
+    EXPECT_TRUE(host.panels.errors.isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The template catalogue on folders made for each test: which folders count in which language, in
-// which order, what is left out with one line, and the records' texts and paths as stored.
+// which order, what is left out with one line, what is listed as unavailable and why, and the
+// records' texts and paths as stored.
 
 #include "templating/lx_template_table_data_source.hpp"
 
@@ -68,14 +69,14 @@ TEST_F(TemplateCatalogue, ListsTheFoldersOfTheLanguageSortedByNameAndSkipsBroken
     }
 }
 
-TEST_F(TemplateCatalogue, RecordsHoldTheTextsAsStoredAndThePackagePathUnchecked)
+TEST_F(TemplateCatalogue, RecordsHoldTheTextsAsStoredAndThePackagePath)
 {
     add_template(dir.path(), "one", {{"en", {"Title\n", "  Two\r\nlines  "}}});
     platform::Bundle::main().setLanguage("en");
     LXTemplateTableDataSource source(dir.path() + u'/');
     const QList<LXTemplateRecord> list = source.templates();
     ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list[0], (LXTemplateRecord{"Title\n", "  Two\r\nlines  ", dir.path() + "/one/template.kestro"}));
+    EXPECT_EQ(list[0], (LXTemplateRecord{"Title\n", "  Two\r\nlines  ", dir.path() + "/one/template.kestro", {}}));
 }
 
 TEST_F(TemplateCatalogue, TheTableShowsTheListingOfTheLastReload)
@@ -120,6 +121,38 @@ TEST_F(TemplateCatalogue, ANamedPipeInATemplateIsSkippedWithOneLineNotWaitedOn)
     EXPECT_THAT(capture.messages()[0].toStdString(), testing::HasSubstr("b_pipe_title"));
     EXPECT_THAT(capture.messages()[1].toStdString(), testing::HasSubstr("c_pipe_description"));
     EXPECT_THAT(capture.joined().toStdString(), testing::HasSubstr("not a regular file"));
+}
+
+// A template whose package cannot be opened is listed, as unavailable with the reason opening would
+// give, in one line of the log too; its row can be neither selected nor opened.
+TEST_F(TemplateCatalogue, ATemplateThatCannotBeOpenedIsListedUnavailableWithTheReason)
+{
+    platform::Bundle::main().setLanguage("en");
+    add_template(dir.path(), "a_good", {{"en", {"Good", "text"}}});
+    add_template(dir.path(), "b_too_long", {{"en", {"Long", "text"}}});
+    write_file(dir.path(), "b_too_long/template.kestro/content.md",
+               QByteArray(LXDocumentInterface::MAX_TEXT_LENGTH + 1, 'a'));
+    add_template(dir.path(), "c_no_package", {{"en", {"None", "text"}}}, QString());
+
+    LXTemplateTableDataSource source(dir.path());
+    MessageCapture capture;
+    source.reload_data();
+
+    ASSERT_EQ(source.rowCount(), 3);
+    const QString reasons[] = {"", "the text is 524289 characters long, more than the 524288 a document holds",
+                               "template.kestro is missing"};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(source.record_at(row)->unavailable, reasons[row]);
+        const QModelIndex index = source.index(row, 0);
+        EXPECT_EQ(source.flags(index).testFlag(Qt::ItemIsSelectable), reasons[row].isEmpty());
+        EXPECT_EQ(source.data(index, Qt::ToolTipRole).toString(),
+                  reasons[row].isEmpty() ? QStringLiteral("text") : "Not available: " + reasons[row]);
+    }
+    ASSERT_EQ(capture.messages().size(), 2) << capture.joined().toStdString();
+    EXPECT_THAT(capture.messages()[0].toStdString(),
+                testing::AllOf(testing::HasSubstr("b_too_long"), testing::HasSubstr("524289 characters")));
+    EXPECT_THAT(capture.messages()[1].toStdString(), testing::HasSubstr("c_no_package"));
 }
 
 TEST_F(TemplateCatalogue, AMissingFolderIsAnEmptyList)

@@ -23,10 +23,10 @@ inline void write_file(const QString &dir, const QString &relative, const QByteA
 }
 
 // A template folder with its title and description in each language (code, title, description),
-// and, when `text` is given, its package holding that text.
+// and its package holding `text`; none for a null text.
 inline void add_template(const QString &dir, const QString &name,
                          std::initializer_list<std::pair<const char *, std::pair<const char *, const char *>>> texts,
-                         const QString &text = {})
+                         const QString &text = QStringLiteral("Ein _Text_."))
 {
     for (const auto &[code, words] : texts) {
         write_file(dir, name + QStringLiteral("/title_%1.txt").arg(QLatin1String(code)), words.first);

@@ -7,6 +7,7 @@
 #include "platform/foundation/file_wrapper.hpp"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,6 +123,28 @@ TEST_F(ExerciseTool, BadInputIsReportedWithStatusOne)
         EXPECT_EQ(result.status, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(result.err.isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+// A file or folder that is no package is told as kestro-package tells it: its name and the cause,
+// not the platform's inner text.
+TEST_F(ExerciseTool, APackageThatCannotBeOpenedIsToldAsThePackageToolTellsIt)
+{
+    const QString package_tool = QCoreApplication::applicationDirPath() + "/kestro-package";
+    if (!QFile::exists(package_tool))
+        GTEST_SKIP() << "kestro-package is not built beside the tests";
+    ASSERT_TRUE(QDir(dir.path()).mkpath("empty.kestro"));
+    for (const QString &path : {text_file, dir.filePath("empty.kestro"), dir.filePath("missing.kestro")}) {
+        SCOPED_TRACE(path.toStdString());
+        const Result result = run({path});
+        EXPECT_EQ(result.status, 1);
+        QProcess dump;
+        dump.start(package_tool, {"dump", path});
+        ASSERT_TRUE(dump.waitForFinished(30000));
+        const QByteArray told = dump.readAllStandardError().split('\n').first();
+        ASSERT_TRUE(told.startsWith("kestro-package: ")) << told.toStdString();
+        EXPECT_EQ(result.err.split('\n').first(), "kestro-exercise: " + told.mid(16));
+        EXPECT_FALSE(result.err.contains("NSLocalizedDescription")) << result.err.toStdString();
     }
 }
 

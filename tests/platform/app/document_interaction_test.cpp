@@ -13,18 +13,24 @@
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
+#include "folder_lock_holder.hpp"
 #include "message_capture.hpp"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,8 +53,11 @@ public:
     std::deque<SaveChoice> choices;     // empty: Cancel
     bool revertAnswer = true;
     bool saveOverChangedAnswer = true;
+    bool reloadAnswer = true;
 
-    QStringList asked;   // "open", "save:<suggested>", "close:<name>", "revert:<name>", "changed:<name>", "about"
+    // "open", "save:<suggested>", "close:<name>", "revert:<name>", "changed:<name>",
+    // "reload:<name>[ (edited)]", "about"
+    QStringList asked;
     QStringList errors;  // "<what> | <details>"
 
     QStringList chooseDocumentsToOpen(QWidget *) override
@@ -83,6 +92,11 @@ public:
     {
         asked << QStringLiteral("changed:") + documentName;
         return saveOverChangedAnswer;
+    }
+    bool askToReloadChangedFile(QWidget *, const QString &documentName, bool edited) override
+    {
+        asked << QStringLiteral("reload:") + documentName + (edited ? QStringLiteral(" (edited)") : QString());
+        return reloadAnswer;
     }
     void showError(QWidget *, const QString &what, const QString &details) override
     {
@@ -446,13 +460,16 @@ TEST_F(DocumentInteractionTest, AFailedSaveKeepsTheOldPackageAndTheChangedMark)
         bool saveAs;
         bool failWriting;
         QString location;  // for Save As
-        const char *cause;
+        std::string cause;
+        const char *kept;  // what the message says is on disk
     };
     const Case cases[] = {
-        {"save: writing fails", false, true, {}, "disk is full"},
-        {"save as: folder missing", true, false, dir_.filePath(QStringLiteral("nowhere/copy.kestro")), "nowhere"},
+        {"save: writing fails", false, true, {}, "disk is full", "The package on disk is unchanged"},
+        {"save as: folder missing", true, false, dir_.filePath(QStringLiteral("nowhere/copy.kestro")),
+         "The folder “" + dir_.filePath(QStringLiteral("nowhere")).toStdString() + "” does not exist",
+         "so nothing was written; the document keeps its changes."},
         {"save as: another open document's package", true, false, dir_.filePath(QStringLiteral("other.kestro")),
-         "open in another window"},
+         "open in another window", "The package on disk is unchanged"},
     };
     package(QStringLiteral("other.kestro"), QStringLiteral("other"));
     ASSERT_NE(open(dir_.filePath(QStringLiteral("other.kestro"))), nullptr);
@@ -479,7 +496,7 @@ TEST_F(DocumentInteractionTest, AFailedSaveKeepsTheOldPackageAndTheChangedMark)
         EXPECT_TRUE(windowOf(document)->isWindowModified());
         ASSERT_EQ(panels_.errors.size(), 1);
         EXPECT_THAT(panels_.errors.first().toStdString(), ::testing::HasSubstr("could not be saved"));
-        EXPECT_THAT(panels_.errors.first().toStdString(), ::testing::HasSubstr("unchanged"));
+        EXPECT_THAT(panels_.errors.first().toStdString(), ::testing::HasSubstr(c.kept));
         EXPECT_THAT(panels_.errors.first().toStdString(), ::testing::HasSubstr(c.cause));
         EXPECT_EQ(platformLines(capture).size(), 1);
     }
@@ -542,6 +559,119 @@ TEST_F(DocumentInteractionTest, SavingOverAPackageAnotherProcessChangedAsksFirst
     EXPECT_FALSE(interaction_.saveDocument(document));
     EXPECT_EQ(panels_.asked.size(), 3);
     EXPECT_EQ(textOnDisk(path), QStringLiteral("edited in place"));
+}
+
+// Another process holds the lock on the package's folder (it is saving there) while the document
+// is saved: the window keeps handling events while the save waits, a close or a second save that
+// comes meanwhile waits for it, and after a few seconds (before the other lets go) the save gives
+// up and says once, in one sentence, that another program is saving into the folder and nothing
+// was written. The test prints what the window did while it waited.
+TEST_F(DocumentInteractionTest, ASaveWaitingForAnotherProgramKeepsTheWindowAnsweringAndSaysOnceNothingWasWritten)
+{
+    const QString path = package(QStringLiteral("shared.kestro"), QStringLiteral("saved"));
+    TextDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->edit(QStringLiteral("unsaved"));
+
+    // The other program saving into the folder; it holds on longer than a save waits.
+    FolderLockHolder other(dir_.path(), 10);
+    ASSERT_TRUE(other.holding());
+
+    // What the window does meanwhile: a timer of 10 ms, and a close and a save from it.
+    QElapsedTimer clock;
+    qint64 last = 0, longestGap = 0;
+    int ticks = 0;
+    bool closedMeanwhile = true, savedMeanwhile = true;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        if (++ticks == 5) {
+            closedMeanwhile = interaction_.closeDocument(document);
+            savedMeanwhile = interaction_.saveDocument(document);
+        }
+    });
+    clock.start();
+    ticker.start();
+    const bool saved = interaction_.saveDocument(document);
+    const qint64 waited = clock.elapsed();
+    ticker.stop();
+    other.release();
+    std::cout << "While another process held the lock, the save waited " << waited << " ms; the window handled "
+              << ticks << " timer events of 10 ms meanwhile, the longest gap between two " << longestGap << " ms.\n";
+
+    EXPECT_FALSE(saved);
+    EXPECT_GE(ticks, 5) << "the window handled no events while the save waited";
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_FALSE(savedMeanwhile);
+    EXPECT_FALSE(document->isClosed());
+    ASSERT_EQ(panels_.errors.size(), 1) << panels_.errors.join(u'\n').toStdString();
+    EXPECT_EQ(panels_.errors.first(),
+              QStringLiteral("The document “shared” could not be saved. | Another program is saving into the folder "
+                             "“%1”, so nothing was written; the document keeps its changes.")
+                  .arg(dir_.path()));
+    EXPECT_EQ(textOnDisk(path), QStringLiteral("saved"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("shared.kestro")});
+}
+
+// Another program changes the package of an open document. When one of its windows becomes active
+// the user is told, once for each version on disk, and offered to reload it; Revert to Saved is
+// enabled, and reverts an unchanged document without asking, as there is nothing to lose.
+TEST_F(DocumentInteractionTest, AChangeOnDiskIsToldWhenTheWindowBecomesActiveWithTheOfferToReload)
+{
+    const QString path = package(QStringLiteral("shared.kestro"), QStringLiteral("opened"));
+    TextDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    auto *validator = dynamic_cast<platform::ActionValidator *>(platform::actionExtension(document));
+    ASSERT_NE(validator, nullptr);
+    const QString revert = QStringLiteral("revertDocumentToSaved:");
+    QWidget other;
+    other.show();
+    const auto changeOnDisk = [&](const char *text) {
+        FileWrapper::directory({{kIndex, FileWrapper::regularFile(text)}}).writeToPath(path);
+    };
+    // The document's window becomes active (after another one was).
+    const auto activate = [&] {
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        windowOf(document)->activateWindow();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    EXPECT_FALSE(validator->validateAction(revert));
+    changeOnDisk("theirs");
+    EXPECT_TRUE(validator->validateAction(revert));
+    activate();
+    EXPECT_EQ(panels_.asked, QStringList{QStringLiteral("reload:shared")});
+    EXPECT_EQ(document->text, QStringLiteral("theirs"));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(validator->validateAction(revert));
+    activate();
+    EXPECT_EQ(panels_.asked.size(), 1) << "nothing more to tell";
+
+    panels_.asked.clear();
+    panels_.reloadAnswer = false;
+    changeOnDisk("theirs again");
+    activate();
+    activate();
+    EXPECT_EQ(panels_.asked, QStringList{QStringLiteral("reload:shared")}) << "told once of one version";
+    EXPECT_EQ(document->text, QStringLiteral("theirs"));
+    EXPECT_TRUE(validator->validateAction(revert));
+    EXPECT_TRUE(interaction_.revertDocument(document));
+    EXPECT_EQ(document->text, QStringLiteral("theirs again"));
+    EXPECT_EQ(panels_.asked.size(), 1) << "an unchanged document reverts without asking";
+
+    panels_.asked.clear();
+    document->edit(QStringLiteral("mine"));
+    changeOnDisk("theirs, third");
+    activate();
+    EXPECT_EQ(panels_.asked, QStringList{QStringLiteral("reload:shared (edited)")});
+    EXPECT_EQ(document->text, QStringLiteral("mine"));
 }
 
 TEST_F(DocumentInteractionTest, RevertAsksFirstAndOnlyForASavedChangedDocument)

@@ -1,6 +1,7 @@
 // File wrappers on disk and the atomic package write: a package is read whole, written whole,
 // and a failed or interrupted write never damages the version that was there.
 
+#include "message_capture.hpp"
 #include "platform/foundation/atomic_package_writer.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/file_wrapper.hpp"
@@ -14,10 +15,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,6 +366,130 @@ TEST_F(FileWrapperOnDisk, MembersAddedByAnotherProgramDuringTheSaveAreKept)
     EXPECT_EQ(contentsOf(*read.member(QStringLiteral("media")), "a.png"), "A");
     EXPECT_EQ(contentsOf(*read.member(QStringLiteral("media")), "late.png"), "/media/late.png");
     EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/late folder/inner")).isDir());
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
+}
+
+// While a save waits its turn (another program holds the folder's lock), that program moves the
+// folder away and makes a new one under its name, or deletes it. The save then writes nothing, in
+// neither folder, leaves no working copy anywhere, and names what became of the folder.
+TEST_F(FileWrapperOnDisk, AFolderMovedAwayOrDeletedWhileTheSaveWaitsItsTurnIsNamedAndNothingIsLeft)
+{
+    struct Case {
+        const char *name;
+        bool remade;        // another folder made under the name
+        const char *cause;  // what the message says of the folder
+    };
+    const QString folder = dir_.filePath(QStringLiteral("shelf")), moved = dir_.filePath(QStringLiteral("moved"));
+    const QString target = folder + QStringLiteral("/Lesson.kestro");
+    for (const Case c :
+         {Case{"moved away, another made", true, "was replaced by another"}, Case{"deleted", false, "is gone"}}) {
+        SCOPED_TRACE(c.name);
+        QDir(moved).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        package("old index", "old text").writeToPath(target);
+        const int other = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        bool swapped = false;
+        const AtomicPackageWriter::TurnWait former = AtomicPackageWriter::setTurnWait([&](int) {
+            if (swapped)
+                return;
+            swapped = true;
+            if (c.remade) {
+                ASSERT_EQ(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(moved).constData()), 0);
+                ASSERT_TRUE(QDir().mkdir(folder));
+            } else {
+                ASSERT_TRUE(QDir(folder).removeRecursively());
+            }
+            ::close(other);  // the other program's turn ends
+        });
+        try {
+            package("new index", "new text").writeToPath(target);
+            ADD_FAILURE() << "the save should have failed";
+        } catch (const platform::WriteError &error) {
+            EXPECT_EQ(error.outcome(), platform::WriteError::Outcome::NothingWritten);
+            EXPECT_THAT(error.what(), ::testing::AllOf(HasSubstr("the folder “" + folder.toStdString() + "” "),
+                                                       HasSubstr(c.cause), HasSubstr("so nothing was written")));
+            EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("unchanged")));
+        }
+        AtomicPackageWriter::setTurnWait(former);
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(strays(folder, QString()), QStringList()) << "nothing in the folder under the name";
+        if (c.remade) {
+            EXPECT_EQ(strays(moved, QStringLiteral("Lesson.kestro")), QStringList());
+            const FileWrapper kept = FileWrapper::readFromPath(moved + QStringLiteral("/Lesson.kestro"));
+            EXPECT_EQ(contentsOf(kept, "content.md"), "old text");
+        }
+        QDir(folder).removeRecursively();
+    }
+}
+
+// A symbolic link names where the package is kept (in a synced folder, say): a save writes the
+// package it names, whether one is there yet or not, and the link stays, as the exports keep it.
+// A link into a folder that is not there writes nothing and says so.
+TEST_F(FileWrapperOnDisk, ASaveThroughALinkWritesWhatItNamesAndKeepsTheLink)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("store")));
+    const QString stored = dir_.filePath(QStringLiteral("store/Lesson.kestro"));
+    ASSERT_EQ(::symlink("store/Lesson.kestro", QFile::encodeName(target_).constData()), 0);
+    const auto isLink = [](const QString &path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+    };
+
+    for (const char *text : {"first text", "second text"}) {
+        package("index", text).writeToPath(target_);
+        EXPECT_TRUE(isLink(target_)) << text;
+        EXPECT_EQ(contentsOf(FileWrapper::readFromPath(stored), "content.md"), text);
+    }
+    EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList{QStringLiteral("store")});
+
+    const QString astray = dir_.filePath(QStringLiteral("Astray.kestro"));
+    ASSERT_EQ(::symlink("nowhere/Astray.kestro", QFile::encodeName(astray).constData()), 0);
+    EXPECT_THAT([&] { package("index", "text").writeToPath(astray); },
+                ::testing::ThrowsMessage<platform::WriteError>(
+                    HasSubstr("the folder “" + dir_.filePath(QStringLiteral("nowhere")).toStdString() +
+                              "” does not exist, so nothing was written")));
+    EXPECT_TRUE(isLink(astray));
+}
+
+// A socket (or a device) in a package is the very node in the new version, there before the new
+// version takes the old one's place, and no line says it is not.
+TEST_F(FileWrapperOnDisk, ASocketInThePackageIsKeptAsItIs)
+{
+    writeOldPackage();
+    const QByteArray socketPath = QFile::encodeName(target_ + QStringLiteral("/agent.sock"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(socketPath.constData(), &before), 0);
+
+    bool inTheNewVersion = false;
+    const AtomicPackageWriter::StepHook former = AtomicPackageWriter::setStepHook([&](AtomicPackageWriter::Step step) {
+        if (step != AtomicPackageWriter::Step::ReadyToSwap)
+            return;
+        const QStringList copies = strays(dir_.path(), QStringLiteral("Lesson.kestro"));
+        ASSERT_EQ(copies.size(), 1);
+        struct stat copied {};
+        inTheNewVersion =
+            ::lstat(QFile::encodeName(dir_.filePath(copies.first() + QStringLiteral("/agent.sock"))).constData(),
+                    &copied) == 0 &&
+            copied.st_ino == before.st_ino;
+    });
+    MessageCapture capture;
+    package("new index", "new text").writeToPath(target_);
+    AtomicPackageWriter::setStepHook(former);
+    ::close(listening);
+
+    EXPECT_TRUE(inTheNewVersion) << "linked into the new version before the swap";
+    struct stat after {};
+    ASSERT_EQ(::lstat(socketPath.constData(), &after), 0);
+    EXPECT_TRUE(S_ISSOCK(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(capture.messages(), QStringList());
     EXPECT_EQ(strays(dir_.path(), QStringLiteral("Lesson.kestro")), QStringList());
 }
 

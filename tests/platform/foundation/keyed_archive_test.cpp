@@ -812,12 +812,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "object 1 holds a string with a NUL character"},
         ValueCase{"NulInUtf16String", keyedArchiveBytes({utf16({u'F', 0, u'\u00FC'})}, {12}),
                   "object 1 holds a string with a NUL character"},
-        ValueCase{"LoneHighSurrogate", keyedArchiveBytes({utf16({u'x', 0xD800})}, {12}),
-                  "object 1 holds a string with a lone UTF-16 surrogate"},
-        ValueCase{"LoneLowSurrogate", keyedArchiveBytes({utf16({0xDC00})}, {12}),
-                  "object 1 holds a string with a lone UTF-16 surrogate"},
-        ValueCase{"HighSurrogateBeforeAnother", keyedArchiveBytes({utf16({0xD83D, 0xD83D, 0xDE00})}, {12}),
-                  "object 1 holds a string with a lone UTF-16 surrogate"},
+        // A string with a lone surrogate anywhere but in "$objects": as a member stored inline,
+        // and one string both in "$objects" and inline.
+        ValueCase{"LoneSurrogateInAnInlineMember",
+                  keyedArchiveBytes({QByteArray("\xD2\x0D\x0E\x0F\x10", 5), dollarClass, QByteArray("\x55value", 6),
+                                     QByteArray("\x80\x02", 2), utf16({u'x', 0xD800})},
+                                    {12}),
+                  "member \"value\" of object 1 holds a string with a lone UTF-16 surrogate"},
+        ValueCase{"LoneSurrogateInObjectsAndInline",
+                  keyedArchiveBytes({QByteArray("\xD2\x0D\x0E\x0F\x10", 5), dollarClass, QByteArray("\x55value", 6),
+                                     QByteArray("\x80\x03", 2), utf16({0xDC00})},
+                                    {16, 12}),
+                  "member \"value\" of object 2 holds a string with a lone UTF-16 surrogate"},
         ValueCase{"SameKeyObjectTwice",
                   keyedArchiveBytes({QByteArray("\xD2\x0D\x0D\x0E\x0F", 5), dollarClass, QByteArray("\x80\x02", 2),
                                      QByteArray("\x80\x03", 2)},
@@ -893,6 +899,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TwoValuesInPlist", xmlArchive("<true/>").replace("</plist>", "<true/></plist>"),
                   "XML property list with more than one value in <plist>"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A text stored as a value, an entry of "$objects", that holds a lone surrogate comes back as
+// stored, for the reader of the value to refuse; the archive around it reads. libplist alone
+// would drop the surrogate without a word.
+TEST(KeyedArchive, ALoneSurrogateInAStoredTextComesBackAsStored)
+{
+    const QList<QList<char16_t>> texts = {{u'x', 0xD800}, {0xDC00}, {0xD83D, 0xD83D, 0xDE00}, {0xDE00, u'y'}};
+    for (const QList<char16_t> &units : texts) {
+        const QString text(reinterpret_cast<const QChar *>(units.constData()), units.size());
+        QByteArray bytes(1, char(0x60 | units.size()));
+        for (char16_t unit : units)
+            bytes += char(unit >> 8) + QByteArray(1, char(unit & 0xFF));
+        const ArchiveValue read = archiveFromData(keyedArchiveBytes({bytes}, {12}));
+        ASSERT_NE(read.asString(), nullptr) << describe(read).toStdString();
+        EXPECT_EQ(*read.asString(), text);
+    }
+}
 
 class GoodValue : public ::testing::TestWithParam<ValueCase> {};
 
