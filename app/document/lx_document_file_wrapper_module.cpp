@@ -1,12 +1,12 @@
 #include "document/lx_document_file_wrapper_module.hpp"
 
+#include "document/lx_setting_notice.hpp"
 #include "linguistics/lx_source_text_config.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <QLocale>
 #include <QStringDecoder>
 #include <cstring>
 #include <stdexcept>
@@ -63,44 +63,6 @@ const platform::ArchiveValue &archived_model(const platform::FileWrapper &packag
     return *model;
 }
 
-// A value as a message shows it: numbers and truth values as written, a text in quotes (its
-// start only, when it is long).
-QString shown_value(const QVariant &value)
-{
-    constexpr qsizetype SHOWN_TEXT = 40;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        return u'“' + (text.size() > SHOWN_TEXT ? text.left(SHOWN_TEXT) + u'…' : text) + u'”';
-    }
-    default:
-        return value.toString();
-    }
-}
-
-// One sentence for a setting that holds what it cannot take: the setting, what it holds, why it
-// cannot take it and the value it uses instead.
-QString misfit_note(const LXConfigModel &model, const LXSettingMisfit &misfit)
-{
-    const LXConfigObject &setting = *model.value_for_key(misfit.key);
-    const QString held = misfit.held.isValid()
-                             ? shown_value(misfit.held)
-                             : loc_str(QStringLiteral("an object of the class “%@”"), misfit.held_class);
-    if (misfit.fault == LXSettingMisfit::Fault::OutOfRange)
-        return loc_str(QStringLiteral("The setting “%@” of %@ holds %@, which is outside its range %@ to %@; it uses "
-                                      "its default %@ instead."),
-                       misfit.key, model.class_name(), held, QString::number(setting.range()->minimum),
-                       QString::number(setting.range()->maximum), shown_value(misfit.used));
-    return loc_str(
-        QStringLiteral(
-            "The setting “%@” of %@ holds %@, which is not of the type “%@”; it uses its default %@ instead."),
-        misfit.key, model.class_name(), held, setting.datatype(), shown_value(misfit.used));
-}
-
 // The values of an archived model; each value the model cannot take gives way to its default and
 // adds a note to `notes`. Only a model that cannot be read at all refuses the package.
 QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfigModel &model,
@@ -114,7 +76,7 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
         refuse(package, QString::fromStdString(error.what()));
     }
     for (const LXSettingMisfit &misfit : misfits)
-        notes.append(misfit_note(model, misfit));
+        notes.append(LXSettingNotice::note(model, misfit));
     return values;
 }
 

@@ -3,6 +3,7 @@
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/text/icu_text.hpp"
 
@@ -245,10 +246,10 @@ void LXGap::note_held(QChar c)
     }
 }
 
+// The mark in the sheet's language: "2cr", German "2 P.".
 void LXGap::append_credits(QString &text) const
 {
-    append_number(text, credits());
-    text += QLatin1String("cr");
+    text += loc_str(QStringLiteral("%@cr"), QString::number(credits()));
 }
 
 // The hint (behind the gaps) and the credits in parentheses, or a multiple choice behind the gap

@@ -108,8 +108,7 @@ TEST_F(SettingNotesWindowTest, TheWindowNamesTheSettingOnceAndSaveWritesTheValue
     EXPECT_TRUE(notice.parent->isVisible());
     EXPECT_THAT(notice.what.toStdString(), HasSubstr("“Lektion”"));
     EXPECT_THAT(notice.details.toStdString(),
-                HasSubstr("The setting “gap_length” of LXTextProcessingConfig holds “seven”, which is not of the type "
-                          "“integer”; it uses its default 2 instead."));
+                HasSubstr("Gaps: “Length of gaps” held “seven”, which is not a number; it is now set to 2."));
 
     // Showing the window again, or going on with it, tells nothing more.
     document->window_controller()->showWindow();
@@ -122,7 +121,7 @@ TEST_F(SettingNotesWindowTest, TheWindowNamesTheSettingOnceAndSaveWritesTheValue
     ASSERT_TRUE(program_.interaction.revertDocument(document));
     EXPECT_EQ(document->text_storage()->string(), TEXT);
     ASSERT_EQ(panels_.notices.size(), 2);
-    EXPECT_THAT(panels_.notices.last().details.toStdString(), HasSubstr("“gap_length”"));
+    EXPECT_THAT(panels_.notices.last().details.toStdString(), HasSubstr("“Length of gaps”"));
 
     ASSERT_TRUE(program_.interaction.saveDocument(document));
     LXKestroDocument reread;
