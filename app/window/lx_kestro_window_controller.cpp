@@ -166,9 +166,11 @@ void LXKestroWindowController::report_setting_notes()
     const QString what = loc_str(QStringLiteral("Some settings of “%@” could not be used and are at their defaults."),
                                  document->displayName());
     qCWarning(kestroLog, "%s %s", qUtf8Printable(what), qUtf8Printable(notes.join(u' ')));
+    // One paragraph for each setting, so that each reads on its own.
+    const QString paragraphs = QStringLiteral("\n\n");
     platform::Panels::current().showNotice(
         window_, what,
-        notes.join(u'\n') + u'\n' + loc_str(QStringLiteral("Saving the document stores the values now in use.")));
+        notes.join(paragraphs) + paragraphs + loc_str(QStringLiteral("Saving the document stores the values now in use.")));
 }
 
 void LXKestroWindowController::focus_document_view()
