@@ -40,6 +40,22 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>The changes made in the preview of “%@” will be lost.</source>
+        <translation>Die Änderungen in der Vorschau von „%@“ gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Saving keeps the text and the settings, not what was typed or formatted in the preview. To keep those changes, print the exercise or export it as RTF before closing.</source>
+        <translation>Beim Sichern bleiben der Text und die Einstellungen erhalten, nicht aber, was in der Vorschau getippt oder formatiert wurde. Um diese Änderungen zu behalten, drucken Sie die Übung oder exportieren Sie sie als RTF, bevor Sie schließen.</translation>
+    </message>
+    <message>
+        <source>Close Anyway</source>
+        <translation>Trotzdem schließen</translation>
+    </message>
+    <message>
+        <source>Export Anyway</source>
+        <translation>Trotzdem exportieren</translation>
+    </message>
+    <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
     </message>
@@ -960,8 +976,8 @@
         <translation>Schriften</translation>
     </message>
     <message>
-        <source>The changes made in the preview are not in the Word file.</source>
-        <translation>Die Änderungen in der Vorschau sind nicht in der Word-Datei.</translation>
+        <source>The changes made in the preview will not be in the Word file.</source>
+        <translation>Die Änderungen in der Vorschau werden nicht in der Word-Datei stehen.</translation>
     </message>
     <message>
         <source>The Word file holds the exercise as it is made from the text and the settings. Printing and the RTF export take the preview as it stands.</source>

@@ -7,6 +7,7 @@
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
+#include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/logging.hpp"
 #include "platform/foundation/undo_manager.hpp"
 
@@ -395,7 +396,13 @@ bool DocumentInteraction::revertDocument(Document *document)
 
 bool DocumentInteraction::shouldCloseDocument(Document *document)
 {
-    if (!document || document->isClosed() || !document->isDocumentEdited())
+    if (!document || document->isClosed())
+        return true;
+    for (DocumentWindowController *controller : document->windowControllers()) {
+        if (!controller->shouldCloseWindow())
+            return false;
+    }
+    if (!document->isDocumentEdited())
         return true;
     switch (Panels::current().askToSaveChanges(windowFor(document), document->displayName())) {
     case Panels::SaveChoice::Save:
