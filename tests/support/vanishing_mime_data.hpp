@@ -20,9 +20,8 @@ public:
     }
     QStringList formats() const override
     {
-        const QStringList formats = html_.isEmpty()
-                                        ? QStringList{QStringLiteral("text/plain")}
-                                        : QStringList{QStringLiteral("text/html"), QStringLiteral("text/plain")};
+        QStringList formats = html_.isEmpty() ? QStringList{QStringLiteral("text/plain")}
+                                              : QStringList{QStringLiteral("text/html"), QStringLiteral("text/plain")};
         if (goes_ == GoesAt::FormatsAsked)
             go();
         return formats;
