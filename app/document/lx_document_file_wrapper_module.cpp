@@ -1,12 +1,12 @@
 #include "document/lx_document_file_wrapper_module.hpp"
 
+#include "document/lx_setting_notice.hpp"
 #include "linguistics/lx_source_text_config.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/foundation/file_path.hpp"
 #include "platform/foundation/keyed_archive.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
-#include <QLocale>
 #include <QStringDecoder>
 #include <cstring>
 #include <stdexcept>
@@ -63,63 +63,6 @@ const platform::ArchiveValue &archived_model(const platform::FileWrapper &packag
     return *model;
 }
 
-// A text as a message can show it: a half of a character (a lone surrogate) as U+FFFD.
-QString showable(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
-// A value as a message shows it: numbers and truth values as written, a text in quotes (its
-// start only, when it is long).
-QString shown_value(const QVariant &value)
-{
-    constexpr qsizetype SHOWN_TEXT = 40;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QString: {
-        const QString text = showable(value.toString());
-        if (text.size() <= SHOWN_TEXT)
-            return u'“' + text + u'”';
-        const qsizetype cut = text[SHOWN_TEXT - 1].isHighSurrogate() ? SHOWN_TEXT - 1 : SHOWN_TEXT;  // pairs whole
-        return u'“' + text.left(cut) + u'…' + u'”';
-    }
-    default:
-        return value.toString();
-    }
-}
-
-// One sentence for a setting that holds what it cannot take: the setting, what it holds, why it
-// cannot take it and the value it uses instead.
-QString misfit_note(const LXConfigModel &model, const LXSettingMisfit &misfit)
-{
-    const LXConfigObject &setting = *model.value_for_key(misfit.key);
-    const QString held = misfit.held.isValid()
-                             ? shown_value(misfit.held)
-                             : loc_str(QStringLiteral("an object of the class “%@”"), misfit.held_class);
-    if (misfit.fault == LXSettingMisfit::Fault::BrokenText)
-        return loc_str(QStringLiteral("The setting “%@” of %@ holds %@, a text with half a character in it (a lone "
-                                      "UTF-16 surrogate, shown as �); it uses its default %@ instead."),
-                       misfit.key, model.class_name(), held, shown_value(misfit.used));
-    if (misfit.fault == LXSettingMisfit::Fault::OutOfRange)
-        return loc_str(QStringLiteral("The setting “%@” of %@ holds %@, which is outside its range %@ to %@; it uses "
-                                      "its default %@ instead."),
-                       misfit.key, model.class_name(), held, QString::number(setting.range()->minimum),
-                       QString::number(setting.range()->maximum), shown_value(misfit.used));
-    return loc_str(
-        QStringLiteral(
-            "The setting “%@” of %@ holds %@, which is not of the type “%@”; it uses its default %@ instead."),
-        misfit.key, model.class_name(), held, setting.datatype(), shown_value(misfit.used));
-}
-
 // The values of an archived model; each value the model cannot take gives way to its default and
 // adds a note to `notes`. Only a model that cannot be read at all refuses the package.
 QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfigModel &model,
@@ -133,7 +76,7 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
         refuse(package, QString::fromStdString(error.what()));
     }
     for (const LXSettingMisfit &misfit : misfits)
-        notes.append(misfit_note(model, misfit));
+        notes.append(LXSettingNotice::note(model, misfit));
     return values;
 }
 

@@ -1,6 +1,7 @@
 #include "preview/lx_preview_textview.hpp"
 
 #include "formats/lx_exercise_typesetter.hpp"
+#include "formats/lx_paragraph_style.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
@@ -61,6 +62,41 @@ LXPreviewTextview::FontChooser &font_chooser()
 {
     static LXPreviewTextview::FontChooser chooser = choose_in_font_dialog;
     return chooser;
+}
+
+// What a ruler carries of a paragraph's format: alignment, spacing, indents, tab stops, and the
+// paragraph style's own line measures.
+constexpr int RULER_PROPERTIES[] = {
+    QTextFormat::BlockAlignment,
+    QTextFormat::BlockTopMargin,
+    QTextFormat::BlockBottomMargin,
+    QTextFormat::BlockLeftMargin,
+    QTextFormat::BlockRightMargin,
+    QTextFormat::TextIndent,
+    QTextFormat::BlockIndent,
+    QTextFormat::LineHeight,
+    QTextFormat::LineHeightType,
+    QTextFormat::TabPositions,
+    LXParagraphStyle::LineSpacingProperty,
+    LXParagraphStyle::LineHeightMultipleProperty,
+};
+
+std::optional<QTextBlockFormat> &ruler()
+{
+    static std::optional<QTextBlockFormat> copied;
+    return copied;
+}
+
+// `format` with the ruler's properties in place of its own: those the ruler has not, it has not either.
+QTextBlockFormat with_ruler(QTextBlockFormat format, const QTextBlockFormat &ruler)
+{
+    for (const int property : RULER_PROPERTIES) {
+        if (ruler.hasProperty(property))
+            format.setProperty(property, ruler.property(property));
+        else
+            format.clearProperty(property);
+    }
+    return format;
 }
 
 }  // namespace
@@ -376,6 +412,56 @@ void LXPreviewTextview::align(Qt::Alignment alignment)
     QTextBlockFormat format;
     format.setAlignment(alignment);
     target.mergeBlockFormat(format);
+}
+
+void LXPreviewTextview::copy_ruler()
+{
+    const QTextBlockFormat paragraph = textCursor().blockFormat();
+    QTextBlockFormat copied;
+    for (const int property : RULER_PROPERTIES) {
+        if (paragraph.hasProperty(property))
+            copied.setProperty(property, paragraph.property(property));
+    }
+    ruler() = copied;
+}
+
+void LXPreviewTextview::paste_ruler()
+{
+    if (!ruler())
+        return;
+    emit whole_text_wanted();
+    const QTextCursor selection = textCursor();
+    QTextDocument *text = document();
+    const QTextBlock last = text->findBlock(selection.selectionEnd());
+    QTextCursor edit(text);
+    edit.beginEditBlock();
+    for (QTextBlock block = text->findBlock(selection.selectionStart()); block.isValid(); block = block.next()) {
+        edit.setPosition(block.position());
+        edit.setBlockFormat(with_ruler(block.blockFormat(), *ruler()));
+        if (block == last)
+            break;
+    }
+    edit.endEditBlock();
+}
+
+std::optional<QTextBlockFormat> LXPreviewTextview::copied_ruler()
+{
+    return ruler();
+}
+
+void LXPreviewTextview::copyRuler(QObject *)
+{
+    copy_ruler();
+}
+
+void LXPreviewTextview::pasteRuler(QObject *)
+{
+    paste_ruler();
+}
+
+bool LXPreviewTextview::validateAction(const QString &selector) const
+{
+    return selector != QLatin1String("pasteRuler:") || ruler().has_value();
 }
 
 void LXPreviewTextview::orderFrontFontPanel(QObject *)

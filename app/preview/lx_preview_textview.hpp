@@ -25,8 +25,15 @@
 // size by one point; Show Fonts applies the font chosen in the font dialog; the alignments set the
 // selected paragraphs'. Without a selection the character commands act on the word at the caret.
 // Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
+//
+// Rulers. Copy Ruler takes the paragraph format of the paragraph at the caret (alignment, spacing
+// above, below and between the lines, indents, tab stops); Paste Ruler gives it to every paragraph
+// the selection touches, their text and its look left as they are. The copied ruler is the
+// program's, not the window's: it can be pasted into the preview of another document. Paste Ruler
+// is enabled once a ruler was copied. The preview shows no ruler, so nothing answers Show Ruler.
 
 #include "formats/lx_exercise_typesetter.hpp"
+#include "platform/app/responder_chain.hpp"
 
 #include <QFont>
 #include <QRect>
@@ -35,7 +42,7 @@
 #include <functional>
 #include <optional>
 
-class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule {
+class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule, public platform::ActionValidator {
     Q_OBJECT
 public:
     using PageSizeSource = std::function<QSizeF()>;
@@ -89,12 +96,20 @@ public:
     Q_INVOKABLE void alignCenter(QObject *sender);
     Q_INVOKABLE void alignJustified(QObject *sender);
     Q_INVOKABLE void alignRight(QObject *sender);
+    Q_INVOKABLE void copyRuler(QObject *sender);
+    Q_INVOKABLE void pasteRuler(QObject *sender);
+    // Paste Ruler only once a ruler was copied.
+    bool validateAction(const QString &selector) const override;
     // The same by what they do.
     void toggle_trait(FontTag trait);
     void toggle_underline();
     void change_size(qreal points);
     void apply_font(const QFont &font);
     void align(Qt::Alignment alignment);
+    void copy_ruler();
+    void paste_ruler();
+    // The ruler copied last, in this program; none before the first copy.
+    static std::optional<QTextBlockFormat> copied_ruler();
 
     // The font dialog of Show Fonts: the font chosen, none when cancelled. Replaceable by tests;
     // install returns the former one, null installs the real dialog.

@@ -41,7 +41,7 @@ LXPreviewTextview *LXPreviewTextviewController::view()
         // QTextEdit reports changes of the text and of its formats alike.
         connect(view_, &QTextEdit::textChanged, this, [this] {
             if (!writing_)
-                holds_changes_ = true;
+                set_holds_changes(true);
         });
     }
     return view_;
@@ -115,12 +115,20 @@ void LXPreviewTextviewController::page_layout_changed()
         view_->apply_paginated_frame();
 }
 
+void LXPreviewTextviewController::set_holds_changes(bool holds)
+{
+    if (holds_changes_ == holds)
+        return;
+    holds_changes_ = holds;
+    emit holds_changes_changed(holds);
+}
+
 template <typename Fill>
 void LXPreviewTextviewController::replace_text(Fill fill)
 {
     LXPreviewTextview *preview = view();
     const QScopedValueRollback<bool> writing(writing_, true);
-    holds_changes_ = false;
+    set_holds_changes(false);
     // A rebuild in place keeps the part of the page the user is looking at.
     const int vertical = preview->verticalScrollBar()->value();
     const int horizontal = preview->horizontalScrollBar()->value();

@@ -65,6 +65,10 @@ public:
     // formatted) since the last setString.
     bool holds_changes() const { return holds_changes_; }
 
+signals:
+    // holds_changes() turned: the user changed the preview, or a new exercise replaced the changes.
+    void holds_changes_changed(bool holds);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -74,6 +78,7 @@ private:
 
     template <typename Fill>
     void replace_text(Fill fill);
+    void set_holds_changes(bool holds);
     void write_next_portion();
 
     QPointer<LXPreviewTextview> view_;

@@ -9,6 +9,7 @@
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/long_paragraphs.hpp"
+#include "preview/lx_preview_panels.hpp"
 #include "print/lx_print_panels.hpp"
 
 #include <QAbstractTextDocumentLayout>
@@ -89,20 +90,19 @@ void LXExportResponder::exportRTF()
 
 void LXExportResponder::export_docx()
 {
+    // The Word file is made from the exercise: the teacher hears that what was typed or formatted
+    // in the preview will not be in it before choosing where it goes, and may stop there.
+    end_pending_text_preview();
+    if (preview_provider_ && preview_owner_ && preview_provider_->preview_holds_changes() &&
+        !LXPreviewPanels::current().confirm_export_without_changes(dialog_parent()))
+        return;
     const QString path =
         platform::Panels::current().chooseSaveLocation(dialog_parent(), proposed_file(*document_, "docx"), "docx");
     if (path.isEmpty())
         return;
     QString error;
-    if (!write_docx(path, &error)) {
+    if (!write_docx(path, &error))
         report(loc_str(QStringLiteral("The Word file could not be written.")), error);
-        return;
-    }
-    if (preview_provider_ && preview_owner_ && preview_provider_->preview_holds_changes())
-        platform::Panels::current().showNotice(
-            dialog_parent(), loc_str(QStringLiteral("The changes made in the preview are not in the Word file.")),
-            loc_str(QStringLiteral("The Word file holds the exercise as it is made from the text and the settings. "
-                                   "Printing and the RTF export take the preview as it stands.")));
 }
 
 void LXExportResponder::printDocument()

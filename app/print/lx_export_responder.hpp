@@ -12,12 +12,13 @@
 // (out of sight in the source mode; the view mode never changes), and what was typed into the
 // former one is gone with it. Without a window the exercise is generated here. The Word file is
 // written from the exercise in its own output mode: when the preview holds changes made in it, the
-// user is told once, after the file was written, that they are not in it.
+// user is told that they will not be in it before choosing where it goes, and may stop there.
 //
 // What each command does:
 //  - exportRTF: asks for a location (".rtf"); cancelled, nothing happens, not even a new exercise.
 //    Otherwise it writes the preview as RTF.
-//  - export_docx: asks for a location (".docx"); then the Word export writes the exercise.
+//  - export_docx: with changes in the preview, asks first whether to go on without them; then
+//    asks for a location (".docx"); then the Word export writes the exercise.
 //  - printDocument: copies the preview, set for the page, before the print dialog and prints the
 //    copy on the main thread before the command returns: a refresh of the preview meanwhile (the
 //    dialog runs an event loop) can neither change nor tear what is printed. Printed into a PDF

@@ -1,7 +1,9 @@
 #include "source_text/lx_text_statistics.hpp"
 
+#include "mosansview/module/lx_localization_module.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include <QLocale>
 #include <array>
 #include <optional>
 #include <unicode/uchar.h>
@@ -206,7 +208,11 @@ QString LXTextStatistics::reading_time(qsizetype words)
 {
     // words / 200 to hundredths, halves away from zero: round(words * 100 / 200) = (words + 1) / 2.
     const qsizetype hundredths = (words * 100 + WORDS_PER_MINUTE / 2) / WORDS_PER_MINUTE;
-    return QStringLiteral("%1.%2 min").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    // The decimal sign of the language the program speaks, not the system's: the panel's other
+    // words are in that language too.
+    const QString decimal_sign = QLocale(loc_str(QStringLiteral("langcode"))).decimalPoint();
+    return QString::number(hundredths / 100) + decimal_sign +
+           QStringLiteral("%1 min").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
 QList<std::pair<QString, QString>> LXTextStatistics::items(const Figures &figures)

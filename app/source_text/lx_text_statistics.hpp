@@ -52,7 +52,8 @@ public:
     static qsizetype word_count(QStringView text);
     static qsizetype sentence_count(QStringView text);
     static qsizetype gap_count(QStringView text);
-    // "%.2f min" of words / 200 rounded to hundredths, halves up, always with a "." .
+    // "%.2f min" of words / 200 rounded to hundredths, halves up, with the decimal sign of the
+    // program's language ("0.44 min", German "0,44 min").
     static QString reading_time(qsizetype words);
     // The five (key, text) pairs handed to the panel, in order.
     static QList<std::pair<QString, QString>> items(const Figures &figures);

@@ -3,6 +3,8 @@
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include "mosansview/module/lx_localization_module.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/text/icu_text.hpp"
 
@@ -35,6 +37,28 @@ void append_number(QString &text, qint64 number)
     char digits[24];
     const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     text += QLatin1String(digits, end - digits);
+}
+
+// The credits mark of the sheet's language around its number: what stands before and after it.
+// A sheet has one at every gap, so the string table is asked once for each language.
+struct CreditsMark {
+    QString before;
+    QString after;
+};
+
+const CreditsMark &credits_mark()
+{
+    static thread_local QString language;
+    static thread_local std::optional<CreditsMark> mark;
+    const QString now = platform::Bundle::main().language();
+    if (!mark || language != now) {
+        const QChar number(char16_t(0xFFFF));  // a noncharacter: in no text of the table
+        const QString written = loc_str(QStringLiteral("%@cr"), QString(number));
+        const qsizetype at = written.indexOf(number);
+        mark = at < 0 ? CreditsMark{written, {}} : CreditsMark{written.left(at), written.sliced(at + 1)};
+        language = now;
+    }
+    return *mark;
 }
 
 // The decimal digits of a credits mark (any script's), read with saturation.
@@ -245,10 +269,13 @@ void LXGap::note_held(QChar c)
     }
 }
 
+// The mark in the sheet's language: "2cr", German "2 P.".
 void LXGap::append_credits(QString &text) const
 {
+    const CreditsMark &mark = credits_mark();
+    text += mark.before;
     append_number(text, credits());
-    text += QLatin1String("cr");
+    text += mark.after;
 }
 
 // The hint (behind the gaps) and the credits in parentheses, or a multiple choice behind the gap

@@ -253,8 +253,7 @@ QString LXTextProcessor::total_credits(qint64 credits_total, const LXExerciseSet
 {
     if (!settings.task_show_credits)
         return QString("");
-    const QString text = loc_str(QStringLiteral("Credits total")) + QStringLiteral(": ") +
-                         QString::number(credits_total) + QStringLiteral("cr");
+    const QString text = loc_str(QStringLiteral("Credits total: %@cr"), QString::number(credits_total));
     return framed ? QStringLiteral(" (") + text + u')' : text;
 }
 

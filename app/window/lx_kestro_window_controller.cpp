@@ -10,6 +10,7 @@
 #include "modules/lx_app_delegate_interface.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "preview/lx_preview_panels.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "print/lx_export_responder.hpp"
 #include "sidebar/lx_counter_view.hpp"
@@ -38,7 +39,10 @@ std::unique_ptr<LXKestroWindowController> LXKestroWindowController::create_windo
     return controller;
 }
 
-LXKestroWindowController::LXKestroWindowController() = default;
+LXKestroWindowController::LXKestroWindowController()
+{
+    connect(&preview_, &LXWindowPreview::changes_changed, this, &LXKestroWindowController::show_changed_state);
+}
 
 LXKestroWindowController::~LXKestroWindowController()
 {
@@ -73,6 +77,7 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     edit_menu_.stop_following_undo();
     QObject::disconnect(notes_connection_);
     QObject::disconnect(write_connection_);
+    QObject::disconnect(edited_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
     if (auto *kestro = dynamic_cast<LXKestroDocument *>(document)) {
@@ -139,8 +144,12 @@ void LXKestroWindowController::showWindow()
         configure();
         hand_over_text();
         src_text_controller_->update_text_coloring();
-        if (document_)
+        if (document_) {
             platform::DocumentInteraction::bindWindowTitle(window_, document_);
+            // After the title's binding, which follows the document alone.
+            edited_connection_ = connect(document_, &platform::Document::documentEditedChanged, this,
+                                         &LXKestroWindowController::show_changed_state);
+        }
         edit_menu_.follow_undo_of(kestro_document());
         edit_menu_.follow_source(src_text_controller_.get());
     }
@@ -166,9 +175,26 @@ void LXKestroWindowController::report_setting_notes()
     const QString what = loc_str(QStringLiteral("Some settings of “%@” could not be used and are at their defaults."),
                                  document->displayName());
     qCWarning(kestroLog, "%s %s", qUtf8Printable(what), qUtf8Printable(notes.join(u' ')));
+    // One paragraph for each setting, so that each reads on its own.
+    const QString paragraphs = QStringLiteral("\n\n");
     platform::Panels::current().showNotice(
         window_, what,
-        notes.join(u'\n') + u'\n' + loc_str(QStringLiteral("Saving the document stores the values now in use.")));
+        notes.join(paragraphs) + paragraphs +
+            loc_str(QStringLiteral("Saving the document stores the values now in use.")));
+}
+
+void LXKestroWindowController::show_changed_state()
+{
+    if (window_ && document_)
+        window_->setWindowModified(document_->isDocumentEdited() || preview_.preview_holds_changes());
+}
+
+bool LXKestroWindowController::shouldCloseWindow()
+{
+    if (!preview_.preview_holds_changes())
+        return true;
+    return LXPreviewPanels::current().confirm_close_losing_changes(window_,
+                                                                   document_ ? document_->displayName() : QString());
 }
 
 void LXKestroWindowController::focus_document_view()

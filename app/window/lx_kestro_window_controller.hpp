@@ -15,6 +15,12 @@
 //  - LXEditMenuUpdater: this window's Edit menu items, in step with the mode, the undo history,
 //    the editor's caret and selection, the focus and the clipboard.
 //
+// Changes made in the preview. What the teacher types or formats in the preview lives there only,
+// until the next refresh: the document neither keeps nor saves it. While the preview holds such
+// changes the window is marked changed, closing it (and quitting) asks before they are lost, and
+// the Word export, which is made from the exercise, says before it writes that they will not be in
+// the file.
+//
 // The teacher's own text. A test of the n-th word previewed in the editor and not applied is the
 // document's text only for the moment: nothing takes it out of the window. Before the preview is
 // installed, the document is written, printed or exported, and before the window closes,
@@ -88,6 +94,8 @@ public:
     void showWindow() override;
     // Hides the window and lets go of the document; the document releases the controller next.
     void close() override;
+    // Asks, when the preview holds changes made in it, whether to close and lose them.
+    bool shouldCloseWindow() override;
 
     // LXWindowControllerInterface
     LXDocumentInterface *document() const override;
@@ -180,6 +188,9 @@ private:
     void install_preview();
     void hand_over_text();
     void release_window();
+    // Marks the window changed while the document is, or while the preview holds changes made in
+    // it, which the document does not keep.
+    void show_changed_state();
 
     QPointer<platform::Document> document_;
     QPointer<LXEditorWindow> window_;
@@ -191,4 +202,5 @@ private:
     bool configured_ = false;
     QMetaObject::Connection notes_connection_;
     QMetaObject::Connection write_connection_;
+    QMetaObject::Connection edited_connection_;
 };

@@ -15,6 +15,10 @@ void LXWindowPreview::set_controller(std::unique_ptr<LXPreviewTextviewController
 {
     controller_ = std::move(controller);
     source_.reset();
+    if (controller_)
+        connect(controller_.get(), &LXPreviewTextviewController::holds_changes_changed, this,
+                &LXWindowPreview::changes_changed);
+    emit changes_changed();
 }
 
 void LXWindowPreview::follow(LXKestroDocument &document)

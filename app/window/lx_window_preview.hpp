@@ -51,6 +51,10 @@ public:
     // The window's (see LXWindowControllerInterface).
     void end_pending_text_preview() override;
 
+signals:
+    // The preview came to hold changes made in it, or they were replaced by a new exercise.
+    void changes_changed();
+
 private:
     // What a preview is made from: the text and the settings revision of that moment.
     struct Source {

@@ -40,6 +40,22 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>The changes made in the preview of “%@” will be lost.</source>
+        <translation>Die Änderungen in der Vorschau von „%@“ gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Saving keeps the text and the settings, not what was typed or formatted in the preview. To keep those changes, print the exercise or export it as RTF before closing.</source>
+        <translation>Beim Sichern bleiben der Text und die Einstellungen erhalten, nicht aber, was in der Vorschau getippt oder formatiert wurde. Um diese Änderungen zu behalten, drucken Sie die Übung oder exportieren Sie sie als RTF, bevor Sie schließen.</translation>
+    </message>
+    <message>
+        <source>Close Anyway</source>
+        <translation>Trotzdem schließen</translation>
+    </message>
+    <message>
+        <source>Export Anyway</source>
+        <translation>Trotzdem exportieren</translation>
+    </message>
+    <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
     </message>
@@ -124,16 +140,76 @@
         <translation>im Einstellungsarchiv fehlt %@</translation>
     </message>
     <message>
-        <source>The setting “%@” of %@ holds %@, which is not of the type “%@”; it uses its default %@ instead.</source>
-        <translation>Die Einstellung „%@“ von %@ hat den Wert %@, der nicht vom Typ „%@“ ist; sie nimmt stattdessen ihren Standardwert %@.</translation>
+        <source>%1$@: “%2$@” held %3$@, which is none of its choices; it is now set to “%4$@”.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was keine der Möglichkeiten ist; eingestellt ist jetzt „%4$@“.</translation>
     </message>
     <message>
-        <source>The setting “%@” of %@ holds %@, which is outside its range %@ to %@; it uses its default %@ instead.</source>
-        <translation>Die Einstellung „%@“ von %@ hat den Wert %@, der außerhalb ihres Bereichs von %@ bis %@ liegt; sie nimmt stattdessen ihren Standardwert %@.</translation>
+        <source>%1$@: “%2$@” held %3$@, which lies outside the slider’s range from %4$@ to %5$@; it is now set to %6$@.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was außerhalb des Schiebereglers von %4$@ bis %5$@ liegt; eingestellt ist jetzt %6$@.</translation>
     </message>
     <message>
-        <source>an object of the class “%@”</source>
-        <translation>ein Objekt der Klasse „%@“</translation>
+        <source>%1$@: “%2$@” held %3$@, which is no stop of the slider; it is now set to %4$@.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was keine Stufe des Schiebereglers ist; eingestellt ist jetzt %4$@.</translation>
+    </message>
+    <message>
+        <source>%1$@: “%2$@” held %3$@, which is not a number; it is now set to %4$@.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was keine Zahl ist; eingestellt ist jetzt %4$@.</translation>
+    </message>
+    <message>
+        <source>%1$@: “%2$@” held %3$@, which means neither on nor off; the box is now ticked.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was weder „an“ noch „aus“ bedeutet; das Kästchen ist jetzt angekreuzt.</translation>
+    </message>
+    <message>
+        <source>%1$@: “%2$@” held %3$@, which means neither on nor off; the box is now unticked.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was weder „an“ noch „aus“ bedeutet; das Kästchen ist jetzt nicht angekreuzt.</translation>
+    </message>
+    <message>
+        <source>%1$@: “%2$@” held %3$@, which is not a text; the field is now empty.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was kein Text ist; das Feld ist jetzt leer.</translation>
+    </message>
+    <message>
+        <source>%1$@: “%2$@” held %3$@, which is not a text; the field now holds “%4$@”.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was kein Text ist; im Feld steht jetzt „%4$@“.</translation>
+    </message>
+    <message>
+        <source>%1$@: the internal setting “%2$@” held %3$@, which does not fit it; it is now %4$@.</source>
+        <translation>%1$@: Die interne Einstellung „%2$@“ enthielt %3$@, was nicht zu ihr passt; jetzt gilt %4$@.</translation>
+    </message>
+    <message>
+        <source>“%@”</source>
+        <translation>„%@“</translation>
+    </message>
+    <message>
+        <source>a yes-or-no value</source>
+        <translation>einen Ja-Nein-Wert</translation>
+    </message>
+    <message>
+        <source>an invalid number</source>
+        <translation>eine ungültige Zahl</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>eine Liste</translation>
+    </message>
+    <message>
+        <source>a table of values</source>
+        <translation>eine Wertetabelle</translation>
+    </message>
+    <message>
+        <source>data of an unknown kind (%@)</source>
+        <translation>Daten unbekannter Art (%@)</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>Gap every n-th word</source>
+        <translation>Jedes n-te Wort eine Lücke</translation>
     </message>
     <message>
         <source>Some settings of “%@” could not be used and are at their defaults.</source>
@@ -481,7 +557,7 @@
     </message>
     <message>
         <source>Source</source>
-        <translation>Quelle</translation>
+        <translation>Ausgangstext</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -616,8 +692,12 @@
         <translation>Ersetzen</translation>
     </message>
     <message>
-        <source>Credits total</source>
-        <translation>Punkte insgesamt</translation>
+        <source>Credits total: %@cr</source>
+        <translation>Punkte insgesamt: %@</translation>
+    </message>
+    <message>
+        <source>%@cr</source>
+        <translation>%@ P.</translation>
     </message>
     <message>
         <source>key</source>
@@ -896,8 +976,8 @@
         <translation>Schriften</translation>
     </message>
     <message>
-        <source>The changes made in the preview are not in the Word file.</source>
-        <translation>Die Änderungen in der Vorschau sind nicht in der Word-Datei.</translation>
+        <source>The changes made in the preview will not be in the Word file.</source>
+        <translation>Die Änderungen in der Vorschau werden nicht in der Word-Datei stehen.</translation>
     </message>
     <message>
         <source>The Word file holds the exercise as it is made from the text and the settings. Printing and the RTF export take the preview as it stands.</source>
@@ -960,8 +1040,8 @@
         <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: Ein Ordner trägt diesen Namen. Der Ordner ist unverändert.</translation>
     </message>
     <message>
-        <source>The setting “%@” of %@ holds %@, a text with half a character in it (a lone UTF-16 surrogate, shown as �); it uses its default %@ instead.</source>
-        <translation>Die Einstellung „%@“ von %@ hat den Wert %@, einen Text mit einem halben Zeichen darin (einem einzelnen UTF-16-Surrogat, als � gezeigt); sie nimmt stattdessen ihren Standardwert %@.</translation>
+        <source>%1$@: “%2$@” held %3$@, a text with half a character in it (shown as �); the field now holds “%4$@”.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, einen Text mit einem halben Zeichen darin (als � gezeigt); im Feld steht jetzt „%4$@“.</translation>
     </message>
     <message>
         <source>Not available: %@</source>

@@ -7,8 +7,12 @@ the helpers are walk.py's. The steps:
  1. a text typed into a new window; the preview;
  2. a word of the preview selected and made bold through the Format menu; printed into a PDF
     file: pdftohtml reads the word in a bold font, the words around it not;
- 3. a word typed into the preview; the Word export: the program says that the typed change is
-    not in the Word file, and the file holds the exercise without it.
+ 3. a word typed into the preview; the Word export: before the file dialog the program says that
+    the typed change will not be in the Word file, Cancel stops there, Export Anyway goes on, and
+    the file holds the exercise without it;
+ 4. the document saved: the window stays marked changed while the preview holds the typed word;
+    Close asks before the word is lost and Cancel keeps the window, Quit asks again and Close
+    Anyway ends the program.
 """
 import os
 import subprocess
@@ -23,7 +27,8 @@ from walk import Walk, check, run_walk, step
 TEXT = "Der Hund bellt laut im _Garten_ hinter dem Haus."
 BOLD_WORD = "bellt"
 TYPED_WORD = "Zugabe"
-NOTICE = "The changes made in the preview are not in the Word file."
+NOTICE = "The changes made in the preview will not be in the Word file."
+LOST = "The changes made in the preview of “blatt” will be lost."
 
 
 def bold_runs(pdf):
@@ -101,7 +106,7 @@ def run(walk):
     walk.focus("^Untitled")
     check(walk.find(window, "check box", "Preview", match=Walk.checked), "printing changed the view mode")
 
-    step("3. a word typed into the preview; the Word export says it is not in the file")
+    step("3. a word typed into the preview; the Word export says first that it will not be in the file")
     preview = walk.main_view(window)
     walk.click(preview)
     interface = preview.queryText()
@@ -110,22 +115,55 @@ def run(walk):
     walk.wait_for(lambda: TYPED_WORD in walk.preview_text(window), "the word typed into the preview")
     walk.shot("3-typed")
     word_file = os.path.join(walk.work, "exercise.docx")
-    walk.choose_menu(window, "File", "Export", "Word …")
+    for answer in ("Cancel", "Export Anyway"):
+        walk.focus("^Untitled")
+        walk.choose_menu(window, "File", "Export", "Word …")
+        question = walk.wait_for(lambda: frame_saying(walk, NOTICE), "the word that the typed change will not be "
+                                 "in the Word file", shot="3-no-question")
+        walk.settle(question, "the question")
+        walk.shot("3-question")
+        check(not os.path.exists(word_file), "the Word file was written before the question")
+        walk.click(walk.need(question, "push button", answer))
+        walk.wait_for(lambda: frame_saying(walk, NOTICE) is None, "the question to go")
     walk.type_into_file_dialog(r".+", word_file, "3-export", dialog_role="dialog")
-    notice = walk.wait_for(lambda: next((frame for frame in walk.frames()
-                                         if walk.find(frame, "label", NOTICE) is not None), None),
-                           "the word that the typed change is not in the Word file", shot="3-no-notice")
-    walk.settle(notice, "the notice")
-    walk.shot("3-notice")
-    walk.click(walk.need(notice, "push button", "OK"))
-    walk.wait_for(lambda: all(walk.find(frame, "label", NOTICE) is None for frame in walk.frames()),
-                  "the notice to go")
+    time.sleep(1)
+    check(frame_saying(walk, NOTICE) is None, "the question came again after the file was written")
     text = "\n".join(paragraph.text for paragraph in docx.Document(word_file).paragraphs)
     check("Hund" in text, f"the Word file lacks the exercise: {text!r}")
     check(TYPED_WORD not in text, f"the Word file holds the typed word: {text!r}")
     check(TYPED_WORD in walk.preview_text(window), "the typed word left the preview")
-    walk.shot("3-after-notice")
-    walk.stop()
+    walk.shot("3-after-export")
+
+    step("4. saved, the window stays marked while the preview holds the word; Close and Quit ask")
+    package = os.path.join(walk.work, "blatt.kestro")
+    walk.focus("^Untitled")
+    walk.key("ctrl+s")
+    walk.type_into_file_dialog(r".+", package, "4-save", dialog_role="dialog")
+    window = walk.await_frame(r"blatt.*", "the window of the saved document")
+    walk.wait_for(lambda: walk.frame(r"blatt\*") is not None, "the saved window to stay marked changed",
+                  shot="4-not-marked")
+    walk.shot("4-saved-and-marked")
+    walk.focus("^blatt")
+    walk.key("ctrl+w")
+    question = walk.wait_for(lambda: frame_saying(walk, LOST), "the question before the typed word is lost",
+                             shot="4-no-question")
+    walk.settle(question, "the question")
+    walk.shot("4-close-question")
+    walk.click(walk.need(question, "push button", "Cancel"))
+    walk.wait_for(lambda: frame_saying(walk, LOST) is None, "the question to go")
+    check(walk.frame(r"blatt\*") is not None, "Cancel did not keep the window")
+    check(TYPED_WORD in walk.preview_text(window), "Cancel lost the typed word")
+    walk.focus("^blatt")
+    walk.key("ctrl+q")
+    question = walk.wait_for(lambda: frame_saying(walk, LOST), "the question on Quit", shot="4-no-quit-question")
+    walk.settle(question, "the question")
+    walk.click(walk.need(question, "push button", "Close Anyway"))
+    walk.await_exit("4-quit")
+
+
+def frame_saying(walk, text):
+    """The window that shows TEXT in a label, when one does."""
+    return next((frame for frame in walk.frames() if walk.find(frame, "label", text) is not None), None)
 
 
 def main():

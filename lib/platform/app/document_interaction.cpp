@@ -8,6 +8,7 @@
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/document.hpp"
 #include "platform/foundation/document_controller.hpp"
+#include "platform/foundation/document_window_controller.hpp"
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/logging.hpp"
 #include "platform/foundation/undo_manager.hpp"
@@ -523,7 +524,13 @@ bool DocumentInteraction::shouldCloseDocument(Document *document)
     // A save waiting its turn runs the event loop: a close that comes meanwhile waits for it.
     if (document && isSaving(document))
         return false;
-    if (!document || document->isClosed() || !document->isDocumentEdited())
+    if (!document || document->isClosed())
+        return true;
+    for (DocumentWindowController *controller : document->windowControllers()) {
+        if (!controller->shouldCloseWindow())
+            return false;
+    }
+    if (!document->isDocumentEdited())
         return true;
     switch (Panels::current().askToSaveChanges(windowFor(document), document->displayName())) {
     case Panels::SaveChoice::Save:

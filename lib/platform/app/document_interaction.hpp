@@ -103,8 +103,9 @@ public:
     bool saveDocument(Document *document);
     bool saveDocumentAs(Document *document);
     bool revertDocument(Document *document);
-    // Asks to save a changed document (Save, Don't Save, Cancel); false when the user cancelled or
-    // the save failed. Does not close anything.
+    // Asks each of the document's windows whether it may close (shouldCloseWindow), then to save
+    // a changed document (Save, Don't Save, Cancel); false when a window was kept, the user
+    // cancelled or the save failed. Does not close anything.
     bool shouldCloseDocument(Document *document);
     // Closes the document (and its windows) after shouldCloseDocument agreed.
     bool closeDocument(Document *document);

@@ -14,6 +14,10 @@ public:
     virtual void showWindow() = 0;
     // Closes the window; the document releases the controller right after.
     virtual void close() = 0;
+    // Asked before the document closes (Close, Quit): a window that holds work the document does
+    // not keep, which saving would not store either, asks the user whether to let it go. False: the
+    // user chose to keep it, and nothing closes.
+    virtual bool shouldCloseWindow() { return true; }
 };
 
 }  // namespace platform

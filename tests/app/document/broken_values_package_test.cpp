@@ -215,8 +215,8 @@ TEST(BrokenValuePackageBinary, ALoneSurrogateInOneSettingsTextOpensAtItsDefaultW
     EXPECT_EQ(document.source_string(), QStringLiteral("Anderer Text"));
     QStringList notes = document.take_setting_notes();
     EXPECT_TRUE(notes.removeOne(QStringLiteral(
-        "The setting “gap_fill_character” of LXTextProcessingConfig holds “Q\uFFFD”, a text with half a character "
-        "in it (a lone UTF-16 surrogate, shown as \uFFFD); it uses its default “_” instead.")))
+        "Gaps: “Gap fill character” held “Q\uFFFD”, a text with half a character in it (shown as \uFFFD); the "
+        "field now holds “_”.")))
         << notes.join(u'\n').toStdString();
     EXPECT_EQ(notes, other_notes);
 

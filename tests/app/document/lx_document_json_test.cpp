@@ -118,9 +118,8 @@ TEST(KestroPackageTool, DumpsASlidersStopAsItIsAndNamesASettingThatTookItsDefaul
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(errors.count(u'\n'), 1) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("Stufe.kestro: The setting “include_key” of LXTextProcessingConfig "
-                                               "holds “ja”, which is not of the type “boolean”; it uses its default "
-                                               "true instead.")))
+    EXPECT_TRUE(errors.contains(QStringLiteral("Stufe.kestro: Task: “Include key” held “ja”, which means neither on "
+                                               "nor off; the box is now ticked.")))
         << errors.toStdString();
     const QByteArray json = process.readAllStandardOutput();
     const QJsonObject dumped = QJsonDocument::fromJson(json).object();

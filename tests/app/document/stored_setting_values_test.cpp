@@ -2,8 +2,8 @@
 // gap length's range (the slider keeps its tick count, so its stops fall between whole numbers),
 // opens as it is and is saved unchanged. A value of another kind or out of range, in either
 // settings model, never locks the text away: the document opens whole, that setting takes its
-// default, one note names the setting, what it held and what it uses, and the next save writes
-// the value in use.
+// default, one note in the teacher's words names the pane, the control, what it held and what it
+// shows now, and the next save writes the value in use.
 
 #include "document_test_support.hpp"
 #include "platform/foundation/document_controller.hpp"
@@ -18,7 +18,6 @@
 
 using namespace document_test;
 using platform::ArchiveValue;
-using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 namespace {
@@ -146,7 +145,7 @@ struct MisfitCase {
     const char *key;
     ArchiveValue value;  // the setting's stored value
     bool whole_setting;  // `value` stands in the place of the whole setting object
-    const char *note;    // what the note says after naming the setting
+    const char *note;    // the note, in English
 };
 
 void PrintTo(const MisfitCase &c, std::ostream *os)
@@ -171,13 +170,9 @@ TEST_P(MisfitValue, OpensWithTheDefaultAndANoteAndSavesTheValueInUse)
     LXKestroDocument &document = open(package);
     EXPECT_EQ(document.text_storage()->string(), TEXT);
     EXPECT_EQ(settings_of(document), expected);
-    const QString class_name = QByteArrayView(c.model) == PROCESSING ? QStringLiteral("LXTextProcessingConfig")
-                                                                     : QStringLiteral("LXSourceTextConfig");
     const QStringList notes = document.take_setting_notes();
     ASSERT_EQ(notes.size(), 1) << notes.join(u'\n').toStdString();
-    EXPECT_THAT(notes.first().toStdString(),
-                AllOf(HasSubstr(QStringLiteral("The setting “%1” of %2 holds ").arg(c.key, class_name).toStdString()),
-                      HasSubstr(c.note)));
+    EXPECT_EQ(notes.first(), QString::fromUtf8(c.note));
     EXPECT_THAT(document.take_setting_notes(), testing::IsEmpty()) << "the notes are handed out once";
     EXPECT_FALSE(document.isDocumentEdited());
 
@@ -193,45 +188,70 @@ INSTANTIATE_TEST_SUITE_P(
     Values, MisfitValue,
     ::testing::Values(
         MisfitCase{"TextInAnInteger", PROCESSING, "gap_length", ArchiveValue("seven"), false,
-                   "“seven”, which is not of the type “integer”; it uses its default 2 instead."},
+                   "Gaps: “Length of gaps” held “seven”, which is not a number; it is now set to 2."},
         MisfitCase{"HalfInAnInteger", PROCESSING, "gap_length", ArchiveValue(0.5), false,
-                   "0.5, which is not of the type “integer”"},
+                   "Gaps: “Length of gaps” held 0.5, which is no stop of the slider; it is now set to 2."},
         MisfitCase{"FractionBetweenTheStopsOfEverySlider", PROCESSING, "gap_length", ArchiveValue(7.5), false,
-                   "7.5, which is not of the type “integer”"},
-        MisfitCase{"FractionBetweenACountSlidersStops", PROCESSING, "hint_text_distractors_number", ArchiveValue(1.5),
-                   false, "1.5, which is not of the type “integer”; it uses its default 0"},
-        MisfitCase{"NotANumber", PROCESSING, "gap_length", ArchiveValue(std::numeric_limits<double>::quiet_NaN()),
-                   false, "nan, which is not of the type “integer”"},
-        MisfitCase{"LengthBelowItsRange", PROCESSING, "gap_length", ArchiveValue(qint64(-3)), false,
-                   "-3, which is outside its range 1 to 30; it uses its default 2 instead."},
-        MisfitCase{"LengthBeyondItsRange", PROCESSING, "gap_length", ArchiveValue(31.0), false,
-                   "31, which is outside its range 1 to 30"},
-        MisfitCase{"CodeBeyondTheChoices", PROCESSING, "hint_show_mode",
-                   ArchiveValue(std::numeric_limits<qint64>::max()), false,
-                   "9223372036854775807, which is outside its range 0 to 4; it uses its default 0 instead."},
+                   "Gaps: “Length of gaps” held 7.5, which is no stop of the slider; it is now set to 2."},
+        MisfitCase{
+            "FractionBetweenACountSlidersStops", PROCESSING, "hint_text_distractors_number", ArchiveValue(1.5), false,
+            "Hints: “Random distractors from text” held 1.5, which is no stop of the slider; it is now set to 0."},
+        MisfitCase{
+            "NotANumber", PROCESSING, "gap_length", ArchiveValue(std::numeric_limits<double>::quiet_NaN()), false,
+            "Gaps: “Length of gaps” held an invalid number, which is no stop of the slider; it is now set to 2."},
+        MisfitCase{
+            "LengthBelowItsRange", PROCESSING, "gap_length", ArchiveValue(qint64(-3)), false,
+            "Gaps: “Length of gaps” held -3, which lies outside the slider’s range from 1 to 30; it is now set to 2."},
+        MisfitCase{
+            "LengthBeyondItsRange", PROCESSING, "gap_length", ArchiveValue(31.0), false,
+            "Gaps: “Length of gaps” held 31, which lies outside the slider’s range from 1 to 30; it is now set to 2."},
+        MisfitCase{
+            "CodeBeyondTheChoices", PROCESSING, "hint_show_mode", ArchiveValue(std::numeric_limits<qint64>::max()),
+            false,
+            "Hints: “Show hints” held 9223372036854775807, which is none of its choices; it is now set to “before "
+            "text”."},
         MisfitCase{"HalfInABoolean", PROCESSING, "gap_number_gaps", ArchiveValue(0.5), false,
-                   "0.5, which is not of the type “boolean”; it uses its default false instead."},
+                   "Gaps: “Number gaps” held 0.5, which means neither on nor off; the box is now unticked."},
         MisfitCase{"HugeRealInABoolean", PROCESSING, "include_key", ArchiveValue(1e300), false,
-                   "1e+300, which is not of the type “boolean”; it uses its default true instead."},
+                   "Task: “Include key” held 1E+300, which means neither on nor off; the box is now ticked."},
         MisfitCase{"NumberInAText", PROCESSING, "gap_fill_character", ArchiveValue(qint64(5)), false,
-                   "5, which is not of the type “string”; it uses its default “_” instead."},
+                   "Gaps: “Gap fill character” held 5, which is not a text; the field now holds “_”."},
         MisfitCase{"ListAsAValue", PROCESSING, "hint_distractors_list", ArchiveValue(platform::ArchiveArray{}), false,
-                   "an object of the class “NSArray”, which is not of the type “string”"},
-        MisfitCase{"MapInThePlaceOfTheSetting", PROCESSING, "hint_lower_case",
-                   ArchiveValue(platform::ArchiveDictionary{}), true,
-                   "an object of the class “NSDictionary”, which is not of the type “boolean”"},
-        MisfitCase{"TwoInABoolean", SOURCE, "nth_word_remove_gaps", ArchiveValue(qint64(2)), false,
-                   "2, which is not of the type “boolean”; it uses its default true instead."},
+                   "Hints: “Add distractors (enter separated by comma)” held a list, which is not a text; the field is "
+                   "now empty."},
+        MisfitCase{
+            "MapInThePlaceOfTheSetting", PROCESSING, "hint_lower_case", ArchiveValue(platform::ArchiveDictionary{}),
+            true,
+            "Hints: “Convert hints to lowercase” held a table of values, which means neither on nor off; the box "
+            "is now ticked."},
+        MisfitCase{"TruthValueInAText", PROCESSING, "task_text", ArchiveValue(true), false,
+                   "Task: “Task text” held a yes-or-no value, which is not a text; the field now holds “Fill the gaps "
+                   "with the following words”."},
+        MisfitCase{"SwitchWithoutAControl", PROCESSING, "gap_include_hints", ArchiveValue("ja"), false,
+                   "Gaps: the internal setting “gap_include_hints” held “ja”, which does not fit it; it is now on."},
+        MisfitCase{
+            "TwoInABoolean", SOURCE, "nth_word_remove_gaps", ArchiveValue(qint64(2)), false,
+            "Nth-Word-Test: the internal setting “nth_word_remove_gaps” held 2, which does not fit it; it is now "
+            "on."},
         MisfitCase{"TagBeyondThePopUp", SOURCE, "lang_tag", ArchiveValue(6.0), false,
-                   "6, which is outside its range 1 to 5; it uses its default 1 instead."},
+                   "Language Tagger: “Choose word type” held 6, which is none of its choices; it is now set to "
+                   "“Noun”."},
         MisfitCase{"TextInATag", SOURCE, "lang_tag", ArchiveValue("de"), false,
-                   "“de”, which is not of the type “integer”"},
+                   "Language Tagger: “Choose word type” held “de”, which is none of its choices; it is now set to "
+                   "“Noun”."},
         MisfitCase{"IntervalBeyondItsSlider", SOURCE, "nth_word_gap_every", ArchiveValue(qint64(21)), false,
-                   "21, which is outside its range 0 to 20; it uses its default 0 instead."},
-        MisfitCase{"IntervalBetweenItsStops", SOURCE, "nth_word_gap_every", ArchiveValue(0.5), false,
-                   "0.5, which is not of the type “integer”"},
+                   "Nth-Word-Test: the internal setting “nth_word_gap_every” held 21, which does not fit it; it is now "
+                   "0."},
+        MisfitCase{
+            "IntervalBetweenItsStops", SOURCE, "nth_word_gap_every", ArchiveValue(0.5), false,
+            "Nth-Word-Test: the internal setting “nth_word_gap_every” held 0.5, which does not fit it; it is now "
+            "0."},
+        MisfitCase{
+            "IntervalBetweenTheSlidersStops", PROCESSING, "nth_word_gap_every", ArchiveValue(0.5), false,
+            "Nth-Word-Test: “Gap every n-th word” held 0.5, which is no stop of the slider; it is now set to 0."},
         MisfitCase{"SettingOfAnUnknownClass", SOURCE, "lang_tag", setting_object("NSURL", "integer", qint64(2)), true,
-                   "an object of the class “NSURL”, which is not of the type “integer”; it uses its default 1"}),
+                   "Language Tagger: “Choose word type” held data of an unknown kind (“NSURL”), which is none of its "
+                   "choices; it is now set to “Noun”."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StoredValueTest, EachMisfitOfBothModelsHasItsOwnNote)
@@ -245,8 +265,8 @@ TEST_F(StoredValueTest, EachMisfitOfBothModelsHasItsOwnNote)
     LXKestroDocument &document = open(package);
     const QStringList notes = document.take_setting_notes();
     ASSERT_EQ(notes.size(), 3) << notes.join(u'\n').toStdString();
-    EXPECT_THAT(notes[0].toStdString(), HasSubstr("“hint_show_mode” of LXTextProcessingConfig holds 7"));
-    EXPECT_THAT(notes[1].toStdString(), HasSubstr("“gap_length” of LXTextProcessingConfig holds “x”"));
-    EXPECT_THAT(notes[2].toStdString(), HasSubstr("“lang_tag” of LXSourceTextConfig holds 0"));
+    EXPECT_THAT(notes[0].toStdString(), HasSubstr("Hints: “Show hints” held 7"));
+    EXPECT_THAT(notes[1].toStdString(), HasSubstr("Gaps: “Length of gaps” held “x”"));
+    EXPECT_THAT(notes[2].toStdString(), HasSubstr("Language Tagger: “Choose word type” held 0"));
     EXPECT_EQ(document.text_storage()->string(), TEXT);
 }

@@ -26,8 +26,9 @@ const QString kText = QStringLiteral("Die Katze schläft auf dem _Sofa_ und trä
 
 // Every item of the Format menu that acts on text, by its path below "Format".
 const QList<QStringList> kFormatItems = {
-    {"Font", "Show Fonts"}, {"Font", "Bold"},       {"Font", "Italic"}, {"Font", "Underline"}, {"Font", "Bigger"},
-    {"Font", "Smaller"},    {"Text", "Align Left"}, {"Text", "Center"}, {"Text", "Justify"},   {"Text", "Align Right"},
+    {"Font", "Show Fonts"}, {"Font", "Bold"},        {"Font", "Italic"},     {"Font", "Underline"},
+    {"Font", "Bigger"},     {"Font", "Smaller"},     {"Text", "Align Left"}, {"Text", "Center"},
+    {"Text", "Justify"},    {"Text", "Align Right"}, {"Text", "Copy Ruler"},
 };
 
 class PreviewFormatTest : public ::testing::Test {
@@ -80,19 +81,22 @@ TEST_F(PreviewFormatTest, ItemsAreEnabledOnlyWhileThePreviewHasTheFocus)
     };
     for (const QStringList &path : kFormatItems)
         EXPECT_TRUE(enabled(path)) << path.join('/').toStdString();
-    // The rulers have nothing to act on anywhere.
-    for (const char *ruler : {"Show Ruler", "Copy Ruler", "Paste Ruler"})
-        EXPECT_FALSE(enabled({"Text", ruler})) << ruler;
+    // The preview shows no ruler; Paste Ruler waits for a ruler copied.
+    EXPECT_FALSE(enabled({"Text", "Show Ruler"}));
+    EXPECT_EQ(enabled({"Text", "Paste Ruler"}), LXPreviewTextview::copied_ruler().has_value());
+    item({"Text", "Copy Ruler"})->trigger();
+    EXPECT_TRUE(enabled({"Text", "Paste Ruler"}));
 
     // A control of the sidebar has the focus: nothing to format.
     made->controller->sidebar_view()->setFocus();
-    for (const QStringList &path : kFormatItems)
+    for (const QStringList &path : kFormatItems + QList<QStringList>{{"Text", "Paste Ruler"}})
         EXPECT_FALSE(enabled(path)) << "sidebar: " << path.join('/').toStdString();
 
     // The plain-text source.
     made->controller->change_view_mode(LXViewMode::Source);
-    for (const QStringList &path : kFormatItems)
+    for (const QStringList &path : kFormatItems + QList<QStringList>{{"Text", "Paste Ruler"}})
         EXPECT_FALSE(enabled(path)) << "source: " << path.join('/').toStdString();
+    EXPECT_FALSE(enabled({"Text", "Show Ruler"}));
 }
 
 TEST_F(PreviewFormatTest, EachItemChangesTheSelectedWordAndNothingElse)
@@ -180,6 +184,86 @@ TEST_F(PreviewFormatTest, KeyEquivalentsReachThePreview)
     QTest::keyClick(preview(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(char_format(katze).fontPointSize(), 12.0);
     EXPECT_EQ(preview()->textCursor().selectedText(), QStringLiteral("Katze")) << "the selection stays";
+}
+
+namespace {
+
+// What a ruler is of a paragraph's format: its alignment, spacing and indents.
+struct Ruler {
+    Qt::Alignment alignment;
+    qreal top, bottom, left, right, first_line_indent;
+    int indent;
+    qreal line_height;
+    int line_height_type;
+    bool operator==(const Ruler &) const = default;
+};
+
+Ruler ruler_of(const QTextBlockFormat &format)
+{
+    return {format.alignment(),  format.topMargin(),   format.bottomMargin(),
+            format.leftMargin(), format.rightMargin(), format.textIndent(),
+            format.indent(),     format.lineHeight(),  format.lineHeightType()};
+}
+
+void PrintTo(const Ruler &ruler, std::ostream *out)
+{
+    *out << "alignment " << int(ruler.alignment) << ", margins " << ruler.top << "/" << ruler.bottom << "/"
+         << ruler.left << "/" << ruler.right << ", first line " << ruler.first_line_indent << ", indent "
+         << ruler.indent << ", line height " << ruler.line_height << " (" << ruler.line_height_type << ")";
+}
+
+}  // namespace
+
+// Copy Ruler takes the paragraph format at the caret; Paste Ruler gives it to each paragraph the
+// selection touches, their text and its look as they were, and to no other paragraph. The ruler
+// copied is the program's: the preview of another document takes it too.
+TEST_F(PreviewFormatTest, PasteRulerGivesTheSelectedParagraphsTheCopiedParagraphsFormat)
+{
+    made->document->setString(QStringLiteral("Die _Katze_ schläft.\nDer Hund bellt laut.\nDie Maus ist still."));
+    made->controller->regenerate_preview();
+    QTextDocument *text = preview()->document();
+    const QTextBlock task = text->firstBlock();
+    const QTextBlock katze = text->findBlock(text->find(QStringLiteral("schläft")).selectionStart());
+    const QTextBlock hund = katze.next();
+    const QTextBlock maus = hund.next();
+    ASSERT_TRUE(maus.text().startsWith(QStringLiteral("Die Maus"))) << maus.text().toStdString();
+
+    // The task line, centred, is the ruler: it differs from the text's paragraphs.
+    QTextCursor caret(task);
+    preview()->setTextCursor(caret);
+    item({"Text", "Center"})->trigger();
+    const Ruler copied = ruler_of(task.blockFormat());
+    const Ruler before = ruler_of(maus.blockFormat());
+    ASSERT_NE(ruler_of(katze.blockFormat()), copied);
+    item({"Text", "Copy Ruler"})->trigger();
+
+    // A selection from within the first text paragraph into the second.
+    QTextCursor selection(text);
+    selection.setPosition(katze.position() + 5);
+    selection.setPosition(hund.position() + 3, QTextCursor::KeepAnchor);
+    preview()->setTextCursor(selection);
+    const QTextCharFormat look = char_format(katze.position() + 5);
+    const QString words = text->toPlainText();
+    item({"Text", "Paste Ruler"})->trigger();
+    EXPECT_EQ(ruler_of(katze.blockFormat()), copied);
+    EXPECT_EQ(ruler_of(hund.blockFormat()), copied);
+    EXPECT_EQ(ruler_of(maus.blockFormat()), before);
+    EXPECT_EQ(ruler_of(task.blockFormat()), copied);
+    EXPECT_EQ(text->toPlainText(), words);
+    EXPECT_TRUE(char_format(katze.position() + 5) == look);
+    EXPECT_TRUE(made->controller->preview_text_controller()->holds_changes());
+
+    // The preview of another document's window.
+    WindowedDocument other(QStringLiteral("Ein _Vogel_ singt."), &delegate_scope.delegate);
+    other.controller->change_view_mode(LXViewMode::Preview);
+    LXPreviewTextview *view = other.controller->preview_text_controller()->view();
+    const QTextBlock vogel =
+        view->document()->findBlock(view->document()->find(QStringLiteral("singt")).selectionStart());
+    ASSERT_NE(ruler_of(vogel.blockFormat()), copied);
+    view->setTextCursor(QTextCursor(vogel));
+    view->setFocus();
+    platform::MenuBar::of(other.controller->window())->item({"Format", "Text", "Paste Ruler"})->trigger();
+    EXPECT_EQ(ruler_of(vogel.blockFormat()), copied);
 }
 
 // Walked with the keys (or left with Escape), the menu bar takes the focus from the preview; its

@@ -12,6 +12,7 @@
 #include "platform/foundation/random_source.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "preview_questions.hpp"
 #include "print/lx_print_panels.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
@@ -666,56 +667,57 @@ TEST_F(ExportResponderTest, AChangeOfTextOrSettingsLeavesTheFormerPreviewOut)
     }
 }
 
-// The Word file is made from the exercise: with changes in the preview the user hears once that
-// they are not in it; without any (or after a change of the settings replaced them) nothing is said.
-TEST_F(ExportResponderTest, WordExportSaysOnceThatThePreviewsChangesAreNotInIt)
+// The Word file is made from the exercise: with changes in the preview the user hears that they
+// will not be in it before choosing where it goes, and may stop there (nothing is asked or written
+// then); without any (or after a change of the settings replaced them) nothing is asked.
+TEST_F(ExportResponderTest, WordExportAsksBeforeItWritesWhenThePreviewHoldsChanges)
 {
     struct Case {
         const char *what;
         std::function<void()> before;
-        int notices;
+        bool asked;
     };
     const auto type_into_preview = [&] {
         preview()->view()->moveCursor(QTextCursor::End);
         QTest::keyClicks(preview()->view(), QStringLiteral(" Zugabe"));
     };
     const QList<Case> cases = {
-        {"unchanged preview", [] {}, 0},
-        {"typed into the preview", type_into_preview, 1},
-        {"a word made bold", [&] { preview()->view()->toggle_trait(LXPreviewTextview::BOLD_TRAIT); }, 1},
+        {"unchanged preview", [] {}, false},
+        {"typed into the preview", type_into_preview, true},
+        {"a word made bold", [&] { preview()->view()->toggle_trait(LXPreviewTextview::BOLD_TRAIT); }, true},
         {"typed, then a setting changed",
          [&] {
              type_into_preview();
              made->document->text_processing_config()->set_value_for_key(QVariant(true),
                                                                          QStringLiteral("gap_number_gaps"));
          },
-         0},
+         false},
     };
+    RecordingPreviewPanels questions;
     int number = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        made->document->setString(kExerciseText + QString::number(++number));
-        made->controller->change_view_mode(LXViewMode::Preview);
-        made->controller->regenerate_preview();
-        QTextCursor word = preview()->view()->document()->find(QStringLiteral("Hause"));
-        preview()->view()->setTextCursor(word);
-        c.before();
-        panels.notices.clear();
-        panels.save_path = path("exercise.docx");
-        responder()->export_docx();
-        EXPECT_TRUE(panels.errors.isEmpty()) << panels.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(QFileInfo::exists(panels.save_path));
-        ASSERT_EQ(panels.notices.size(), c.notices);
-        if (c.notices)
-            EXPECT_TRUE(panels.notices.first().startsWith(
-                QStringLiteral("The changes made in the preview are not in the Word file.\n")));
+    for (const bool export_anyway : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (export_anyway ? ", exported anyway" : ", stopped"));
+            made->document->setString(kExerciseText + QString::number(++number));
+            made->controller->change_view_mode(LXViewMode::Preview);
+            made->controller->regenerate_preview();
+            QTextCursor word = preview()->view()->document()->find(QStringLiteral("Hause"));
+            preview()->view()->setTextCursor(word);
+            c.before();
+            questions.asked.clear();
+            questions.export_anyway = export_anyway;
+            panels.asked_extensions.clear();
+            panels.save_path = path("exercise.docx");
+            QFile::remove(panels.save_path);
+            responder()->export_docx();
+            EXPECT_TRUE(panels.errors.isEmpty()) << panels.errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(questions.asked, c.asked ? QStringList{"export"} : QStringList());
+            const bool written = !c.asked || export_anyway;
+            EXPECT_EQ(panels.asked_extensions, written ? QStringList{"docx"} : QStringList());
+            EXPECT_EQ(QFileInfo::exists(panels.save_path), written);
+            EXPECT_TRUE(panels.notices.isEmpty()) << "nothing is said after the file is written";
+        }
     }
-    // Cancelled, nothing is written and nothing said.
-    type_into_preview();
-    panels.notices.clear();
-    panels.save_path.clear();
-    responder()->export_docx();
-    EXPECT_TRUE(panels.notices.isEmpty());
 }
 
 // Printing leaves the window in the mode it is in, whether the dialog is cancelled or prints:

@@ -5,13 +5,16 @@
 // (whose sliders are bound to the settings) leaves the stored stop as it was.
 
 #include "../document/document_test_support.hpp"
+#include "grabbed_picture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "shell/kestro_program.hpp"
 #include "window/lx_editor_window.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 using namespace document_test;
@@ -108,8 +111,7 @@ TEST_F(SettingNotesWindowTest, TheWindowNamesTheSettingOnceAndSaveWritesTheValue
     EXPECT_TRUE(notice.parent->isVisible());
     EXPECT_THAT(notice.what.toStdString(), HasSubstr("“Lektion”"));
     EXPECT_THAT(notice.details.toStdString(),
-                HasSubstr("The setting “gap_length” of LXTextProcessingConfig holds “seven”, which is not of the type "
-                          "“integer”; it uses its default 2 instead."));
+                HasSubstr("Gaps: “Length of gaps” held “seven”, which is not a number; it is now set to 2."));
 
     // Showing the window again, or going on with it, tells nothing more.
     document->window_controller()->showWindow();
@@ -122,7 +124,7 @@ TEST_F(SettingNotesWindowTest, TheWindowNamesTheSettingOnceAndSaveWritesTheValue
     ASSERT_TRUE(program_.interaction.revertDocument(document));
     EXPECT_EQ(document->text_storage()->string(), TEXT);
     ASSERT_EQ(panels_.notices.size(), 2);
-    EXPECT_THAT(panels_.notices.last().details.toStdString(), HasSubstr("“gap_length”"));
+    EXPECT_THAT(panels_.notices.last().details.toStdString(), HasSubstr("“Length of gaps”"));
 
     ASSERT_TRUE(program_.interaction.saveDocument(document));
     LXKestroDocument reread;
@@ -157,4 +159,50 @@ TEST_F(SettingNotesWindowTest, SliderStopsBetweenWholeNumbersOpenWithoutANoticeA
     reread.readFromURL(path, LXKestroDocument::DOCUMENT_TYPE);
     EXPECT_EQ(reread.text_processing_config()->cval("gap_length"), QVariant(switched_stop));
     EXPECT_EQ(reread.text_processing_config()->cval("hint_text_distractors_number"), QVariant(count_stop));
+}
+
+// The notice as the teacher reads it over the window, in English and in German: what held what,
+// in the words of the sidebar and with the language's quotation marks, each sentence with its
+// capital and its full stop.
+TEST_F(SettingNotesWindowTest, TheNoticeSpeaksTheTeachersWords)
+{
+    const struct {
+        const char *language;
+        QStringList lines;
+    } languages[] = {
+        {"en",
+         {"Some settings of “Lektion” could not be used and are at their defaults.",
+          "Hints: “Show hints” held 5, which is none of its choices; it is now set to “before text”.",
+          "Gaps: “Length of gaps” held 7.5, which is no stop of the slider; it is now set to 2.",
+          "Saving the document stores the values now in use."}},
+        {"de",
+         {"Einige Einstellungen von „Lektion“ waren nicht verwendbar und stehen auf ihren Standardwerten.",
+          "Hinweise: „Hinweise zeigen“ enthielt 5, was keine der Möglichkeiten ist; eingestellt ist jetzt „vor dem "
+          "Text“.",
+          "Lücken: „Länge der Lücken“ enthielt 7,5, was keine Stufe des Schiebereglers ist; eingestellt ist jetzt 2.",
+          "Beim Sichern werden die jetzt verwendeten Werte gespeichert."}},
+    };
+    platform::Panels *recording = platform::Panels::install(nullptr);
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.language);
+        platform::Bundle::main().setLanguage(QString::fromLatin1(language.language));
+        const QString path = package(QStringLiteral("%1/Lektion.kestro").arg(language.language),
+                                     {{"hint_show_mode", ArchiveValue(qint64(5))}, {"gap_length", ArchiveValue(7.5)}});
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->adjustSize();
+            picture::grab(box, QStringLiteral("setting-notice-%1").arg(language.language));
+            shown = (box->text() + u'\n' + box->informativeText()).split(u'\n', Qt::SkipEmptyParts);
+            box->accept();
+        });
+        ASSERT_NE(open(path), nullptr);
+        EXPECT_EQ(shown, language.lines);
+        for (const QString &line : shown) {
+            EXPECT_TRUE(line.front().isUpper()) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(u'.')) << line.toStdString();
+        }
+    }
+    platform::Panels::install(recording);
 }

@@ -426,8 +426,8 @@ TEST(SourceTextView, AccessibilityLabelIsLocalised)
     const QString language = platform::Bundle::main().language();
     platform::Bundle::main().setLanguage(QStringLiteral("de"));
     LXSourceTextView view;
-    EXPECT_EQ(view.accessibilityLabel(), QStringLiteral("Quelle"));
-    EXPECT_EQ(view.accessibleName(), QStringLiteral("Quelle"));
+    EXPECT_EQ(view.accessibilityLabel(), QStringLiteral("Ausgangstext"));
+    EXPECT_EQ(view.accessibleName(), QStringLiteral("Ausgangstext"));
     platform::Bundle::main().setLanguage(language);
 }
 

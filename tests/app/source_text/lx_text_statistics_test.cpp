@@ -1,7 +1,9 @@
 #include "source_text/lx_text_statistics.hpp"
 
 #include "../text_processor/gap_rule_cases.hpp"
+#include "platform/foundation/bundle.hpp"
 #include "platform/text/icu_text.hpp"
+#include "screenshot_folder.hpp"
 #include "sidebar/lx_counter_view.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
@@ -90,13 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"non_bmp_letter", "x\xf0\x9d\x90\x80y. z", "0", "6", "2", "1", "0.01 min"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TextStatistics, ReadingTimeRoundsHalvesUpToHundredthsWithAPoint)
+// Rounded as the figure is (halves up, to hundredths), written with the decimal sign of the
+// language the program speaks.
+TEST(TextStatistics, ReadingTimeRoundsHalvesUpToHundredthsWithTheLanguagesDecimalSign)
 {
-    const std::pair<qsizetype, const char *> table[] = {{0, "0.00 min"},     {1, "0.01 min"},       {3, "0.02 min"},
-                                                        {199, "1.00 min"},   {200, "1.00 min"},     {201, "1.01 min"},
-                                                        {2001, "10.01 min"}, {123457, "617.29 min"}};
-    for (const auto &[words, text] : table)
-        EXPECT_EQ(LXTextStatistics::reading_time(words), QString::fromUtf8(text)) << words;
+    const KeptLanguage kept;
+    const struct {
+        const char *language;
+        qsizetype words;
+        const char *text;
+    } table[] = {{"en", 0, "0.00 min"},     {"en", 1, "0.01 min"},        {"en", 3, "0.02 min"},
+                 {"en", 199, "1.00 min"},   {"en", 200, "1.00 min"},      {"en", 201, "1.01 min"},
+                 {"en", 2001, "10.01 min"}, {"en", 123457, "617.29 min"}, {"de", 0, "0,00 min"},
+                 {"de", 88, "0,44 min"},    {"de", 2001, "10,01 min"},    {"de", 123457, "617,29 min"}};
+    for (const auto &c : table) {
+        platform::Bundle::main().setLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(LXTextStatistics::reading_time(c.words), QString::fromUtf8(c.text)) << c.language << " " << c.words;
+    }
 }
 
 TEST(TextStatistics, HandsTheValuesOverInTheFixedOrder)

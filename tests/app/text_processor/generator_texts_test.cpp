@@ -180,3 +180,28 @@ TEST_F(GeneratorTexts, AGermanSheetShowsNoEnglishText)
                 << section.tag.toStdString() << ": \"" << text.toStdString() << "\" in " << section.text.toStdString();
     }
 }
+
+// The credits of a German sheet are German: each gap's mark, alone or behind its hint, and the task
+// line's total.
+TEST_F(GeneratorTexts, AGermanSheetCountsItsCreditsInGerman)
+{
+    Bundle::main().setLanguage(QStringLiteral("de"));
+    const auto sheet = [](qint64 hint_mode) {
+        FakeDocument doc(QStringLiteral("Der _Hund_ _bellt (2cr)_ und _lief [laufen] (2cr)_."));
+        doc.set("hint_show_mode", hint_mode);
+        platform::RandomSource random(1);
+        QMap<QString, QString> sections;
+        for (const LXTextProcessor::Section &section :
+             LXTextProcessor().process(doc, LXTextProcessor::PLAIN_TEXT_MODE, random))
+            sections[section.tag] = section.text;
+        return sections;
+    };
+    const QMap<QString, QString> before = sheet(LXTextProcessor::HINT_BEFORE_TEXT);
+    EXPECT_EQ(before.value("task_text"),
+              QStringLiteral("Fülle die Lücken mit den folgenden Wörtern (Punkte insgesamt: 5)."));
+    EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(1 P.)")), 1) << before.value("gap_text").toStdString();
+    EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(2 P.)")), 2) << before.value("gap_text").toStdString();
+    const QString behind = sheet(LXTextProcessor::HINT_BEHIND_GAPS).value("gap_text");
+    EXPECT_TRUE(behind.contains(QStringLiteral("(laufen 2 P.)"))) << behind.toStdString();
+    EXPECT_FALSE(behind.contains(QStringLiteral("cr)"))) << behind.toStdString();
+}

@@ -196,8 +196,8 @@ TEST_F(ExerciseTool, APackageSettingThatCannotBeUsedIsNamedAndTakesItsDefault)
 
     const Result result = run({package});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_EQ(result.err, "kestro-exercise: The setting “gap_fill_character” of LXTextProcessingConfig holds 5, which "
-                          "is not of the type “string”; it uses its default “_” instead.\n");
+    EXPECT_EQ(result.err,
+              "kestro-exercise: Gaps: “Gap fill character” held 5, which is not a text; the field now holds “_”.\n");
     const auto printed = sections(result.out);
     ASSERT_GE(printed.size(), 3);
     EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A __(1cr) c")));

@@ -13,6 +13,7 @@
 #include "preview/lx_preview_textview_controller.hpp"
 #include "sidebar/lx_sidebar_scroll_view.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
+#include "sidebar/lx_sidebar_viewmode_view.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
@@ -206,7 +207,7 @@ TEST_F(WindowInputTest, TheViewShownKeepsItsAccessibleName)
         QString source;
         QString preview;
     } languages[] = {{"en", QStringLiteral("Source"), QStringLiteral("Preview")},
-                     {"de", QStringLiteral("Quelle"), QStringLiteral("Vorschau")}};
+                     {"de", QStringLiteral("Ausgangstext"), QStringLiteral("Vorschau")}};
     for (const auto &language : languages) {
         SCOPED_TRACE(language.language);
         platform::Bundle::main().setLanguage(QString::fromLatin1(language.language));
@@ -217,6 +218,24 @@ TEST_F(WindowInputTest, TheViewShownKeepsItsAccessibleName)
             EXPECT_EQ(editor(made)->accessibleName(), language.source);
             EXPECT_EQ(preview(made)->accessibleName(), language.preview);
         }
+    }
+}
+
+// The sidebar's switch, the Edit menu's command and the view itself call the source text by one
+// name, in either language.
+TEST_F(WindowInputTest, TheSwitchTheMenuAndTheViewNameTheSourceTextAlike)
+{
+    for (const char *language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        platform::Bundle::main().setLanguage(QString::fromLatin1(language));
+        const MainMenuScope menu;
+        WindowedDocument made(kText, &delegate_scope_.delegate);
+        const QString name =
+            made.controller->sidebar_view()->viewmode_control()->segment(int(LXViewMode::Source))->text();
+        EXPECT_EQ(editor(made)->accessibleName(), name);
+        QAction *show = made.item("Show Source");
+        ASSERT_NE(show, nullptr);
+        EXPECT_TRUE(show->text().contains(name)) << show->text().toStdString() << " against " << name.toStdString();
     }
 }
 

@@ -35,7 +35,7 @@ struct LanguageTexts {
 const LanguageTexts kLanguages[] = {
     {"en", {"Gaps", "Source", "Preview"}, "Nth-Word-Test", "Create CTest", "Size gaps…", "Scramble task"},
     {"de",
-     {"Lücken", "Quelle", "Vorschau"},
+     {"Lücken", "Ausgangstext", "Vorschau"},
      "Jedes-n-te-Wort-Test",
      "C-Test erstellen",
      "Lücken bemessen…",
