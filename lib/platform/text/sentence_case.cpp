@@ -110,8 +110,9 @@ QString SentenceCase::lowered(const QString &phrase, Place place, const Sentence
     return result;
 }
 
-// A word the lexicon knows only with its capital, or not at all, is a noun or a name; one it knows
-// only in lower case is not. A word it knows both ways is read in its sentence.
+// A word the lexicon knows only with its capital is a noun or a name; one it knows only in lower
+// case is not. A word it knows both ways is read in its sentence. One it knows neither way is taken
+// for a name, unless it is a German verb's imperative, which the lexicon lacks ("Komm", "Geh").
 bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizetype at,
                                 const SentenceAfter &after) const
 {
@@ -127,6 +128,8 @@ bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizety
         if (capital.found() || lower.found())
             break;
     }
+    if (!capital.found() && !lower.found())
+        return isEnglish() || !isImperative(withLowerFirst(lookupForms(word).first()));
     const bool lowerIsAWord = (lower.mask & ~lexBit(LexClass::ProperNoun)) != 0;
     if (!lowerIsAWord)
         return true;
@@ -136,6 +139,16 @@ bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizety
     if (after)
         return keptInSentence(phrase, at, after);
     return !isEnglish() && (lexBit(capital.first()) & kNounMask) != 0;
+}
+
+// "komm" of "kommen", "wandre" of "wandern": the lexicon knows the infinitive.
+bool SentenceCase::isImperative(const QString &word) const
+{
+    for (const QString &ending : {QStringLiteral("en"), QStringLiteral("n")}) {
+        if (lexicon_->lookup(word + ending).has(LexClass::VerbInfinitive))
+            return true;
+    }
+    return false;
 }
 
 // In its sentence, a German word keeps its capital as a noun (names are nouns too), an English

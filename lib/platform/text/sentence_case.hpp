@@ -5,12 +5,13 @@
 // theirs; so does a word with a capital beyond its first letter ("USA", "McDonald", "E-Mail").
 //
 // The language's lexicon decides a word it knows one way only: "Es" (only "es" is a word) loses
-// its capital, "Großmutter" and "London" (no lower-case word) keep it, and so does a word it does
-// not know. A word it knows both ways ("Essen" and "essen", "Will" and "will") is decided by the
-// tagger in the sentence the word begins, where there is one: a German noun or a name in either
-// language keeps its capital. Without a sentence, a German word keeps it when a noun is its
-// likelier reading, an English one loses it. Without a lexicon nothing is known, and every such
-// capital goes (English "I" aside).
+// its capital, "Großmutter" and "London" (no lower-case word) keep it. A word it knows both ways
+// ("Essen" and "essen", "Will" and "will") is decided by the tagger in the sentence the word
+// begins, where there is one: a German noun or a name in either language keeps its capital.
+// Without a sentence, a German word keeps it when a noun is its likelier reading, an English one
+// loses it. A word the lexicon knows neither way is a name and keeps it, unless it is the
+// imperative of a German verb ("Komm"). Without a lexicon nothing is known, and every such capital
+// goes (English "I" aside).
 
 #include "platform/text/lexicon.hpp"
 
@@ -42,6 +43,7 @@ public:
 private:
     bool keepsCapital(QStringView word, const QString &phrase, qsizetype at, const SentenceAfter &after) const;
     bool keptInSentence(const QString &phrase, qsizetype at, const SentenceAfter &after) const;
+    bool isImperative(const QString &word) const;
     bool isEnglish() const;
 
     QString language_;

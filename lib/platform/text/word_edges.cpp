@@ -3,11 +3,10 @@
 #include "platform/text/text_tokenizer.hpp"
 
 #include <QHash>
-#include <memory>
+#include <QStringList>
 #include <mutex>
-#include <unicode/brkiter.h>
-#include <unicode/filteredbrk.h>
-#include <unicode/unistr.h>
+#include <unicode/udata.h>
+#include <unicode/ures.h>
 
 namespace platform::WordEdges {
 
@@ -59,41 +58,47 @@ bool endsWithSingleQuote(QStringView text, qsizetype from, qsizetype to)
     return end > from && isSingleQuote(text[end - 1]);
 }
 
-// Creating a filtered iterator loads the suppressions and compiles the rules; a clone is cheap.
-std::unique_ptr<icu::BreakIterator> suppressingIterator(const QString &language)
+// The abbreviations that ICU's sentence-break suppressions list for `language` ("Mr.", "U.S.",
+// "z.B.", "D. h."), read once from ICU's data. ICU's own filtered iterator matches them at the end
+// of any word ("kam." for German "am.", "war." for "r."), so here they are matched as whole words.
+QStringList icuSuppressions(const QString &language)
 {
     static std::mutex mutex;
-    static QHash<QString, std::shared_ptr<icu::BreakIterator>> prototypes;
+    static QHash<QString, QStringList> lists;
     std::lock_guard lock(mutex);
-    std::shared_ptr<icu::BreakIterator> &prototype = prototypes[language];
-    if (!prototype) {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale locale(language.isEmpty() ? "root" : language.toLatin1().constData());
-        std::unique_ptr<icu::FilteredBreakIteratorBuilder> builder(
-            icu::FilteredBreakIteratorBuilder::createInstance(locale, status));
-        std::unique_ptr<icu::BreakIterator> sentences(icu::BreakIterator::createSentenceInstance(locale, status));
-        if (U_FAILURE(status) || !builder || !sentences)
-            return nullptr;
-        prototype.reset(builder->wrapIteratorWithFilter(sentences.release(), status));
-        if (U_FAILURE(status) || !prototype) {
-            prototype.reset();
-            return nullptr;
-        }
+    const auto known = lists.constFind(language);
+    if (known != lists.cend())
+        return *known;
+    QStringList list;
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray locale = language.toLatin1();
+    UResourceBundle *bundle = ures_open(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "brkitr", locale.constData(), &status);
+    UResourceBundle *exceptions = ures_getByKey(bundle, "exceptions", nullptr, &status);
+    UResourceBundle *sentences = ures_getByKey(exceptions, "SentenceBreak", nullptr, &status);
+    for (int32_t i = 0; U_SUCCESS(status) && i < ures_getSize(sentences); ++i) {
+        int32_t length = 0;
+        const UChar *entry = ures_getStringByIndex(sentences, i, &length, &status);
+        if (U_SUCCESS(status))
+            list << QString(reinterpret_cast<const QChar *>(entry), length);
     }
-    return std::unique_ptr<icu::BreakIterator>(prototype->clone());
+    ures_close(sentences);
+    ures_close(exceptions);
+    ures_close(bundle);
+    lists.insert(language, list);
+    return list;
 }
 
-// Whether ICU's suppressions keep a sentence from ending at the full stop that ends `text`: the
-// break a capital after it would make is not there.
-bool suppressedByIcu(QStringView text, const QString &language)
+// Whether `text` ends with one of ICU's abbreviations for `language`, begun at a word's start.
+bool listedByIcu(QStringView text, const QString &language)
 {
-    std::unique_ptr<icu::BreakIterator> iterator = suppressingIterator(language);
-    if (!iterator)
-        return false;
-    icu::UnicodeString probe(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-    probe.append(icu::UnicodeString(u" Xx"));
-    iterator->setText(probe);
-    return !iterator->isBoundary(int32_t(text.size() + 1));
+    for (const QString &abbreviation : icuSuppressions(language)) {
+        if (!text.endsWith(abbreviation))
+            continue;
+        const qsizetype start = text.size() - abbreviation.size();
+        if (start == 0 || !text[start - 1].isLetterOrNumber())
+            return true;
+    }
+    return false;
 }
 
 // Letters each followed by a full stop, the last stop left off: "U.S", "e.g", "Ph.D", "J".
@@ -192,7 +197,7 @@ bool endsWithAbbreviation(QStringView text, const QString &language)
     if (word.isEmpty())
         return false;
     return isInitialism(word) || TextTokenizer::isAbbreviation(word.toString(), language) ||
-           suppressedByIcu(text, language);
+           listedByIcu(text, language);
 }
 
 }  // namespace platform::WordEdges

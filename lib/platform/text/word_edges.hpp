@@ -9,9 +9,10 @@
 // "z. B.", "usw."), and the signs that belong to what they stand by ("5.5%", "§", "#", "&", "*").
 // Punctuation inside a word ("don't", "well-known", "5.5") is never touched.
 //
-// An abbreviation is one that ICU's sentence-break suppressions of the language know, one of the
-// sentence rules' own list (TextTokenizer::isAbbreviation, for those ICU's data lacks), or letters
-// each followed by a full stop ("e.g.", "U.S.A.", "z.B."), a lone letter among them ("J.").
+// An abbreviation is one that ICU's sentence-break suppressions of the language list (as a whole
+// word: ICU's filtered iterator also takes the end of a longer word for one), one of the sentence
+// rules' own list (TextTokenizer::isAbbreviation, for those ICU's data lacks: "usw.", "e.g."), or
+// letters each followed by a full stop ("e.g.", "U.S.A.", "z.B."), a lone letter among them ("J.").
 
 #include <QString>
 #include <QStringView>

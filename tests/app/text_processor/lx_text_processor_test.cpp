@@ -280,6 +280,23 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
     EXPECT_EQ(hint_entries(section(run("_house_"), "hint_words")), sorted({"h__s_", "tr__", "__k"}));
 }
 
+// A hint loses the capital it had for beginning a sentence, wherever the sentence begins: at a
+// line's start behind the line's number, behind a scrambled paragraph's field, behind another
+// sentence; a capital inside a sentence, or one an abbreviation's full stop stands before, stays.
+TEST_F(Generator, HintsLoseOnlyASentenceStartsCapital)
+{
+    const QString text = QStringLiteral("_Es_ war einmal.\n_Anna_ kam. \u201E_Er_ lacht.\u201C\n\n_Dann_ rief Frau _Bauer_: "
+                                        "_Komm_ zu Dr. _Wolf_!");
+    const QStringList expected = {"es", "Anna", "er", "dann", "Bauer", "komm", "Wolf"};
+    const QList<QPair<bool, bool>> numbered_and_scrambled = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &[numbered, scrambled] : numbered_and_scrambled) {
+        doc.set("number_paragraphs", numbered);
+        doc.set("scramble_paragraphs", scrambled);
+        EXPECT_EQ(hint_entries(section(run(text), "hint_words")), sorted(expected))
+            << "numbered " << numbered << ", scrambled " << scrambled;
+    }
+}
+
 // Every entry of the word bank is made as a gap's hint is: the teacher's distractors and the
 // words drawn from the text lose the punctuation that belongs to their sentence and the capital
 // they had for beginning one, as the hints do, before they are obfuscated, so no entry stands out

@@ -28,6 +28,9 @@ TEST(SentenceCase, KeepsTheCapitalsAWordHasInsideASentence)
         {"de", "Laut", "", "Laut"},                // without its sentence, a noun first
         {"de", "Laut", " sang sie das Lied.", "laut"},
         {"de", "Gut", " gemacht!", "gut"},
+        {"de", "Komm", "", "komm"},  // an imperative, which the lexicon lacks
+        {"de", "Geh", " nach Hause!", "geh"},
+        {"de", "Anna", " lacht laut.", "Anna"},
         {"de", "Zu Hause", "", "zu Hause"},        // the phrase's other words keep their case
         {"en", "The", "", "the"},
         {"en", "The", " dog barked.", "the"},

@@ -52,6 +52,8 @@ TEST(WordEdges, LeaveOffWhatBelongsToTheSentence)
         {"de", "Ltd.", "Ltd."},  // known to ICU's German suppressions alone
         {"en", "Ltd.", "Ltd."},
         {"en", "usw.", "usw"},  // an English text knows no German abbreviation
+        {"de", "kam.", "kam"},  // ends in "am.", but is no abbreviation
+        {"de", "war.", "war"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WordEdges::trimmed(c.text, c.language).toStdString(), c.trimmed.toStdString())
