@@ -347,8 +347,8 @@ std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, con
                                                         const Request &request)
 {
     const LXGapSettings &settings = request.settings.gap;
-    QString entry = settings.remove_punctuation ? request.spelling.without_edge_punctuation(word)
-                                                : LXGapMarkup::stripped(word);
+    QString entry =
+        settings.remove_punctuation ? request.spelling.without_edge_punctuation(word) : LXGapMarkup::stripped(word);
     if (entry.isEmpty())
         return std::nullopt;
     if (settings.lower_case)

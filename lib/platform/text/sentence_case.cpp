@@ -71,8 +71,8 @@ QList<QStringView> lookupForms(QStringView word)
 }  // namespace
 
 SentenceCase::SentenceCase(const QString &language)
-    : language_(language), lexicon_(LexiconLibrary::shared().lexicon(isEnglish() ? QStringLiteral("en")
-                                                                                  : QStringLiteral("de")))
+    : language_(language),
+      lexicon_(LexiconLibrary::shared().lexicon(isEnglish() ? QStringLiteral("en") : QStringLiteral("de")))
 {
 }
 
@@ -113,8 +113,7 @@ QString SentenceCase::lowered(const QString &phrase, Place place, const Sentence
 // A word the lexicon knows only with its capital is a noun or a name; one it knows only in lower
 // case is not. A word it knows both ways is read in its sentence. One it knows neither way is taken
 // for a name, unless it is a German verb's imperative, which the lexicon lacks ("Komm", "Geh").
-bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizetype at,
-                                const SentenceAfter &after) const
+bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizetype at, const SentenceAfter &after) const
 {
     if (isEnglish() && (word == u"I" || word.startsWith(u"I'") || word.startsWith(u"I\u2019")))
         return true;

@@ -285,10 +285,12 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
 // sentence; a capital inside a sentence, or one an abbreviation's full stop stands before, stays.
 TEST_F(Generator, HintsLoseOnlyASentenceStartsCapital)
 {
-    const QString text = QStringLiteral("_Es_ war einmal.\n_Anna_ kam. \u201E_Er_ lacht.\u201C\n\n_Dann_ rief Frau _Bauer_: "
-                                        "_Komm_ zu Dr. _Wolf_!");
+    const QString text =
+        QStringLiteral("_Es_ war einmal.\n_Anna_ kam. \u201E_Er_ lacht.\u201C\n\n_Dann_ rief Frau _Bauer_: "
+                       "_Komm_ zu Dr. _Wolf_!");
     const QStringList expected = {"es", "Anna", "er", "dann", "Bauer", "komm", "Wolf"};
-    const QList<QPair<bool, bool>> numbered_and_scrambled = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const QList<QPair<bool, bool>> numbered_and_scrambled = {
+        {false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto &[numbered, scrambled] : numbered_and_scrambled) {
         doc.set("number_paragraphs", numbered);
         doc.set("scramble_paragraphs", scrambled);

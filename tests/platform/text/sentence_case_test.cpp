@@ -31,7 +31,7 @@ TEST(SentenceCase, KeepsTheCapitalsAWordHasInsideASentence)
         {"de", "Komm", "", "komm"},  // an imperative, which the lexicon lacks
         {"de", "Geh", " nach Hause!", "geh"},
         {"de", "Anna", " lacht laut.", "Anna"},
-        {"de", "Zu Hause", "", "zu Hause"},        // the phrase's other words keep their case
+        {"de", "Zu Hause", "", "zu Hause"},  // the phrase's other words keep their case
         {"en", "The", "", "the"},
         {"en", "The", " dog barked.", "the"},
         {"en", "London", "", "London"},
@@ -45,7 +45,7 @@ TEST(SentenceCase, KeepsTheCapitalsAWordHasInsideASentence)
         {"en", "Will", " you come?", "will"},
         {"en", "Bill", "", "bill"},  // without its sentence, the common word
         {"en", "Bill", " paid the bill and left.", "Bill"},
-        {"en", "USA", "", "USA"},   // a capital beyond the first letter: capitals of the word's own
+        {"en", "USA", "", "USA"},  // a capital beyond the first letter: capitals of the word's own
         {"en", "\"Tree\"", "", "\"tree\""},
         {"en", "tree", "", "tree"},
     };
