@@ -117,7 +117,8 @@ LXGapHint *LXGap::hint(const LXGapSettings &settings)
         origin.place = LXWordPlace();
     else
         origin.place = std::move(place_);
-    origin.answers = alternatives();
+    if (is_choice_list(source))
+        origin.answers = alternatives();
     hint_.emplace(source, settings, origin, *spelling_, *budget_, *random_);
     place_ = LXWordPlace();
     return &*hint_;

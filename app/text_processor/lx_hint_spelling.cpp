@@ -55,9 +55,17 @@ QString LXHintSpelling::language() const
 
 QString LXHintSpelling::without_edge_punctuation(const QString &text) const
 {
-    // Only a full stop asks which abbreviations the language knows.
-    const QString known = text.contains(u'.') ? language() : QString();
-    return LXGapMarkup::stripped(platform::WordEdges::trimmed(text, known));
+    // Most words hold no punctuation at all; only a full stop asks which abbreviations the
+    // language knows.
+    bool punctuation = false;
+    bool full_stop = false;
+    for (const QChar c : text) {
+        punctuation = punctuation || c.isPunct();
+        full_stop = full_stop || c == u'.';
+    }
+    if (!punctuation)
+        return LXGapMarkup::stripped(text);
+    return LXGapMarkup::stripped(platform::WordEdges::trimmed(text, full_stop ? language() : QString()));
 }
 
 QString LXHintSpelling::lowered(const QString &text, const LXWordPlace &place) const

@@ -247,11 +247,12 @@ bool LinguisticTagger::isNameAtIndex(qsizetype index) const
     return i < a.tokens.size() && a.tokens[i].location <= index && a.tokens[i].properNoun;
 }
 
-// The chooser reads at most a thousand words, which a text's first 32768 code units hold unless its
-// words are very long; the text is cut at a blank, so that no word is cut in two.
+// The chooser stops after a thousand words, or as soon as one language clearly leads; a text's
+// first 8192 code units (some thousand words) decide. The text is cut at a blank, so that no word
+// is cut in two.
 QString LinguisticTagger::languageOf(const QString &text)
 {
-    constexpr qsizetype kDecidingPart = 32768;
+    constexpr qsizetype kDecidingPart = 8192;
     QStringView part(text);
     if (part.size() > kDecidingPart) {
         const qsizetype blank = part.first(kDecidingPart).lastIndexOf(u' ');

@@ -1,7 +1,7 @@
 // The sheet of every gap form (gap_forms.hpp), in both languages, every hint mode and both sizings,
-// as the preview sets it in type and as the readers show the exports: pdftotext for the PDF, LibreOffice for the
-// RTF and the Word file. Each is held to the sheet written out by hand, not to the generator's
-// own output.
+// as the preview sets it in type and as the readers show the exports: pdftotext for the PDF,
+// LibreOffice for the RTF and the Word file, python-docx for the Word file too. Each is held to the
+// sheet written out by hand, not to the generator's own output.
 
 #include "../base/fake_document.hpp"
 #include "export/lx_exercise_export.hpp"
@@ -15,6 +15,7 @@
 #include "platform/foundation/random_source.hpp"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -144,10 +145,17 @@ TEST(GapFormsShown, ThePreviewSetsEveryFormAsItsSheet)
     }
 }
 
+// The paragraphs of each Word file as python-docx reads them, line breaks kept.
+const char *const kWordParagraphs = R"PY(
+import json, sys, docx
+print(json.dumps([[p.text for p in docx.Document(f).paragraphs] for f in sys.argv[1:]]))
+)PY";
+
 TEST(GapFormsShown, TheReadersShowEveryFormAsItsSheet)
 {
     REQUIRE_READER(pdftotext, "pdftotext");
     REQUIRE_READER(soffice, "soffice");
+    REQUIRE_PYTHON_MODULE(python, "docx");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QPageLayout layout = LXPrintInfo::default_page_layout();
@@ -164,6 +172,19 @@ TEST(GapFormsShown, TheReadersShowEveryFormAsItsSheet)
         ASSERT_TRUE(LXExerciseExport::write_docx(exercise_of(c, LXTextProcessor::DOCX_MODE), docx, &error))
             << error.toStdString();
         office_files << rtf << docx;
+    }
+    QStringList word_files;
+    for (const QString &file : office_files) {
+        if (file.endsWith(QStringLiteral(".docx")))
+            word_files << file;
+    }
+    const QJsonArray word = python_json(*python, kWordParagraphs, word_files).array();
+    ASSERT_EQ(word.size(), all_cases().size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        QStringList paragraphs;
+        for (const QJsonValue paragraph : word[i].toArray())
+            paragraphs << paragraph.toString();
+        expect_sheet(lines_of(paragraphs.join('\n')), all_cases()[i], "python-docx");
     }
     // One conversion per format: both files of a case share a base name.
     for (const char *suffix : {"rtf", "docx"}) {
