@@ -79,13 +79,15 @@ qint64 read_credits(const QString &digits)
 
 LXGap::LXGap(const QString &text, const LXGapSettings &settings)
     : settings_(settings), own_budget_(std::make_unique<LXOutputBudget>(text.size())), budget_(own_budget_.get()),
+      own_spelling_(std::make_unique<LXHintSpelling>(text)), spelling_(own_spelling_.get()),
       random_(&platform::RandomSource::shared())
 {
     preprocess(QStringView(text));
 }
 
-LXGap::LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
-    : settings_(settings), budget_(&budget), random_(&random)
+LXGap::LXGap(QStringView text, const LXGapSettings &settings, const LXHintSpelling &spelling, LXOutputBudget &budget,
+             platform::RandomSource &random)
+    : settings_(settings), budget_(&budget), spelling_(&spelling), random_(&random)
 {
     preprocess(text);
 }
@@ -126,11 +128,23 @@ LXGapHint *LXGap::hint()
     return hint_ ? &*hint_ : hint(settings());
 }
 
-// The hint is made at the first request, from the source the hint mode of that moment names.
+// The hint is made at the first request, from the source the hint mode of that moment names. A
+// bracket hint that offers no choice is no word of the sentence: nothing is known of its place.
 LXGapHint *LXGap::hint(const LXGapSettings &settings)
 {
-    if (!hint_)
-        hint_.emplace(hint_src_text(settings), settings, *budget_, *random_);
+    if (hint_)
+        return &*hint_;
+    const QString source = hint_src_text(settings);
+    LXGapHint::Origin origin;
+    const std::optional<QString> hint_bracket = bracket();
+    if (hint_bracket && source == *hint_bracket && !is_choice_list(*hint_bracket))
+        origin.place = LXWordPlace();
+    else
+        origin.place = std::move(place_);
+    if (is_choice_list(source))
+        origin.answers = alternatives();
+    hint_.emplace(source, settings, origin, *spelling_, *budget_, *random_);
+    place_ = LXWordPlace();
     return &*hint_;
 }
 
@@ -185,15 +199,15 @@ QString LXGap::key_s()
     return key;
 }
 
-// A choice list shows its fields, the correct one ticked; a gap with a bracket hint shows its
-// answers as written; any other gap shows its hint's key entry, its first answer.
+// A choice list shows its fields, the right one ticked; any other gap shows its answers as
+// written, every alternative and every punctuation mark of them.
 void LXGap::append_key(QString &key)
 {
     key += LXGapSyntax::GAP_MARKER;
-    if (!is_multiple_choice(settings()) && bracket())
-        key += answers_text();
-    else
+    if (is_multiple_choice(settings()))
         hint()->append_key(key);
+    else
+        key += answers_text();
     key += LXGapSyntax::GAP_MARKER;
 }
 
@@ -213,6 +227,11 @@ std::optional<QString> LXGap::bracket() const
     return content;
 }
 
+bool LXGap::is_choice_list(const QString &bracket)
+{
+    return bracket.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
+}
+
 // Behind the gaps a bracket is the hint, and a choice list there makes the gap a multiple
 // choice. Listed before or behind the text, a bracket hint is listed too ("went [go]" lists
 // "go"), but a choice list is not: there the gap is an ordinary gap of its answer.
@@ -221,7 +240,7 @@ QString LXGap::hint_src_text(const LXGapSettings &settings) const
     const std::optional<QString> hint_bracket = bracket();
     if (!hint_bracket)
         return first_answer();
-    if (settings.hints_behind_gaps() || !hint_bracket->contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front()))
+    if (settings.hints_behind_gaps() || !is_choice_list(*hint_bracket))
         return *hint_bracket;
     return first_answer();
 }

@@ -20,12 +20,15 @@ class RandomSource;
 class LXGap {
 public:
     // Reads the markup at once and keeps `settings`. The gap is bounded as an exercise of its own
-    // text (see LXOutputBudget) and shuffles with the program's random source. What does not
-    // depend on settings (answers, credits, the gap text) is the same under any.
+    // text (see LXOutputBudget), spelled in its own text's language and shuffles with the
+    // program's random source. What does not depend on settings (answers, credits, the gap text)
+    // is the same under any.
     explicit LXGap(const QString &text, const LXGapSettings &settings = {});
     // Reads the markup at once and keeps the settings of the request that found the gap; its
-    // fills and hint draw from the request's budget and random source.
-    LXGap(QStringView text, const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random);
+    // fills and hint draw from the request's budget and random source, and its hint is spelled
+    // in the request's language.
+    LXGap(QStringView text, const LXGapSettings &settings, const LXHintSpelling &spelling, LXOutputBudget &budget,
+          platform::RandomSource &random);
     ~LXGap();
     LXGap(const LXGap &) = delete;
     LXGap &operator=(const LXGap &) = delete;
@@ -51,6 +54,10 @@ public:
     // without hint, credits mark, appendix or alternatives.
     static QString removed_text(QStringView markup);
 
+    // Where the gap stands in its sentence, for the case of its hint: set before the hint is
+    // made (by the exercise text at the latest), and dropped then.
+    void set_place(LXWordPlace place) { place_ = std::move(place); }
+
     std::optional<qint64> numbering() const { return numbering_; }
     void set_numbering(qint64 number) { numbering_ = number; }
 
@@ -64,6 +71,7 @@ private:
     QString first_answer() const;
     std::optional<QString> bracket() const;
     QString hint_src_text(const LXGapSettings &settings) const;
+    static bool is_choice_list(const QString &bracket);
     void preprocess(QStringView text);
     void append_credits(QString &text) const;
     void append_bracket(QString &text, const LXGapSettings &settings);
@@ -87,6 +95,9 @@ private:
     LXGapSettings settings_;
     std::unique_ptr<LXOutputBudget> own_budget_;
     LXOutputBudget *budget_;
+    std::unique_ptr<LXHintSpelling> own_spelling_;
+    const LXHintSpelling *spelling_;
+    LXWordPlace place_;
     platform::RandomSource *random_;
     std::optional<LXGapHint> hint_;  // held in place: one allocation less for each of many gaps
     std::optional<qint64> numbering_;

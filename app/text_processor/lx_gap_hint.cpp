@@ -20,20 +20,21 @@ QString joined(const QStringList &pieces, QChar separator)
 
 }  // namespace
 
-LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings)
+LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, const Origin &origin)
     : process_src_(source.isNull() ? QString("") : source)
 {
     is_alternatives_ = process_src_.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
     LXOutputBudget own(process_src_.size() + settings.fill_character.size());
-    process(settings, own, platform::RandomSource::shared());
+    const LXHintSpelling spelling(process_src_);
+    process(settings, origin, spelling, own, platform::RandomSource::shared());
 }
 
-LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, LXOutputBudget &budget,
-                     platform::RandomSource &random)
+LXGapHint::LXGapHint(const QString &source, const LXGapSettings &settings, const Origin &origin,
+                     const LXHintSpelling &spelling, LXOutputBudget &budget, platform::RandomSource &random)
     : process_src_(source.isNull() ? QString("") : source)
 {
     is_alternatives_ = process_src_.contains(LXGapSyntax::GAP_MARKER_ALTERNATIVE.front());
-    process(settings, budget, random);
+    process(settings, origin, spelling, budget, random);
 }
 
 QString LXGapHint::to_s() const
@@ -51,54 +52,77 @@ bool LXGapHint::is_alternatives() const
 
 QStringList LXGapHint::key_s() const
 {
-    QStringList entries;
-    entries.reserve(unshuffled_alternatives_.size());
-    for (const QString &option : unshuffled_alternatives_)
-        entries << key_entry(option);
-    return entries;
+    return key_entries_;
 }
 
 void LXGapHint::append_key(QString &key) const
 {
-    for (qsizetype i = 0; i < unshuffled_alternatives_.size(); ++i) {
+    for (qsizetype i = 0; i < key_entries_.size(); ++i) {
         if (i > 0)
             key += u' ';
-        key += key_entry(unshuffled_alternatives_[i]);
+        key += key_entries_[i];
     }
 }
 
-// The option as the key shows it: the correct choice's box ticked, the text stripped.
-QString LXGapHint::key_entry(const QString &option) const
+// The options are spelled as the settings ask (punctuation, then case), shuffled and put behind
+// their check boxes, then obfuscated; the key takes the same order with each option as written,
+// the right ones ticked.
+void LXGapHint::process(const LXGapSettings &settings, const Origin &origin, const LXHintSpelling &spelling,
+                        LXOutputBudget &budget, platform::RandomSource &random)
 {
-    if (is_alternatives() && correct_field_ && option == *correct_field_) {
-        QString entry = option;
-        return LXGapMarkup::stripped(entry.replace(CHECKBOX, CORRECT_MARKER));
-    }
-    return LXGapMarkup::stripped(option);
-}
-
-// The order matters: punctuation goes first, the key copy is taken after the shuffle and the
-// check boxes but before lower-casing and obfuscation, so the key lists the options in the order
-// the exercise shows them, as the source wrote them.
-void LXGapHint::process(const LXGapSettings &settings, LXOutputBudget &budget, platform::RandomSource &random)
-{
-    QStringList options = src_alternatives();
-    // Punctuation that stood apart ("Haus .") would leave a blank at the end of the option.
-    if (settings.remove_punctuation) {
-        for (QString &option : options)
-            option = LXGapMarkup::stripped(LXGapMarkup::remove_punctuation(option));
-    }
+    const QStringList written = src_alternatives();
+    QStringList options = spelled(written, settings, origin.place, spelling);
     if (is_alternatives()) {
-        if (!options.isEmpty())
-            correct_field_ = create_choice_field(options.first());
-        random.shuffle(options);
-        options = create_choice_fields(options);
+        const QList<bool> correct = correct_options(written, origin.answers);
+        QList<qsizetype> order;
+        order.reserve(written.size());
+        for (qsizetype i = 0; i < written.size(); ++i)
+            order << i;
+        random.shuffle(order);
+        QStringList shown;
+        shown.reserve(order.size());
+        for (const qsizetype i : order) {
+            shown << options[i];
+            QString field = create_choice_field(written[i]);
+            if (correct[i])
+                field.replace(CHECKBOX, CORRECT_MARKER);
+            key_entries_ << LXGapMarkup::stripped(field);
+        }
+        options = create_choice_fields(shown);
+    } else {
+        key_entries_ = written;
     }
-    unshuffled_alternatives_ = options;
-    if (settings.lower_case)
-        options = normalize(options);
     alternatives_ =
         obfuscate(options, LXObfuscator(settings.obfuscate_mode, settings.fill_character, &budget, &random));
+}
+
+// Punctuation that stood apart ("Haus .") leaves no blank at the end of the option.
+QStringList LXGapHint::spelled(const QStringList &options, const LXGapSettings &settings, const LXWordPlace &place,
+                               const LXHintSpelling &spelling)
+{
+    QStringList result = options;
+    for (QString &option : result) {
+        if (settings.remove_punctuation)
+            option = spelling.without_edge_punctuation(option);
+        if (settings.lower_case)
+            option = spelling.lowered(option, place);
+    }
+    return result;
+}
+
+// The options that are one of the answers written before the bracket; the first option when
+// none is.
+QList<bool> LXGapHint::correct_options(const QStringList &options, const QStringList &answers)
+{
+    QList<bool> correct(options.size(), false);
+    bool any = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        correct[i] = answers.contains(options[i]);
+        any = any || correct[i];
+    }
+    if (!any && !correct.isEmpty())
+        correct[0] = true;
+    return correct;
 }
 
 // The options: the source without credits marks, reduced to the text inside its last bracket
@@ -124,19 +148,6 @@ QStringList LXGapHint::create_choice_fields(const QStringList &options)
     for (const QString &option : options)
         fields << create_choice_field(option);
     return fields;
-}
-
-// Lower-cased options; an option without an ASCII capital keeps its text, and the list is not
-// copied when none has one.
-QStringList LXGapHint::normalize(const QStringList &options)
-{
-    QStringList lowered = options;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        const QString option = LXGapMarkup::lower_ascii(options[i]);
-        if (option != options[i])
-            lowered[i] = option;
-    }
-    return lowered;
 }
 
 // A multiple-choice field is obfuscated in its option text only: the check box and the blank

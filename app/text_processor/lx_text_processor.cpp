@@ -75,7 +75,8 @@ LXTextProcessor::~LXTextProcessor() = default;
 
 LXTextProcessor::Request::Request(const LXExerciseSettings &settings, const QString &source,
                                   platform::RandomSource &random)
-    : settings(settings), source(source), budget(source.size() + settings.text_units()), random(random)
+    : settings(settings), source(source), budget(source.size() + settings.text_units()), random(random),
+      spelling(source)
 {
 }
 
@@ -199,14 +200,52 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
         hints.reserve(spans.size());
     const QString exercise_text = splice_gaps(text, spans, [&](qsizetype i, QString &result) {
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
-        LXGap &gap = gaps_.emplace_back(markup, settings, request.budget, request.random);
+        LXGap &gap = gaps_.emplace_back(markup, settings, request.spelling, request.budget, request.random);
         gap.set_numbering(qint64(gaps_.size()));
+        if (settings.lower_case)
+            gap.set_place(place_of_gap(text, spans, i, request));
         credits_total += gap.credits();
         gap.append_to(result);
         if (lists_hints)
             hints << gap.hint()->to_s();
     });
     return create_output(exercise_text, credits_total, hints, request);
+}
+
+// Where the gap stands in its sentence; the rest of the sentence is read only when the tagger is
+// asked, while the text is at hand.
+LXWordPlace LXTextProcessor::place_of_gap(const QString &text, const QList<GapSpan> &spans, qsizetype i,
+                                          const Request &request)
+{
+    LXWordPlace place;
+    place.may_start_sentence =
+        request.spelling.may_start_sentence(text, spans[i].start, request.settings.number_paragraphs);
+    if (place.may_start_sentence)
+        place.sentence_after = [&text, &spans, i] { return sentence_after(text, spans, i); };
+    return place;
+}
+
+// The rest of the gap's line behind it, at most a few sentences long, every gap in it as removing
+// it leaves it: its answer.
+QString LXTextProcessor::sentence_after(const QString &text, const QList<GapSpan> &spans, qsizetype i)
+{
+    constexpr qsizetype longest = 400;
+    const qsizetype from = spans[i].end;
+    qsizetype end = from;
+    const qsizetype limit = std::min(text.size(), from + longest);
+    while (end < limit && text[end] != u'\n' && text[end] != u'\r' && text[end] != QChar(0x2029))
+        ++end;
+    QString after;
+    qsizetype copied = from;
+    for (qsizetype j = i + 1; j < spans.size() && spans[j].start < end; ++j) {
+        after += QStringView(text).sliced(copied, spans[j].start - copied);
+        after += LXGap::removed_text(QStringView(text).sliced(spans[j].start, spans[j].end - spans[j].start));
+        copied = std::min(spans[j].end, end);
+        if (spans[j].end >= end)
+            return after;
+    }
+    after += QStringView(text).sliced(copied, end - copied);
+    return after;
 }
 
 // Whether the exercise lists the hints as words before or behind the text.
@@ -303,13 +342,16 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 // hint; the caller obfuscates last. Blanks at either end (before a comma of the teacher's list,
 // or left where a full stop stood) are no part of the word, and an entry left empty has nothing
 // to offer.
-std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, const LXGapSettings &settings)
+std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, const LXWordPlace &place,
+                                                        const Request &request)
 {
-    QString entry = LXGapMarkup::stripped(settings.remove_punctuation ? LXGapMarkup::remove_punctuation(word) : word);
+    const LXGapSettings &settings = request.settings.gap;
+    QString entry =
+        settings.remove_punctuation ? request.spelling.without_edge_punctuation(word) : LXGapMarkup::stripped(word);
     if (entry.isEmpty())
         return std::nullopt;
     if (settings.lower_case)
-        entry = LXGapMarkup::lower_ascii(entry);
+        entry = request.spelling.lowered(entry, place);
     return entry;
 }
 
@@ -319,7 +361,7 @@ QStringList LXTextProcessor::user_distractors(Request &request) const
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList words;
     for (const QString &piece : separator.split(request.settings.distractors_list)) {
-        if (const auto entry = word_bank_entry(piece, request.settings.gap))
+        if (const auto entry = word_bank_entry(piece, LXWordPlace(), request))
             words << word_obfuscator.process(*entry);
     }
     return words;
@@ -328,13 +370,15 @@ QStringList LXTextProcessor::user_distractors(Request &request) const
 // Words are drawn from the text outside the gaps, as typed (before numbering or scrambling).
 // A text without a word outside its gaps gives none. Each drawn word is paid for from the
 // budget; once it is spent, drawing stops. A drawn piece that is all punctuation (a dash between
-// blanks) is dropped when punctuation is removed, so fewer words than asked may come.
+// blanks) is dropped when punctuation is removed, so fewer words than asked may come. A drawn
+// word is spelled as it stood in the text: its capital is its own unless it began a sentence.
 QStringList LXTextProcessor::random_text_distractors(Request &request) const
 {
     const QString &source = request.source;
     if (source.isEmpty())
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
+    static const Regex non_white_space(QStringLiteral("\\S+"));
     static const Regex boundary(QStringLiteral("\\b"));
     // The words outside the gaps: a gap's answer is no distractor.
     const QString outside_gaps = splice_gaps(source, find_gaps(source), [](qsizetype, QString &) {});
@@ -342,12 +386,19 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     const qint64 word_count = boundary.count(sampling) / 2;
     if (word_count == 0)
         return {};
-    const QStringList words = sampling.split(u' ', Qt::SkipEmptyParts);
+    QList<GapSpan> words;
+    non_white_space.forEachMatch(outside_gaps, [&words](const platform::text::RegexMatchRef &word) {
+        words.append({word.start(), word.end()});
+    });
     const qint64 draws = std::min(request.settings.text_distractors_number, MAX_TEXT_DISTRACTORS);
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList drawn;
     for (qint64 i = 0; i < draws; ++i) {
-        const auto entry = word_bank_entry(random_word_sample(word_count, words, request.random), request.settings.gap);
+        const qsizetype k = random_word_sample(word_count, words.size(), request.random);
+        if (k < 0)
+            continue;
+        const QString word = outside_gaps.sliced(words[k].start, words[k].end - words[k].start);
+        const auto entry = word_bank_entry(word, place_of_word(outside_gaps, words[k], request), request);
         if (!entry)
             continue;
         if (!request.budget.take(entry->size() + HINT_ENTRY_FRAME))
@@ -357,17 +408,29 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     return drawn;
 }
 
-// One of the first `word_count` space-separated words (of all when there are fewer), each with
-// the same chance; `word_count` counts runs of word characters, so it is at least 1 when there
-// is a word. Drawing among the first min(word_count, words) directly gives the distribution of
-// drawing below `word_count` and drawing again while the draw lies past the last word, without
-// the repeated draws.
-QString LXTextProcessor::random_word_sample(qint64 word_count, const QStringList &words, platform::RandomSource &random)
+// Where a word drawn from `text` stood: the rest of its line is its sentence's rest.
+LXWordPlace LXTextProcessor::place_of_word(const QString &text, const GapSpan &word, const Request &request)
 {
-    const auto candidates = std::uint64_t(std::min<qint64>(word_count, words.size()));
+    LXWordPlace place;
+    if (!request.settings.gap.lower_case)
+        return place;
+    place.may_start_sentence = request.spelling.may_start_sentence(text, word.start, false);
+    if (place.may_start_sentence)
+        place.sentence_after = [&text, word] { return sentence_after(text, {word}, 0); };
+    return place;
+}
+
+// The index of one of the first `word_count` space-separated words (of all when there are fewer),
+// each with the same chance, or -1 when there is none; `word_count` counts runs of word
+// characters, so it is at least 1 when there is a word. Drawing among the first min(word_count,
+// words) directly gives the distribution of drawing below `word_count` and drawing again while
+// the draw lies past the last word, without the repeated draws.
+qsizetype LXTextProcessor::random_word_sample(qint64 word_count, qsizetype words, platform::RandomSource &random)
+{
+    const auto candidates = std::uint64_t(std::min<qint64>(word_count, words));
     if (candidates == 0)
-        return QString("");
-    return words[qsizetype(random.below(candidates))];
+        return -1;
+    return qsizetype(random.below(candidates));
 }
 
 QString LXTextProcessor::folding_mark() const

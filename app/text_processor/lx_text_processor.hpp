@@ -16,6 +16,7 @@
 #include "text_processor/lx_exercise_settings.hpp"
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
+#include "text_processor/lx_hint_spelling.hpp"
 #include "text_processor/lx_output_budget.hpp"
 
 #include <QList>
@@ -103,6 +104,7 @@ private:
         const QString &source;
         LXOutputBudget budget;
         platform::RandomSource &random;
+        LXHintSpelling spelling;  // in the source text's language
     };
 
     // Where one gap match stands in the text it was found in.
@@ -116,6 +118,9 @@ private:
     QString task_text(qint64 credits_total, const LXExerciseSettings &settings) const;
     QString total_credits(qint64 credits_total, const LXExerciseSettings &settings, bool framed = false) const;
     Exercise parse_string_to_kestro_text(const QString &text, const QList<GapSpan> &spans, Request &request);
+    static LXWordPlace place_of_gap(const QString &text, const QList<GapSpan> &spans, qsizetype i,
+                                    const Request &request);
+    static QString sentence_after(const QString &text, const QList<GapSpan> &spans, qsizetype i);
     Exercise create_output(const QString &exercise_text, qint64 credits_total, const QStringList &hints,
                            Request &request) const;
     static void report_clipping(const LXOutputBudget &budget);
@@ -123,12 +128,14 @@ private:
 
     // Hint words, distractors, fold line and line numbers.
     QString hint_words(const QStringList &hints, Request &request) const;
-    // The word as the word bank lists it before obfuscation: punctuation removed and lower-cased
-    // as the hint settings ask, and stripped; none when nothing is left of it.
-    static std::optional<QString> word_bank_entry(const QString &word, const LXGapSettings &settings);
+    // The word as the word bank lists it before obfuscation: spelled as the hint settings ask
+    // (LXHintSpelling) and stripped; none when nothing is left of it.
+    static std::optional<QString> word_bank_entry(const QString &word, const LXWordPlace &place,
+                                                  const Request &request);
     QStringList user_distractors(Request &request) const;
     QStringList random_text_distractors(Request &request) const;
-    static QString random_word_sample(qint64 word_count, const QStringList &words, platform::RandomSource &random);
+    static qsizetype random_word_sample(qint64 word_count, qsizetype words, platform::RandomSource &random);
+    static LXWordPlace place_of_word(const QString &text, const GapSpan &word, const Request &request);
     QString folding_mark() const;
     static QString number_paragraphs(const QString &text, const LXExerciseSettings &settings);
     static LXObfuscator obfuscator(Request &request);

@@ -37,8 +37,9 @@ SENTENCE = "Wir fahren morgen mit dem Zug nach München."
 GAP_WORD = "München"
 SENTENCE_HEAD = "Wir fahren morgen mit dem Zug nach"
 DISTRACTORS = "Apfel, Birne"
-# The word bank lower-cases every entry as it does the hints (the default), the teacher's own too.
-SHOWN_DISTRACTORS = ["apfel", "birne"]
+# The word bank spells every entry as it does the hints (lower-cased by default), the teacher's own
+# too: nouns keep the capital they have inside a sentence.
+SHOWN_DISTRACTORS = ["Apfel", "Birne"]
 BEHIND_GAPS = "behind gaps (grammar tests, mc tests)"
 BEFORE_TEXT = "before text"
 
@@ -482,7 +483,8 @@ def run(walk):
     walk.wait_for(lambda: walk.preview_text(window) != before, "the preview to number the gaps", shot="4-not-numbered")
     walk.shot("4-numbered")
     walk.choose_in_popup(window, BEHIND_GAPS, "4-hints-popup")
-    walk.wait_for(lambda: f"({GAP_WORD.lower()})" in walk.preview_text(window).replace("_", ""),
+    # A name keeps its capital in the hint, though hints are lower-cased.
+    walk.wait_for(lambda: f"({GAP_WORD})" in walk.preview_text(window).replace("_", ""),
                   "the hint behind the typed sentence's gap", shot="4-no-hint-behind")
     field = walk.need(window, "text", "Add distractors (enter separated by comma)")
     walk.click(field)

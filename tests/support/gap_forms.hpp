@@ -6,7 +6,9 @@
 // every one of them is held to the same table.
 //
 // The settings are the defaults (gap length 2, credits shown, punctuation removed from hints and
-// lower-cased, a fill per word), with the hint mode and the sizing of each case.
+// lower-cased, a fill per word), with the hint mode and the sizing of each case. A form stands in
+// a sentence of its language; what a hint, a choice and the word bank make of a word's
+// punctuation and capital depends on the language and on where in the sentence the gap stands.
 
 #include <QList>
 #include <QRegularExpression>
@@ -41,6 +43,9 @@ struct Form {
     QString bank;         // the word bank's entry, hints before or behind the text
     QString key;          // the key between its markers (a choice list behind the gaps: its ticked fields)
     QString removed;      // what removing the gap leaves: its first answer alone
+    QString frame = {};   // the sentence the gap stands in, "%1" for the gap; "Sie %1 weg." when empty
+    QString language = QStringLiteral("de");
+    QStringList key_choices = {};  // the choices as the key writes them, where not as shown
 
     friend void PrintTo(const Form &form, std::ostream *os) { *os << form.name.toStdString(); }
 };
@@ -51,7 +56,7 @@ inline const QList<Form> &forms()
     // name, markup, proportional, equal, credits, behind, choices, bank, key, removed
     static const QList<Form> all = {
         {"plain", "_house_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house", "house"},
-        {"alternatives", "_house/home_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house", "house"},
+        {"alternatives", "_house/home_", fill(10), fill(2), 1, "(house 1cr)", {}, "house", "house/home", "house"},
         {"bracket hint", "_went [go]_", fill(8), fill(2), 1, "(go 1cr)", {}, "go", "went", "went"},
         {"bracket hint, German", "_schenkte [schenken]_", fill(16), fill(2), 1, "(schenken 1cr)", {},
          "schenken", "schenkte", "schenkte"},
@@ -75,9 +80,57 @@ inline const QList<Form> &forms()
         {"line break inside", "_New\nYork [city]_", fill(6) + " " + fill(8), fill(2) + " " + fill(2), 1,
          "(city 1cr)", {}, "city", "New York", "New York"},
         {"line break and alternatives", "_swimming\npool/pond_", fill(16) + " " + fill(8), fill(2) + " " + fill(2), 1,
-         "(swimming pool 1cr)", {}, "swimming pool", "swimming pool", "swimming pool"},
+         "(swimming pool 1cr)", {}, "swimming pool", "swimming pool/pond", "swimming pool"},
         {"two words and a hint", "_swimming pool [place]_", fill(16) + " " + fill(8), fill(2) + " " + fill(2), 1,
          "(place 1cr)", {}, "place", "swimming pool", "swimming pool"},
+        // What the answers say: punctuation, alternatives, the right choice and the case of hints.
+        {"apostrophe", "_don't_", fill(8), fill(2), 1, "(don't 1cr)", {}, "don't", "don't", "don't",
+         "We %1 know.", "en"},
+        {"hyphen", "_well-known_", fill(18), fill(2), 1, "(well-known 1cr)", {}, "well-known", "well-known",
+         "well-known", "It is a %1 song.", "en"},
+        {"hyphen in a noun", "_e-mail_", fill(10), fill(2), 1, "(e-mail 1cr)", {}, "e-mail", "e-mail", "e-mail",
+         "Send an %1 today.", "en"},
+        {"abbreviation", "_Mr._", fill(4), fill(2), 1, "(Mr. 1cr)", {}, "Mr.", "Mr.", "Mr.", "We met %1 Smith.", "en"},
+        {"initials", "_U.S._", fill(4), fill(2), 1, "(U.S. 1cr)", {}, "U.S.", "U.S.", "U.S.", "The %1 team won.",
+         "en"},
+        {"decimal point and percent", "_5.5%_", fill(4), fill(2), 1, "(5.5% 1cr)", {}, "5.5%", "5.5%", "5.5%",
+         "Prices rose by %1 last year.", "en"},
+        {"the sentence's full stop", "_centre._", fill(12), fill(2), 1, "(centre 1cr)", {}, "centre", "centre.",
+         "centre.", "They live in the %1", "en"},
+        {"quotation marks", "_\"yes\"_", fill(6), fill(2), 1, "(yes 1cr)", {}, "yes", "\"yes\"", "\"yes\"",
+         "He said %1 twice.", "en"},
+        {"alternatives in the key", "_voted/decided_", fill(10), fill(2), 1, "(voted 1cr)", {}, "voted",
+         "voted/decided", "voted", "They %1 today.", "en"},
+        {"choice list, the answer not first", "_went [go/went/gone]_", fill(8), fill(2), 1, {}, {"went", "go", "gone"},
+         "went", "went", "went", "She %1 home.", "en"},
+        {"name", "_Anna_", fill(8), fill(2), 1, "(Anna 1cr)", {}, "Anna", "Anna", "Anna", "We met %1 there.", "en"},
+        {"name at a sentence's start", "_London_", fill(12), fill(2), 1, "(London 1cr)", {}, "London", "London",
+         "London", "%1 is big.", "en"},
+        {"I", "_I_", fill(2), fill(2), 1, "(I 1cr)", {}, "I", "I", "I", "Yes, %1 know.", "en"},
+        {"a sentence's first word", "_The_", fill(6), fill(2), 1, "(the 1cr)", {}, "the", "The", "The",
+         "%1 dog barked.", "en"},
+        {"apostrophe at a sentence's start", "_It's_", fill(6), fill(2), 1, "(it's 1cr)", {}, "it's", "It's", "It's",
+         "%1 late.", "en"},
+        {"German noun", "_Gro\u00DFmutter_", fill(20), fill(2), 1, "(Gro\u00DFmutter 1cr)", {}, "Gro\u00DFmutter",
+         "Gro\u00DFmutter", "Gro\u00DFmutter", "Sie besuchte die %1 gestern."},
+        {"German noun at a sentence's start", "_Wolf_", fill(8), fill(2), 1, "(Wolf 1cr)", {}, "Wolf", "Wolf", "Wolf",
+         "%1 und Schaf schliefen."},
+        {"German pronoun at a sentence's start", "_Es_", fill(4), fill(2), 1, "(es 1cr)", {}, "es", "Es", "Es",
+         "%1 war einmal ein K\u00F6nig."},
+        {"German name", "_London_", fill(12), fill(2), 1, "(London 1cr)", {}, "London", "London", "London",
+         "Sie fuhr nach %1 zur\u00FCck."},
+        {"German name at a sentence's start", "_Anna_", fill(8), fill(2), 1, "(Anna 1cr)", {}, "Anna", "Anna", "Anna",
+         "%1 lacht laut."},
+        {"choice list holding the answer", "_Wolf [W\u00F6lfe/Wolf/Wolle]_", fill(8), fill(2), 1, {},
+         {"Wolf", "W\u00F6lfe", "Wolle"}, "Wolf", "Wolf", "Wolf", "Da kam der %1 herein."},
+        {"choice list at a sentence's start", "_Es [Es/Sie/Er]_", fill(4), fill(2), 1, {}, {"es", "sie", "er"}, "es",
+         "Es", "Es", "%1 regnet heute.", "de", {"Es", "Sie", "Er"}},
+        {"choice list without the answer", "_lief [rennen/laufen]_", fill(8), fill(2), 1, {}, {"rennen", "laufen"},
+         "lief", "lief", "lief", "Er %1 schnell weg."},
+        {"German abbreviation", "_z. B._", fill(2) + " " + fill(2), fill(2) + " " + fill(2), 1, "(z. B. 1cr)", {},
+         "z. B.", "z. B.", "z. B.", "Wir kaufen Obst, %1 \u00C4pfel."},
+        {"German abbreviation at a sentence's end", "_usw._", fill(6), fill(2), 1, "(usw. 1cr)", {}, "usw.", "usw.",
+         "usw.", "Sie kauften \u00C4pfel, Birnen %1"},
     };
     // clang-format on
     return all;
@@ -137,7 +190,8 @@ inline Sheet sheet(const Form &form, qint64 hint_mode, qint64 sizing)
         result.gap = fill_text + form.behind;
     else
         result.gap = fill_text + QString("(%1cr)").arg(form.credits);
-    result.key = choice ? choice_fields(form.choices, true) : "_" + form.key + "_";
+    result.key = choice ? choice_fields(form.key_choices.isEmpty() ? form.choices : form.key_choices, true)
+                        : "_" + form.key + "_";
     if (hint_mode == BEFORE_TEXT || hint_mode == BEHIND_TEXT_FOLDING || hint_mode == BEHIND_TEXT)
         result.bank = "\"" + form.bank + "\"";
     return result;
@@ -148,6 +202,14 @@ inline QString sentence(const QString &gap)
 {
     return "Sie " + gap + " weg.";
 }
+
+// The same in the form's own sentence.
+inline QString sentence(const Form &form, const QString &gap)
+{
+    return form.frame.isEmpty() ? sentence(gap) : form.frame.arg(gap);
+}
+
+inline const QStringList LANGUAGES = {QStringLiteral("de"), QStringLiteral("en")};
 
 // A name of the form that a parameterised test can carry: letters, digits and "_".
 inline std::string test_name(const Form &form)

@@ -240,6 +240,32 @@ QString LinguisticTagger::language() const
     return analysis().language;
 }
 
+bool LinguisticTagger::isNameAtIndex(qsizetype index) const
+{
+    const Analysis &a = analysis();
+    const size_t i = a.firstTokenEndingAfter(index);
+    return i < a.tokens.size() && a.tokens[i].location <= index && a.tokens[i].properNoun;
+}
+
+// The chooser stops after a thousand words, or as soon as one language clearly leads; a text's
+// first 8192 code units (some thousand words) decide. The text is cut at a blank, so that no word
+// is cut in two.
+QString LinguisticTagger::languageOf(const QString &text)
+{
+    constexpr qsizetype kDecidingPart = 8192;
+    QStringView part(text);
+    if (part.size() > kDecidingPart) {
+        const qsizetype blank = part.first(kDecidingPart).lastIndexOf(u' ');
+        part = part.first(blank > 0 ? blank : kDecidingPart);
+    }
+    const QString read = part.toString();
+    LexiconLibrary &library = LexiconLibrary::shared();
+    const auto german = library.lexicon(QStringLiteral("de"));
+    const auto english = library.lexicon(QStringLiteral("en"));
+    return LanguageChooser(german.get(), english.get())
+        .choose(read, TextTokenizer::tokenize(read, QString(), TextTokenizer::SplitAtUnderscore));
+}
+
 QString LinguisticTagger::lastError() const
 {
     return analysis().error;

@@ -132,6 +132,14 @@ public:
     QString tagAtIndex(qsizetype index, const QString &scheme, TextRange *tokenRange = nullptr,
                        TextRange *sentenceRange = nullptr) const;
 
+    // Whether the word at `index` is a name, as the rules and the model decided it in its
+    // sentence ("Anna", "London"; not "house" nor the "Will" of "Will you come?").
+    bool isNameAtIndex(qsizetype index) const;
+
+    // The language the tagger would choose for `text` ("de" or "en"), without tagging it: only the
+    // words that decide are read.
+    static QString languageOf(const QString &text);
+
     // Empty while word classes are available for the current string; else why they are not.
     QString lastError() const;
 

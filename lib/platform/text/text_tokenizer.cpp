@@ -232,6 +232,11 @@ std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, c
     return tokens;
 }
 
+bool TextTokenizer::isAbbreviation(const QString &word, const QString &language)
+{
+    return abbreviations(language).contains(word);
+}
+
 bool TextTokenizer::continuesSentence(const QString &text, const TextRange &sentence, qsizetype next,
                                       const QString &language)
 {

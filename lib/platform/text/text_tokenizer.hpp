@@ -44,6 +44,9 @@ public:
     // `language` chooses the locale of the break rules ("de", "en"; others use the root rules).
     static std::vector<Token> tokenize(const QString &text, const QString &language, Options options = 0);
     static QList<TextRange> sentences(const QString &text, const QString &language);
+    // Whether `word` (without its full stop: "usw", "Mr", "e.g") is an abbreviation of `language`
+    // that the sentence rules know: one that does not end a sentence.
+    static bool isAbbreviation(const QString &word, const QString &language);
 
 private:
     static Kind kindOfSegment(const QString &text, qint32 start, qint32 end, int ruleStatus);

@@ -60,14 +60,15 @@ TEST(GapForms, EveryFormGivesItsSheetInEveryHintModeAndSizing)
         for (const qint64 hint_mode : gap_forms::HINT_MODES) {
             for (const qint64 sizing : {gap_forms::PROPORTIONAL, gap_forms::EQUAL}) {
                 const gap_forms::Sheet expected = gap_forms::sheet(form, hint_mode, sizing);
-                const Exercise exercise = exercise_of(gap_forms::sentence(form.markup), hint_mode, sizing, random);
+                const Exercise exercise =
+                    exercise_of(gap_forms::sentence(form, form.markup), hint_mode, sizing, random);
                 const std::string where = form.name.toStdString() + ", hint mode " + std::to_string(hint_mode) +
                                           ", sizing " + std::to_string(sizing);
                 EXPECT_EQ(gap_forms::canonical(section(exercise, "gap_text").value_or("(none)")),
-                          gap_forms::canonical(gap_forms::sentence(expected.gap)))
+                          gap_forms::canonical(gap_forms::sentence(form, expected.gap)))
                     << where;
                 EXPECT_EQ(gap_forms::canonical(section(exercise, "key").value_or("(none)")),
-                          gap_forms::canonical(gap_forms::sentence(expected.key)))
+                          gap_forms::canonical(gap_forms::sentence(form, expected.key)))
                     << where;
                 EXPECT_EQ(section(exercise, "hint_words"), expected.bank) << where;
                 const QString task = section(exercise, "task_text").value_or(QString());

@@ -66,11 +66,11 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
         {"_went <past>_", {{"hint_multiple_words", false}}, fill(8) + "(1cr)", 1, "_went <past>_"},
         {"_went <past of go>_", {}, fill(8) + "(1cr)", 1, "_went <past of go>_"},
         {"_went <past>_", {{"gap_sizing_mode", EQUAL}}, fill(2) + "(1cr)", 1, "_went <past>_"},
-        {"_it's_", {}, fill(6) + "(1cr)", 1, "_its_"},
+        {"_it's_", {}, fill(6) + "(1cr)", 1, "_it's_"},
         {"_it's_", {{"hint_remove_punctuation", false}}, fill(8) + "(1cr)", 1, "_it's_"},
         {"_Straße_", {{"gap_length", qint64(1)}, {"gap_fill_character", "$1"}}, fill(6, "$1") + "(1cr)", 1, "_Straße_"},
         {"_😀_", {}, fill(2) + "(1cr)", 1, "_😀_"},
-        {"_house/home_", {}, fill(10) + "(1cr)", 1, "_house_"},
+        {"_house/home_", {}, fill(10) + "(1cr)", 1, "_house/home_"},
         {"_house/home [building]_", {}, fill(10) + "(1cr)", 1, "_house/home_"},
         {"_went [go]_", {}, fill(8) + "(1cr)", 1, "_went_"},
         {"_went [go]_", {{"hint_show_mode", BEHIND_GAPS}}, fill(8) + "(go 1cr)", 1, "_went_"},
@@ -87,7 +87,8 @@ TEST_F(Gap, MarkupGivesFillBracketCreditsAndKey)
         {"_ _", {}, "(1cr)", 1, "__"},
         {"_ _", {{"gap_sizing_mode", EQUAL}}, "(1cr)", 1, "__"},
         {"_ _", {{"gap_sizing_mode", EQUAL}, {"hint_multiple_words", false}}, fill(2) + "(1cr)", 1, "__"},
-        {"_Mr. Smith_", {}, fill(4) + " " + fill(10) + "(1cr)", 1, "_Mr Smith_"},
+        {"_Mr. Smith_", {}, fill(4) + " " + fill(10) + "(1cr)", 1, "_Mr. Smith_"},
+        {"_5.5%_", {}, fill(4) + "(1cr)", 1, "_5.5%_"},
     };
     for (const Case &c : cases) {
         doc.config = std::make_unique<LXTextProcessingConfig>();
@@ -106,7 +107,9 @@ TEST_F(Gap, SettingsStayWithTheGap)
 {
     apply({{"gap_number_gaps", true}, {"gap_fill_character", "*"}, {"hint_show_mode", BEHIND_GAPS}});
     LXOutputBudget budget(0);
-    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), settings(), budget, platform::RandomSource::shared());
+    const LXHintSpelling spelling("went go");
+    LXGap request_gap(QStringView(u"_went [go] (2cr)_"), settings(), spelling, budget,
+                      platform::RandomSource::shared());
     LXGap own_gap("_went [go] (2cr)_", settings());
     apply({{"gap_number_gaps", false}, {"gap_fill_character", "_"}, {"hint_show_mode", qint64(0)}});
     for (LXGap *gap : {&request_gap, &own_gap}) {
@@ -125,7 +128,8 @@ TEST_F(Gap, MultipleChoiceBehindTheGapIsTheHintAlone)
     const QString text = gap.to_s();
     EXPECT_EQ(text, "3" + gap.hint()->to_s());
     EXPECT_EQ(gap.key_s(), "_" + gap.hint()->key_s().join(u' ') + "_");
-    EXPECT_TRUE(gap.key_s().contains(LXGapHint::CORRECT_MARKER + " go"));
+    // The answer written before the bracket is the option ticked.
+    EXPECT_TRUE(gap.key_s().contains(LXGapHint::CORRECT_MARKER + " went"));
 
     apply({{"hint_show_mode", qint64(LXTextProcessor::HINT_BEFORE_TEXT)}, {"gap_number_gaps", false}});
     LXGap plain("_went [go/went/gone]_", settings());

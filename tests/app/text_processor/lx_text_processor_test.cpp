@@ -250,7 +250,10 @@ TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
     const Exercise exercise = run("He _went [go/went/gone]_ home.");
     EXPECT_TRUE(section(exercise, "gap_text").contains(LXGapHint::CHECKBOX + " go"));
     EXPECT_EQ(section(exercise, "gap_text").count(LXGapHint::CHECKBOX), 3);
-    EXPECT_TRUE(section(exercise, "key").contains(LXGapHint::CORRECT_MARKER + " go"));
+    // The answer written before the bracket is the right option; without one, the first is.
+    EXPECT_TRUE(section(exercise, "key").contains(LXGapHint::CORRECT_MARKER + " went"));
+    EXPECT_EQ(section(exercise, "key").count(LXGapHint::CORRECT_MARKER), 1);
+    EXPECT_TRUE(section(run("He _walked [go/went/gone]_ home."), "key").contains(LXGapHint::CORRECT_MARKER + " go"));
     EXPECT_EQ(section(exercise, "task_text"), TASK + " (Credits total: 1cr).");
 }
 
@@ -264,7 +267,7 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
     const QList<Case> cases = {
         {"no gaps", "", {}},
         {"_house_", "", {"house"}},
-        {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "mr smith", "dog", "cat", "bird"}},
+        {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "Mr. Smith", "dog", "cat", "bird"}},
         {"_dog_", "dog", {"dog", "dog"}},
         {"_a_", ", x", {"a", "x"}},
     };
@@ -280,10 +283,29 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
     EXPECT_EQ(hint_entries(section(run("_house_"), "hint_words")), sorted({"h__s_", "tr__", "__k"}));
 }
 
+// A hint loses the capital it had for beginning a sentence, wherever the sentence begins: at a
+// line's start behind the line's number, behind a scrambled paragraph's field, behind another
+// sentence; a capital inside a sentence, or one an abbreviation's full stop stands before, stays.
+TEST_F(Generator, HintsLoseOnlyASentenceStartsCapital)
+{
+    const QString text =
+        QStringLiteral("_Es_ war einmal.\n_Anna_ kam. \u201E_Er_ lacht.\u201C\n\n_Dann_ rief Frau _Bauer_: "
+                       "_Komm_ zu Dr. _Wolf_!");
+    const QStringList expected = {"es", "Anna", "er", "dann", "Bauer", "komm", "Wolf"};
+    const QList<QPair<bool, bool>> numbered_and_scrambled = {
+        {false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &[numbered, scrambled] : numbered_and_scrambled) {
+        doc.set("number_paragraphs", numbered);
+        doc.set("scramble_paragraphs", scrambled);
+        EXPECT_EQ(hint_entries(section(run(text), "hint_words")), sorted(expected))
+            << "numbered " << numbered << ", scrambled " << scrambled;
+    }
+}
+
 // Every entry of the word bank is made as a gap's hint is: the teacher's distractors and the
-// words drawn from the text lose their punctuation and their ASCII capitals as the hints do, before
-// they are obfuscated, so no entry stands out as the one that is not an answer. What is left
-// empty is not listed.
+// words drawn from the text lose the punctuation that belongs to their sentence and the capital
+// they had for beginning one, as the hints do, before they are obfuscated, so no entry stands out
+// as the one that is not an answer. What is left empty is not listed.
 TEST_F(Generator, WordBankEntriesAreMadeAsTheHintsAre)
 {
     struct Case {
@@ -296,17 +318,17 @@ TEST_F(Generator, WordBankEntriesAreMadeAsTheHintsAre)
     const qint64 none = LXObfuscator::HINT_OBFUSCATE_NONE;
     const qint64 vowels = LXObfuscator::HINT_OBFUSCATE_VOWELS;
     const QList<Case> cases = {
-        {false, false, none, {"Baum", "Haus.", "?", "Öl", "x-Ray"}, {"Über", "It's", "Plan,", "–"}},
-        {true, false, none, {"Baum", "Haus", "Öl", "xRay"}, {"Über", "Its", "Plan"}},
-        {false, true, none, {"baum", "haus.", "?", "Öl", "x-ray"}, {"Über", "it's", "plan,", "–"}},
-        {true, true, none, {"baum", "haus", "Öl", "xray"}, {"Über", "its", "plan"}},
-        // Obfuscation comes last: a capital vowel lower-cased first is obfuscated as well.
-        {true, true, vowels, {"b__m", "h__s", "Öl", "xr_y"}, {"Üb_r", "_ts", "pl_n"}},
+        {false, false, none, {"Tree", "House.", "?", "London", "x-Ray"}, {"It's", "Anna's", "plan,", "\u2013", "Mr."}},
+        {true, false, none, {"Tree", "House", "London", "x-Ray"}, {"It's", "Anna's", "plan", "Mr."}},
+        {false, true, none, {"tree", "house.", "?", "London", "x-Ray"}, {"it's", "Anna's", "plan,", "\u2013", "Mr."}},
+        {true, true, none, {"tree", "house", "London", "x-Ray"}, {"it's", "Anna's", "plan", "Mr."}},
+        // Obfuscation comes last: a capital lower-cased first is obfuscated as a small letter.
+        {true, true, vowels, {"tr__", "h__s_", "L_nd_n", "x-R_y"}, {"_t's", "Ann_'s", "pl_n", "Mr."}},
     };
     // No gaps: every entry is a distractor. Each space-separated piece of the text can be drawn.
-    const QString text = QStringLiteral("Über It's Plan, –");
+    const QString text = QStringLiteral("It's Anna's plan, \u2013 Mr.");
     constexpr qint64 draws = 60;
-    doc.set("hint_distractors_list", "Baum,, Haus., ?, Öl , x-Ray");
+    doc.set("hint_distractors_list", "Tree,, House., ?, London , x-Ray");
     doc.set("hint_text_distractors_number", draws);
     for (const Case &c : cases) {
         doc.set("hint_remove_punctuation", c.remove_punctuation);
