@@ -67,8 +67,8 @@ TEST_F(GapHint, MultipleChoiceShowsShuffledFieldsAndMarksTheRightOptionInTheKey)
     struct Case {
         QString source;
         bool remove_punct;
-        QStringList shown;  // the fields, in any order
-        QString correct;    // the key field with the check mark
+        QStringList shown;         // the fields, in any order
+        QString correct;           // the key field with the check mark
         QStringList answers = {};  // the gap's answers, written before the bracket
     };
     const QList<Case> cases = {
