@@ -142,8 +142,8 @@ qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quot
     return end;
 }
 
-// Appends the word [start, end) of `text` to `result` as its edges leave it.
-void appendTrimmed(QStringView text, qsizetype start, qsizetype end, const QString &language, QString &result)
+// The part of the word [start, end) of `text` its edges leave.
+Span keptPart(QStringView text, qsizetype start, qsizetype end, const QString &language)
 {
     bool quoted = false;
     while (start < end) {
@@ -158,11 +158,15 @@ void appendTrimmed(QStringView text, qsizetype start, qsizetype end, const QStri
         quoted = quoted || isSingleQuote(c);
         ++start;
     }
-    end = trimmedEnd(text, start, end, quoted, language);
-    result += text.sliced(start, end - start);
+    return {start, trimmedEnd(text, start, end, quoted, language)};
 }
 
 }  // namespace
+
+Span wordPart(QStringView word, const QString &language)
+{
+    return keptPart(word, 0, word.size(), language);
+}
 
 QString trimmed(const QString &text, const QString &language)
 {
@@ -178,8 +182,10 @@ QString trimmed(const QString &text, const QString &language)
         const qsizetype start = i;
         while (i < view.size() && !isBlank(view[i]))
             ++i;
-        if (i > start)
-            appendTrimmed(view, start, i, language, result);
+        if (i > start) {
+            const Span part = keptPart(view, start, i, language);
+            result += view.sliced(part.start, part.end - part.start);
+        }
     }
     return result;
 }
@@ -194,7 +200,8 @@ bool endsWithAbbreviation(QStringView text, const QString &language)
            (text[start - 1].isLetterOrNumber() || (text[start - 1] == u'.' && start > 1 && text[start - 2].isLetter())))
         --start;
     const QStringView word = text.sliced(start, stop - start);
-    if (word.isEmpty())
+    // The letter behind an apostrophe ends a word ("don't."), it is no initial.
+    if (word.isEmpty() || (start > 0 && isApostrophe(text[start - 1])))
         return false;
     return isInitialism(word) || TextTokenizer::isAbbreviation(word.toString(), language) ||
            listedByIcu(text, language);

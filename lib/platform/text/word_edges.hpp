@@ -19,6 +19,17 @@
 
 namespace platform::WordEdges {
 
+// A part of a word, in UTF-16 offsets into it.
+struct Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool empty() const { return start >= end; }
+    friend bool operator==(const Span &, const Span &) = default;
+};
+
+// The part of `word` (no white space in it) that leaving off that punctuation leaves.
+Span wordPart(QStringView word, const QString &language);
+
 // `text` with that punctuation left off the edges of each of its words (runs of characters
 // between white space); the white space is kept as it is. `language` ("de", "en") decides which
 // abbreviations are known.

@@ -65,3 +65,13 @@ TEST(LXWordEdges, LeavesTheSentencesPunctuationOutsideAndTheWordsOwnInside)
     for (const Case &c : cases)
         EXPECT_EQ(marked(QString::fromUtf8(c.word)), QString::fromUtf8(c.expected)) << c.word;
 }
+
+// The abbreviations only a language knows keep their full stop in the gap when the language is
+// given; the initials any language has keep it always.
+TEST(LXWordEdges, KnowsTheAbbreviationsOfTheGivenLanguage)
+{
+    EXPECT_EQ(LXWordEdges::gap_part(u"Mr.", QStringLiteral("en")), LXWordEdges::Part(0, 3));
+    EXPECT_EQ(LXWordEdges::gap_part(u"usw.,", QStringLiteral("de")), LXWordEdges::Part(0, 4));
+    EXPECT_EQ(LXWordEdges::gap_part(u"Mr."), LXWordEdges::Part(0, 2));
+    EXPECT_EQ(LXWordEdges::gap_part(u"e.g.,"), LXWordEdges::Part(0, 4));
+}

@@ -17,6 +17,7 @@ TEST(WordEdges, LeaveOffWhatBelongsToTheSentence)
     const QList<Case> cases = {
         // Inside a word, nothing goes.
         {"en", "don't", "don't"},
+        {"en", "don't.", "don't"},
         {"en", "well-known,", "well-known"},
         {"en", "e-mail.", "e-mail"},
         {"en", "5.5%", "5.5%"},
