@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>%@cr</source>
-        <translation>%@ P.</translation>
+        <translation>%@ P.</translation>
     </message>
     <message>
         <source>key</source>
