@@ -3,8 +3,8 @@
 #include "base/kestro_logging.hpp"
 #include "formats/lx_color.hpp"
 #include "formats/lx_gap_formats.hpp"
-#include "formats/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_hint.hpp"
+#include "text_processor/lx_gap_parts.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -264,21 +264,18 @@ void LXExerciseTypesetter::insert_key(ParagraphSink &sink, const QString &text, 
 {
     // The gaps, their hints and keys as the gap markup reads, written with the formats the key's
     // gaps show over the key's own.
-    LXTextAttributeTable markup;
-    markup.reset(text);
     const LXGapFormats gap_formats(gap_attributes());
     // One format object per kind of run: QTextDocument looks each format up by its hash, which a
     // format computes once and keeps, so a format made anew for every run is hashed every time.
     const RunFormat format(key_format);
     std::array<RunFormat, 3> styled;
-    for (const auto kind : {LXTextAttributeTable::RunKind::Gap, LXTextAttributeTable::RunKind::Hint,
-                            LXTextAttributeTable::RunKind::Key}) {
+    for (const auto kind : {LXGapParts::RunKind::Gap, LXGapParts::RunKind::Hint, LXGapParts::RunKind::Key}) {
         QTextCharFormat merged = key_format;
         merged.merge(gap_formats.format_for(kind));
         styled[std::size_t(kind)] = RunFormat(merged);
     }
     qsizetype at = 0;
-    for (const LXTextAttributeTable::Run &run : markup.runs_in(text, 0, text.size())) {
+    for (const LXGapParts::Run &run : LXGapParts::runs(text)) {
         if (run.start > at)
             sink.insert_text(text.mid(at, run.start - at), format);
         sink.insert_text(text.mid(run.start, run.length), styled[std::size_t(run.kind)]);

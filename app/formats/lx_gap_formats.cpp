@@ -28,13 +28,13 @@ QTextCharFormat LXGapFormats::hint_key_attributes()
     return format;
 }
 
-QTextCharFormat LXGapFormats::format_for(LXTextAttributeTable::RunKind kind) const
+QTextCharFormat LXGapFormats::format_for(LXGapParts::RunKind kind) const
 {
     QTextCharFormat format = highlight_;
-    if (kind == LXTextAttributeTable::RunKind::Gap)
+    if (kind == LXGapParts::RunKind::Gap)
         return format;
     format.merge(hint_attributes());
-    if (kind == LXTextAttributeTable::RunKind::Key)
+    if (kind == LXGapParts::RunKind::Key)
         format.merge(hint_key_attributes());
     return format;
 }

@@ -5,7 +5,7 @@
 // multiple-choice option. The editor's highlighters and the exercise's key (preview, print,
 // exports) take the same formats from here.
 
-#include "formats/lx_text_attribute_table.hpp"
+#include "text_processor/lx_gap_parts.hpp"
 
 #include <QTextCharFormat>
 
@@ -26,7 +26,7 @@ public:
     const QTextCharFormat &highlight() const { return highlight_; }
     // What a run shows: the highlight set, with the hint set laid over it for hints, and the key
     // set over that for keys.
-    QTextCharFormat format_for(LXTextAttributeTable::RunKind kind) const;
+    QTextCharFormat format_for(LXGapParts::RunKind kind) const;
 
 private:
     QTextCharFormat highlight_;

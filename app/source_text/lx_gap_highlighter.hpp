@@ -10,8 +10,8 @@
 // and GapProperty marks each gap with its number.
 
 #include "formats/lx_gap_formats.hpp"
-#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_highlighter.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include <optional>
 

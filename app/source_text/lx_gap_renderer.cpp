@@ -1,7 +1,7 @@
 #include "source_text/lx_gap_renderer.hpp"
 
 #include "formats/lx_color.hpp"
-#include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "source_text/lx_gap_repeats_highlighter.hpp"
 
 #include "formats/lx_color.hpp"
-#include "formats/lx_text_attribute_table.hpp"
 #include "platform/text/icu_text.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap.hpp"
 
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #include "source_text/lx_highlighter.hpp"
 
-#include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 // It also answers the edit chain's one question about an edit before it takes it in: can the edit
 // change how the markers pair? The answer must come from the gaps as they were.
 
-#include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include <QString>
 #include <QStringView>

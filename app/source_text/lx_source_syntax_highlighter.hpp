@@ -12,7 +12,7 @@
 // at once. The changes that the restyling itself causes (format-only) are no edit: apply_edit
 // ignores them, and restyling() tells the owner they are under way.
 
-#include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>

@@ -1,6 +1,5 @@
 #include "source_text/lx_source_textview_controller.hpp"
 
-#include "formats/lx_text_attribute_table.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/foundation/undo_manager.hpp"
@@ -10,6 +9,7 @@
 #include "source_text/lx_source_edit_chain.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <QMetaMethod>

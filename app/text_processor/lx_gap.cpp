@@ -1,6 +1,7 @@
 #include "lx_gap.hpp"
 
 #include "text_processor/lx_gap_markup.hpp"
+#include "text_processor/lx_gap_parts.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include "mosansview/module/lx_localization_module.hpp"
@@ -221,8 +222,11 @@ std::optional<QString> LXGap::bracket() const
 {
     if (!holds(HOLDS_OPENING_BRACKET) || !holds(HOLDS_CLOSING_BRACKET))
         return std::nullopt;
-    std::optional<QString> content = LXGapMarkup::first_bracket_content(gap_text_);
-    if (!content || LXGapMarkup::stripped(*content).isEmpty())
+    const std::optional<LXGapParts::Bracket> found = LXGapParts::first_bracket(gap_text_);
+    if (!found)
+        return std::nullopt;
+    QString content = gap_text_.sliced(found->open + 1, found->close - found->open - 1);
+    if (LXGapMarkup::stripped(content).isEmpty())
         return std::nullopt;
     return content;
 }

@@ -62,6 +62,8 @@ public:
     void set_numbering(qint64 number) { numbering_ = number; }
 
     QString gap_text() const { return gap_text_; }
+    // The text of the gap's bracket hint, when it holds more than white space.
+    std::optional<QString> bracket() const;
 
 private:
     const LXGapSettings &settings() const { return settings_; }
@@ -69,7 +71,6 @@ private:
     bool is_multiple_choice(const LXGapSettings &settings);
     QString answers_text() const;
     QString first_answer() const;
-    std::optional<QString> bracket() const;
     QString hint_src_text(const LXGapSettings &settings) const;
     static bool is_choice_list(const QString &bracket);
     void preprocess(QStringView text);

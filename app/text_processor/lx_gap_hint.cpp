@@ -1,6 +1,7 @@
 #include "lx_gap_hint.hpp"
 
 #include "text_processor/lx_gap_markup.hpp"
+#include "text_processor/lx_gap_parts.hpp"
 #include "text_processor/lx_gap_settings.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 #include "text_processor/lx_obfuscator.hpp"
@@ -73,7 +74,7 @@ void LXGapHint::process(const LXGapSettings &settings, const Origin &origin, con
     const QStringList written = src_alternatives();
     QStringList options = spelled(written, settings, origin.place, spelling);
     if (is_alternatives()) {
-        const QList<bool> correct = correct_options(written, origin.answers);
+        const QList<bool> correct = LXGapParts::correct_options(written, origin.answers);
         QList<qsizetype> order;
         order.reserve(written.size());
         for (qsizetype i = 0; i < written.size(); ++i)
@@ -108,21 +109,6 @@ QStringList LXGapHint::spelled(const QStringList &options, const LXGapSettings &
             option = spelling.lowered(option, place);
     }
     return result;
-}
-
-// The options that are one of the answers written before the bracket; the first option when
-// none is.
-QList<bool> LXGapHint::correct_options(const QStringList &options, const QStringList &answers)
-{
-    QList<bool> correct(options.size(), false);
-    bool any = false;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        correct[i] = answers.contains(options[i]);
-        any = any || correct[i];
-    }
-    if (!any && !correct.isEmpty())
-        correct[0] = true;
-    return correct;
 }
 
 // The options: the source without credits marks, reduced to the text inside its last bracket

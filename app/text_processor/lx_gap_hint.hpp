@@ -55,7 +55,6 @@ private:
     static QStringList create_choice_fields(const QStringList &options);
     static QStringList spelled(const QStringList &options, const LXGapSettings &settings, const LXWordPlace &place,
                                const LXHintSpelling &spelling);
-    static QList<bool> correct_options(const QStringList &options, const QStringList &answers);
     QStringList obfuscate(const QStringList &options, const LXObfuscator &word_obfuscator) const;
 
     QString process_src_;

@@ -96,13 +96,6 @@ bool is_punctuation(char32_t point)
     return !ascii_alphanumeric && u_ispunct(UChar32(point));
 }
 
-// A character at which ICU ends a line.
-bool is_line_terminator(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 }  // namespace
 
 bool LXGapMarkup::may_be_non_ascii_space(QChar c)
@@ -116,7 +109,7 @@ bool LXGapMarkup::may_be_non_ascii_space(QChar c)
 
 bool LXGapMarkup::has_line_terminator(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), is_line_terminator);
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return is_line_terminator(c); });
 }
 
 QString LXGapMarkup::fold_white_space(const QString &text)
@@ -357,21 +350,6 @@ std::optional<QString> LXGapMarkup::last_bracket_content(const QString &text)
     if (open < 0)
         return std::nullopt;
     const qsizetype close = text.indexOf(u']', open + 1);
-    return text.sliced(open + 1, close - open - 1);
-}
-
-std::optional<QString> LXGapMarkup::first_bracket_content(const QString &text)
-{
-    if (!text.contains(u'['))
-        return std::nullopt;
-    if (has_line_terminator(text)) {
-        static const Regex bracket(QStringLiteral(".*?\\[(.*?)\\](.*)"));
-        return group_of_first_match(bracket, text, 1);
-    }
-    const qsizetype open = text.indexOf(u'[');
-    const qsizetype close = text.indexOf(u']', open + 1);
-    if (close < 0)
-        return std::nullopt;
     return text.sliced(open + 1, close - open - 1);
 }
 

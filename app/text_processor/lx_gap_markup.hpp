@@ -51,8 +51,6 @@ public:
     // Group 3 of the first match of "(.*)(\[(.*?)\])(.*)": inside the last "[" of a line that
     // has a "]" after it, up to the first such "]".
     static std::optional<QString> last_bracket_content(const QString &text);
-    // Group 1 of the first match of ".*?\[(.*?)\](.*)": inside the first "[" with a "]" after it.
-    static std::optional<QString> first_bracket_content(const QString &text);
     // The text without its markup: every bracket hint (a "[" up to the first "]" after it on its
     // line) and every credits mark ("(2cr)", also "(2 cr)") removed wherever it stands, the blanks
     // left on both sides of a removed piece folded to one, and the result stripped.
@@ -72,7 +70,12 @@ public:
             return (u >= 0x09 && u <= 0x0D) || u == 0x20;
         return may_be_non_ascii_space(c);
     }
-    // Whether the text holds a character at which ICU ends a line.
+    // Whether `c` is a character at which ICU ends a line, and whether the text holds one.
+    static bool is_line_terminator(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    }
     static bool has_line_terminator(QStringView text);
 
 private:

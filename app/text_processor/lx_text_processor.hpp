@@ -7,9 +7,9 @@
 // add to the output (LXOutputBudget). Its random choices are drawn from a source seeded by that
 // text and the settings that change the draw, so the preview, the printout and every export of a
 // document show one draw until the text or such a setting changes; a setting that only changes the
-// look (key, task, credits, fill, gap length, numbering) keeps it. Its class members are shared by
-// the whole program: the gap markup, the values of the enumerated settings, the whole-gap pattern
-// and the numbering function.
+// look (key, task, credits, fill, gap length, numbering) keeps it. Its class members name the
+// values of the enumerated settings and the numbering function, which the inspectors and the
+// exports read too; the gap markup is LXGapSyntax's and LXGapParts'.
 
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/text/icu_text.hpp"

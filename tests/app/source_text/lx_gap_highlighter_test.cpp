@@ -2,9 +2,9 @@
 // layout, read back from QTextLayout. The document's own character formats and undo history stay
 // untouched; edits of every kind recolour what they change before any block is highlighted.
 
-#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_source_syntax_highlighter.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include "formats/lx_color.hpp"
 
@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, Colours,
                                            LookCase{"MultipleChoice", "_house [a/b]_", "ggggggghkhhhg"},
                                            LookCase{"HintWithoutKey", "_house [hint]_", "ggggggghhhhhhg"},
                                            LookCase{"OnlyTheFirstHint", "_a [b] [c/d]_", "ggghhhggggggg"},
-                                           LookCase{"NoHintAcrossLines", "_a [b\nc]_", "ggggg|ggg"},
+                                           LookCase{"AHintAcrossLinesAsTheSheetReadsIt", "_a [b\nc]_", "ggghh|hhg"},
+                                           LookCase{"TheRightOptionIsTheKey", "_b [a/b]_", "ggghhhkhg"},
                                            LookCase{"EmptyKey", "_[/b]_", "ghhhhg"},
                                            LookCase{"GapAcrossLines", "x _one\ntwo_ y", "..gggg|gggg.."}),
                          [](const ::testing::TestParamInfo<LookCase> &info) { return std::string(info.param.name); });

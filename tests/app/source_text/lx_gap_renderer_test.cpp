@@ -1,8 +1,8 @@
 // Gap backgrounds come from the lines QTextLayout made: one rectangle per visual line of a gap,
 // however tall the lines are.
 
-#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_gap_renderer.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>

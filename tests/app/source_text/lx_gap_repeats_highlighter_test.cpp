@@ -1,8 +1,8 @@
 // Repeat tints: which places an answer of the gap at the caret tints, that they follow the text
 // as it is edited, and that arrowing through a gap does not search again.
 
-#include "formats/lx_text_attribute_table.hpp"
 #include "source_text/lx_gap_repeats_highlighter.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include "formats/lx_color.hpp"
 

@@ -5,9 +5,9 @@
 #include "source_text/lx_source_edit_chain.hpp"
 
 #include "editor_fixture.hpp"
-#include "formats/lx_text_attribute_table.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
 #include "platform/text/icu_text.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 #include "source_text/lx_text_statistics.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 

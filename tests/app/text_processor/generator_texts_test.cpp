@@ -199,8 +199,10 @@ TEST_F(GeneratorTexts, AGermanSheetCountsItsCreditsInGerman)
     const QMap<QString, QString> before = sheet(LXTextProcessor::HINT_BEFORE_TEXT);
     EXPECT_EQ(before.value("task_text"),
               QStringLiteral("Fülle die Lücken mit den folgenden Wörtern (Punkte insgesamt: 5)."));
-    EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(1\u00A0P.)")), 1) << before.value("gap_text").toStdString();
-    EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(2\u00A0P.)")), 2) << before.value("gap_text").toStdString();
+    EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(1\u00A0P.)")), 1)
+        << before.value("gap_text").toStdString();
+    EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(2\u00A0P.)")), 2)
+        << before.value("gap_text").toStdString();
     const QString behind = sheet(LXTextProcessor::HINT_BEHIND_GAPS).value("gap_text");
     EXPECT_TRUE(behind.contains(QStringLiteral("(laufen 2\u00A0P.)"))) << behind.toStdString();
     EXPECT_FALSE(behind.contains(QStringLiteral("cr)"))) << behind.toStdString();

@@ -2,6 +2,7 @@
 // characters that matter to the patterns, and on every character.
 
 #include "text_processor/lx_gap_markup.hpp"
+#include "text_processor/lx_gap_parts.hpp"
 
 #include "platform/text/icu_text.hpp"
 
@@ -60,8 +61,15 @@ TEST(LXGapMarkup, EveryOperationGivesWhatItsPatternGives)
     const QList<std::tuple<const char *, Group, Group>> groups = {
         {"last bracket", LXGapMarkup::last_bracket_content,
          [&](const QString &t) { return group_of(last_bracket, t, 3); }},
-        {"first bracket", LXGapMarkup::first_bracket_content,
-         [&](const QString &t) { return group_of(first_bracket, t, 1); }},
+        // The bracket as the generator reads it: in the text with its white space folded.
+        {"first bracket",
+         [](const QString &t) -> std::optional<QString> {
+             const auto bracket = LXGapParts::first_bracket(t);
+             return bracket ? std::optional(LXGapMarkup::fold_white_space(
+                                  t.sliced(bracket->open + 1, bracket->close - bracket->open - 1)))
+                            : std::nullopt;
+         },
+         [&](const QString &t) { return group_of(first_bracket, LXGapMarkup::fold_white_space(t), 1); }},
     };
     for (const bool line_ends : {false, true}) {
         for (const QString &text : random_texts(line_ends)) {

@@ -517,8 +517,8 @@ SheetOrders sheet_orders(const Exercise &exercise, const QSet<QString> &vocabula
 
 // The settings that change what is drawn or from what (the teacher's distractors, the number of
 // words drawn from the text, removing punctuation, which may leave a distractor empty, obfuscation,
-// scrambling, and the hint placement where it moves between choices and a word bank) draw anew. Every other setting only changes the look, and
-// leaves the word bank, the paragraph order and every choice's order as printed: a key printed
+// scrambling, and the hint placement where it moves between choices and a word bank) draw anew.
+// Every other setting only changes the look, and leaves the word bank, the paragraph order and every choice's order as printed: a key printed
 // after the sheets, or sheets printed with another task, fill, gap length or numbering, still fit
 // the sheets printed before. Every setting of the model is given another value in turn, so that a
 // setting added later is either part of the draw or keeps it.

@@ -4,7 +4,7 @@
 // touch keep their identity; and every character outside the reported change shows what it
 // showed before.
 
-#include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include "../text_processor/gap_rule_cases.hpp"
 #include "platform/foundation/invariants.hpp"
@@ -48,20 +48,53 @@ std::ostream &operator<<(std::ostream &out, const Expected &e)
                << e.hint.length << ") key(" << e.key.location << "," << e.key.length << ")";
 }
 
-// A fresh read: the gaps as the one pairing rule finds them, then what the patterns "\[.*?\]" in
-// the gap and "\[.*?/" in the hint find.
+// The gap's text with what folding its white space makes a blank ("\n", "\t", a run of white
+// space) blanked character by character: the generator reads the gap folded, and the positions
+// stay those of the text.
+QString blanked(const QString &gap)
+{
+    static const platform::text::Regex white_space(QStringLiteral("\\n|\\t|\\s\\s+"));
+    QString out = gap;
+    for (const platform::text::RegexMatch &match : white_space.findAll(gap))
+        out.replace(match.start, match.length(), QString(match.length(), u' '));
+    return out;
+}
+
+// The right option of the choice list [open, close) of `gap` as its stretch: the first option
+// that is one of the gap's answers, or the first; none when it is empty.
+Range right_option(const QString &gap, qsizetype open, qsizetype close)
+{
+    const QStringList answers = LXGap(gap).alternatives();
+    const QStringList options = gap.mid(open + 1, close - open - 1).split(u'/');
+    qsizetype right = 0;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (answers.contains(options[i].trimmed())) {
+            right = i;
+            break;
+        }
+    }
+    qsizetype start = open + 1;
+    for (qsizetype i = 0; i < right; ++i)
+        start += options[i].size() + 1;
+    return options[right].isEmpty() ? Range{-1, 0} : Range{start, options[right].size()};
+}
+
+// A fresh read: the gaps as the one pairing rule finds them, then what the pattern "\[.*?\]"
+// finds in the gap as the generator reads it, and in a choice list the right option.
 std::vector<Expected> reference(const QString &text)
 {
     static const platform::text::Regex hint_pattern(QStringLiteral("\\[.*?\\]"));
-    static const platform::text::Regex key_pattern(QStringLiteral("\\[.*?/"));
     std::vector<Expected> out;
     for (const LXGapSyntax::Span &span : LXGapSyntax::gap_spans(text)) {
         Expected e{{span.start, span.end - span.start}, {-1, 0}, {-1, 0}};
         const QString gap = text.mid(span.start, span.end - span.start);
-        if (const auto hint = hint_pattern.findFirst(gap)) {
+        if (const auto hint = hint_pattern.findFirst(blanked(gap))) {
             e.hint = {span.start + hint->start, hint->length()};
-            if (const auto key = key_pattern.findFirst(gap.mid(hint->start, hint->length())); key && key->length() > 2)
-                e.key = {e.hint.location + 1, key->length() - 2};
+            if (gap.mid(hint->start, hint->length()).contains(u'/')) {
+                const Range key = right_option(gap, hint->start, hint->end - 1);
+                if (key.length > 0)
+                    e.key = {span.start + key.location, key.length};
+            }
         }
         out.push_back(e);
     }

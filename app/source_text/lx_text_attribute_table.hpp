@@ -12,9 +12,9 @@
 //    O(log markers) and touches nothing else;
 //  - the gaps, each a pair of marker indices (paired by LXGapSyntax::closing_marker, the rule's
 //    form over marker positions: an opening marker closes at the first marker at least two
-//    characters on; a marker right behind it is part of the gap's text), plus the first hint in
-//    square brackets and its key (the characters between "[" and the first "/" in the hint) as
-//    offsets into the gap. Every gap has an identity of its own (its id), so "_a__a_" is two gaps with equal
+//    characters on; a marker right behind it is part of the gap's text), plus its bracket hint
+//    and key (the right option of a choice list) as LXGapParts reads them, as offsets into the
+//    gap. Every gap has an identity of its own (its id), so "_a__a_" is two gaps with equal
 //    text and different ids;
 //  - a revision, counted up at every edit, by which readers cache what they derive from it.
 //
@@ -43,6 +43,7 @@
 // it are given the text after the edit.
 
 #include "platform/text/text_range.hpp"
+#include "text_processor/lx_gap_parts.hpp"
 
 #include <QString>
 #include <cstdint>
@@ -57,14 +58,9 @@ public:
     using Range = platform::TextRange;
 
     // What a run of text shows: the gap's own colour, the hint colour with extra letter
-    // spacing, the key colour with an underline.
-    enum class RunKind : std::uint8_t { Gap, Hint, Key };
-    struct Run {
-        qsizetype start = 0;
-        qsizetype length = 0;
-        RunKind kind = RunKind::Gap;
-        friend bool operator==(const Run &, const Run &) = default;
-    };
+    // spacing, the key colour with an underline (read as LXGapParts reads every gap).
+    using RunKind = LXGapParts::RunKind;
+    using Run = LXGapParts::Run;
 
     // One gap as the readers see it: its id (stable while its markers and text stay), its whole
     // range (both markers included), and its hint and key ranges (length 0 when there is none).

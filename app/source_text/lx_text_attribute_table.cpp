@@ -1,4 +1,4 @@
-#include "formats/lx_text_attribute_table.hpp"
+#include "source_text/lx_text_attribute_table.hpp"
 
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
@@ -11,12 +11,6 @@ namespace {
 
 constexpr char16_t MARKER = u'_';
 constexpr std::int32_t NOT_SCANNED = -2;
-
-// The characters at which ICU's "." stops without the dot-all option.
-bool is_line_terminator(char16_t c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
 
 void append_markers(const QString &text, qsizetype from, qsizetype to, std::vector<qsizetype> &out)
 {
@@ -201,33 +195,21 @@ qsizetype LXTextAttributeTable::gap_count() const
 
 void LXTextAttributeTable::scan_hint(const GapEntry &gap, const QString &text) const
 {
-    // The first match of "\[.*?\]" in the gap's text, then "\[.*?/" inside it.
     gap.hint_offset = -1;
     gap.hint_length = 0;
     gap.key_offset = -1;
     gap.key_length = 0;
     const Range whole = gap_range(gap);
     const qsizetype end = std::min(whole.end(), text.size());
-    for (qsizetype i = whole.location; i < end; ++i) {
-        if (text[i] != u'[')
-            continue;
-        qsizetype slash = -1;
-        for (qsizetype j = i + 1; j < end; ++j) {
-            const char16_t c = text[j].unicode();
-            if (is_line_terminator(c))
-                break;
-            if (c == u'/' && slash < 0)
-                slash = j;
-            if (c == u']') {
-                gap.hint_offset = std::int32_t(i - whole.location);
-                gap.hint_length = std::int32_t(j + 1 - i);
-                if (slash >= 0 && slash > i + 1) {
-                    gap.key_offset = std::int32_t(i + 1 - whole.location);
-                    gap.key_length = std::int32_t(slash - i - 1);
-                }
-                return;
-            }
-        }
+    const std::optional<LXGapParts::Bracket> bracket =
+        LXGapParts::first_bracket(QStringView(text).sliced(whole.location, end - whole.location), true);
+    if (!bracket)
+        return;
+    gap.hint_offset = std::int32_t(bracket->open);
+    gap.hint_length = std::int32_t(bracket->close + 1 - bracket->open);
+    if (bracket->has_key()) {
+        gap.key_offset = std::int32_t(bracket->key_start);
+        gap.key_length = std::int32_t(bracket->key_end - bracket->key_start);
     }
 }
 
@@ -444,28 +426,19 @@ std::vector<LXTextAttributeTable::Run> LXTextAttributeTable::runs_in(const QStri
                                                                      qsizetype to) const
 {
     std::vector<Run> runs;
-    auto add = [&](qsizetype start, qsizetype end, RunKind kind) {
-        start = std::max(start, from);
-        end = std::min(end, to);
-        if (start < end)
-            runs.push_back({start, end - start, kind});
-    };
     const auto [first, last] = gaps_overlapping(from, to);
     for (qsizetype i = first; i < last; ++i) {
         const GapInfo info = gap(i, text);
-        if (!info.has_hint) {
-            add(info.range.location, info.range.end(), RunKind::Gap);
-            continue;
+        std::optional<LXGapParts::Bracket> bracket;
+        if (info.has_hint) {
+            bracket = LXGapParts::Bracket{info.hint.location, info.hint.end() - 1, info.hint.location + 1,
+                                          info.hint.location + 1};
+            if (info.has_key) {
+                bracket->key_start = info.key.location;
+                bracket->key_end = info.key.end();
+            }
         }
-        add(info.range.location, info.hint.location, RunKind::Gap);
-        if (info.has_key) {
-            add(info.hint.location, info.key.location, RunKind::Hint);
-            add(info.key.location, info.key.end(), RunKind::Key);
-            add(info.key.end(), info.hint.end(), RunKind::Hint);
-        } else {
-            add(info.hint.location, info.hint.end(), RunKind::Hint);
-        }
-        add(info.hint.end(), info.range.end(), RunKind::Gap);
+        LXGapParts::append_runs(info.range.location, info.range.end(), bracket, from, to, runs);
     }
     return runs;
 }
