@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layering check fails on a wrong-way include: in a scratch copy of app/ and lib/ (a git
 repository with every file added), each planted file below is left out of git's index and must
-fail the check with its file or the folders of its cycle named; the copy as it is passes.
+fail the check with its file or the folders of its cycle named; the copy as it is passes. The
+check runs with this interpreter (a shim on the PATH may take longer than the check).
 
 usage: check_layers_test.py SOURCE_DIR [CHECK]   (CHECK: the check to run, by default the one here)
 """
@@ -33,18 +34,28 @@ PLANTED = [
 
 
 def run_check(check, repo):
-    result = subprocess.run([check, repo], capture_output=True, text=True)
+    result = subprocess.run([sys.executable, check, repo], capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
 
-def expect(check, repo, status, text, what):
-    got, output = run_check(check, repo)
+def expect(output, got, status, text, what):
     if got == status and text in output:
         print(f"ok: {what}")
         return True
     print(f'FAIL: {what}: exit {got}, expected {status} with "{text}"')
     print("".join(f"  {line}\n" for line in output.splitlines()))
     return False
+
+
+def plant(repo, batch):
+    """Writes the batch's files, each left out of git's index."""
+    for _, path, header, _ in batch:
+        planted = os.path.join(repo, path)
+        with open(planted, "w") as file:
+            file.write(f'#pragma once\n#include "{header}"\n')
+        untracked = subprocess.run(["git", "-C", repo, "ls-files", "--others", "--", path],
+                                   capture_output=True, text=True, check=True).stdout.strip()
+        assert untracked == path, f"{path} should lie outside git's index"
 
 
 def main():
@@ -56,16 +67,19 @@ def main():
             shutil.copytree(os.path.join(source, area), os.path.join(repo, area), ignore=shutil.ignore_patterns("__pycache__"))
         subprocess.run(["git", "init", "-q", repo], check=True)
         subprocess.run(["git", "-C", repo, "add", "-A"], check=True)
-        passed &= expect(check, repo, 0, "every include stays in its layer", "the tree as it is")
-        for what, path, header, text in PLANTED:
-            planted = os.path.join(repo, path)
-            with open(planted, "w") as file:
-                file.write(f'#pragma once\n#include "{header}"\n')
-            untracked = subprocess.run(["git", "-C", repo, "ls-files", "--others", "--", path],
-                                       capture_output=True, text=True, check=True).stdout.strip()
-            assert untracked == path, f"{path} should lie outside git's index"
-            passed &= expect(check, repo, 1, text, f"{what} (not added to git)")
-            os.remove(planted)
+        got, output = run_check(check, repo)
+        passed &= expect(output, got, 0, "every include stays in its layer", "the tree as it is")
+        # The wrong-way includes are named each by its own file and line, so they are planted together;
+        # the cycle is planted alone, as another plant could close a cycle through the same folders.
+        wrong_way = [planted for planted in PLANTED if "cycle" not in planted[3]]
+        cycles = [planted for planted in PLANTED if "cycle" in planted[3]]
+        for batch in (wrong_way, cycles):
+            plant(repo, batch)
+            got, output = run_check(check, repo)
+            for what, path, _, text in batch:
+                passed &= expect(output, got, 1, text, f"{what} (not added to git)")
+            for _, path, _, _ in batch:
+                os.remove(os.path.join(repo, path))
     return 0 if passed else 1
 
 
