@@ -43,6 +43,22 @@ for main in origin/main main; do
 done
 
 patterns=('*.cpp' '*.hpp' '*.h' '*.cc')
+
+# The C++ files git does not track yet and does not ignore, except those of a build tree in the
+# source folder (`cmake -B b` makes one that .gitignore cannot know): what the build generates is
+# not ours to format.
+new_sources() {
+  local trees=() tree file
+  while IFS= read -r tree; do
+    trees+=("$(dirname "$tree")/")
+  done < <(git ls-files --others --exclude-standard -- CMakeCache.txt '*/CMakeCache.txt')
+  while IFS= read -r file; do
+    for tree in "${trees[@]}"; do
+      [[ $tree != ./ && $file == "$tree"* ]] && continue 2
+    done
+    echo "$file"
+  done < <(git ls-files --others --exclude-standard -- "${patterns[@]}")
+}
 declare -A ranges=()
 ((changed)) && [[ -z $base ]] && base=$(git rev-parse HEAD)
 if [[ -z $base || ($base == "$(git rev-parse HEAD)" && $changed == 0) ]]; then
@@ -50,7 +66,7 @@ if [[ -z $base || ($base == "$(git rev-parse HEAD)" && $changed == 0) ]]; then
   files=()
   while IFS= read -r file; do
     [[ -n $file && -f $file ]] && files+=("$file")
-  done < <(git ls-files --cached --others --exclude-standard -- "${patterns[@]}")
+  done < <(git ls-files --cached -- "${patterns[@]}"; new_sources)
   if ((fix)); then
     printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 "$clang_format" --style=file -i
   elif ! printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 "$clang_format" --style=file --dry-run -Werror; then
@@ -77,7 +93,7 @@ else
   # New files not yet added: every line.
   while IFS= read -r new; do
     [[ -n $new ]] && ranges[$new]+=" --lines=1:$(($(wc -l <"$new") + 1))"
-  done < <(git ls-files --others --exclude-standard -- "${patterns[@]}")
+  done < <(new_sources)
 fi
 
 failed=()

@@ -58,8 +58,10 @@ expect 1 "main after a merge, the old unformatted line still there"
 "$check" --fix "$repo" >/dev/null
 git commit -qam "the tree formatted"
 expect 0 "main formatted as a whole"
+mkdir -p b/gen && touch b/CMakeCache.txt && printf 'int  made( ){ return 4; }\n' >b/gen/made.cpp
+expect 0 "main with a build tree in the source folder (cmake -B b), its generated files not ours"
 printf 'int fresh( ){ return 3; }\n' >fresh.cpp
-expect 1 "main with an unformatted new file"
+expect 1 "main with an unformatted new file beside a build tree"
 
 echo "format check: $passes cases right, $failures wrong"
 ((failures == 0))
