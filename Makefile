@@ -18,6 +18,9 @@ ifneq ($(CCACHE),)
 LAUNCHER_FLAGS = -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE)
 endif
 BENCH_DIR ?= build-release
+# How long `make bench` edits the 200-page document in the real program while it reads the
+# resident memory (bench/measure_edit_memory.sh; 600 for the ten-minute session).
+EDIT_SESSION_SECONDS ?= 60
 PACKAGE_DIR ?= build-package
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -90,6 +93,7 @@ bench: | $(DEPS_STAMP)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target kestro_bench kestro-tag-eval kestro kestro-bench-package
 	$(BENCH_DIR)/bin/kestro_bench --benchmark_format=json --benchmark_out=$(BENCH_DIR)/bench.json --benchmark_out_format=json
 	bench/measure_memory.sh $(BENCH_DIR)
+	bench/measure_edit_memory.sh $(BENCH_DIR) 200 $(EDIT_SESSION_SECONDS)
 	@rm -f $(BENCH_DIR)/tagger-eval.txt; for lang in de en; do \
 	  if ls $(UD_DIR)/$$lang*.conllu >/dev/null 2>&1; then \
 	    $(BENCH_DIR)/bin/kestro-tag-eval --folds 5 --pool $(UD_DIR)/$$lang*.conllu | tee -a $(BENCH_DIR)/tagger-eval.txt; \

@@ -26,11 +26,13 @@
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <unicode/brkiter.h>
 
@@ -269,6 +271,32 @@ void BM_ResizeWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ResizeWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Two lines pasted at the very start, the editor idle again, again and again: each paste a step of
+// the undo history. The counter is what the heap holds more after a paste (in KB): what the step
+// and the editor keep of it, which must not grow with the text (bench/measure_edit_memory.sh reads
+// the same in the real program).
+void BM_PasteAtTop(benchmark::State &state)
+{
+    EditorWindow window(editorText());
+    if (!window.ok())
+        return state.SkipWithError("no document window");
+    QApplication::clipboard()->setText(QStringLiteral("Zwei Zeilen oben,\nund noch eine.\n"));
+    auto held = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return double(heap.uordblks + heap.hblkhd);
+    };
+    const double before = held();
+    for (auto _ : state) {
+        window.setCaret(0);
+        window.view()->paste();
+        window.document->undoManager()->closeEventGroup();
+        idle();
+    }
+    state.counters["kb_held_per_paste"] =
+        benchmark::Counter((held() - before) / 1024, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PasteAtTop)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Every noun of the 200 pages gapped as one undoable edit, the editor idle again; undone untimed.
 void BM_WordClassGapping(benchmark::State &state)

@@ -1,28 +1,17 @@
 #include "document/lx_text_undo_bridge.hpp"
 
 #include <algorithm>
-#include <optional>
 
 using Excerpt = platform::TextStorage::Excerpt;
 
 // How to bring the text back from after an edit to before it: the text between the first `prefix`
-// and the last `suffix` characters becomes `middle`. A whole-text replacement holds the whole text
-// from before until it is through; a typing run grows its record with each edit it reports.
+// and the last `suffix` characters becomes `middle`. A whole-text replacement takes the part that
+// differs before it changes anything; a typing run grows its record with each edit it reports.
 struct LXTextUndoBridge::TextRecord {
-    std::optional<Excerpt> before;
     qsizetype prefix = 0;
     qsizetype suffix = 0;
     Excerpt middle;
     bool spans_edit = false;  // of a typing run: whether an edit has been reported yet
-
-    void make_compact(const Excerpt &after)
-    {
-        const platform::TextStorage::Difference same = platform::TextStorage::difference(*before, after);
-        prefix = same.prefix;
-        suffix = same.suffix;
-        middle = before->sliced(prefix, before->plain.size() - suffix);
-        before.reset();
-    }
 
     // `removed` characters at `position` of the storage's text give way to `added`; the storage
     // still holds the text from before. The record's range grows to take in the edit: what the
@@ -86,14 +75,27 @@ void LXTextUndoBridge::apply_unrecorded(const QString &text)
     storage_.endTypingRun();
 }
 
+// The storage changes only the part of its text that differs from `text`, the rest keeping its
+// characters and line ends, so the step holds that part as it was. Taken before the change and
+// without a copy of the whole text: a copy would share the storage's characters, and the change
+// would then copy them once more instead of editing them in place.
 void LXTextUndoBridge::replace_text(const QString &text)
 {
-    auto record = std::make_shared<TextRecord>();
     finish_pending_record();
-    record->before = storage_.snapshot();
+    const std::shared_ptr<TextRecord> record = record_of_replacement(text);
     apply_unrecorded(text);
-    record->make_compact(storage_.snapshot());
     register_record(record);
+}
+
+std::shared_ptr<LXTextUndoBridge::TextRecord> LXTextUndoBridge::record_of_replacement(const QString &text) const
+{
+    auto record = std::make_shared<TextRecord>();
+    const QString now = storage_.plainString();
+    const platform::TextStorage::Difference same = platform::TextStorage::difference(now, text);
+    record->prefix = same.prefix;
+    record->suffix = same.suffix;
+    record->middle = storage_.excerpt(int(same.prefix), int(now.size() - same.suffix));
+    return record;
 }
 
 void LXTextUndoBridge::end_typing_run()

@@ -8,8 +8,9 @@
 // before it takes it in, and the step keeps, from the text before the entry, the part that the
 // edits of its run have reached so far: a keystroke costs what it changes, not the whole text.
 //
-// Whole-text replacements (a rewrite of the text tools) are one step each; a preview replaces the
-// text with none; loading a text records nothing.
+// Whole-text replacements (a rewrite of the text tools) are one step each, which takes the part of
+// the text that differs before the text changes; a preview replaces the text with none; loading a
+// text records nothing.
 //
 // Each step holds the excerpt of the text it puts back: the replaced characters with the very line
 // ends of their breaks, so an undone deletion of a CRLF brings back that CRLF, not the line end of
@@ -49,6 +50,8 @@ private:
     struct TextRecord;
     void text_edit_started();
     void text_edit_arriving(int position, int removed, int added);
+    // The step that brings the text back from `text` to the text now.
+    std::shared_ptr<TextRecord> record_of_replacement(const QString &text) const;
     void register_record(const std::shared_ptr<TextRecord> &record);
     void perform(const TextRecord &record);
     void finish_pending_record();

@@ -1,6 +1,6 @@
 #include "window/lx_window_preview.hpp"
 
-#include "base/lx_document_interface.hpp"
+#include "document/lx_kestro_document.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "window/lx_preview_updater.hpp"
@@ -24,6 +24,7 @@ void LXWindowPreview::set_controller(std::unique_ptr<LXPreviewTextviewController
 void LXWindowPreview::follow(LXKestroDocument &document)
 {
     updater_ = std::make_unique<LXPreviewUpdater>(document, window_);
+    text_ = document.text_storage();
 }
 
 bool LXWindowPreview::is_current() const
@@ -46,10 +47,9 @@ void LXWindowPreview::fill(const LXTextProcessor::Exercise &sections)
 
 std::optional<LXWindowPreview::Source> LXWindowPreview::source_now() const
 {
-    LXDocumentInterface *doc = window_.document();
-    if (!doc || !updater_)
+    if (!window_.document() || !updater_ || !text_)
         return std::nullopt;
-    return Source{doc->source_string(), updater_->settings_revision()};
+    return Source{text_->revision(), updater_->settings_revision()};
 }
 
 QTextDocument *LXWindowPreview::current_preview()

@@ -3,10 +3,13 @@
 // the exports take of it.
 //
 // The preview is regenerated only when what it was made from changed: the document's text or its
-// exercise settings (the preview updater's revision, kept here). A switch back to an unchanged
-// document shows the preview as it was built, its random choices (word bank order,
-// multiple-choice order) kept. Printing and the exports take the preview only while it is of the
-// document as it is now; otherwise they set the exercise in type apart, with the same draw.
+// exercise settings. Both are known by their revisions (the text storage's, and the preview
+// updater's for the settings), not by copies: a copy of the text kept here would share the
+// storage's characters, and the next keystroke in the source would copy the whole text. A switch
+// back to a document unchanged since shows the preview as it was built, its random choices (word
+// bank order, multiple-choice order) kept. Printing and the exports take the preview only while it
+// is of the document as it is now; otherwise they set the exercise in type apart, with the same
+// draw.
 //
 // It knows its window through the window's interface only: the document it was built from and,
 // for its updater, the mode and the regeneration.
@@ -24,6 +27,10 @@ class LXPreviewTextviewController;
 class LXPreviewUpdater;
 class LXWindowControllerInterface;
 class QTextDocument;
+
+namespace platform {
+class TextStorage;
+}
 
 class LXWindowPreview : public QObject, public LXExportResponder::PreviewProvider {
     Q_OBJECT
@@ -56,9 +63,9 @@ signals:
     void changes_changed();
 
 private:
-    // What a preview is made from: the text and the settings revision of that moment.
+    // What a preview is made from: the revisions of the text and the settings of that moment.
     struct Source {
-        QString text;
+        quint64 text_revision = 0;
         quint64 settings_revision = 0;
         bool operator==(const Source &) const = default;
     };
@@ -68,6 +75,7 @@ private:
     LXWindowControllerInterface &window_;
     std::unique_ptr<LXPreviewTextviewController> controller_;
     std::unique_ptr<LXPreviewUpdater> updater_;
+    QPointer<platform::TextStorage> text_;  // the followed document's
     // What the preview shows was made from, and the preview's document it was written into; none
     // while it shows nothing of the document. Text put into the preview by anyone else shows in
     // another document.

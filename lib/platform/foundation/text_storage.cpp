@@ -239,6 +239,7 @@ int TextStorage::length() const
 
 void TextStorage::setString(const QString &text)
 {
+    ++revision_;
     recordLineEnds(text);
     exact_ = text;
     exactIsCurrent_ = true;
@@ -442,6 +443,7 @@ void TextStorage::replaceInText(qsizetype from, qsizetype removed, QStringView i
     const auto inside = std::size_t(QStringView(piece).count(u'\n'));
     forgetExactString();
     plain_.replace(from, removed, piece);
+    ++revision_;
     if (before + wasInside > lineEnds_.size())  // cannot happen while the record is in step
         lineEnds_.resize(before + wasInside, LineEnd::Lf);
     spliceLineEnds(before, wasInside, inside);
@@ -592,42 +594,57 @@ TextStorage::LineEnd TextStorage::lineEndForNewBreak(std::size_t at) const
     return LineEnd::Lf;
 }
 
+// A change of formats alone (QTextDocument reports its range as replaced by itself) is no edit:
+// the text, its line ends and its revision stay as they are, and nobody hears of an edit, so an
+// undo step that is still growing does not take in a range the user never changed (setting the
+// paragraph style of the whole text would have it hold the whole text).
 void TextStorage::editorContentsChanged(int position, int removed, int added)
 {
     if (replacingAll_)
         return;
-    announceEdit(position, removed, added);
-    forgetExactString();
-    if (editedPlain_ && editedPlain_->size() == length())
+    if (editedPlain_ && editedPlain_->size() == length()) {
+        announceEdit(position, removed, added);
+        forgetExactString();
         plain_ = *editedPlain_;
-    else
-        updatePlainText(position, removed, added);
+    } else {
+        const Report report = reportOf(position, removed, added);
+        if (report.removed == report.added && plain_.size() == length() &&
+            editor_->reads(int(report.from), QStringView(plain_).sliced(report.from, report.removed)))
+            return;
+        const QString inserted =
+            report.added > 0 ? editor_->plainText(int(report.from), int(report.from + report.added)) : QString();
+        announceEdit(position, removed, added);
+        forgetExactString();
+        updatePlainText(report, inserted);
+    }
     updateLineEnds(position, added);
-}
-
-// The report clamped to the texts before and after, as updatePlainText takes it.
-void TextStorage::announceEdit(int position, int removed, int added)
-{
-    const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
-    const qsizetype removedCount = std::clamp<qsizetype>(removed, 0, plain_.size() - from);
-    const qsizetype addedCount = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(length() - from, 0));
-    inStepUpTo_ = from;
-    emit editorEditArriving(int(from), int(removedCount), int(addedCount));
-    inStepUpTo_ = -1;
+    ++revision_;
 }
 
 // QTextDocument's ranges may reach into the paragraph separator that ends every document, which
-// the plain text does not hold; they are clamped to the text. Should a report ever fail to add
-// up, the text is taken from the document afresh.
-void TextStorage::updatePlainText(int position, int removed, int added)
+// the plain text does not hold; they are clamped to the texts before and after.
+TextStorage::Report TextStorage::reportOf(int position, int removed, int added) const
 {
-    const qsizetype newLength = length();
-    const qsizetype from = std::clamp<qsizetype>(position, 0, plain_.size());
-    const qsizetype removedCount = std::clamp<qsizetype>(removed, 0, plain_.size() - from);
-    const qsizetype addedCount = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(newLength - from, 0));
-    const QString inserted = addedCount > 0 ? editor_->plainText(int(from), int(from + addedCount)) : QString();
-    plain_.replace(from, removedCount, inserted);
-    if (plain_.size() != newLength)
+    Report report;
+    report.from = std::clamp<qsizetype>(position, 0, plain_.size());
+    report.removed = std::clamp<qsizetype>(removed, 0, plain_.size() - report.from);
+    report.added = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(length() - report.from, 0));
+    return report;
+}
+
+void TextStorage::announceEdit(int position, int removed, int added)
+{
+    const Report report = reportOf(position, removed, added);
+    inStepUpTo_ = report.from;
+    emit editorEditArriving(int(report.from), int(report.removed), int(report.added));
+    inStepUpTo_ = -1;
+}
+
+// Should a report ever fail to add up, the text is taken from the document afresh.
+void TextStorage::updatePlainText(const Report &report, const QString &inserted)
+{
+    plain_.replace(report.from, report.removed, inserted);
+    if (plain_.size() != length())
         plain_ = editor_->plainText();
 }
 

@@ -81,6 +81,9 @@ public:
         virtual int paragraphBreaks() const = 0;
         virtual int breaksBefore(int position) const = 0;
         virtual int breaksWithin(int from, int to) const = 0;
+        // Whether the editor's text from `from` on reads `text` (in plain form), paragraph by
+        // paragraph, without a copy of the whole range.
+        virtual bool reads(int from, QStringView text) const = 0;
         // Replaces the whole text, clearing its own undo history.
         virtual void setPlainText(const QString &text) = 0;
         // Replaces the characters from `from` to `to` by `text`: one edit.
@@ -100,12 +103,17 @@ public:
     void attachEditor(Editor *editor);
     bool hasEditor() const { return editor_ != nullptr; }
     Editor *editor() const { return editor_; }
-    // The editor's report of a change: `removed` characters at `position` gave way to `added`.
+    // The editor's report of a change: `removed` characters at `position` gave way to `added`. A
+    // change of formats alone (the range replaced by the same characters) changes nothing here.
     void editorContentsChanged(int position, int removed, int added);
 
     QString string() const;
     QString plainString() const;
     int length() const;  // of plainString()
+    // Goes up with every change of plainString(), never with a change of formats alone. Whoever
+    // keeps what it made of the text compares this instead of keeping a copy: a kept copy shares
+    // the storage's characters, and the next edit would copy them all instead of editing in place.
+    quint64 revision() const { return revision_; }
 
     // Replaces the whole text. The editor's own undo history is reset; nothing is recorded.
     void setString(const QString &text);
@@ -156,15 +164,22 @@ signals:
     void stringReset();
     // An edit of the editor, sent before the storage takes it in, so that the storage still holds
     // the text from before: `removed` characters at `position` give way to `added` (plainString
-    // offsets, within the text before and after).
+    // offsets, within the text before and after). Never sent for a change of formats alone.
     void editorEditArriving(int position, int removed, int added);
 
 private:
     static QStringView textOf(LineEnd lineEnd);
     static LineEnd lineEndOf(QChar breakCharacter);
 
+    // An editor's report of a change, clamped to the texts before and after it.
+    struct Report {
+        qsizetype from = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+    };
+    Report reportOf(int position, int removed, int added) const;
     void announceEdit(int position, int removed, int added);
-    void updatePlainText(int position, int removed, int added);
+    void updatePlainText(const Report &report, const QString &inserted);
     void updateLineEnds(int position, int added);
     void replaceInText(qsizetype from, qsizetype removed, QStringView inserted);
     void spliceLineEnds(std::size_t before, std::size_t wasInside, std::size_t inside);
@@ -190,6 +205,7 @@ private:
     mutable bool exactIsCurrent_ = true;
     bool replacingAll_ = false;
     const QString *editedPlain_ = nullptr;  // the plain text an edit of replacePlainString makes
+    quint64 revision_ = 0;
 };
 
 }  // namespace platform

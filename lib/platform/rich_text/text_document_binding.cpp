@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -86,6 +88,29 @@ int TextDocumentBinding::breaksWithin(int from, int to) const
             ++count;
     }
     return count;
+}
+
+bool TextDocumentBinding::reads(int from, QStringView text) const
+{
+    qsizetype at = 0;
+    int position = from;
+    for (QTextBlock block = document_->findBlock(from); block.isValid(); block = block.next()) {
+        const QString paragraph = block.text();
+        const qsizetype offset = position - block.position();
+        const qsizetype count = std::min(paragraph.size() - offset, text.size() - at);
+        if (offset < 0 || count < 0 || QStringView(paragraph).sliced(offset, count) != text.sliced(at, count))
+            return false;
+        at += count;
+        position += int(count);
+        if (at == text.size())
+            return true;
+        // The paragraph's end: a break, unless it is the one that closes the document.
+        if (text[at] != u'\n' || !block.next().isValid())
+            return false;
+        ++at;
+        ++position;
+    }
+    return at == text.size();
 }
 
 void TextDocumentBinding::setPlainText(const QString &text)

@@ -29,6 +29,7 @@ public:
     int paragraphBreaks() const override;
     int breaksBefore(int position) const override;
     int breaksWithin(int from, int to) const override;
+    bool reads(int from, QStringView text) const override;
     void setPlainText(const QString &text) override;
     void replace(int from, int to, const QString &text) override;
     void replaceStretches(const std::vector<TextStorage::Stretch> &stretches, const QString &text) override;

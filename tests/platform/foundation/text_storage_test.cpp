@@ -157,6 +157,36 @@ TEST(TextStorage, SetStringResetsTheDocumentsOwnHistory)
     EXPECT_EQ(platform::textDocumentOf(storage), document);
 }
 
+// Setting the paragraph style of the whole text is reported as every character replaced by
+// itself; taken as an edit, an undo step still open would take in the whole text.
+TEST(TextStorage, AFormatChangeIsNoEdit)
+{
+    TextStorage storage;
+    storage.setString(QStringLiteral("Erste Zeile\r\nzweite Zeile\r\ndritte"));
+    QTextDocument *document = platform::textDocumentOf(storage);
+    QTextCursor cursor(document);
+    cursor.insertText(QStringLiteral("Neu "));
+    const quint64 revision = storage.revision();
+    int edits = 0;
+    QObject::connect(&storage, &TextStorage::editorEditArriving, [&edits] { ++edits; });
+
+    QTextCursor whole(document);
+    whole.select(QTextCursor::Document);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    whole.setBlockFormat(spaced);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    whole.mergeCharFormat(bold);
+
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(storage.revision(), revision);
+    EXPECT_EQ(storage.string(), QStringLiteral("Neu Erste Zeile\r\nzweite Zeile\r\ndritte"));
+    cursor.insertText(QStringLiteral("x"));
+    EXPECT_EQ(edits, 1);
+    EXPECT_GT(storage.revision(), revision);
+}
+
 TEST(TextStorage, EndTypingRunStartsANewUndoEntry)
 {
     TextStorage storage;
