@@ -10,7 +10,7 @@
 // run. The layout has laid out the whole text before the count starts, so its later work is only
 // that of the edited paragraphs.
 
-#include "window_test_support.hpp"
+#include "../window/window_test_support.hpp"
 
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
