@@ -40,6 +40,15 @@ public:
     bool contains(Symbol symbol) const { return mayContain(symbol) && find(symbol) != nullptr; }
     // Replaces symbol by the expression `row`; returns whether the row held the symbol.
     bool substitute(Symbol symbol, const Row &row);
+    // Gives every symbol the id `renumbered(symbol)` returns; the new ids must keep the old ones'
+    // order, so that the cells stay sorted.
+    template <typename Renumbered>
+    void renumber(const Renumbered &renumbered)
+    {
+        for (Cell &cell : cells_)
+            cell.symbol = renumbered(cell.symbol);
+        recomputeMask();
+    }
 
 private:
     // A superset of the symbols in the row, one bit per id modulo 64: most rows are told apart

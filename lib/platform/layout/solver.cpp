@@ -72,6 +72,7 @@ bool Solver::removeConstraint(const Constraint &constraint)
     removeConstraintEffects(entry.constraint, entry.tag);
     removeMarker(entry.tag.marker);
     optimize();
+    renumberSymbolsIfSparse();
     return true;
 }
 
@@ -156,6 +157,7 @@ void Solver::reset()
     levels_.clear();
     artificial_.reset();
     nextId_ = 1;
+    renumberedAt_ = 0;
 }
 
 // ---- building rows -------------------------------------------------------------------------
@@ -347,6 +349,82 @@ void Solver::removeMarkerEffects(Symbol marker, double strength)
         level->insert(*row, -1.0);
     else
         level->insert(marker, -1.0);
+}
+
+// ---- symbol ids ----------------------------------------------------------------------------
+
+// Every constraint that comes in gets new symbols, and the ids of those that go are not taken
+// back. A layout takes its container's edit variable out and puts it in again at another strength
+// at every pass (its size hint, its least size, its frames), so the ids would count up without
+// end, and the row index by id with them. Once the ids made since the last renumbering outnumber
+// the symbols that can still be in use, the symbols in use are numbered afresh from 1: in the
+// same order, so that rows stay sorted and every choice made by id (Bland's rule, ties) is the
+// same as before.
+void Solver::renumberSymbolsIfSparse()
+{
+    const std::size_t inUse = variables_.size() + 2 * constraints_.size();
+    if (nextId_ - renumberedAt_ > std::max<std::size_t>(inUse, 1024))
+        renumberSymbols();
+}
+
+void Solver::renumberSymbols()
+{
+    std::vector<std::uint32_t> ids;  // of the symbols in use, ascending
+    const auto note = [&ids](Symbol symbol) {
+        if (symbol.isValid())
+            ids.push_back(symbol.id);
+    };
+    const auto noteRow = [&note](const Row &row) {
+        for (const Row::Cell &cell : row.cells())
+            note(cell.symbol);
+    };
+    for (const BasicRow &basicRow : rows_) {
+        note(basicRow.basic);
+        noteRow(basicRow.row);
+    }
+    for (const Level &level : levels_)
+        noteRow(level.row);
+    for (const auto &[id, entry] : variables_)
+        note(entry.symbol);
+    for (const auto &[id, entry] : constraints_) {
+        note(entry.tag.marker);
+        note(entry.tag.other);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+    const auto renumbered = [&ids](Symbol symbol) {
+        if (symbol.isValid())
+            symbol.id = std::uint32_t(std::lower_bound(ids.begin(), ids.end(), symbol.id) - ids.begin()) + 1;
+        return symbol;
+    };
+    const auto renumberTag = [&renumbered](Tag &tag) {
+        tag.marker = renumbered(tag.marker);
+        tag.other = renumbered(tag.other);
+    };
+    for (BasicRow &basicRow : rows_) {
+        basicRow.basic = renumbered(basicRow.basic);
+        basicRow.row.renumber(renumbered);
+    }
+    for (Level &level : levels_)
+        level.row.renumber(renumbered);
+    for (auto &[id, entry] : variables_)
+        entry.symbol = renumbered(entry.symbol);
+    for (auto &[id, entry] : constraints_)
+        renumberTag(entry.tag);
+    for (auto &[id, entry] : edits_)
+        renumberTag(entry.tag);
+    // Rows once found infeasible; the rows of symbols no longer in use are gone.
+    std::erase_if(infeasibleRows_,
+                  [&ids](Symbol symbol) { return !std::binary_search(ids.begin(), ids.end(), symbol.id); });
+    for (Symbol &symbol : infeasibleRows_)
+        symbol = renumbered(symbol);
+
+    rowIndex_ = std::vector<int>(ids.size() + 1, -1);  // a new vector: assign would keep the capacity
+    for (int i = 0; i < int(rows_.size()); ++i)
+        rowIndex_[rows_[i].basic.id] = i;
+    nextId_ = std::uint32_t(ids.size()) + 1;
+    renumberedAt_ = nextId_;
 }
 
 // ---- pivoting ------------------------------------------------------------------------------

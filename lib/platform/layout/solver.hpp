@@ -105,6 +105,9 @@ private:
     int leavingRow(Symbol entering) const;
     int markerLeavingRow(Symbol marker) const;
 
+    void renumberSymbolsIfSparse();
+    void renumberSymbols();
+
     void removeConstraintEffects(const Constraint &constraint, const Tag &tag);
     void removeMarkerEffects(Symbol marker, double strength);
 
@@ -117,6 +120,7 @@ private:
 
     std::vector<BasicRow> rows_;
     std::vector<int> rowIndex_;  // by symbol id: the row index of a basic symbol, else -1
+    std::uint32_t renumberedAt_ = 0;  // nextId_ after the last renumbering
     std::unordered_map<const void *, ConstraintEntry> constraints_;
     std::unordered_map<const void *, VariableEntry> variables_;
     std::unordered_map<const void *, EditInfo> edits_;

@@ -11,6 +11,7 @@
 // that of the edited paragraphs.
 
 #include "../window/window_test_support.hpp"
+#include "heap_in_use.hpp"
 
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
@@ -31,18 +32,6 @@
 #include <string>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define EDIT_MEMORY_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define EDIT_MEMORY_UNDER_ASAN 1
-#endif
-#endif
-
-#ifndef EDIT_MEMORY_UNDER_ASAN
-#include <malloc.h>
-#endif
-
 // The heap's own counts. While `counting`, every request (malloc, calloc, realloc, and operator
 // new, which asks malloc) of at least `large_from` bytes is counted in `large`: under
 // AddressSanitizer through its hooks, otherwise by taking the C library's allocation functions in,
@@ -61,19 +50,11 @@ void note(std::size_t size)
 
 }  // namespace heap
 
-#ifdef EDIT_MEMORY_UNDER_ASAN
-extern "C" {
-std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
-int __sanitizer_install_malloc_and_free_hooks(          // NOLINT(bugprone-reserved-identifier)
+#ifdef KESTRO_HEAP_UNDER_ASAN
+extern "C" int __sanitizer_install_malloc_and_free_hooks(  // NOLINT(bugprone-reserved-identifier)
     void (*malloc_hook)(const volatile void *, std::size_t), void (*free_hook)(const volatile void *));
-}
 
 namespace heap {
-
-std::size_t in_use()
-{
-    return __sanitizer_get_current_allocated_bytes();
-}
 
 void start_counting(std::size_t from)
 {
@@ -115,12 +96,6 @@ void free(void *block) noexcept
 }
 
 namespace heap {
-
-std::size_t in_use()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;  // in the arenas, and mapped on their own
-}
 
 void start_counting(std::size_t from)
 {
@@ -226,12 +201,12 @@ std::ptrdiff_t play_round(const EditCase &edit, const Window &window)
         edit.before_round(window);
         settle();
     }
-    const std::size_t before = heap::in_use();
+    const std::size_t before = heap_in_use();
     heap::counting = counting;
     edit.round(window);
     window.history()->closeEventGroup();
     settle();
-    return std::ptrdiff_t(heap::in_use()) - std::ptrdiff_t(before);
+    return std::ptrdiff_t(heap_in_use()) - std::ptrdiff_t(before);
 }
 
 // The preview of the text as it is now, written whole, then the source again.

@@ -1,3 +1,4 @@
+#include "heap_in_use.hpp"
 #include "message_capture.hpp"
 #include "platform/layout/solver.hpp"
 
@@ -90,6 +91,37 @@ TEST_F(SolverTest, EditVariablesFollowSuggestionsWithinTheConstraints)
     }
     EXPECT_TRUE(solver.removeEditVariable(x));
     EXPECT_FALSE(solver.suggestValue(x, 1.0));
+}
+
+// A layout solves its container at one strength for its size hint, at another for its least size
+// and at a third for its frames: the edit variable goes out and comes in again at every pass. A
+// window's layouts make such passes all day; the solver must stay the size it was after the first
+// ones, and solve the last pass as it solved the first.
+TEST_F(SolverTest, AnEditVariableTakenOutAndPutBackAtEveryPassKeepsTheSolversSize)
+{
+    solver.addConstraint(x + y == z);
+    solver.addConstraint(x >= 10);
+    solver.addConstraint(y <= 2 * x);
+    solver.addConstraint((y == 1000) | strength::weak);
+    const double strengths[] = {strength::strong, strength::medium, 600.0};
+    const auto pass = [this, &strengths](int number) {
+        solver.addEditVariable(z, strengths[number % 3], 40.0);
+        solver.suggestValue(z, 90.0 + number % 2 * 30.0);
+        solver.updateVariables();
+        solver.removeEditVariable(z);
+    };
+    for (int number = 0; number < 2000; ++number)
+        pass(number);
+    const std::size_t before = heap_in_use();
+    for (int number = 0; number < 30000; ++number)
+        pass(number);
+    const std::size_t after = heap_in_use();
+
+    EXPECT_LT(after, before + 4096) << "bytes the solver holds more after the passes";
+    pass(1);
+    EXPECT_NEAR(z.value(), 120.0, 1e-9);
+    EXPECT_NEAR(x.value(), 40.0, 1e-9);  // y as near 1000 as y <= 2x lets it
+    EXPECT_NEAR(y.value(), 80.0, 1e-9);
 }
 
 TEST_F(SolverTest, UnsatisfiableRequiredConstraintIsReportedAndDropped)
