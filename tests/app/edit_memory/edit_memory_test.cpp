@@ -79,19 +79,20 @@ void *malloc(std::size_t size) noexcept
     heap::note(size);
     return __libc_malloc(size);
 }
-void *calloc(std::size_t count, std::size_t size) noexcept
+// The parameters are named as the C library's headers name them, less their underscores.
+void *calloc(std::size_t nmemb, std::size_t size) noexcept
 {
-    heap::note(count * size);
-    return __libc_calloc(count, size);
+    heap::note(nmemb * size);
+    return __libc_calloc(nmemb, size);
 }
-void *realloc(void *block, std::size_t size) noexcept
+void *realloc(void *ptr, std::size_t size) noexcept
 {
     heap::note(size);
-    return __libc_realloc(block, size);
+    return __libc_realloc(ptr, size);
 }
-void free(void *block) noexcept
+void free(void *ptr) noexcept
 {
-    __libc_free(block);
+    __libc_free(ptr);
 }
 }
 
