@@ -5,6 +5,7 @@
 #include "preview/lx_preview_textview_controller.hpp"
 #include "window/lx_preview_updater.hpp"
 
+#include <QHashFunctions>
 #include <QTextDocument>
 
 LXWindowPreview::LXWindowPreview(LXWindowControllerInterface &window) : window_(window) {}
@@ -31,7 +32,20 @@ bool LXWindowPreview::is_current() const
 {
     if (!source_ || !document_ || controller_->view()->document() != document_)
         return false;
-    return source_ == source_now();
+    if (!window_.document() || !updater_ || !text_ || updater_->settings_revision() != source_->settings_revision)
+        return false;
+    return text_is_that_of(*source_);
+}
+
+// Edits taken back leave the text the preview was made from, under a new revision: told by its
+// length, and by its hash when the length is the same (the hash is read only then, not at every
+// keystroke).
+bool LXWindowPreview::text_is_that_of(const Source &source) const
+{
+    if (text_->revision() == source.text_revision)
+        return true;
+    const QString text = text_->plainString();
+    return text.size() == source.text_length && qHash(text) == source.text_hash;
 }
 
 void LXWindowPreview::fill(const LXTextProcessor::Exercise &sections)
@@ -49,7 +63,8 @@ std::optional<LXWindowPreview::Source> LXWindowPreview::source_now() const
 {
     if (!window_.document() || !updater_ || !text_)
         return std::nullopt;
-    return Source{text_->revision(), updater_->settings_revision()};
+    const QString text = text_->plainString();
+    return Source{text_->revision(), text.size(), qHash(text), updater_->settings_revision()};
 }
 
 QTextDocument *LXWindowPreview::current_preview()

@@ -5,11 +5,12 @@
 // The preview is regenerated only when what it was made from changed: the document's text or its
 // exercise settings. Both are known by their revisions (the text storage's, and the preview
 // updater's for the settings), not by copies: a copy of the text kept here would share the
-// storage's characters, and the next keystroke in the source would copy the whole text. A switch
-// back to a document unchanged since shows the preview as it was built, its random choices (word
-// bank order, multiple-choice order) kept. Printing and the exports take the preview only while it
-// is of the document as it is now; otherwise they set the exercise in type apart, with the same
-// draw.
+// storage's characters, and the next keystroke in the source would copy the whole text. A text
+// edited and taken back (typed and deleted, undone) is told by its length and hash to be the one
+// the preview was made from. A switch back to a document unchanged since shows the preview as it
+// was built, its random choices (word bank order, multiple-choice order) and what was typed into
+// it kept. Printing and the exports take the preview only while it is of the document as it is
+// now; otherwise they set the exercise in type apart, with the same draw.
 //
 // It knows its window through the window's interface only: the document it was built from and,
 // for its updater, the mode and the regeneration.
@@ -19,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -63,14 +65,18 @@ signals:
     void changes_changed();
 
 private:
-    // What a preview is made from: the revisions of the text and the settings of that moment.
+    // What a preview is made from: the text (its revision, length and hash) and the settings'
+    // revision of that moment.
     struct Source {
         quint64 text_revision = 0;
+        qsizetype text_length = 0;
+        std::size_t text_hash = 0;
         quint64 settings_revision = 0;
-        bool operator==(const Source &) const = default;
     };
     // The document's now; none until the preview follows a document, or once it has closed.
     std::optional<Source> source_now() const;
+    // Whether the document's text now is the one `source` was made from.
+    bool text_is_that_of(const Source &source) const;
 
     LXWindowControllerInterface &window_;
     std::unique_ptr<LXPreviewTextviewController> controller_;

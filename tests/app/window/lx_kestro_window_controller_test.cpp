@@ -357,13 +357,17 @@ TEST_F(WindowControllerTest, ASwitchBackShowsTheBuiltPreviewUntilTheTextOrASetti
     EXPECT_TRUE(preview().contains(QLatin1Char('#'))) << "a setting changed";
 
     // Typed and taken back: the same text as the preview's again, though the document changed
-    // twice meanwhile.
+    // twice meanwhile. The preview stays as it was, with what was typed into it.
+    QTextEdit *shown = controller.preview_text_controller()->view();
+    shown->moveCursor(QTextCursor::End);
+    QTest::keyClicks(shown, QStringLiteral(" Zugabe"));
     const QString built = preview();
     switch_back([&] {
         made.document->text_storage()->replaceCharacters(0, 0, QStringLiteral("x"));
         made.document->text_storage()->replaceCharacters(0, 1, QString());
     });
     EXPECT_EQ(preview(), built);
+    EXPECT_TRUE(controller.preview_text_controller()->holds_changes());
 }
 
 TEST_F(WindowControllerTest, RemoveAllGapsInTheSourceLeavesThePreviewAlone)
