@@ -119,7 +119,7 @@ private:
     static void report(const char *what, const Constraint &constraint);
 
     std::vector<BasicRow> rows_;
-    std::vector<int> rowIndex_;  // by symbol id: the row index of a basic symbol, else -1
+    std::vector<int> rowIndex_;       // by symbol id: the row index of a basic symbol, else -1
     std::uint32_t renumberedAt_ = 0;  // nextId_ after the last renumbering
     std::unordered_map<const void *, ConstraintEntry> constraints_;
     std::unordered_map<const void *, VariableEntry> variables_;
