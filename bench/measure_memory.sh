@@ -19,20 +19,7 @@ for program in "$kestro" "$maker"; do
   [[ -x $program ]] || { echo "measure_memory: $program is missing; build it first" >&2; exit 1; }
 done
 
-work=$(mktemp -d /tmp/kestro-memory.XXXXXX)
-xvfb_pid= kestro_pid=
-cleanup() {
-  [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 LC_ALL=C.UTF-8
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+scratch_session kestro-memory
 
 QT_QPA_PLATFORM=offscreen "$maker" "$work/Pages200.kestro" 200 || exit 1
 

@@ -14,20 +14,10 @@ source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 fail() { echo "FAIL: $*"; [[ -f ${log:-} ]] && { echo "--- kestro's output:"; cat "$log"; }; exit 1; }
 
-work=$(mktemp -d /tmp/kestro-installed.XXXXXX)
-xvfb_pid= kestro_pid=
-cleanup() {
-  [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/home" "$work/runtime" "$work/elsewhere"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 LC_ALL=C.UTF-8 KESTRO_REPORT_FIRST_PAINT=1
-unset KESTRO_RESOURCES XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+scratch_session kestro-installed
+mkdir "$work/elsewhere"
+export KESTRO_REPORT_FIRST_PAINT=1
+unset KESTRO_RESOURCES
 log=$work/kestro.log
 
 printf '{"text": "Die _Fähre_ legt um sieben ab.\\n"}\n' >"$work/fixture.json"

@@ -11,3 +11,24 @@ start_xvfb() {
   [[ -s $work/display ]] || return 1
   export DISPLAY=:$(head -n1 "$work/display")
 }
+
+# scratch_session NAME makes the scratch folder `work` (/tmp/NAME.XXXXXX) and a desktop session of
+# its own for the program started from here: its own home and runtime folder, no session bus, no
+# accessibility bridge, no desktop theme. On exit it ends kestro_pid and xvfb_pid and removes work.
+scratch_session() {
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  xvfb_pid= kestro_pid=
+  trap end_scratch_session EXIT
+  mkdir -p "$work/home" "$work/runtime"
+  chmod 700 "$work/runtime"
+  export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+  export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 LC_ALL=C.UTF-8
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+}
+
+end_scratch_session() {
+  [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
