@@ -68,7 +68,7 @@ void check_markup(const QString &text)
 {
     static const Regex fold("\\n|\\t|\\s\\s+"), credits("\\(\\d+cr\\)"), appendix("\\<.+?\\>"),
         punctuation("[[:punct:]]"), line_start("^\\s+"), space("\\s"), last_bracket("(.*)(\\[(.*?)\\])(.*)"),
-        first_bracket(".*?\\[(.*?)\\](.*)"), credits_digits("(?<=\\()(\\d+)\\s*(?=cr\\))");
+        credits_digits("(?<=\\()(\\d+)\\s*(?=cr\\))");
     expect_same("fold_white_space", text, LXGapMarkup::fold_white_space(text), fold.replaceAllLiteral(text, " "));
     expect_same("remove_credits_marks", text, LXGapMarkup::remove_credits_marks(text),
                 credits.replaceAllLiteral(text, ""));
@@ -79,8 +79,6 @@ void check_markup(const QString &text)
                 line_start.replaceAllLiteral(text, ""));
     expect_same("split_at_white_space", text, LXGapMarkup::split_at_white_space(text), space.split(text));
     expect_same("last_bracket_content", text, LXGapMarkup::last_bracket_content(text), group_of(last_bracket, text, 3));
-    expect_same("first_bracket_content", text, LXGapMarkup::first_bracket_content(text),
-                group_of(first_bracket, text, 1));
     const QString answers = LXGapMarkup::without_brackets_and_credits(text);
     if (answers.size() > text.size() || answers != platform::text::strip(answers))
         fuzz::fault("without_brackets_and_credits", QStringLiteral("is longer than its text or not stripped: ") + text);

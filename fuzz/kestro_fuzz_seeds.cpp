@@ -154,7 +154,7 @@ void rtf_seeds(const QString &out, const QStringList &texts)
     std::mt19937 random(2);
     for (int n = 0; n < 16; ++n) {
         QByteArray input;
-        const QString text = texts[n % texts.size()];
+        const QString &text = texts[n % texts.size()];
         for (int i = 0; i < 48; ++i)
             input += char(random());
         input += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
