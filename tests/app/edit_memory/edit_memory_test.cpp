@@ -12,6 +12,7 @@
 
 #include "../window/window_test_support.hpp"
 #include "heap_in_use.hpp"
+#include "lines_of_words.hpp"
 
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
@@ -123,21 +124,11 @@ QString long_text()
     static const QStringList words = {"Der",   "Lehrer", "schreibt", "einen", "kurzen", "Text",  "über",
                                       "die",   "Straße", "und",      "das",   "Wetter", "the",   "teacher",
                                       "reads", "a",      "story",    "about", "rivers", "quiet", "mornings"};
-    QString text;
     int word = 0;
-    int lines = 0;
-    qsizetype line_start = 0;
-    while (text.size() < PAGES * 2500) {
+    return test_support::lines_of_words(PAGES, [&]() -> QString {
         const QString &next = words[(word * 7 + word / 5) % words.size()];
-        text += ++word % 12 == 0 ? QStringLiteral("_%1_").arg(next) : next;
-        if (text.size() - line_start < 80) {
-            text += u' ';
-            continue;
-        }
-        text += ++lines % 5 == 0 ? QStringLiteral(".\n\n") : QStringLiteral("\n");
-        line_start = text.size();
-    }
-    return text;
+        return ++word % 12 == 0 ? QStringLiteral("_%1_").arg(next) : next;
+    });
 }
 
 void settle()

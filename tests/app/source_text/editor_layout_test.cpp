@@ -7,6 +7,7 @@
 
 #include "../window/window_test_support.hpp"
 
+#include "lines_of_words.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "screenshot_folder.hpp"
@@ -50,23 +51,12 @@ QString long_text(int pages)
         state = state * 1664525u + 1013904223u;
         return words[int((state >> 8) % std::uint32_t(words.size()))];
     };
-    QString text;
-    qsizetype line_start = 0;
-    int lines = 0;
     int count = 0;
-    while (text.size() < pages * 2500) {
+    return test_support::lines_of_words(pages, [&]() -> QString {
         if (++count % 30 == 0)
-            text += u'_' + next() + QStringLiteral(" [a hint as long as most of a line, which takes room]_");
-        else
-            text += next();
-        if (text.size() - line_start < 80) {
-            text += u' ';
-            continue;
-        }
-        text += ++lines % 5 == 0 ? QStringLiteral(".\n\n") : QStringLiteral("\n");
-        line_start = text.size();
-    }
-    return text;
+            return u'_' + next() + QStringLiteral(" [a hint as long as most of a line, which takes room]_");
+        return next();
+    });
 }
 
 platform::EditorTextLayout *layout_of(LXSourceTextView *view)
