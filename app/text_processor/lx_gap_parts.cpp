@@ -3,6 +3,8 @@
 #include "text_processor/lx_gap_markup.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
+#include "platform/text/icu_text.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -71,6 +73,19 @@ std::pair<qsizetype, qsizetype> right_option(QStringView gap_text, qsizetype ope
                                   : stretches[right - correct.begin()];
 }
 
+// Which of `options` is one of `answers`, compared as written or with their case folded.
+QList<bool> options_among(const QStringList &options, const QStringList &answers, Qt::CaseSensitivity sensitivity)
+{
+    QStringList wanted = answers;
+    if (sensitivity == Qt::CaseInsensitive)
+        std::transform(wanted.begin(), wanted.end(), wanted.begin(), platform::text::foldCase);
+    QList<bool> among(options.size(), false);
+    for (qsizetype i = 0; i < options.size(); ++i)
+        among[i] =
+            wanted.contains(sensitivity == Qt::CaseSensitive ? options[i] : platform::text::foldCase(options[i]));
+    return among;
+}
+
 }  // namespace
 
 std::optional<LXGapParts::Bracket> LXGapParts::first_bracket(QStringView gap_text, bool with_key)
@@ -93,13 +108,12 @@ std::optional<LXGapParts::Bracket> LXGapParts::first_bracket(QStringView gap_tex
 
 QList<bool> LXGapParts::correct_options(const QStringList &options, const QStringList &answers)
 {
-    QList<bool> correct(options.size(), false);
-    bool any = false;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        correct[i] = answers.contains(options[i]);
-        any = any || correct[i];
-    }
-    if (!any && !correct.isEmpty())
+    // An answer that begins a sentence has its capital there ("_The [a/the/an]_"), which the
+    // option it names lacks: the case decides only where no option is the answer as written.
+    QList<bool> correct = options_among(options, answers, Qt::CaseSensitive);
+    if (!correct.contains(true))
+        correct = options_among(options, answers, Qt::CaseInsensitive);
+    if (!correct.contains(true) && !correct.isEmpty())
         correct[0] = true;
     return correct;
 }

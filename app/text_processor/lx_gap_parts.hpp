@@ -5,9 +5,11 @@
 //
 // The bracket hint is the first "[" that has a "]" after it on its line, up to the first such
 // "]", where the line is that of the gap's text with its white space folded, as the generator
-// reads it (a line feed inside a bracket is a blank). When it holds a "/", it is a choice list; the option it offers as right is the first one
-// that is one of the answers written before the bracket, or its first option when none is (a gap
-// that is only a choice list has its first option as its answer).
+// reads it (a line feed inside a bracket is a blank). When it holds a "/", it is a choice list; the
+// option it offers as right is the first one that is one of the answers written before the
+// bracket; where none is, the first that is one of them but for case ("_The [a/the/an]_" at a
+// sentence's start); else its first option (a gap that is only a choice list has its first
+// option as its answer).
 //
 // The look tells three runs of a gap apart: the whole gap (both markers included), its bracket
 // hint, and within a choice list the right option (the key).
@@ -36,7 +38,8 @@ public:
     // key is read only when asked for (`with_key`), as it reads the answers too.
     static std::optional<Bracket> first_bracket(QStringView gap_text, bool with_key = false);
     // Which of `options` (a choice list's, stripped) are right for `answers` (stripped): those
-    // that are one of them, or the first option when none is.
+    // that are one of them; where none is, those that are one of them but for case; else the
+    // first option.
     static QList<bool> correct_options(const QStringList &options, const QStringList &answers);
 
     enum class RunKind : std::uint8_t { Gap, Hint, Key };

@@ -390,6 +390,13 @@ QString lowerAscii(const QString &text)
     return lowered;
 }
 
+QString foldCase(const QString &text)
+{
+    icu::UnicodeString folded = toUnicode(text);
+    folded.foldCase();
+    return fromUnicode(folded);
+}
+
 qsizetype codePointCount(QStringView text)
 {
     // An unpaired surrogate counts as one code point, as ICU counts it.

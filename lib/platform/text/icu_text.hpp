@@ -134,6 +134,9 @@ QStringList splitWhitespace(const QString &text);
 QString strip(const QString &text);
 // Lower-cases the ASCII letters A to Z only.
 QString lowerAscii(const QString &text);
+// The text with ICU's full case folding: two texts that differ only in case fold alike ("Die" and
+// "die", "ÄPFEL" and "äpfel", "STRASSE" and "Straße").
+QString foldCase(const QString &text);
 
 qsizetype codePointCount(QStringView text);
 QList<char32_t> codePoints(const QString &text);

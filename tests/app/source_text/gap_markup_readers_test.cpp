@@ -94,3 +94,36 @@ TEST(GapMarkupReaders, TheGeneratorTheEditorAndTheKeyReadEveryGapAlike)
         }
     }
 }
+
+// The option the key ticks and the editor underlines: the one the answer names as written; where
+// none does, the one it names but for case (an answer at a sentence's start has its capital
+// there); only then the first.
+TEST(GapMarkupReaders, TheKeyTicksTheOptionTheAnswerNames)
+{
+    struct Case {
+        QString text;
+        QString right;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("_The [a/the/an]_ dog barks."), QStringLiteral("the")},
+        {QStringLiteral("_Die [der/die/das]_ Katze schläft."), QStringLiteral("die")},
+        {QStringLiteral("_An [a/an/the]_ owl hoots."), QStringLiteral("an")},
+        {QStringLiteral("_ÄPFEL [birnen/äpfel]_"), QStringLiteral("äpfel")},
+        {QStringLiteral("He saw _the [The/the/a]_ dog."), QStringLiteral("the")},
+        {QStringLiteral("_The [the/The]_ end."), QStringLiteral("The")},
+        {QStringLiteral("_went [go/went/gone]_"), QStringLiteral("went")},
+        {QStringLiteral("_x [a/b]_"), QStringLiteral("a")},
+        {QStringLiteral("_[der/die]_"), QStringLiteral("der")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        LXTextAttributeTable table;
+        table.reset(c.text);
+        ASSERT_EQ(table.gap_count(), 1);
+        const LXTextAttributeTable::GapInfo info = table.gap(0, c.text);
+        ASSERT_TRUE(info.has_key);
+        EXPECT_EQ(c.text.mid(info.key.location, info.key.length).trimmed().toStdString(), c.right.toStdString());
+        const QString gap_text = c.text.mid(info.range.location, info.range.length);
+        EXPECT_EQ(ticked_options(gap_text), QStringList{c.right});
+    }
+}
