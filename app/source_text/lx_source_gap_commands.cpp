@@ -3,6 +3,7 @@
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include "linguistics/lx_string_processor.hpp"
+#include "linguistics/lx_word_edges.hpp"
 #include "source_text/lx_source_text_rewriter.hpp"
 #include "source_text/lx_source_text_view.hpp"
 
@@ -59,29 +60,34 @@ void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
         --end;
     if (start == end && cursor.hasSelection())
         return;
-    const QString gap = gap_around(with_gaps_unwrapped(text, start, end));
-    text.replace(start, end - start, gap);
-    if (rewriter_.replace_text(text)) {
-        const qsizetype behind_gap = start + gap.lastIndexOf(LXGapSyntax::GAP_MARKER) + 1;
-        select_range(view, behind_gap, behind_gap);
-    }
+    const LXWordEdges edges(text);
+    end = edges.end_keeping_abbreviation(start, end);
+    const Wrapped gap = gap_around(with_gaps_unwrapped(text, start, end), edges);
+    text.replace(start, end - start, gap.text);
+    if (rewriter_.replace_text(text))
+        select_range(view, start + gap.behind, start + gap.behind);
 }
 
-// `unwrapped` between two markers. A blank that a gap inside it kept at either end, to keep its
-// answer apart from the word beside it, stays outside the new gap, as the selection's own would.
-QString LXSourceGapCommands::gap_around(const QString &unwrapped)
+// `unwrapped` between two markers. The sentence's punctuation at its ends ("hinaus.“", "(siehe")
+// stays outside the gap, as the n-th word test leaves it outside (LXWordEdges), and so does a
+// blank that a gap inside it kept at either end, to keep its answer apart from the word beside
+// it, as the selection's own would. A selection of punctuation alone is gapped as it is: the
+// teacher asks for that mark.
+LXSourceGapCommands::Wrapped LXSourceGapCommands::gap_around(const QString &unwrapped, const LXWordEdges &edges)
 {
-    qsizetype leading = 0;
-    while (leading < unwrapped.size() && is_white_space(unwrapped[leading]))
-        ++leading;
-    if (leading == unwrapped.size())
-        return LXGapSyntax::GAP_MARKER + unwrapped + LXGapSyntax::GAP_MARKER;
-    qsizetype trailing = 0;
-    while (is_white_space(unwrapped[unwrapped.size() - 1 - trailing]))
-        ++trailing;
-    return unwrapped.first(leading) + LXGapSyntax::GAP_MARKER +
-           unwrapped.sliced(leading, unwrapped.size() - leading - trailing) + LXGapSyntax::GAP_MARKER +
-           unwrapped.last(trailing);
+    LXWordEdges::Part part = edges.stretch_part_of(unwrapped);
+    if (part.empty()) {
+        part = {0, unwrapped.size()};
+        while (part.start < part.end && is_white_space(unwrapped[part.start]))
+            ++part.start;
+        while (part.end > part.start && is_white_space(unwrapped[part.end - 1]))
+            --part.end;
+        if (part.empty())
+            part = {0, unwrapped.size()};
+    }
+    const QString gap =
+        LXGapSyntax::GAP_MARKER + unwrapped.sliced(part.start, part.end - part.start) + LXGapSyntax::GAP_MARKER;
+    return {unwrapped.first(part.start) + gap + unwrapped.sliced(part.end), part.start + gap.size()};
 }
 
 void LXSourceGapCommands::ungap_selection(LXSourceTextView &view)

@@ -11,6 +11,7 @@
 #include <QString>
 
 class LXSourceTextRewriter;
+class LXWordEdges;
 class LXSourceTextView;
 
 class LXSourceGapCommands {
@@ -24,8 +25,9 @@ public:
     bool selected_gap(const LXSourceTextView &view) const;
     // The selected text with every whole gap in it unwrapped; a partly covered gap keeps its marker.
     static QString selected_gap_text(const LXSourceTextView &view);
-    // Turns the selection into a gap, white space at its ends left outside; a selection of white
-    // space alone stays as it is. The caret goes behind the new gap.
+    // Turns the selection into a gap, white space and the sentence's punctuation at its ends left
+    // outside, an abbreviation kept whole ("Mr" takes its full stop); a selection of white space
+    // alone stays as it is. The caret goes behind the new gap.
     void gap_selection(LXSourceTextView &view);
     // Removes the gap at the selection's start, leaving its first answer, which is then selected.
     // What a removed gap leaves keeps it apart from the words beside it
@@ -36,7 +38,12 @@ public:
     void remove_all_gaps(LXSourceTextView &view);
 
 private:
-    static QString gap_around(const QString &unwrapped);
+    // A stretch with its gap, and where the gap ends in it.
+    struct Wrapped {
+        QString text;
+        qsizetype behind = 0;
+    };
+    static Wrapped gap_around(const QString &unwrapped, const LXWordEdges &edges);
     void select_range(LXSourceTextView &view, qsizetype start, qsizetype end);
 
     const LXSourceGapIndex &index_;

@@ -134,13 +134,29 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"gap_identity_first_of_two_touching", "_a__a_", 1, 2, "a_a_", -1},
         AddGapCase{"gap_over_line_break_is_one_gap", "x _one\ntwo_ y", 5, 5, "x one two y", -1},
         AddGapCase{"partly_covered_gap_keeps_its_marker", "one _two_ three", 0, 6, "_one _t_wo_ three", 8},
-        AddGapCase{"whole_gap_and_part_of_another", "a _b_ c _d_", 0, 9, "_a b c __d_", 9},
+        // The marker of a gap the selection takes only in part stays outside, and pairs as before.
+        AddGapCase{"whole_gap_and_part_of_another", "a _b_ c _d_", 0, 9, "_a b c_ _d_", 7},
         AddGapCase{"selection_from_inside_a_gap_ungaps_it", "one _two_ three", 6, 15, "one two three", -1},
         // White space at the ends of a selection stays outside the gap; white space alone makes none.
         AddGapCase{"trailing_blank_stays_outside", "the swimming pool on", 4, 18, "the _swimming pool_ on", 19},
         AddGapCase{"blanks_and_line_break_at_both_ends", "one  two\nthree", 3, 9, "one  _two_\nthree", 10},
         AddGapCase{"no_break_space_at_the_end", QStringLiteral("10\u00a0km"), 0, 3, QStringLiteral("_10_\u00a0km"), 4},
-        AddGapCase{"white_space_alone_makes_no_gap", "a \n\t b", 1, 5, "a \n\t b", -1}),
+        AddGapCase{"white_space_alone_makes_no_gap", "a \n\t b", 1, 5, "a \n\t b", -1},
+        // So does the sentence's punctuation, while an abbreviation keeps its full stop; a
+        // selection of punctuation alone is gapped as it is.
+        AddGapCase{"closing_punctuation_stays_outside", QStringLiteral("Er ging hinaus.“ Dann"), 8, 16,
+                   QStringLiteral("Er ging _hinaus_.“ Dann"), 16},
+        AddGapCase{"opening_and_closing_marks_stay_outside", QStringLiteral("Sie rief „Komm!“"), 9, 16,
+                   QStringLiteral("Sie rief „_Komm_!“"), 16},
+        AddGapCase{"several_words_in_brackets", "see (the notes below). Then", 4, 22, "see (_the notes below_). Then",
+                   22},
+        AddGapCase{"punctuation_alone_is_gapped", "a , b", 2, 3, "a _,_ b", 5},
+        AddGapCase{"abbreviation_keeps_its_full_stop", "I met Mr. Smith.", 6, 9, "I met _Mr._ Smith.", 11},
+        AddGapCase{"word_at_caret_takes_the_abbreviations_full_stop", "I met Mr. Smith.", 7, 7, "I met _Mr._ Smith.",
+                   11},
+        AddGapCase{"selected_abbreviation_without_its_full_stop", "Wir gehen z.B. heim.", 10, 13,
+                   "Wir gehen _z.B._ heim.", 16},
+        AddGapCase{"sentence_full_stop_not_taken", "I met him. Then", 6, 9, "I met _him_. Then", 11}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GapCommands, SelectedGapTextUnwrapsWholeGapsOnly)
