@@ -3,6 +3,7 @@
 #include "ctest_processor.hpp"
 #include "lx_string_processor.hpp"
 #include "lx_tagger.hpp"
+#include "lx_word_edges.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <algorithm>
@@ -57,13 +58,18 @@ QString LXGappingCommands::gapped_words_of_class(const QString &text, const QStr
     const QList<Span> gaps = LXGapSyntax::gap_spans(text);
     QList<platform::TextRange> words;  // last word first, as the tagger hands them out
     qsizetype limit = text.size();     // a range must end before the one accepted after it
+    const LXWordEdges edges(text);
     LXTagger &words_of_class = tagger();
     words_of_class.set_filter(tag);
     words_of_class.set_tester_string(text);
     words_of_class.style_using_block([&](const LXTagMatch &match) {
-        const platform::TextRange &r = match.range;
+        platform::TextRange r = match.range;
         if (r.location < 0 || r.length <= 0 || r.end() > limit || lies_in_gap(gaps, r.location))
             return;
+        // The tagger leaves the full stop off a word as punctuation; an abbreviation keeps it.
+        const qsizetype end = edges.end_keeping_abbreviation(r.location, r.end());
+        if (end <= limit && !lies_in_gap(gaps, end - 1))
+            r.length = end - r.location;
         words.append(r);
         limit = r.location;
     });

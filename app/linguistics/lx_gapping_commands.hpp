@@ -34,7 +34,8 @@ public:
 
     // The rewritten texts, without touching any document.
     QString ctest_of(const QString &text);
-    // Every word of the class `tag` wrapped in gap markers, except words that already lie in a gap.
+    // Every word of the class `tag` wrapped in gap markers, except words that already lie in a gap;
+    // an abbreviation's full stop goes into its gap ("_Mr._", LXWordEdges).
     QString gapped_words_of_class(const QString &text, const QString &tag);
     static QString without_gaps(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "lx_word_edges.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 
@@ -18,6 +19,21 @@ qsizetype cappedCount(qsizetype count, const QString &text)
     return std::min<qsizetype>(count, text.size());
 }
 
+// Whether the part of a word a gap may take is cut: not a number, nor an abbreviation (whose
+// full stop the part keeps only as one).
+bool is_cut(QStringView part)
+{
+    if (part.endsWith(u'.'))
+        return false;
+    for (qsizetype i = 0; i < part.size();) {
+        UChar32 c;
+        U16_NEXT(part.utf16(), i, part.size(), c);
+        if (u_isdigit(c))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString LXNthTestProcessor::process()
@@ -27,8 +43,8 @@ QString LXNthTestProcessor::process()
         return process_string();
     }
     const Scanned &text = scanned(process_string());
-    process_string() = text.ungapped;
-    gap_chosen_words(LXNthWordScanner::choose(text.words, gap_every_));
+    process_string() = text.ungapped.text();
+    gap_chosen_words(LXNthWordScanner::choose(text.words, gap_every_), text.ungapped);
     return process_string();
 }
 
@@ -37,14 +53,14 @@ const LXNthTestProcessor::Scanned &LXNthTestProcessor::scanned(const QString &te
     // Shared data is the same text; a text made anew is scanned anew, even if equal.
     if (!scanned_ || !scanned_->input.isSharedWith(text) || scanned_->input.size() != text.size()) {
         scanned_.reset();  // the old scan goes before the new one is made
-        Scanned fresh{text, without_gaps(text), {}};
-        fresh.words = LXNthWordScanner::words(fresh.ungapped);
+        Scanned fresh{text, LXWordEdges(without_gaps(text)), {}};
+        fresh.words = LXNthWordScanner::words(fresh.ungapped.text());
         scanned_ = std::move(fresh);
     }
     return *scanned_;
 }
 
-void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen)
+void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen, const LXWordEdges &edges)
 {
     // What the replacement of each match gives: the words before it stay, the chosen word goes
     // between two markers, the sentence punctuation at its edges outside them.
@@ -56,8 +72,7 @@ void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &c
     result.reserve(text.size() + 2 * chosen.size() * marker.size());
     qsizetype copied = 0;
     for (const LXNthWordScanner::Word &word : chosen) {
-        const LXWordEdges::Part part =
-            LXWordEdges::gap_part(QStringView(text).sliced(word.start, word.end - word.start));
+        const LXWordEdges::Part part = edges.gap_part_of(QStringView(text).sliced(word.start, word.end - word.start));
         if (part.empty())
             continue;
         const qsizetype start = word.start + part.start;
@@ -80,6 +95,7 @@ QString LXNthTestProcessor::style_with_block(qsizetype from)
     // Only the first MAX_CUTS cuts change anything; the text after the last of them stays as it
     // is, so the search stops there. A chosen word of punctuation alone is no cut.
     const Regex pattern = ctest_nth_regex(text);
+    const LXWordEdges edges(text);
     QString result;
     qsizetype copied = std::clamp<qsizetype>(from, 0, text.size());
     qsizetype search = copied;
@@ -88,7 +104,7 @@ QString LXNthTestProcessor::style_with_block(qsizetype from)
         if (!match)
             break;
         search = match->end;
-        const std::optional<QString> replacement = cut_replacement(*match);
+        const std::optional<QString> replacement = cut_replacement(*match, edges);
         if (!replacement)
             continue;  // the text keeps the match as it is
         if (result.isNull()) {
@@ -107,10 +123,14 @@ QString LXNthTestProcessor::style_with_block(qsizetype from)
     return text;
 }
 
-LXNthTestProcessor::Cut LXNthTestProcessor::split_for_cut(const QString &word)
+LXNthTestProcessor::Cut LXNthTestProcessor::split_for_cut(const QString &word, const QString &language)
 {
-    const LXWordEdges::Part part = LXWordEdges::gap_part(word);
-    if (part.empty())
+    return split_for_cut(word, LXWordEdges::gap_part(word, language));
+}
+
+LXNthTestProcessor::Cut LXNthTestProcessor::split_for_cut(const QString &word, const LXWordEdges::Part &part)
+{
+    if (part.empty() || !is_cut(QStringView(word).sliced(part.start, part.end - part.start)))
         return {word.first(part.start), {}, word.sliced(part.start)};
     // The punctuation before the part stays with the kept part, the punctuation behind it goes
     // behind the gap; neither holds a letter to count.
@@ -142,10 +162,10 @@ Regex LXNthTestProcessor::run_pattern(qsizetype words_before, const QString &cho
     return Regex(source, Regex::DotAll);
 }
 
-std::optional<QString> LXNthTestProcessor::cut_replacement(const RegexMatch &match)
+std::optional<QString> LXNthTestProcessor::cut_replacement(const RegexMatch &match, const LXWordEdges &edges)
 {
     const QString word = match.group(3).chopped(1);  // the chosen word without its space
-    const Cut cut = split_for_cut(word);
+    const Cut cut = split_for_cut(word, edges.gap_part_of(word));
     if (cut.gap.isEmpty())
         return std::nullopt;
     const QString marker = gap_marker();

@@ -12,12 +12,15 @@
 //    every slider step, and a matcher at every word was most of its time.
 //  - style_with_block(): the C-test cut. The second half of every gap_every-th word of a run
 //    becomes a gap, for the first MAX_CUTS such words; the last word of a run is never cut.
-// Either gap takes the word without the sentence punctuation at its edges (LXWordEdges), which
-// stays on the sheet: "_centre_." and "an_sah_,". A word of punctuation alone gets no gap and is
-// no cut.
+// Either gap takes the word without the sentence punctuation at its edges (LXWordEdges, in the
+// text's language), which stays on the sheet: "_centre_." and "an_sah_,", while an abbreviation
+// keeps its full stop: "_Mr._". A word of punctuation alone gets no gap and is no cut; a number
+// ("5.5%", "1990") and an abbreviation ("Dr.", "z.B.") are no cut either, as half of one tells
+// nothing of the rest: each counts as a word left whole.
 
 #include "lx_nth_word_scanner.hpp"
 #include "lx_string_processor.hpp"
+#include "lx_word_edges.hpp"
 
 #include <optional>
 #include <vector>
@@ -39,13 +42,14 @@ public:
     // How the C-test cuts one word: the kept part holds the first floor(L / 2) of its L characters
     // that are not punctuation, with any punctuation before and among them; the gap takes the
     // rest of the word up to the sentence punctuation at its end, which stays behind the gap.
-    // The three parts joined are the word again; the gap is empty for a word of punctuation alone.
+    // The three parts joined are the word again; the gap is empty for a word of punctuation alone,
+    // a number (a word with a digit) and an abbreviation of `language` or of any language.
     struct Cut {
         QString kept;
         QString gap;
         QString behind;
     };
-    static Cut split_for_cut(const QString &word);
+    static Cut split_for_cut(const QString &word, const QString &language = {});
 
 private:
     // The working string with its gaps removed and the words of that, kept for the next process()
@@ -53,13 +57,13 @@ private:
     // unchanged text.
     struct Scanned {
         QString input;
-        QString ungapped;
+        LXWordEdges ungapped;  // the text and its language
         std::vector<LXNthWordScanner::RunWord> words;
     };
     const Scanned &scanned(const QString &text);
 
     // Puts every chosen word of the working string between two markers.
-    void gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen);
+    void gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen, const LXWordEdges &edges);
 
     // The C-test pattern for the current interval, for a search in `text`. Group 1 holds the
     // words before the chosen one, each with its space; group 3 the chosen word with the space
@@ -67,7 +71,8 @@ private:
     platform::text::Regex ctest_nth_regex(const QString &text) const;
     static platform::text::Regex run_pattern(qsizetype words_before, const QString &chosen);
     // The match with its chosen word cut, or nothing when that word has nothing to cut.
-    static std::optional<QString> cut_replacement(const platform::text::RegexMatch &match);
+    static std::optional<QString> cut_replacement(const platform::text::RegexMatch &match, const LXWordEdges &edges);
+    static Cut split_for_cut(const QString &word, const LXWordEdges::Part &part);
 
     int gap_every_ = DEFAULT_GAP_EVERY;
     std::optional<Scanned> scanned_;

@@ -40,6 +40,31 @@ TEST(LXGappingCommands, WordClassGappingSkipsWordsAlreadyInAGap)
     EXPECT_EQ(commands.gapped_words_of_class("Das Haus steht.", "Verb"), "Das Haus _steht_.");
 }
 
+// The tagger leaves the full stop off every word, as punctuation; an abbreviation of the text's
+// language, or one any language has, takes it into its gap, while a sentence's stays outside.
+TEST(LXGappingCommands, WordClassGappingKeepsAbbreviationsWhole)
+{
+    const QHash<QString, QString> names = {{"Mr", "Noun"},    {"Mrs", "Noun"},   {"Dr", "Noun"},  {"Smith", "Noun"},
+                                           {"Brown", "Noun"}, {"Jones", "Noun"}, {"usw", "Noun"}, {"Brot", "Noun"},
+                                           {"Milch", "Noun"}, {"Hause", "Noun"}, {"end", "Noun"}};
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr),
+                               [names] { return std::make_unique<FakeTaggingEngine>(names); });
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Mr. Smith met Mrs. Brown and Dr. Jones.", "_Mr._ _Smith_ met _Mrs._ _Brown_ and _Dr._ _Jones_."},
+        {"It was the end. Then Mr. Brown left.", "It was the _end_. Then _Mr._ _Brown_ left."},
+        {"Wir kaufen Brot, Milch usw. und gehen nach Hause.",
+         "Wir kaufen _Brot_, _Milch_ _usw._ und gehen nach _Hause_."},
+        {"_Mr._ Smith", "_Mr._ _Smith_"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(commands.gapped_words_of_class(QString::fromUtf8(c.text), "Noun"), QString::fromUtf8(c.expected))
+            << c.text;
+}
+
 // Every row of the shared table, with an engine that tags every word "Other": a word is gapped
 // unless it starts inside one of the row's gaps, which stay as they are.
 TEST(LXGappingCommands, WordClassGappingLeavesTheGapsOfEveryRowOfTheGapRuleTable)

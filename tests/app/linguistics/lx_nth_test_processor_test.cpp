@@ -130,8 +130,8 @@ TEST(LXNthTestProcessor, CTestCutsTheSecondHalfOfEveryFifthWord)
         {"a b c d „a“ ", 5, "a b c d „_a_“ "},
         // A word of punctuation alone is no cut, and the next word chosen is cut.
         {"a b c d ... e f g h i ", 5, "a b c d ... e f g h _i_ "},
-        // Symbols and digits are not punctuation.
-        {"a b c d $100 ", 5, "a b c d $1_00_ "},
+        // Symbols are not punctuation.
+        {"a b c d $dollar ", 5, "a b c d $do_llar_ "},
         // Letters outside the Basic Multilingual Plane stay whole.
         {"a b c d \U0001D504\U0001D505\U0001D506\U0001D507 ", 5, "a b c d \U0001D504\U0001D505_\U0001D506\U0001D507_ "},
         {"a b c d \U0001D504\U0001D505\U0001D506 ", 5, "a b c d \U0001D504_\U0001D505\U0001D506_ "},
@@ -154,17 +154,57 @@ TEST(LXNthTestProcessor, CTestCutsAtMostTwentyFiveWords)
     EXPECT_EQ(ctestCut(text), expected);
 }
 
+// Half of a number or of an abbreviation tells nothing of the rest: neither is cut, and each
+// counts as a word left whole, so the next word chosen is the fifth after it. The abbreviations
+// are those of the text's language (here English: "Mrs.") and those of any language ("z.B.").
+TEST(LXNthTestProcessor, CTestLeavesNumbersAndAbbreviationsWhole)
+{
+    const Case cases[] = {
+        {"a b c d 5.5% e f g h Haus ", 5, "a b c d 5.5% e f g h Ha_us_ "},
+        {"a b c d 1990 e f g h Haus ", 5, "a b c d 1990 e f g h Ha_us_ "},
+        {"a b c d 3,50 ", 5, "a b c d 3,50 "},
+        {"a b c d $100 ", 5, "a b c d $100 "},
+        {"a b c d Dr. e f g h Haus ", 5, "a b c d Dr. e f g h Ha_us_ "},
+        {"a b c d z.B. e f g h Haus ", 5, "a b c d z.B. e f g h Ha_us_ "},
+        {"We met the old Mrs. Brown at the door of the house. ", 5,
+         "We met the old Mrs. Brown at the door o_f_ the house. "},
+        // A sentence's full stop is no abbreviation's.
+        {"a b c d Haus. ", 5, "a b c d Ha_us_. "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ctestCut(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
+// The n-th word test keeps an abbreviation whole, with its full stop in the gap, in the text's
+// language: the abbreviations only English or German knows as well as initials.
+TEST(LXNthTestProcessor, GapsKeepTheAbbreviationsOfTheTextsLanguage)
+{
+    const Case cases[] = {
+        {"Mr. Smith met Mrs. Brown and Dr. Jones at noon.", 0,
+         "_Mr._ _Smith_ _met_ _Mrs._ _Brown_ _and_ _Dr._ _Jones_ _at_ _noon_."},
+        {"Yesterday Mr. Smith came home.", 1, "Yesterday _Mr._ Smith _came_ home."},
+        {"Wir kaufen Brot, Milch usw. und gehen dann bzw. später nach Hause.", 0,
+         "_Wir_ _kaufen_ _Brot_, _Milch_ _usw._ _und_ _gehen_ _dann_ _bzw._ _später_ _nach_ _Hause_."},
+        {"The U.S. are big.", 0, "_The_ _U.S._ _are_ _big_."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nthWordTest(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
 TEST(LXNthTestProcessor, ACutWordWithoutItsMarkersIsTheWordAgain)
 {
-    const QStringList samples = {"„Haus,“",     "...",    "—",     "(a)",   "z.B.",
-                                 "«Ça»,",       "l'été!", "x-y-z", "¿Qué?", "\U0001D504,\U0001D505",
-                                 "‚‚doppelt‘‘", "ab--",   "--ab",  "a",     "Straße"};
+    const QStringList samples = {
+        "„Haus,“",     "...",  "—",    "(a)", "z.B.",   "«Ça»,", "l'été!", "x-y-z", "¿Qué?", "\U0001D504,\U0001D505",
+        "‚‚doppelt‘‘", "ab--", "--ab", "a",   "Straße", "5.5%"};
     for (const QString &word : samples) {
         const LXNthTestProcessor::Cut cut_word = LXNthTestProcessor::split_for_cut(word);
         EXPECT_EQ(cut_word.kept + cut_word.gap + cut_word.behind, word) << word.toStdString();
-        const bool punctuation_alone = word == "..." || word == "—";
+        // Punctuation alone, an abbreviation and a number are no cut.
+        const bool left_whole = word == "..." || word == "—" || word == "z.B." || word == "5.5%";
         const QString cut = ctestCut("a b c d " + word + " ");
         EXPECT_EQ(QString(cut).remove(u'_'), "a b c d " + word + " ") << cut.toStdString();
-        EXPECT_EQ(cut.count(u'_'), punctuation_alone ? 0 : 2) << cut.toStdString();
+        EXPECT_EQ(cut.count(u'_'), left_whole ? 0 : 2) << cut.toStdString();
     }
 }
