@@ -12,6 +12,7 @@
 #include "platform/foundation/random_source.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 using platform::text::Regex;
 
@@ -368,10 +369,13 @@ QStringList LXTextProcessor::user_distractors(Request &request) const
 }
 
 // Words are drawn from the text outside the gaps, as typed (before numbering or scrambling).
-// A text without a word outside its gaps gives none. Each drawn word is paid for from the
-// budget; once it is spent, drawing stops. A drawn piece that is all punctuation (a dash between
-// blanks) is dropped when punctuation is removed, so fewer words than asked may come. A drawn
-// word is spelled as it stood in the text: its capital is its own unless it began a sentence.
+// A text without a word outside its gaps gives none. Each drawn word is a word the bank does not
+// list yet: no two are the same word (their case and the sentence's punctuation at their edges
+// aside), and none is an answer, an option of a gap's bracket or one of the teacher's distractors,
+// which would leave the learner a word that fits twice. So as many come as the text has such
+// words, up to the number asked. Each drawn word is paid for from the budget; once it is spent,
+// drawing stops. A piece that is all punctuation (a dash between blanks) is no word. A drawn word
+// is spelled as it stood in the text: its capital is its own unless it began a sentence.
 QStringList LXTextProcessor::random_text_distractors(Request &request) const
 {
     const QString &source = request.source;
@@ -392,20 +396,61 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     });
     const qint64 draws = std::min(request.settings.text_distractors_number, MAX_TEXT_DISTRACTORS);
     const LXObfuscator word_obfuscator = obfuscator(request);
+    QSet<QString> listed = words_in_bank(request);
     QStringList drawn;
-    for (qint64 i = 0; i < draws; ++i) {
-        const qsizetype k = random_word_sample(word_count, words.size(), request.random);
-        if (k < 0)
+    // The words in random order, drawn one by one without putting any back, until enough are new
+    // to the bank: only the words drawn are read.
+    // Only the first word_count space-separated words are drawn from (all when there are fewer).
+    QList<qsizetype> order(qsizetype(std::min<qint64>(word_count, words.size())));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    for (qsizetype i = 0; i < order.size() && drawn.size() < draws; ++i) {
+        std::swap(order[i], order[i + qsizetype(request.random.below(std::uint64_t(order.size() - i)))]);
+        const GapSpan &span = words[order[i]];
+        const QString word = outside_gaps.sliced(span.start, span.end - span.start);
+        const QString compared = bank_word(word, request);
+        if (compared.isEmpty() || listed.contains(compared))
             continue;
-        const QString word = outside_gaps.sliced(words[k].start, words[k].end - words[k].start);
-        const auto entry = word_bank_entry(word, place_of_word(outside_gaps, words[k], request), request);
+        const auto entry = word_bank_entry(word, place_of_word(outside_gaps, span, request), request);
         if (!entry)
             continue;
         if (!request.budget.take(entry->size() + HINT_ENTRY_FRAME))
             break;
+        listed.insert(compared);
         drawn << word_obfuscator.process(*entry);
     }
     return drawn;
+}
+
+// A word as the bank's words are compared: without the sentence's punctuation at its edges, its
+// case folded; empty for punctuation alone.
+QString LXTextProcessor::bank_word(const QString &word, const Request &request)
+{
+    return platform::text::foldCase(request.spelling.without_edge_punctuation(word));
+}
+
+// The words the bank holds before any is drawn from the text: every answer of every gap, every
+// option of a gap's bracket, and the teacher's distractors.
+QSet<QString> LXTextProcessor::words_in_bank(const Request &request) const
+{
+    static const Regex separator(QStringLiteral(",\\s*"));
+    const QChar alternative = LXGapSyntax::GAP_MARKER_ALTERNATIVE.front();
+    QSet<QString> listed;
+    const auto add = [&](const QString &word) {
+        const QString compared = bank_word(word, request);
+        if (!compared.isEmpty())
+            listed.insert(compared);
+    };
+    for (const LXGap &gap : gaps_) {
+        for (const QString &answer : gap.alternatives())
+            add(answer);
+        if (const std::optional<QString> bracket = gap.bracket()) {
+            for (const QString &option : bracket->split(alternative))
+                add(option);
+        }
+    }
+    for (const QString &piece : separator.split(request.settings.distractors_list))
+        add(piece);
+    return listed;
 }
 
 // Where a word drawn from `text` stood: the rest of its line is its sentence's rest.
@@ -418,19 +463,6 @@ LXWordPlace LXTextProcessor::place_of_word(const QString &text, const GapSpan &w
     if (place.may_start_sentence)
         place.sentence_after = [&text, word] { return sentence_after(text, {word}, 0); };
     return place;
-}
-
-// The index of one of the first `word_count` space-separated words (of all when there are fewer),
-// each with the same chance, or -1 when there is none; `word_count` counts runs of word
-// characters, so it is at least 1 when there is a word. Drawing among the first min(word_count,
-// words) directly gives the distribution of drawing below `word_count` and drawing again while
-// the draw lies past the last word, without the repeated draws.
-qsizetype LXTextProcessor::random_word_sample(qint64 word_count, qsizetype words, platform::RandomSource &random)
-{
-    const auto candidates = std::uint64_t(std::min<qint64>(word_count, words));
-    if (candidates == 0)
-        return -1;
-    return qsizetype(random.below(candidates));
 }
 
 QString LXTextProcessor::folding_mark() const

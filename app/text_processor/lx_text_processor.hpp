@@ -20,6 +20,7 @@
 #include "text_processor/lx_output_budget.hpp"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -134,7 +135,8 @@ private:
                                                   const Request &request);
     QStringList user_distractors(Request &request) const;
     QStringList random_text_distractors(Request &request) const;
-    static qsizetype random_word_sample(qint64 word_count, qsizetype words, platform::RandomSource &random);
+    static QString bank_word(const QString &word, const Request &request);
+    QSet<QString> words_in_bank(const Request &request) const;
     static LXWordPlace place_of_word(const QString &text, const GapSpan &word, const Request &request);
     QString folding_mark() const;
     static QString number_paragraphs(const QString &text, const LXExerciseSettings &settings);

@@ -81,10 +81,11 @@ TEST_F(ExerciseBound, HostileSettingsAreClippedOnceAndRealOnesNever)
           {"gap_length", qint64(0)},
           {"hint_distractors_list", vowels + ", " + vowels}},
          true},
-        {"the most distractors drawn from a long word",
+        // Each word of the text is drawn once at most: asking for more draws nothing more.
+        {"the most distractors asked of a long word",
          repeated("w", 100000) + " _a_",
          {{"hint_text_distractors_number", HUGE_NUMBER}},
-         true},
+         false},
         {"equal gaps of 300 on every word",
          repeated("_word_ ", 20000),
          {{"gap_length", qint64(300)}, {"gap_sizing_mode", EQUAL}},

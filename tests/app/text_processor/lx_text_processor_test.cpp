@@ -313,23 +313,23 @@ TEST_F(Generator, WordBankEntriesAreMadeAsTheHintsAre)
         bool lower_case;
         qint64 obfuscate_mode;
         QStringList user_words;   // in any order
-        QStringList drawn_words;  // each drawn at least once, no other
+        QStringList drawn_words;  // each drawn once, no other
     };
     const qint64 none = LXObfuscator::HINT_OBFUSCATE_NONE;
     const qint64 vowels = LXObfuscator::HINT_OBFUSCATE_VOWELS;
     const QList<Case> cases = {
-        {false, false, none, {"Tree", "House.", "?", "London", "x-Ray"}, {"It's", "Anna's", "plan,", "\u2013", "Mr."}},
+        {false, false, none, {"Tree", "House.", "?", "London", "x-Ray"}, {"It's", "Anna's", "plan,", "Mr."}},
         {true, false, none, {"Tree", "House", "London", "x-Ray"}, {"It's", "Anna's", "plan", "Mr."}},
-        {false, true, none, {"tree", "house.", "?", "London", "x-Ray"}, {"it's", "Anna's", "plan,", "\u2013", "Mr."}},
+        {false, true, none, {"tree", "house.", "?", "London", "x-Ray"}, {"it's", "Anna's", "plan,", "Mr."}},
         {true, true, none, {"tree", "house", "London", "x-Ray"}, {"it's", "Anna's", "plan", "Mr."}},
         // Obfuscation comes last: a capital lower-cased first is obfuscated as a small letter.
         {true, true, vowels, {"tr__", "h__s_", "L_nd_n", "x-R_y"}, {"_t's", "Ann_'s", "pl_n", "Mr."}},
     };
-    // No gaps: every entry is a distractor. Each space-separated piece of the text can be drawn.
+    // No gaps: every entry is a distractor. Each space-separated word of the text can be drawn;
+    // the dash between blanks is no word.
     const QString text = QStringLiteral("It's Anna's plan, \u2013 Mr.");
-    constexpr qint64 draws = 60;
     doc.set("hint_distractors_list", "Tree,, House., ?, London , x-Ray");
-    doc.set("hint_text_distractors_number", draws);
+    doc.set("hint_text_distractors_number", 60);
     for (const Case &c : cases) {
         doc.set("hint_remove_punctuation", c.remove_punctuation);
         doc.set("hint_lower_case", c.lower_case);
@@ -342,13 +342,7 @@ TEST_F(Generator, WordBankEntriesAreMadeAsTheHintsAre)
         QStringList entries = hint_entries(section(run(text), "hint_words"));
         for (const QString &word : c.user_words)
             EXPECT_TRUE(entries.removeOne(word)) << context << ": no entry " << word.toStdString();
-        EXPECT_FALSE(entries.contains("")) << context;
-        EXPECT_EQ(sorted(QSet<QString>(entries.cbegin(), entries.cend()).values()), sorted(c.drawn_words)) << context;
-        // A draw of the dash gives no entry once punctuation is removed; the others all come.
-        if (c.remove_punctuation)
-            EXPECT_LT(entries.size(), draws) << context;
-        else
-            EXPECT_EQ(entries.size(), draws) << context;
+        EXPECT_EQ(entries, sorted(c.drawn_words)) << context;
     }
 }
 
@@ -359,29 +353,67 @@ TEST_F(Generator, RandomDistractorsComeFromTheTextOutsideTheGaps)
     doc.set("hint_lower_case", false);
     struct Case {
         QString text;
-        QStringList drawable;
+        QStringList hints;
+        QStringList drawable;  // "The" and "the" are one word: either is drawn
     };
     const QList<Case> cases = {
-        {"The cat _sat_ on\tthe  mat.", {"The", "cat", "on", "the", "mat."}},
-        {"It's 9 o'clock.", {"It's", "9", "o'clock."}},
-        {"_a_ word _b\nc_", {"word"}},
+        {"The cat _sat_ on\tthe  mat.", {"sat"}, {"the", "cat", "on", "mat."}},
+        {"It's 9 o'clock.", {}, {"it's", "9", "o'clock."}},
+        {"_a_ word _b\nc_", {"a", "b c"}, {"word"}},
     };
     doc.set("hint_text_distractors_number", 40);
     for (const Case &c : cases) {
-        const QStringList entries = hint_entries(section(run(c.text), "hint_words"));
-        QSet<QString> drawn;
-        qsizetype random_words = 0;
-        for (const QString &entry : entries) {
-            if (c.drawable.contains(entry)) {
-                drawn << entry;
-                ++random_words;
-            }
-        }
-        EXPECT_EQ(random_words, 40) << c.text.toStdString();
-        EXPECT_EQ(drawn.size(), c.drawable.size()) << c.text.toStdString();
+        QStringList drawn = hint_entries(section(run(c.text), "hint_words"));
+        for (const QString &hint : c.hints)
+            EXPECT_TRUE(drawn.removeOne(hint)) << c.text.toStdString();
+        for (QString &word : drawn)
+            word = word.toLower();
+        EXPECT_EQ(sorted(drawn), sorted(c.drawable)) << c.text.toStdString();
     }
     doc.set("hint_text_distractors_number", 2.7);
-    EXPECT_EQ(hint_entries(section(run("word"), "hint_words")), (QStringList{"word", "word"}));
+    EXPECT_EQ(hint_entries(section(run("word"), "hint_words")), (QStringList{"word"}));
+}
+
+// The words drawn from the text are words the bank does not list yet: no two are the same word
+// (their case and the sentence's punctuation at their edges aside), and none is an answer, an
+// option of a gap's bracket or one of the teacher's distractors. As many come as the text has such
+// words, up to the number asked.
+TEST_F(Generator, RandomDistractorsAreWordsNewToTheBank)
+{
+    const QString story = QStringLiteral("The cat saw the dog and the bird. The _cat_ ran to the tree and the dog ran "
+                                         "to the house. Mr. Smith saw the cat.");
+    const QStringList story_words = {"the", "saw", "dog", "and", "bird", "ran", "to", "tree", "house", "mr.", "smith"};
+    struct Case {
+        QString text;
+        QString distractors;
+        qint64 asked;
+        QStringList drawable;  // the words that may be drawn, lower-cased
+        qsizetype drawn;       // how many are drawn
+    };
+    const QList<Case> cases = {
+        {story, "", 8, story_words, 8},
+        {story, "", 20, story_words, 11},
+        {story, "dog, Tree", 20, story_words.mid(0, 2) + story_words.mid(3, 4) + story_words.mid(8), 9},
+        {"He _went/walked [go]_ home and went to go.", "", 10, {"he", "home", "and", "to"}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.distractors.toStdString() + " / " + std::to_string(c.asked));
+        doc.set("hint_distractors_list", c.distractors);
+        doc.set("hint_text_distractors_number", 0);
+        const QStringList listed = hint_entries(section(run(c.text), "hint_words"));
+        doc.set("hint_text_distractors_number", c.asked);
+        QStringList drawn = hint_entries(section(run(c.text), "hint_words"));
+        for (const QString &entry : listed)
+            EXPECT_TRUE(drawn.removeOne(entry)) << "no entry " << entry.toStdString();
+        for (QString &word : drawn)
+            word = word.toLower();
+        EXPECT_EQ(drawn.size(), c.drawn) << drawn.join(u',').toStdString();
+        EXPECT_EQ(QSet<QString>(drawn.cbegin(), drawn.cend()).size(), drawn.size()) << drawn.join(u',').toStdString();
+        for (const QString &word : drawn)
+            EXPECT_TRUE(c.drawable.contains(word)) << word.toStdString();
+        if (c.drawn == c.drawable.size())
+            EXPECT_EQ(sorted(drawn), sorted(c.drawable));
+    }
 }
 
 // A text with no word outside its gaps has nothing to draw from: no random words are added.
