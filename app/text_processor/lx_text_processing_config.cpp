@@ -81,6 +81,15 @@ Table LXTextProcessingConfig::hint_default_config()
     return t;
 }
 
+QVariant LXTextProcessingConfig::fitting_default(const QString &key, const QHash<QString, QVariant> &values) const
+{
+    const bool equal_sizing =
+        LXConfigObject::integer_of(values.value(Key::GAP_SIZING_MODE)) == LXTextProcessor::GAP_EQUAL_SIZING;
+    if (key == Key::GAP_LENGTH && equal_sizing)
+        return EQUAL_SIZING_GAP_LENGTH;
+    return {};
+}
+
 Table LXTextProcessingConfig::gap_default_config()
 {
     Table t;

@@ -24,9 +24,14 @@ public:
     static constexpr LXConfigObject::SliderStops GAP_LENGTH_SWITCHED_TO_PROPORTIONAL_SLIDER{
         GAP_LENGTH_PROPORTIONAL_SLIDER.minimum, GAP_LENGTH_PROPORTIONAL_SLIDER.maximum, GAP_LENGTH_EQUAL_SLIDER.ticks};
 
+    // The gap length a document with equal sizing takes when it holds none it can use: the
+    // default length (two fill characters per letter) is no length of the equal slider's range.
+    static constexpr qint64 EQUAL_SIZING_GAP_LENGTH = 10;
+
     LXTextProcessingConfig();
 
     ConfigTable default_config() const override;
+    QVariant fitting_default(const QString &key, const QHash<QString, QVariant> &values) const override;
     QString class_name() const override { return CLASS_NAME; }
     QString notification_name() const override { return NOTIFICATION; }
 

@@ -171,15 +171,49 @@ QList<QVariant> LXConfigModel::read_archive(const platform::ArchiveValue &archiv
     const ConfigTable defaults = default_config();
     QList<QVariant> values;
     values.reserve(qsizetype(defaults.size()));
+    QList<LXSettingMisfit> found;
+    QList<qsizetype> defaulted;
     for (const auto &[key, setting] : defaults) {
         const platform::ArchiveValue *member = platform::findMember(object->members, key);
         const StoredValue stored = member ? archived_setting_value(*member) : StoredValue();
         const std::optional<LXSettingMisfit> misfit = misfit_of(key, *setting, stored);
-        if (misfit && misfits)
-            misfits->append(*misfit);
+        if (misfit)
+            found.append(*misfit);
+        if (misfit || !stored.held.isValid())
+            defaulted.append(values.size());
         values.append(misfit || !stored.held.isValid() ? setting->value() : setting->fitted(stored.held));
     }
+    fit_defaults(values, defaulted, found);
+    if (misfits)
+        misfits->append(found);
     return values;
+}
+
+// The settings that took their default take one that fits the others' values where theirs does
+// not, and their misfits say so.
+void LXConfigModel::fit_defaults(QList<QVariant> &values, const QList<qsizetype> &defaulted,
+                                 QList<LXSettingMisfit> &misfits) const
+{
+    QHash<QString, QVariant> by_key;
+    qsizetype i = 0;
+    for (const auto &entry : config_values_)
+        by_key.insert(entry.first, values.value(i++));
+    for (const qsizetype index : defaulted) {
+        const QString &key = config_values_[std::size_t(index)].first;
+        const QVariant fitting = fitting_default(key, by_key);
+        if (!fitting.isValid())
+            continue;
+        values[index] = fitting;
+        for (LXSettingMisfit &misfit : misfits) {
+            if (misfit.key == key)
+                misfit.used = fitting;
+        }
+    }
+}
+
+QVariant LXConfigModel::fitting_default(const QString &, const QHash<QString, QVariant> &) const
+{
+    return {};
 }
 
 void LXConfigModel::apply_values(const QList<QVariant> &values)

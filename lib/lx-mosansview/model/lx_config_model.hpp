@@ -65,8 +65,9 @@ public:
     // to the setting's data type, or the default where the archive has none or it does not fit.
     // Each value that does not fit (of another kind, an object of any class included, or out of
     // range) is added to `misfits` with the default it gives way to; a setting that is absent or
-    // null is no misfit. Throws platform::ArchiveError when the archive is not a model of this
-    // class.
+    // null is no misfit. A setting that takes its default so takes the one that fits the values
+    // read for the others (fitting_default). Throws platform::ArchiveError when the archive is not
+    // a model of this class.
     QList<QVariant> read_archive(const platform::ArchiveValue &archived,
                                  QList<LXSettingMisfit> *misfits = nullptr) const;
     // Gives every setting its value from `values` (as read_archive returns them) in one pass,
@@ -82,6 +83,11 @@ public:
         return model;
     }
 
+    // The value a setting that takes its default on reading takes instead, where its default does
+    // not fit the `values` (by key) the other settings were read with; invalid: its default fits.
+    // The concrete models know which of their settings depend on which.
+    virtual QVariant fitting_default(const QString &key, const QHash<QString, QVariant> &values) const;
+
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;
 
@@ -94,6 +100,9 @@ protected:
     void initialize();
 
 private:
+    void fit_defaults(QList<QVariant> &values, const QList<qsizetype> &defaulted,
+                      QList<LXSettingMisfit> &misfits) const;
+
     ConfigTable config_values_;
     QHash<QString, LXConfigObject *> index_;  // the same settings by key; every request reads many
     QPointer<platform::UndoManager> undo_manager_;

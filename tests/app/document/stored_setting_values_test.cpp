@@ -163,7 +163,10 @@ TEST_P(MisfitValue, OpensWithTheDefaultAndANoteAndSavesTheValueInUse)
     const QString package =
         c.whole_setting ? package_with(c.model, c.key, c.value) : package_with_value(c.model, c.key, c.value);
     LXKestroDocument fresh;
-    const QVariant default_value = setting(fresh, c.model, c.key).value();
+    // The stored document sizes its gaps equally: a gap length it cannot use gives way to 10, a length
+    // of the equal slider (AReplacedGapLengthFitsTheSizing), every other setting to its default.
+    const bool gap_length = QByteArrayView(c.key) == "gap_length";
+    const QVariant default_value = gap_length ? QVariant(qint64(10)) : setting(fresh, c.model, c.key).value();
     QVariantMap expected = settings_of(stored_);
     expected.insert(QString::fromLatin1(c.model) + u'/' + c.key, default_value);
 
@@ -188,23 +191,23 @@ INSTANTIATE_TEST_SUITE_P(
     Values, MisfitValue,
     ::testing::Values(
         MisfitCase{"TextInAnInteger", PROCESSING, "gap_length", ArchiveValue("seven"), false,
-                   "Gaps: “Length of gaps” held “seven”, which is not a number; it is now set to 2."},
+                   "Gaps: “Length of gaps” held “seven”, which is not a number; it is now set to 10."},
         MisfitCase{"HalfInAnInteger", PROCESSING, "gap_length", ArchiveValue(0.5), false,
-                   "Gaps: “Length of gaps” held 0.5, which is no stop of the slider; it is now set to 2."},
+                   "Gaps: “Length of gaps” held 0.5, which is no stop of the slider; it is now set to 10."},
         MisfitCase{"FractionBetweenTheStopsOfEverySlider", PROCESSING, "gap_length", ArchiveValue(7.5), false,
-                   "Gaps: “Length of gaps” held 7.5, which is no stop of the slider; it is now set to 2."},
+                   "Gaps: “Length of gaps” held 7.5, which is no stop of the slider; it is now set to 10."},
         MisfitCase{
             "FractionBetweenACountSlidersStops", PROCESSING, "hint_text_distractors_number", ArchiveValue(1.5), false,
             "Hints: “Random distractors from text” held 1.5, which is no stop of the slider; it is now set to 0."},
         MisfitCase{
             "NotANumber", PROCESSING, "gap_length", ArchiveValue(std::numeric_limits<double>::quiet_NaN()), false,
-            "Gaps: “Length of gaps” held an invalid number, which is no stop of the slider; it is now set to 2."},
+            "Gaps: “Length of gaps” held an invalid number, which is no stop of the slider; it is now set to 10."},
         MisfitCase{
             "LengthBelowItsRange", PROCESSING, "gap_length", ArchiveValue(qint64(-3)), false,
-            "Gaps: “Length of gaps” held -3, which lies outside the slider’s range from 1 to 30; it is now set to 2."},
+            "Gaps: “Length of gaps” held -3, which lies outside the slider’s range from 1 to 30; it is now set to 10."},
         MisfitCase{
             "LengthBeyondItsRange", PROCESSING, "gap_length", ArchiveValue(31.0), false,
-            "Gaps: “Length of gaps” held 31, which lies outside the slider’s range from 1 to 30; it is now set to 2."},
+            "Gaps: “Length of gaps” held 31, which lies outside the slider’s range from 1 to 30; it is now set to 10."},
         MisfitCase{
             "CodeBeyondTheChoices", PROCESSING, "hint_show_mode", ArchiveValue(std::numeric_limits<qint64>::max()),
             false,
@@ -269,4 +272,45 @@ TEST_F(StoredValueTest, EachMisfitOfBothModelsHasItsOwnNote)
     EXPECT_THAT(notes[1].toStdString(), HasSubstr("Gaps: “Length of gaps” held “x”"));
     EXPECT_THAT(notes[2].toStdString(), HasSubstr("Language Tagger: “Choose word type” held 0"));
     EXPECT_EQ(document.text_storage()->string(), TEXT);
+}
+
+// A gap length that takes its default on opening takes one its slider shows under the document's
+// sizing: two (fill characters per letter) for proportional gaps, ten for equal ones, whose slider
+// runs from 5 to 30. The note names the value in use; a length that is fine stays as it is.
+TEST_F(StoredValueTest, AReplacedGapLengthFitsTheSizing)
+{
+    const struct {
+        const char *name;
+        ArchiveValue sizing;  // the stored gap_sizing_mode
+        ArchiveValue length;  // the stored gap_length; null: none stored
+        qint64 opened;        // the gap length it opens with
+        const char *note;     // the note about the length; empty: none
+    } cases[] = {
+        {"equal sizing, length of no number", ArchiveValue(qint64(1)), ArchiveValue("a lot"), 10,
+         "Gaps: “Length of gaps” held “a lot”, which is not a number; it is now set to 10."},
+        {"equal sizing, length out of range", ArchiveValue(1.0), ArchiveValue(qint64(99)), 10,
+         "Gaps: “Length of gaps” held 99, which lies outside the slider’s range from 1 to 30; it is now set to 10."},
+        {"equal sizing, no length", ArchiveValue(qint64(1)), ArchiveValue(), 10, ""},
+        {"proportional sizing, length of no number", ArchiveValue(qint64(0)), ArchiveValue("a lot"), 2,
+         "Gaps: “Length of gaps” held “a lot”, which is not a number; it is now set to 2."},
+        {"damaged sizing, a fine length", ArchiveValue("x"), ArchiveValue(qint64(25)), 25, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveValue processing = with_value(stored_.text_processing_config()->encode(), "gap_sizing_mode", c.sizing);
+        processing = c.length.isNull() ? with_setting(processing, "gap_length", ArchiveValue())
+                                       : with_value(processing, "gap_length", c.length);
+        const QString package = dir_.filePath(QStringLiteral("Sized.kestro"));
+        write_package(package, {{"index.plist", settings_archive(stored_.source_text_config()->encode(), processing)},
+                                {"content.md", TEXT.toUtf8()}});
+        LXKestroDocument &document = open(package);
+        EXPECT_EQ(setting(document, PROCESSING, "gap_length").value().toLongLong(), c.opened);
+        QStringList length_notes;
+        for (const QString &note : document.take_setting_notes()) {
+            if (note.contains(QStringLiteral("Length of gaps")))
+                length_notes << note;
+        }
+        EXPECT_EQ(length_notes, *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
+        close(document);
+    }
 }
