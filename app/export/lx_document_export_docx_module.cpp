@@ -93,9 +93,9 @@ Paperloom::Replacement LXDocumentExportDocxModule::style_for_processor_output(co
         record = styled("kestrotext", true, true);
     else if (section.tag == QLatin1String("key_headline"))
         record = styled("berschrift21", false, false, true);
-    // A choice field's mark and its word stay on one line, as in the preview.
-    const QString text = choice_fields ? LXExerciseTypesetter::with_unbroken_choice_fields(section.text) : section.text;
-    record.input_string = text.toStdString();
+    // A choice field's mark and its word stay on one line, as in the preview, and so does a word
+    // bank entry of several words.
+    record.input_string = LXExerciseTypesetter::unbroken_text(section).toStdString();
     return record;
 }
 

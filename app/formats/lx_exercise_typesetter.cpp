@@ -212,7 +212,7 @@ void LXExerciseTypesetter::fill(const Exercise &sections, ParagraphSink &sink, c
         const bool starts_key =
             !key_begun && (section.tag == QLatin1String("key_headline") || section.tag == QLatin1String("key"));
         key_begun = key_begun || starts_key;
-        const QString text = with_unbroken_choice_fields(section.text);
+        const QString text = unbroken_text(section);
         insert_section(sink, *style_for(section.tag), i == last ? text : text + QStringLiteral("\n\n"), starts_key,
                        device);
     }
@@ -226,6 +226,33 @@ QString LXExerciseTypesetter::with_unbroken_choice_fields(QString text)
         if (text.contains(mark.front()))
             text.replace(mark + u' ', mark + QChar(QChar::Nbsp));
     }
+    return text;
+}
+
+QString LXExerciseTypesetter::with_unbroken_word_bank_entries(QString text)
+{
+    // The entries stand between quotation marks, joined by " - ": every blank but the joiners'. A
+    // text of another form (a preview typed over) is left as it is.
+    static const QString joiner = QStringLiteral("\" - \"");
+    if (text.size() < 2 || !text.startsWith(u'"') || !text.endsWith(u'"'))
+        return text;
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype at = text.indexOf(joiner, from);
+        const qsizetype end = at < 0 ? text.size() : at;
+        for (qsizetype i = from; i < end; ++i) {
+            if (text[i] == u' ')
+                text[i] = QChar(QChar::Nbsp);
+        }
+        from = at < 0 ? text.size() : at + joiner.size();
+    }
+    return text;
+}
+
+QString LXExerciseTypesetter::unbroken_text(const LXTextProcessor::Section &section)
+{
+    QString text = with_unbroken_choice_fields(section.text);
+    if (section.tag == QLatin1String("hint_words"))
+        text = with_unbroken_word_bank_entries(std::move(text));
     return text;
 }
 

@@ -28,6 +28,9 @@
 // shows as the same blank but never ends a line, so a mark never stands at a line's end with its
 // word on the next line. The sections themselves keep their plain blank.
 //
+// Word bank. An entry of several words ("ein Stück Kuchen") stays on one line: the blanks inside
+// an entry are set as no-break spaces, and a line ends only at the joiner between two entries.
+//
 // Shaping. A run of Latin, Greek or Cyrillic text (with the punctuation and symbols around it) is
 // laid out without the OpenType shaper, glyph by glyph from the font's character map, without
 // kerning pairs or ligatures: shaping was half the time of laying out a long exercise, and such
@@ -62,9 +65,12 @@ public:
 
     // The gap attributes of the key: a new set on every call.
     static QTextCharFormat gap_attributes();
-    // The text with the blank behind each choice field's mark made a no-break space (see above);
-    // the Word export sets its choice fields so too.
+    // The text with the blank behind each choice field's mark made a no-break space (see above).
     static QString with_unbroken_choice_fields(QString text);
+    // The word bank's text with the blanks inside its entries made no-break spaces (see above).
+    static QString with_unbroken_word_bank_entries(QString text);
+    // The section's text as it is set, with both of the above; the Word export sets it so too.
+    static QString unbroken_text(const LXTextProcessor::Section &section);
     // Whether every section has a style (each one that has none is reported in one line).
     static bool styles_all(const Exercise &sections);
     // Whether the text reads right without the OpenType shaper: Latin, Greek, Cyrillic and
