@@ -4,7 +4,8 @@
 //   kestro-exercise [--mode plain|docx] [--seed N] (PACKAGE | --text FILE [--settings JSON])
 //
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
-// does not name keep their defaults. Bad input is reported on standard error with exit status 1; a
+// does not name keep their defaults. Without --seed the choices are drawn as the document draws
+// them (LXTextProcessor::draw_seed): the orders the program's preview, printout and exports show. Bad input is reported on standard error with exit status 1; a
 // package setting whose value cannot be used takes its default, with a line on standard error.
 // Paths are taken as the bytes given, so a name that is not UTF-8 reaches its file.
 
@@ -248,12 +249,15 @@ int main(int argc, char **argv)
     }
     try {
         const Options options = parse_arguments(arguments(argc, argv));
-        platform::RandomSource random;
-        if (options.seed)
-            random.seed(*options.seed);
         ToolDocument document;
         load_document(document, options);
-        print_exercise(LXTextProcessor().process(document, options.mode, random));
+        LXTextProcessor processor;
+        if (options.seed) {
+            platform::RandomSource random(*options.seed);
+            print_exercise(processor.process(document, options.mode, random));
+        } else {
+            print_exercise(processor.process(document, options.mode));
+        }
         std::cout.flush();
         return std::cout ? 0 : 1;
     } catch (const std::exception &error) {

@@ -3,6 +3,7 @@
 #include "../base/fake_document.hpp"
 #include "byte_names.hpp"
 #include "document/lx_document_file_wrapper_module.hpp"
+#include "text_processor/lx_text_processor.hpp"
 
 #include "platform/foundation/file_wrapper.hpp"
 
@@ -186,6 +187,40 @@ TEST_F(ExerciseTool, ReadsADocumentPackage)
     EXPECT_EQ(printed[0], qMakePair(QString("task_text"), QString("")));
     EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A ##(1cr) c")));
     EXPECT_EQ(run({package, "--settings", "{}"}).status, 1);
+}
+
+// Without a seed the tool draws as the document does, so it prints the word bank, the choices and
+// the paragraphs in the orders the program's preview and its exports show, in either mode, for a
+// package and for a text with settings alike.
+TEST_F(ExerciseTool, WithoutASeedDrawsAsTheDocumentDoes)
+{
+    const QString text = "He _went [go/went/gone/goes]_ home.\n\nThe _cat [dog/cat/cow/hen]_ _sat [sat/sit/sits]_.\n\n"
+                         "We _saw [saw/see/seen]_ it and _ran [run/ran/runs]_ away.";
+    PackageHost host(text);
+    host.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
+    host.set("scramble_paragraphs", true);
+    const QString package = dir.filePath("draw.kestro");
+    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+    const QString text_path = write("draw.md", text.toUtf8());
+    const QString settings = R"({"text_processing_config": {"hint_show_mode": 1, "scramble_paragraphs": true}})";
+    struct Case {
+        QStringList args;
+        LXTextProcessor::OutputMode mode;
+    };
+    const QList<Case> cases = {
+        {{package}, LXTextProcessor::PLAIN_TEXT_MODE},
+        {{"--mode", "docx", package}, LXTextProcessor::DOCX_MODE},
+        {{"--text", text_path, "--settings", settings}, LXTextProcessor::PLAIN_TEXT_MODE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Result result = run(c.args);
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        QList<QPair<QString, QString>> expected;
+        for (const LXTextProcessor::Section &section : LXTextProcessor::exercise_of(host, c.mode))
+            expected.append({section.tag, section.text});
+        EXPECT_EQ(sections(result.out), expected);
+    }
 }
 
 // A setting whose stored value cannot be used takes its default, and a line on standard error says
