@@ -25,11 +25,11 @@
     </message>
     <message>
         <source>Fill the gaps with the following words</source>
-        <translation>Fülle die Lücken mit den folgenden Wörtern</translation>
+        <translation>Füllen Sie die Lücken mit den folgenden Wörtern</translation>
     </message>
     <message>
         <source>and bring the paragraphs into the correct order</source>
-        <translation>und bringe die Absätze in die richtige Reihenfolge</translation>
+        <translation>und bringen Sie die Absätze in die richtige Reihenfolge</translation>
     </message>
     <message>
         <source>Gap every %@-nth word</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Saving keeps the text and the settings, not what was typed or formatted in the preview. To keep those changes, print the exercise or export it as RTF before closing.</source>
-        <translation>Beim Sichern bleiben der Text und die Einstellungen erhalten, nicht aber, was in der Vorschau getippt oder formatiert wurde. Um diese Änderungen zu behalten, drucken Sie die Übung oder exportieren Sie sie als RTF, bevor Sie schließen.</translation>
+        <translation>Beim Speichern bleiben der Text und die Einstellungen erhalten, nicht aber, was in der Vorschau getippt oder formatiert wurde. Um diese Änderungen zu behalten, drucken Sie die Übung oder exportieren Sie sie als RTF, bevor Sie schließen.</translation>
     </message>
     <message>
         <source>Close Anyway</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>“%1” could not be saved: %2. The version on disk is unchanged.</source>
-        <translation>„%1“ konnte nicht gesichert werden: %2. Die gesicherte Fassung ist unverändert.</translation>
+        <translation>„%1“ konnte nicht gespeichert werden: %2. Die gespeicherte Fassung ist unverändert.</translation>
     </message>
     <message>
         <source>Untitled</source>
@@ -101,11 +101,11 @@
     </message>
     <message>
         <source>“%1” has not been saved to a file yet.</source>
-        <translation>„%1“ wurde noch nicht in einer Datei gesichert.</translation>
+        <translation>„%1“ wurde noch nicht in einer Datei gespeichert.</translation>
     </message>
     <message>
         <source>“%1” has no saved version to revert to.</source>
-        <translation>Von „%1“ gibt es keine gesicherte Fassung, zu der zurückgekehrt werden kann.</translation>
+        <translation>Von „%1“ gibt es keine gespeicherte Fassung, zu der zurückgekehrt werden kann.</translation>
     </message>
     <message>
         <source>This package is not a Kestro document: %@</source>
@@ -217,7 +217,7 @@
     </message>
     <message>
         <source>Saving the document stores the values now in use.</source>
-        <translation>Beim Sichern werden die jetzt verwendeten Werte gespeichert.</translation>
+        <translation>Beim Speichern des Dokuments werden die jetzt verwendeten Werte geschrieben.</translation>
     </message>
     <message>
         <source>%@ is not UTF-8 text</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>Revert to Saved</source>
-        <translation>Zurück zur gesicherten Version</translation>
+        <translation>Zurück zur gespeicherten Version</translation>
     </message>
     <message>
         <source>Export</source>
@@ -605,7 +605,7 @@
     </message>
     <message>
         <source>The document “%1” could not be reverted.</source>
-        <translation>Das Dokument „%1“ konnte nicht auf die gesicherte Version zurückgesetzt werden.</translation>
+        <translation>Das Dokument „%1“ konnte nicht auf die gespeicherte Version zurückgesetzt werden.</translation>
     </message>
     <message>
         <source>The document is as it was before.</source>
@@ -653,7 +653,7 @@
     </message>
     <message>
         <source>Do you want to revert to the most recently saved version of the document “%1”?</source>
-        <translation>Möchten Sie das Dokument „%1“ auf die zuletzt gesicherte Version zurücksetzen?</translation>
+        <translation>Möchten Sie das Dokument „%1“ auf die zuletzt gespeicherte Version zurücksetzen?</translation>
     </message>
     <message>
         <source>The file has been changed by another program. Save anyway?</source>
@@ -1001,7 +1001,7 @@
     </message>
     <message>
         <source>“%1” could not be saved: %2, so nothing was written.</source>
-        <translation>„%1“ konnte nicht gesichert werden: %2, daher wurde nichts geschrieben.</translation>
+        <translation>„%1“ konnte nicht gespeichert werden: %2, daher wurde nichts geschrieben.</translation>
     </message>
     <message>
         <source>%1, so nothing was written; the document keeps its changes.</source>
@@ -1013,7 +1013,7 @@
     </message>
     <message>
         <source>Reload it to see that version? The changes you made here since you last saved will be lost.</source>
-        <translation>Neu laden, um diese Fassung zu sehen? Die Änderungen, die Sie hier seit dem letzten Sichern gemacht haben, gehen dann verloren.</translation>
+        <translation>Neu laden, um diese Fassung zu sehen? Die Änderungen, die Sie hier seit dem letzten Speichern gemacht haben, gehen dann verloren.</translation>
     </message>
     <message>
         <source>Reload it to see that version?</source>

@@ -27,7 +27,7 @@ TEST(PreviewScreenshots, PreviewInEnglishAndGerman)
     const KeptLanguage kept;
     const std::pair<const char *, QString> tasks[] = {
         {"en", QStringLiteral("Fill the gaps with the following words")},
-        {"de", QStringLiteral("Fülle die Lücken mit den folgenden Wörtern")}};
+        {"de", QStringLiteral("Füllen Sie die Lücken mit den folgenden Wörtern")}};
     for (const auto &[code, task] : tasks) {
         platform::Bundle::main().setLanguage(code);
         DelegateScope delegate_scope;

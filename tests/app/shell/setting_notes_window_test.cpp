@@ -180,7 +180,7 @@ TEST_F(SettingNotesWindowTest, TheNoticeSpeaksTheTeachersWords)
           "Hinweise: „Hinweise zeigen“ enthielt 5, was keine der Möglichkeiten ist; eingestellt ist jetzt „vor dem "
           "Text“.",
           "Lücken: „Länge der Lücken“ enthielt 7,5, was keine Stufe des Schiebereglers ist; eingestellt ist jetzt 2.",
-          "Beim Sichern werden die jetzt verwendeten Werte gespeichert."}},
+          "Beim Speichern des Dokuments werden die jetzt verwendeten Werte geschrieben."}},
     };
     platform::Panels *recording = platform::Panels::install(nullptr);
     for (const auto &language : languages) {

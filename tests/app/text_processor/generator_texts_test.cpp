@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,7 +200,7 @@ TEST_F(GeneratorTexts, AGermanSheetCountsItsCreditsInGerman)
     };
     const QMap<QString, QString> before = sheet(LXTextProcessor::HINT_BEFORE_TEXT);
     EXPECT_EQ(before.value("task_text"),
-              QStringLiteral("Fülle die Lücken mit den folgenden Wörtern (Punkte insgesamt: 5)."));
+              QStringLiteral("Füllen Sie die Lücken mit den folgenden Wörtern (Punkte insgesamt: 5)."));
     EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(1\u00A0P.)")), 1)
         << before.value("gap_text").toStdString();
     EXPECT_EQ(before.value("gap_text").count(QStringLiteral("(2\u00A0P.)")), 2)
@@ -206,4 +208,83 @@ TEST_F(GeneratorTexts, AGermanSheetCountsItsCreditsInGerman)
     const QString behind = sheet(LXTextProcessor::HINT_BEHIND_GAPS).value("gap_text");
     EXPECT_TRUE(behind.contains(QStringLiteral("(laufen 2\u00A0P.)"))) << behind.toStdString();
     EXPECT_FALSE(behind.contains(QStringLiteral("cr)"))) << behind.toStdString();
+}
+
+namespace {
+
+// Every German text the program ships for the teacher to read: its string table, its manual, and
+// the German templates' titles, descriptions and settings, as they stand in the source tree.
+QStringList shipped_german_texts()
+{
+    const QString resources = QDir::cleanPath(QStringLiteral(KESTRO_FIXTURES "/../../resources"));
+    QStringList texts;
+    QFile table(resources + QStringLiteral("/translations/kestro_de.ts"));
+    EXPECT_TRUE(table.open(QIODevice::ReadOnly)) << table.fileName().toStdString();
+    QXmlStreamReader xml(&table);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"translation")
+            texts << xml.readElementText();
+    }
+    QStringList files = {resources + QStringLiteral("/help/manual_de.html")};
+    const QDir templates(resources + QStringLiteral("/templates"));
+    for (const QString &folder : templates.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir one(templates.filePath(folder));
+        for (const QString &name : one.entryList({"*_de.txt"}, QDir::Files))
+            files << one.filePath(name);
+        if (folder.contains(QStringLiteral("_de_")))
+            files << one.filePath(QStringLiteral("settings.json"));
+    }
+    for (const QString &path : files) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        texts << QString::fromUtf8(file.readAll());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The program speaks to the teacher in one form of address, "Sie", as its templates do, and saves
+// with one verb, "speichern", as its menus do; a new German document's task texts say so too.
+// A document keeps the task text it was made with.
+TEST_F(GeneratorTexts, TheGermanTextsSaySieAndSpeichern)
+{
+    Bundle::main().setLanguage(QStringLiteral("de"));
+    const struct {
+        const char *english;
+        const char *german;
+    } cases[] = {
+        {"Fill the gaps with the following words", "Füllen Sie die Lücken mit den folgenden Wörtern"},
+        {"and bring the paragraphs into the correct order", "und bringen Sie die Absätze in die richtige Reihenfolge"},
+        {"Revert to Saved", "Zurück zur gespeicherten Version"},
+        {"“%1” has not been saved to a file yet.", "„%1“ wurde noch nicht in einer Datei gespeichert."},
+        {"Do you want to revert to the most recently saved version of the document “%1”?",
+         "Möchten Sie das Dokument „%1“ auf die zuletzt gespeicherte Version zurücksetzen?"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Bundle::main().localizedString(QString::fromUtf8(c.english)).toStdString(), c.german) << c.english;
+
+    FakeDocument fresh(QStringLiteral("Der _Hund_ bellt."));
+    EXPECT_EQ(fresh.get("task_text").toString(), QStringLiteral("Füllen Sie die Lücken mit den folgenden Wörtern"));
+    EXPECT_EQ(fresh.get("scramble_task_text").toString(),
+              QStringLiteral("und bringen Sie die Absätze in die richtige Reihenfolge"));
+    FakeDocument stored(QStringLiteral("Der _Hund_ bellt."));
+    stored.set("task_text", QStringLiteral("Fülle die Lücken mit den folgenden Wörtern"));
+    platform::RandomSource random(1);
+    EXPECT_TRUE(LXTextProcessor()
+                    .process(stored, LXTextProcessor::PLAIN_TEXT_MODE, random)
+                    .first()
+                    .text.startsWith(QStringLiteral("Fülle die Lücken")));
+
+    const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression informal(
+        QStringLiteral("\\b(du|dich|dir|dein|deine|deinen|deinem|deiner|deines)\\b"), options);
+    static const QRegularExpression secured(QStringLiteral("\\b(gesichert\\w*|sichern|sichert|sicherte|sicherten)\\b"),
+                                            options);
+    const QStringList texts = shipped_german_texts();
+    ASSERT_GT(texts.size(), 100);
+    for (const QString &text : texts) {
+        EXPECT_FALSE(informal.match(text).hasMatch()) << informal.match(text).captured().toStdString();
+        EXPECT_FALSE(secured.match(text).hasMatch()) << secured.match(text).captured().toStdString();
+    }
 }
