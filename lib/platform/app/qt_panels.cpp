@@ -6,12 +6,15 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -164,6 +167,15 @@ public:
         : PackageFileDialog(parent, caption), extension_(extension)
     {
         setOption(QFileDialog::DontConfirmOverwrite);
+        // Qt names its button anew whenever the name or the chosen row changes; these connections
+        // come after its own, so the name a package needs is given last.
+        if (auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            QObject::connect(field, &QLineEdit::textChanged, this, [this] { nameSaveButton(); });
+        for (auto *view : findChildren<QAbstractItemView *>()) {
+            if (view->selectionModel())
+                QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                                 [this] { nameSaveButton(); });
+        }
     }
 
     // The path chosen, with its extension; empty until the dialog is accepted.
@@ -190,6 +202,20 @@ public:
     }
 
 private:
+    // Qt's button reads "Open" while the name is a folder's, which it would step into; a package
+    // is written, after the question about replacing it, so the button still reads "Save".
+    void nameSaveButton()
+    {
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        const QStringList chosen = selectedFiles();
+        if (!save || chosen.isEmpty())
+            return;
+        const QString given = pathFromDialog(chosen.first());
+        if (isFolder(given) && isPackage(given))
+            save->setText(QFileDialog::tr("&Save"));
+    }
+
     bool replaceConfirmed(const QString &path)
     {
         QMessageBox box(this);

@@ -379,3 +379,41 @@ TEST_F(SaveDialogTest, TheProposedNameStandsInTheNameField)
             EXPECT_EQ(QDir(folder).canonicalPath(), QDir(c.folder).canonicalPath());
     }
 }
+
+// The Save dialog's button reads "Save" for a package's name, typed or chosen in the list, though
+// Qt names it "Open" for a folder's. (Accepted on a package, the question about replacing it
+// follows: AsksBeforeReplacingWhatTheNameWritten.)
+TEST_F(SaveDialogTest, TheSaveButtonReadsSaveForAPackage)
+{
+    const struct {
+        const char *language;
+        const char *typed;   // null: the package's row chosen in the list
+        const char *button;  // its text without the mnemonic's "&"
+    } cases[] = {
+        {"en", "lesson.kestro", "Save"},
+        {"en", nullptr, "Save"},
+        {"en", "new", "Save"},
+        {"de", "lesson.kestro", "Speichern"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + (c.typed ? c.typed : "row"));
+        platform::Bundle::main().setLanguage(QString::fromLatin1(c.language));
+        QString shown;
+        whenShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->setDirectory(dir_.path());
+            const auto [view, index] = rowOf(dialog, QStringLiteral("lesson.kestro"));  // the folder is read
+            if (c.typed) {
+                auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                field->clear();
+                QTest::keyClicks(field, QString::fromUtf8(c.typed));
+            } else if (view) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            }
+            shown = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->text().remove(u'&');
+            dialog->reject();
+        });
+        panels_.chooseSaveLocation(nullptr, path(QStringLiteral("Untitled")), QStringLiteral("kestro"));
+        platform::Bundle::main().setLanguage({});
+        EXPECT_EQ(shown.toStdString(), c.button);
+    }
+}
