@@ -81,6 +81,7 @@ QWidget *LXTemplateChooser::make_button_bar()
 
 void LXTemplateChooser::showWindow()
 {
+    table_controller_->choose_current_row();
     window_->show();
     window_->raise();
     window_->activateWindow();

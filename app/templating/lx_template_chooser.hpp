@@ -1,9 +1,11 @@
 #pragma once
 // The template chooser: the window in which the user picks one of the templates kept in the bundle
 // and opens an untitled copy of it. A heading, the template table and a bar with "Cancel" and
-// "Open". "Open" is disabled, and not the default button, until a row is selected; Return, a
-// double click on a row and "Open" then make the copy, and the chooser hides once its window is
-// up. A copy that cannot be made is reported (the document controller's dialog and one line) and
+// "Open". The row that looks chosen is the selected one: shown with none selected, the chooser
+// selects its current row, else its first that can be chosen (LXTemplateTableViewController::
+// choose_current_row). "Open" is disabled, and not the default button, while no row is selected;
+// Return, a double click on a row and "Open" make the copy, and the chooser hides once its window
+// is up. A copy that cannot be made is reported (the document controller's dialog and one line) and
 // the chooser stays open, so another template can be tried.
 //
 // The application makes one chooser on the first "New from template…" and keeps it for the run;

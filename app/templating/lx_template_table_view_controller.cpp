@@ -55,6 +55,8 @@ void LXTemplateTableViewController::make_table()
     table->model()->setHeaderData(0, Qt::Horizontal, TEMPLATES_COLUMN);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LXTemplateTableViewController::tableViewSelectionDidChange);
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &LXTemplateTableViewController::choose_current_row);
 }
 
 void LXTemplateTableViewController::set_data_source()
@@ -72,6 +74,23 @@ std::optional<LXTemplateRecord> LXTemplateTableViewController::selected_object()
     if (rows.isEmpty())
         return std::nullopt;
     return data_source_->record_at(rows.first().row());
+}
+
+void LXTemplateTableViewController::choose_current_row()
+{
+    if (!table_view_)
+        return;
+    QItemSelectionModel *selection = table_view_->selectionModel();
+    if (selection->hasSelection())
+        return;
+    QModelIndex row = selection->currentIndex();
+    const auto choosable = [](const QModelIndex &index) {
+        return index.isValid() && index.flags().testFlag(Qt::ItemIsSelectable);
+    };
+    for (int r = 0; !choosable(row) && r < data_source_->rowCount(); ++r)
+        row = data_source_->index(r, 0);
+    if (choosable(row))
+        selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 LXTemplateTableCell *LXTemplateTableViewController::col_view(int row)

@@ -219,7 +219,7 @@ TEST_F(AppDelegateTest, TemplateChooserIsMadeOnceAndShownAgain)
     delegate.open_template_window();
     EXPECT_TRUE(chooser->window()->isVisible());
     EXPECT_EQ(chooser->window()->windowTitle(), QStringLiteral("Choose a template…"));
-    EXPECT_FALSE(chooser->open_button()->isEnabled());
+    EXPECT_TRUE(chooser->open_button()->isEnabled());  // the first template chosen
 
     chooser->window()->close();
     delegate.open_template_window();

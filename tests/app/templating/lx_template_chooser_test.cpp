@@ -7,6 +7,7 @@
 #include "templating/lx_template_chooser.hpp"
 
 #include "document_host.hpp"
+#include "formats/lx_color.hpp"
 #include "message_capture.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "template_folder.hpp"
@@ -70,6 +71,7 @@ TEST_F(TemplateChooser, OpenFollowsTheSelectionAndReturnOpensTheSelectedTemplate
 {
     ASSERT_TRUE(chooser->window()->isVisible());
     EXPECT_EQ(table()->model()->rowCount(), 3);
+    select(-1);
     EXPECT_FALSE(chooser->open_button()->isEnabled());
     QTest::keyClick(table(), Qt::Key_Return);
     EXPECT_TRUE(host.controller.documents().empty());
@@ -145,6 +147,55 @@ TEST_F(TemplateChooser, AFailedOpenIsReportedAndTheChooserStays)
     QTest::mouseClick(chooser->open_button(), Qt::LeftButton);
     EXPECT_EQ(opened_text(), "Text _of_ A");
     EXPECT_FALSE(chooser->window()->isVisible());
+}
+
+// The row that looks chosen when the chooser shows is the chosen one: Open is enabled and the
+// default button with it, and Return opens it. It is the table's current row (its first, once the
+// table has the focus), else the first row that can be chosen; a row chosen before stays chosen.
+TEST(TemplateChooserStart, ReturnOpensTheRowThatLooksChosen)
+{
+    platform::Bundle::main().setLanguage("en");
+    struct Case {
+        const char *name;
+        bool first_unavailable;  // the first template has no package
+        int current;             // the table's current row before it shows; -1: none
+        int chosen;              // the row chosen when it shows
+    };
+    const Case cases[] = {
+        {"a fresh chooser", false, -1, 0},
+        {"the first template cannot be opened", true, -1, 1},
+        {"the current row", false, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        template_test::DocumentHost host;
+        add_template(dir.path(), "a", {{"en", {"First", "one"}}},
+                     c.first_unavailable ? QString() : QStringLiteral("Text _of_ A"));
+        add_template(dir.path(), "b", {{"en", {"Second", "two"}}}, QStringLiteral("Text _of_ B"));
+        add_template(dir.path(), "c", {{"en", {"Third", "three"}}}, QStringLiteral("Text _of_ C"));
+        const std::unique_ptr<LXTemplateChooser> chooser = LXTemplateChooser::create(dir.path());
+        chooser->set_document_interaction(&host.interaction);
+        QTableView *table = chooser->table_controller()->view();
+        if (c.current >= 0)
+            table->selectionModel()->setCurrentIndex(table->model()->index(c.current, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        chooser->showWindow();
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        EXPECT_EQ(rows.size(), 1);
+        if (rows.size() != 1)
+            continue;
+        EXPECT_EQ(rows.first().row(), c.chosen);
+        EXPECT_EQ(chooser->table_controller()->col_view(c.chosen)->text_field()->palette().color(QPalette::WindowText),
+                  LXColor::whiteColor());
+        EXPECT_TRUE(chooser->open_button()->isEnabled());
+        EXPECT_TRUE(chooser->open_button()->isDefault());
+        QTest::keyClick(table, Qt::Key_Return);
+        const LXKestroDocument *document = host.only_document();
+        EXPECT_EQ(document ? document->source_string() : QString(),
+                  QStringLiteral("Text _of_ ") + QChar(u'A' + c.chosen));
+    }
+    platform::Bundle::main().setLanguage({});
 }
 
 // The template without a package shows why it is not available, in grey, and clicking it neither
