@@ -8,7 +8,7 @@
 #      what it was, a blinking cursor apart);
 #   5. Ctrl+Shift+S opens the save dialog (Qt's own, no desktop portal): the new package's path is
 #      typed and Return pressed; the package must appear and the window's title follow its name;
-#   6. Ctrl+Shift+N shows the template chooser: Down and Up choose the first template, Return opens an
+#   6. Ctrl+Shift+N shows the template chooser with the first template chosen; Return opens an
 #      untitled copy of it in a new window, which Ctrl+S saves through the dialog; the copy must hold
 #      the template's text and settings, and the template must stay as it was;
 #   7. Ctrl+Q quits: the program must end by itself, with exit status 0;
@@ -190,11 +190,8 @@ key ctrl+shift+n
 chooser=$(find_window "Choose a template" 15)
 [[ -n $chooser ]] || { shot en-no-chooser; fail "Ctrl+Shift+N showed no template chooser"; }
 timeout 10 xdotool windowfocus --sync "$chooser" || fail "the template chooser did not take the focus"
-settled_shot en-chooser-shown
-key Down Up   # the table starts at the first row without choosing it: down and back chooses it
-await_screen en-chooser en-chooser-shown more 0
-settled_shot en-chooser
-key Return
+settled_shot en-chooser   # the first template shows chosen
+key Return                # and Return opens the row that looks chosen
 copy_window=$(find_window "Untitled" 15)
 [[ -n $copy_window ]] || { shot en-no-copy; fail "Open in the template chooser made no untitled window"; }
 timeout 10 xdotool windowfocus --sync "$copy_window" || fail "the new window did not take the focus"
