@@ -231,6 +231,7 @@ void Document::recordCleanPoint()
     }
     // Later changes must start a group of their own, or they would join the saved state's group.
     undoManager_->closeEventGroup();
+    undoManager_->markBoundary();
     cleanStateId_ = undoManager_->stateId();
 }
 
