@@ -132,6 +132,7 @@ void Document::saveToURL(const QString &path)
     diskStamp_ = diskStampOf(path);
     setFileURL(path);
     updateChangeCount(ChangeCleared);
+    emit didSave();
 }
 
 void Document::save()
