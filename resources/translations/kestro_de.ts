@@ -52,6 +52,10 @@
         <translation>Trotzdem schließen</translation>
     </message>
     <message>
+        <source>Move the slider to choose n</source>
+        <translation>Wählen Sie n mit dem Regler</translation>
+    </message>
+    <message>
         <source>changes in the preview</source>
         <translation>Änderungen in der Vorschau</translation>
     </message>
