@@ -52,8 +52,7 @@ void LXNthTestViewController::did_initialize()
         // A move stores nothing (see the header): the slider follows the stored interval here.
         interval->unbind(platform::Control::NSValueBinding);
     }
-    LXConfigModel *model = processor_config();
-    if (LXConfigObject *setting = model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr)
+    if (LXConfigObject *setting = interval_setting())
         connect(setting, &LXConfigObject::valueChanged, this, [this] {
             if (!preview_mode())
                 show_stored_interval();
@@ -213,10 +212,15 @@ void LXNthTestViewController::preview_ended()
 
 // ---- slider, label and the stored interval ----
 
-qint64 LXNthTestViewController::stored_interval()
+LXConfigObject *LXNthTestViewController::interval_setting()
 {
     LXConfigModel *model = processor_config();
-    LXConfigObject *setting = model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr;
+    return model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr;
+}
+
+qint64 LXNthTestViewController::stored_interval()
+{
+    const LXConfigObject *setting = interval_setting();
     return setting ? integer_of(setting->value()) : 0;
 }
 
@@ -228,8 +232,7 @@ void LXNthTestViewController::show_stored_interval()
 
 void LXNthTestViewController::store_interval(int n)
 {
-    LXConfigModel *model = processor_config();
-    LXConfigObject *setting = model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr;
+    LXConfigObject *setting = interval_setting();
     if (setting && integer_of(setting->value()) != n)
         setting->set_value(qint64(n));
 }

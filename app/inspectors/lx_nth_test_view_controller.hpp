@@ -29,6 +29,7 @@
 #include <QVariantMap>
 
 class LXButtonPane;
+class LXConfigObject;
 class LXNthTestController;
 class LXSliderView;
 class QLabel;
@@ -82,6 +83,8 @@ private:
     void update_preview(int n);
     // The preview ended (applied, or cancelled here or by the window): show the idle state.
     void preview_ended();
+    // The exercise setting that stores the interval applied last; null without a document.
+    LXConfigObject *interval_setting();
     // Idle, the slider shows the stored interval.
     void show_stored_interval();
     // Stores the interval of the test applied (one undoable change, unless it is stored already).
