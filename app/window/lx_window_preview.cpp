@@ -2,7 +2,9 @@
 
 #include "document/lx_kestro_document.hpp"
 #include "modules/lx_window_controller_interface.hpp"
+#include "platform/foundation/text_storage.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 #include "window/lx_preview_updater.hpp"
 
 #include <QHashFunctions>
@@ -18,7 +20,8 @@ void LXWindowPreview::set_controller(std::unique_ptr<LXPreviewTextviewController
     source_.reset();
     if (controller_)
         connect(controller_.get(), &LXPreviewTextviewController::holds_changes_changed, this,
-                &LXWindowPreview::changes_changed);
+                &LXWindowPreview::recheck_changes);
+    told_holds_changes_ = preview_holds_changes();
     emit changes_changed();
 }
 
@@ -26,6 +29,24 @@ void LXWindowPreview::follow(LXKestroDocument &document)
 {
     updater_ = std::make_unique<LXPreviewUpdater>(document, window_);
     text_ = document.text_storage();
+    // After the updater's own connections: a change it regenerates the shown preview for has
+    // replaced the preview's changes by then. A preview out of sight keeps its changes, but they
+    // are of the document only while its text and settings are those it was made from again (an
+    // edit taken back), so each change of either may end or bring back what the window calls
+    // unsaved in the preview.
+    connect(text_, &platform::TextStorage::edited, this, &LXWindowPreview::recheck_changes);
+    connect(document.text_processing_config(), &LXConfigModel::setting_changed, this,
+            &LXWindowPreview::recheck_changes);
+    connect(&document, &LXKestroDocument::contents_replaced, this, &LXWindowPreview::recheck_changes);
+}
+
+void LXWindowPreview::recheck_changes()
+{
+    const bool holds = preview_holds_changes();
+    if (holds == told_holds_changes_)
+        return;
+    told_holds_changes_ = holds;
+    emit changes_changed();
 }
 
 bool LXWindowPreview::is_current() const

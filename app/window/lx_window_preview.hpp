@@ -61,10 +61,14 @@ public:
     void end_pending_text_preview() override;
 
 signals:
-    // The preview came to hold changes made in it, or they were replaced by a new exercise.
+    // Whether the preview holds changes of the document as it is now (`preview_holds_changes`)
+    // has turned: changes were made in it, replaced by a new exercise, or an edit of the text or
+    // the settings left them behind or took them back.
     void changes_changed();
 
 private:
+    // Says `changes_changed` when `preview_holds_changes` turned since it was last said.
+    void recheck_changes();
     // What a preview is made from: the text (its revision, length and hash) and the settings'
     // revision of that moment.
     struct Source {
@@ -75,6 +79,8 @@ private:
     };
     // The document's now; none until the preview follows a document, or once it has closed.
     std::optional<Source> source_now() const;
+    // What `changes_changed` said last.
+    bool told_holds_changes_ = false;
     // Whether the document's text now is the one `source` was made from.
     bool text_is_that_of(const Source &source) const;
 

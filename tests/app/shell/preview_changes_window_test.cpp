@@ -10,6 +10,8 @@
 #include "preview/lx_preview_textview_controller.hpp"
 #include "preview_questions.hpp"
 #include "shell/kestro_program.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
@@ -85,6 +87,15 @@ protected:
         view->moveCursor(QTextCursor::End);
         QTest::keyClicks(view, QStringLiteral(" Zugabe"));
     }
+    // Out of the preview's sight: in the source view, a word typed at the end of the text.
+    static void edit_in_the_source(LXKestroDocument *document)
+    {
+        controller_of(document)->change_view_mode(LXViewMode::Source);
+        LXSourceTextView *view = controller_of(document)->src_text_controller()->view();
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, QStringLiteral(" Ende"));
+        document->undoManager()->closeEventGroup();
+    }
     static void change_a_setting(LXKestroDocument *document)
     {
         document->text_processing_config()->set_value_for_key(QVariant(true), QStringLiteral("gap_number_gaps"));
@@ -137,6 +148,20 @@ TEST_F(PreviewChangesWindowTest, TheWindowIsMarkedChangedWhileThePreviewHoldsCha
              change_a_setting(document);
          },
          true, true, "Blatt[*]"},
+        {"typed, then in the source a change the preview does not show and an edit of the text",
+         [](LXKestroDocument *document) {
+             type_into_preview(document);
+             document->updateChangeCount(platform::Document::ChangeDone);
+             edit_in_the_source(document);
+         },
+         true, true, "Blatt[*]"},
+        {"typed, then an edit in the source taken back",
+         [](LXKestroDocument *document) {
+             type_into_preview(document);
+             edit_in_the_source(document);
+             document->undoManager()->undo();
+         },
+         true, false, preview_only},
         {"typed, then a setting changed and undone",
          [](LXKestroDocument *document) {
              type_into_preview(document);
