@@ -26,6 +26,13 @@
 // selected paragraphs'. Without a selection the character commands act on the word at the caret.
 // Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
 //
+// Pasting and dropping. What comes in is data, read once: HTML only where Qt imports it in a
+// moment (platform::PastedHtml), else the plain text (the other program's, or the HTML's own);
+// pictures only from the HTML itself, no larger than the page, as the view's documents read no
+// file, device or address (platform::SealedTextDocument). Paste and Match Style brings the plain
+// text. What would make the text longer than a document holds is not put in, with the source
+// editor's notice (LXTextLimit).
+//
 // Rulers. Copy Ruler takes the paragraph format of the paragraph at the caret (alignment, spacing
 // above, below and between the lines, indents, tab stops); Paste Ruler gives it to every paragraph
 // the selection touches, their text and its look left as they are. The copied ruler is the
@@ -38,6 +45,7 @@
 #include <QFont>
 #include <QRect>
 #include <QSizeF>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -98,7 +106,9 @@ public:
     Q_INVOKABLE void alignRight(QObject *sender);
     Q_INVOKABLE void copyRuler(QObject *sender);
     Q_INVOKABLE void pasteRuler(QObject *sender);
-    // Paste Ruler only once a ruler was copied.
+    // Paste and Match Style.
+    Q_INVOKABLE void pasteAsPlainText(QObject *sender);
+    // Paste Ruler only once a ruler was copied; Paste and Match Style when there is text to paste.
     bool validateAction(const QString &selector) const override;
     // The same by what they do.
     void toggle_trait(FontTag trait);
@@ -127,6 +137,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    // What a paste or drop of `source` brings; none when it brings nothing.
+    std::optional<QTextDocumentFragment> pasted_fragment(const QMimeData *source) const;
+    // Whether `added` characters in place of the selection keep to the text limit; the notice when not.
+    bool admits_paste(qsizetype added);
     void setup_layout();
     void setup_document(QTextDocument *document);
     qreal pixels_per_point() const;
