@@ -158,7 +158,7 @@ void LXPreviewTextview::apply_paginated_frame()
 
 // Reading another program's clipboard runs the event loop, which the data need not outlive: each
 // format is read once, and only while the data is still there.
-std::optional<QTextDocumentFragment> LXPreviewTextview::pasted_fragment(const QMimeData *source) const
+std::optional<QTextDocumentFragment> LXPreviewTextview::pasted_html(const QMimeData *source, QString *text) const
 {
     const QPointer<const QMimeData> data(source);
     // Whether the data is there before and after it is asked for `format`.
@@ -171,12 +171,10 @@ std::optional<QTextDocumentFragment> LXPreviewTextview::pasted_fragment(const QM
         html = data->html();
     if (!html.isEmpty() && platform::PastedHtml::importable(html))
         return QTextDocumentFragment::fromHtml(html, document());
-    QString text = holds(QStringLiteral("text/plain")) ? data->text() : QString();
-    if (text.isEmpty() && !html.isEmpty())
-        text = platform::PastedHtml::plainText(html);
-    if (text.isEmpty())
-        return std::nullopt;
-    return QTextDocumentFragment::fromPlainText(text);
+    *text = holds(QStringLiteral("text/plain")) ? data->text() : QString();
+    if (text->isEmpty() && !html.isEmpty())
+        *text = platform::PastedHtml::plainText(html);
+    return std::nullopt;
 }
 
 bool LXPreviewTextview::admits_paste(qsizetype added)
@@ -191,11 +189,14 @@ bool LXPreviewTextview::admits_paste(qsizetype added)
 
 void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
 {
-    const std::optional<QTextDocumentFragment> pasted = pasted_fragment(source);
-    if (!pasted || pasted->isEmpty() || !admits_paste(pasted->toPlainText().size()))
+    QString text;
+    const std::optional<QTextDocumentFragment> html = pasted_html(source, &text);
+    // Plain text is measured before Qt makes paragraphs of it.
+    const qsizetype added = html ? html->toPlainText().size() : text.size();
+    if (added == 0 || !admits_paste(added))
         return;
     QTextCursor cursor = textCursor();
-    cursor.insertFragment(*pasted);
+    cursor.insertFragment(html ? *html : QTextDocumentFragment::fromPlainText(text));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

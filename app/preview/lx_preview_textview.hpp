@@ -137,8 +137,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    // What a paste or drop of `source` brings; none when it brings nothing.
-    std::optional<QTextDocumentFragment> pasted_fragment(const QMimeData *source) const;
+    // The HTML a paste or drop of `source` brings, imported; none when it brings plain text, which
+    // goes into `text` then (empty when it brings nothing).
+    std::optional<QTextDocumentFragment> pasted_html(const QMimeData *source, QString *text) const;
     // Whether `added` characters in place of the selection keep to the text limit; the notice when not.
     bool admits_paste(qsizetype added);
     void setup_layout();
