@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr qsizetype QUOTED_PER_WEIGHT = 64;
+constexpr qsizetype QUOTED_PER_WEIGHT = 16;
 
 bool isAsciiLetter(QChar c)
 {
@@ -201,9 +201,8 @@ PastedHtml::Measure PastedHtml::measure(QStringView html)
     Measure measure;
     OpenElements open;
     HtmlReader reader(html);
-    // Each piece weighs its length, doubled for each table around it; past the bound it stops.
-    // An attribute's value is read in one go and weighs a character in QUOTED_PER_WEIGHT (a
-    // picture of a megabyte or two carried in a data: URL is read in a few milliseconds).
+    // Each piece weighs its length, a quoted attribute value's characters a QUOTED_PER_WEIGHT-th,
+    // doubled for each table around it; past the bound it stops.
     const auto add = [&measure](qsizetype length, int tables) {
         if (tables >= 62 || length > ((kMaxWeight - measure.weight) >> tables))
             measure.weight = kMaxWeight + 1;

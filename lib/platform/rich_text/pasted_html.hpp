@@ -6,12 +6,13 @@
 // the elements around it, so the import grows with the square of the nesting depth (3,000 nested
 // <b> take half a second, 30,000 half a minute), and a table lays out what it holds again for each
 // table around it, about twice the work per level (a page of text in 8 nested tables takes
-// seconds, in 20 a minute; 3,000 of them overflow the stack), while an attribute's value, a
-// picture's data: URL say, is read in one go. `measure` reads the HTML once, without building a
-// tree: its weight, each character counted 2^n times inside n nested tables (a character of an
-// attribute's value a 64th), and the depth of its elements. HTML whose weight or depth is
-// beyond the bounds is not imported (`importable`); what is pasted then is its plain text
-// (`plainText`, when the other program offers none of its own).
+// seconds, in 20 a minute; 3,000 of them overflow the stack). An attribute's value costs far less
+// than text: a picture's data: URL of 1.6 MB is read in 20 ms, style sheets in attributes in a
+// tenth of text's time. `measure` reads the HTML once, without building a tree: its weight, each
+// character counted 2^n times inside n nested tables (a character of an attribute's value a 16th),
+// and the depth of its elements. HTML whose weight or depth is beyond the bounds is not imported
+// (`importable`); what is pasted then is its plain text (`plainText`, when the other program
+// offers none of its own).
 //
 // The reading knows start tags, end tags, comments, declarations and the raw text of <script>,
 // <style> and <title>. An end tag closes the nearest open element of its name and those inside
