@@ -11,10 +11,8 @@
 #include "platform/rich_text/sealed_text_document.hpp"
 
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
 #include <QEvent>
 #include <QFontDialog>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -201,9 +199,8 @@ void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
-void LXPreviewTextview::pasteAsPlainText(QObject *)
+void LXPreviewTextview::insertPastedPlainText(const QString &text)
 {
-    const QString text = QGuiApplication::clipboard()->text();
     if (!isReadOnly() && !text.isEmpty() && admits_paste(text.size()))
         insertPlainText(text);
 }
@@ -502,10 +499,6 @@ void LXPreviewTextview::pasteRuler(QObject *)
 
 bool LXPreviewTextview::validateAction(const QString &selector) const
 {
-    if (selector == QLatin1String("pasteAsPlainText:")) {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        return !isReadOnly() && data && data->hasText();
-    }
     return selector != QLatin1String("pasteRuler:") || ruler().has_value();
 }
 

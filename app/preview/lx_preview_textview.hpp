@@ -50,7 +50,10 @@
 #include <functional>
 #include <optional>
 
-class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule, public platform::ActionValidator {
+class LXPreviewTextview : public QTextEdit,
+                          public LXPreviewFontStyleModule,
+                          public platform::ActionValidator,
+                          public platform::PlainTextInsertion {
     Q_OBJECT
 public:
     using PageSizeSource = std::function<QSizeF()>;
@@ -106,9 +109,7 @@ public:
     Q_INVOKABLE void alignRight(QObject *sender);
     Q_INVOKABLE void copyRuler(QObject *sender);
     Q_INVOKABLE void pasteRuler(QObject *sender);
-    // Paste and Match Style.
-    Q_INVOKABLE void pasteAsPlainText(QObject *sender);
-    // Paste Ruler only once a ruler was copied; Paste and Match Style when there is text to paste.
+    // Paste Ruler only once a ruler was copied.
     bool validateAction(const QString &selector) const override;
     // The same by what they do.
     void toggle_trait(FontTag trait);
@@ -120,6 +121,9 @@ public:
     void paste_ruler();
     // The ruler copied last, in this program; none before the first copy.
     static std::optional<QTextBlockFormat> copied_ruler();
+
+    // Paste and Match Style: the text in the typing attributes, within the text limit.
+    void insertPastedPlainText(const QString &text) override;
 
     // The font dialog of Show Fonts: the font chosen, none when cancelled. Replaceable by tests;
     // install returns the former one, null installs the real dialog.
