@@ -11,7 +11,7 @@
 #   TOOLS_DIR  a test build's bin folder: kestro-package, kestro-e2e-screen, kestro-e2e-clipboard;
 #   SECONDS    how long each paste is watched (default 15).
 # Prints one line per case: the resident memory before the paste and at its peak (MiB), and the
-# longest time the window left a ping unanswered (ms; "never" when it did not answer again).
+# longest time the window left a ping unanswered ("never" when it did not answer again).
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/../tests/e2e/xvfb.sh"
@@ -80,8 +80,8 @@ measure() {
   wait "$watcher"
   longest=$(cat "watch-$name.txt")
   [[ -z $ended ]] && ! kill -0 "$kestro_pid" 2>/dev/null && ended=" (the program ended)"
-  ((longest >= seconds * 1000 - 500)) && longest="never again within ${seconds} s, over"
-  printf '%-8s  resident before %5d MiB, peak %5d MiB%s; longest unanswered: %s ms\n' "$name" $((before / 1024)) \
+  if ((longest >= seconds * 1000 - 500)); then longest="never again within $seconds s"; else longest="$longest ms"; fi
+  printf '%-8s  resident before %5d MiB, peak %5d MiB%s; longest unanswered: %s\n' "$name" $((before / 1024)) \
     $((peak / 1024)) "$ended" "$longest"
   kill -9 "$kestro_pid" 2>/dev/null
   wait "$kestro_pid" 2>/dev/null
