@@ -34,7 +34,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl1-mesa-dev \
   libicu-dev libplist++-dev libplist-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool x11-xkb-utils desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
+  xvfb xauth xdotool x11-xkb-utils libxcb1-dev desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
   libreoffice-writer-nogui python3-docx poppler-utils \
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon \
   clang-16 libclang-rt-16-dev clang-format clang-tidy-16

@@ -80,14 +80,35 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
     return values;
 }
 
+// A byte-order mark, which some editors put at the start of a UTF-8 file.
+const QByteArray BYTE_ORDER_MARK = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The text's bytes without a leading byte-order mark: it marks the encoding and is no character of
+// the text (kept, it would be an invisible first character, counted towards the text's limit).
+QByteArray text_bytes(const QByteArray &content)
+{
+    return content.startsWith(BYTE_ORDER_MARK) ? content.sliced(BYTE_ORDER_MARK.size()) : content;
+}
+
+// The bytes of "content.md" for `text`: its UTF-8. A text that begins with U+FEFF itself gets a
+// mark in front, which reading drops, so that the character comes back.
+QByteArray content_bytes(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (text.startsWith(QChar(0xFEFF)))
+        bytes.prepend(BYTE_ORDER_MARK);
+    return bytes;
+}
+
 QString decoded_text(const platform::FileWrapper &package, const QByteArray &bytes)
 {
     // The fast decoder drops a leading byte-order mark and puts U+FFFD where the bytes are not
     // UTF-8. Its result stands for a text without either; any other goes through the strict
-    // decoder, which keeps U+FEFF (what was written comes back character for character) and
-    // reports a fault. The fast decoder and the scan together take less time than the strict
-    // decoder alone on a text with many letters beyond ASCII.
-    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+    // decoder, which keeps U+FEFF (what was written comes back character for character: the
+    // caller took off the one mark that is no character) and reports a fault. The fast decoder and
+    // the scan together take less time than the strict decoder alone on a text with many letters
+    // beyond ASCII.
+    if (!bytes.startsWith(BYTE_ORDER_MARK)) {
         QString text = QString::fromUtf8(bytes);
         if (!text.contains(QChar::ReplacementCharacter))
             return text;
@@ -178,7 +199,9 @@ void LXDocumentFileWrapperModule::readFromFileWrapper(const platform::FileWrappe
     // The text as read is the text as it would be written: valid UTF-8 decodes and encodes back
     // byte for byte.
     encoded_.text = contents.text;
-    encoded_.content = wrapper.member(filename_content())->regularFileContents();
+    // (A text that begins with U+FEFF was read from behind a mark, as content_bytes writes it.)
+    const QByteArray &content = wrapper.member(filename_content())->regularFileContents();
+    encoded_.content = contents.text.startsWith(QChar(0xFEFF)) ? content : text_bytes(content);
 }
 
 LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_package(
@@ -205,7 +228,7 @@ LXDocumentFileWrapperModule::PackageContents LXDocumentFileWrapperModule::read_p
     contents.source_text_values =
         model_values(wrapper, *source_text_config(), archived_model(wrapper, *settings, SOURCE_TEXT_CONFIG_KEY),
                      contents.setting_notes);
-    contents.text = decoded_text(wrapper, content);
+    contents.text = decoded_text(wrapper, text_bytes(content));
     if (const QString reason = text_too_long(contents.text); !reason.isEmpty())
         refuse(wrapper, reason);
     return contents;
@@ -251,7 +274,7 @@ platform::FileWrapper LXDocumentFileWrapperModule::content_file_wrapper()
     // The same string (not merely an equal one): it cannot have changed while it is shared.
     if (text.constData() != encoded_.text.constData() || text.size() != encoded_.text.size() ||
         (text.isEmpty() && !encoded_.content.isEmpty())) {
-        encoded_.content = text.toUtf8();
+        encoded_.content = content_bytes(text);
         encoded_.text = text;
     }
     return platform::FileWrapper::regularFile(encoded_.content, filename_content());

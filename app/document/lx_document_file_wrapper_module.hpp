@@ -2,7 +2,8 @@
 // Reading and writing the document package: a folder with the settings archive "index.plist" (a
 // binary keyed archive of {"source_text_config": LXSourceTextConfig, "text_processing_config":
 // LXTextProcessingConfig}) and the source text "content.md" (UTF-8, no byte-order mark, line ends
-// as they stand). Settings other than these are ignored; so are other members, which are not even
+// as they stand; a mark at its start, as some editors write one, is dropped on reading, and a text
+// that begins with U+FEFF is written behind one, so that it reads back as it was). Settings other than these are ignored; so are other members, which are not even
 // read (read_package_folder), and which a save over the package keeps (AtomicPackageWriter).
 //
 // What is written can be read back, and what cannot be read back is not written. The text holds
@@ -49,7 +50,8 @@ public:
     };
 
     static constexpr qint64 MAX_INDEX_SIZE = platform::MAX_ARCHIVE_BYTES;
-    static constexpr qint64 MAX_CONTENT_SIZE = 3 * LXDocumentInterface::MAX_TEXT_LENGTH;
+    // Three bytes for each character, and the three of a byte-order mark before them.
+    static constexpr qint64 MAX_CONTENT_SIZE = 3 * LXDocumentInterface::MAX_TEXT_LENGTH + 3;
 
     // The package folder at `path`, its two members only, each within its bound; throws
     // platform::ReadError for a member that cannot be taken.

@@ -24,10 +24,21 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+// Whether a named pipe, a socket or a device is at `path`: it is left as it is and `error` says so.
+bool refuses_special_target(const QString &path, QString *error)
+{
+    if (platform::specialFileAt(path) == platform::SpecialFile::None)
+        return false;
+    fail(error, LXExerciseExport::cannot_write(path, QString()));
+    return true;
+}
+
 // Writes the RTF file whole, under a name that is not UTF-8 too.
 template <class Text>
 bool save_rtf(const Text &text, const QPageLayout &layout, const QString &path, QString *error)
 {
+    if (refuses_special_target(path, error))
+        return false;
     platform::text::RtfOptions options;
     options.page_layout = layout;
     QString reason;
@@ -76,12 +87,27 @@ bool LXExerciseExport::write(LXKestroDocument &document, Format format, const QS
 QString LXExerciseExport::cannot_write(const QString &path, const QString &reason)
 {
     // What the system says of a folder in the way ("Is a directory") and the file that is not
-    // there would leave the user guessing.
+    // there would leave the user guessing; a special file is not written at all.
+    const QString name = platform::displayFileName(path);
     if (platform::isFolderAt(path))
         return loc_str(QStringLiteral("“%@” could not be written: a folder has this name. The folder is unchanged."),
-                       platform::displayFileName(path));
+                       name);
+    switch (platform::specialFileAt(path)) {
+    case platform::SpecialFile::Pipe:
+        return loc_str(
+            QStringLiteral("“%@” could not be written: a named pipe has this name. The named pipe is unchanged."),
+            name);
+    case platform::SpecialFile::Socket:
+        return loc_str(QStringLiteral("“%@” could not be written: a socket has this name. The socket is unchanged."),
+                       name);
+    case platform::SpecialFile::Device:
+        return loc_str(QStringLiteral("“%@” could not be written: a device has this name. The device is unchanged."),
+                       name);
+    case platform::SpecialFile::None:
+        break;
+    }
     return loc_str(QStringLiteral("“%@” could not be written: %@. A file already there under this name is unchanged."),
-                   platform::displayFileName(path), reason);
+                   name, reason);
 }
 
 bool LXExerciseExport::write_rtf(const Exercise &sections, const QPageLayout &layout, const QString &path,
@@ -110,6 +136,8 @@ bool LXExerciseExport::write_pdf(const Exercise &sections, const QPageLayout &la
 
 bool LXExerciseExport::write_docx(const Exercise &sections, const QString &path, QString *error)
 {
+    if (refuses_special_target(path, error))
+        return false;
     try {
         LXDocumentExportDocxModule::write_exercise(sections, path);
     } catch (const std::exception &failure) {
@@ -140,6 +168,8 @@ void LXExerciseExport::print_onto(QTextDocument &document, QPagedPaintDevice &de
 bool LXExerciseExport::write_pdf(QTextDocument &document, const QPageLayout &layout, const QString &title,
                                  const QString &path, QString *error)
 {
+    if (refuses_special_target(path, error))
+        return false;
     QString reason;
     const auto write = [&](const QString &reachable) { return save_pdf(document, layout, title, reachable, &reason); };
     if (!platform::writeUnderName(path, write, &reason))

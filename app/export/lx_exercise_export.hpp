@@ -7,7 +7,8 @@
 // Each writer writes the file whole beside the target and renames it over it; on failure it
 // leaves no file (a file already there stays as it was) and returns false with `error` set to one
 // line naming the path and the reason. A symbolic link at the path is written through: the file
-// it names is replaced and the link stays. A name that is not UTF-8 (platform::decodeFileName) is
+// it names is replaced and the link stays. A named pipe, a socket or a device at the path is not
+// written at all and stays as it is; the error names what it is. A name that is not UTF-8 (platform::decodeFileName) is
 // written under its own bytes.
 
 #include "text_processor/lx_text_processor.hpp"

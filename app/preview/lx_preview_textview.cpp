@@ -2,10 +2,13 @@
 
 #include "formats/lx_exercise_typesetter.hpp"
 #include "formats/lx_paragraph_style.hpp"
+#include "modules/lx_text_limit.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/app/menu_bar.hpp"
+#include "platform/rich_text/pasted_html.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -18,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <vector>
 
@@ -150,25 +154,55 @@ void LXPreviewTextview::apply_paginated_frame()
     resize(width(), frame.height());
 }
 
-// Reading another program's clipboard runs the event loop, which the data need not outlive, and
-// Qt's own insertion reads it several times: it is handed a copy of what it reads, each read made
-// only while the data is still there.
-void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
+// Reading another program's clipboard runs the event loop, which the data need not outlive: each
+// format is read once, and only while the data is still there.
+std::optional<QTextDocumentFragment> LXPreviewTextview::pasted_html(const QMimeData *source, QString *text) const
 {
     const QPointer<const QMimeData> data(source);
     // Whether the data is there before and after it is asked for `format`.
     auto holds = [&data](const QString &format) { return data && data->hasFormat(format) && data; };
     const QString rich_text = QStringLiteral("application/x-qrichtext");
-    QMimeData copy;
-    if (holds(rich_text))
-        copy.setData(rich_text, data->data(rich_text));
-    if (holds(QStringLiteral("text/html")))
-        copy.setHtml(data->html());
-    if (holds(QStringLiteral("text/plain")))
-        copy.setText(data->text());
-    // Qt's insertion fails on data without a format.
-    if (!copy.formats().isEmpty())
-        QTextEdit::insertFromMimeData(&copy);
+    QString html;
+    if (acceptRichText() && holds(rich_text))
+        html = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + QString::fromUtf8(data->data(rich_text));
+    else if (acceptRichText() && holds(QStringLiteral("text/html")))
+        html = data->html();
+    if (!html.isEmpty() && platform::PastedHtml::importable(html))
+        return QTextDocumentFragment::fromHtml(html, document());
+    *text = holds(QStringLiteral("text/plain")) ? data->text() : QString();
+    if (text->isEmpty() && !html.isEmpty())
+        *text = platform::PastedHtml::plainText(html);
+    return std::nullopt;
+}
+
+bool LXPreviewTextview::admits_paste(qsizetype added)
+{
+    emit whole_text_wanted();
+    const QTextCursor cursor = textCursor();
+    const qsizetype removed = cursor.selectionEnd() - cursor.selectionStart();
+    if (added <= removed)
+        return true;
+    return LXTextLimit::admits(window(), document()->characterCount() - 1 - removed + added, added);
+}
+
+void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
+{
+    QString text;
+    const std::optional<QTextDocumentFragment> html = pasted_html(source, &text);
+    // Plain text is measured before Qt makes paragraphs of it.
+    const qsizetype added = html ? html->toPlainText().size() : text.size();
+    if (added == 0 || !admits_paste(added))
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(html ? *html : QTextDocumentFragment::fromPlainText(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void LXPreviewTextview::insertPastedPlainText(const QString &text)
+{
+    if (!isReadOnly() && !text.isEmpty() && admits_paste(text.size()))
+        insertPlainText(text);
 }
 
 void LXPreviewTextview::setup_layout()
@@ -177,12 +211,12 @@ void LXPreviewTextview::setup_layout()
     setReadOnly(false);
     setTextInteractionFlags(Qt::TextEditorInteraction);
     setAcceptRichText(true);
-    // Every refresh replaces the whole text; an undo history of it would only cost memory.
-    setUndoRedoEnabled(false);
     setFrameShape(QFrame::NoFrame);
     // The widget's font is the document's default font (QTextEdit hands it on).
     setFont(default_font());
-    setup_document(document());
+    setDocument(new_document());
+    // Every refresh replaces the whole text; an undo history of it would only cost memory.
+    setUndoRedoEnabled(false);
     document()->documentLayout()->setPaintDevice(LXExerciseTypesetter::layout_device());
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -200,7 +234,11 @@ void LXPreviewTextview::setup_document(QTextDocument *document)
 
 QTextDocument *LXPreviewTextview::new_document()
 {
-    auto *document = new QTextDocument(this);
+    // It reads no resource from outside: what is pasted into it names no file for it to read.
+    auto *document = new platform::SealedTextDocument(this);
+    // No picture pasted is larger than the page's text.
+    const int inset = qRound(2 * TEXT_INSET * pixels_per_point());
+    document->setImageBox(paginated_frame().size() - QSize(inset, inset));
     setup_document(document);
     return document;
 }

@@ -26,6 +26,13 @@
 // selected paragraphs'. Without a selection the character commands act on the word at the caret.
 // Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
 //
+// Pasting and dropping. What comes in is data, read once: HTML only where Qt imports it in a
+// moment (platform::PastedHtml), else the plain text (the other program's, or the HTML's own);
+// pictures only from the HTML itself, no larger than the page, as the view's documents read no
+// file, device or address (platform::SealedTextDocument). Paste and Match Style brings the plain
+// text. What would make the text longer than a document holds is not put in, with the source
+// editor's notice (LXTextLimit).
+//
 // Rulers. Copy Ruler takes the paragraph format of the paragraph at the caret (alignment, spacing
 // above, below and between the lines, indents, tab stops); Paste Ruler gives it to every paragraph
 // the selection touches, their text and its look left as they are. The copied ruler is the
@@ -38,11 +45,15 @@
 #include <QFont>
 #include <QRect>
 #include <QSizeF>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
 
-class LXPreviewTextview : public QTextEdit, public LXPreviewFontStyleModule, public platform::ActionValidator {
+class LXPreviewTextview : public QTextEdit,
+                          public LXPreviewFontStyleModule,
+                          public platform::ActionValidator,
+                          public platform::PlainTextInsertion {
     Q_OBJECT
 public:
     using PageSizeSource = std::function<QSizeF()>;
@@ -111,6 +122,9 @@ public:
     // The ruler copied last, in this program; none before the first copy.
     static std::optional<QTextBlockFormat> copied_ruler();
 
+    // Paste and Match Style: the text in the typing attributes, within the text limit.
+    void insertPastedPlainText(const QString &text) override;
+
     // The font dialog of Show Fonts: the font chosen, none when cancelled. Replaceable by tests;
     // install returns the former one, null installs the real dialog.
     using FontChooser = std::function<std::optional<QFont>(QWidget *parent, const QFont &initial)>;
@@ -127,6 +141,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    // The HTML a paste or drop of `source` brings, imported; none when it brings plain text, which
+    // goes into `text` then (empty when it brings nothing).
+    std::optional<QTextDocumentFragment> pasted_html(const QMimeData *source, QString *text) const;
+    // Whether `added` characters in place of the selection keep to the text limit; the notice when not.
+    bool admits_paste(qsizetype added);
     void setup_layout();
     void setup_document(QTextDocument *document);
     qreal pixels_per_point() const;

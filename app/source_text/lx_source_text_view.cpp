@@ -1,9 +1,8 @@
 #include "source_text/lx_source_text_view.hpp"
 
-#include "base/lx_document_interface.hpp"
 #include "formats/lx_color.hpp"
+#include "modules/lx_text_limit.hpp"
 #include "modules/lx_window_controller_interface.hpp"
-#include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "platform/rich_text/font_provider.hpp"
@@ -404,15 +403,7 @@ bool LXSourceTextView::admits(const QString &inserted)
 
 bool LXSourceTextView::admits_length(qsizetype length, qsizetype added)
 {
-    if (length <= LXDocumentInterface::MAX_TEXT_LENGTH)
-        return true;
-    const QString limit = QString::number(LXDocumentInterface::MAX_TEXT_LENGTH);
-    platform::Panels::current().showNotice(
-        window(), loc_str(QStringLiteral("The text cannot be longer than %@ characters."), limit),
-        loc_str(QStringLiteral("Inserting %@ characters would make it %@ characters long. Nothing was inserted; the "
-                               "text is as it was."),
-                QString::number(added), QString::number(length)));
-    return false;
+    return LXTextLimit::admits(window(), length, added);
 }
 
 QMenu *LXSourceTextView::create_context_menu(const QPoint &position)

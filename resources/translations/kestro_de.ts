@@ -1060,6 +1060,18 @@
         <translation>„%@“ konnte nicht geschrieben werden: Ein Ordner trägt diesen Namen. Der Ordner ist unverändert.</translation>
     </message>
     <message>
+        <source>“%@” could not be written: a named pipe has this name. The named pipe is unchanged.</source>
+        <translation>„%@“ konnte nicht geschrieben werden: Eine benannte Pipe trägt diesen Namen. Die benannte Pipe ist unverändert.</translation>
+    </message>
+    <message>
+        <source>“%@” could not be written: a socket has this name. The socket is unchanged.</source>
+        <translation>„%@“ konnte nicht geschrieben werden: Ein Socket trägt diesen Namen. Der Socket ist unverändert.</translation>
+    </message>
+    <message>
+        <source>“%@” could not be written: a device has this name. The device is unchanged.</source>
+        <translation>„%@“ konnte nicht geschrieben werden: Ein Gerät trägt diesen Namen. Das Gerät ist unverändert.</translation>
+    </message>
+    <message>
         <source>The Word file “%@” could not be written: a folder has this name. The folder is unchanged.</source>
         <translation>Die Word-Datei „%@“ konnte nicht geschrieben werden: Ein Ordner trägt diesen Namen. Der Ordner ist unverändert.</translation>
     </message>

@@ -8,6 +8,7 @@
 //   text   the text alone (text/plain);
 //   rich   the text as HTML, bold and italic, and as plain text, as a word processor offers it;
 //   html   the text as HTML alone (no text/plain);
+//   markup the file as HTML alone, as it stands (a web page's HTML, which may name anything);
 //   image  a picture alone (FILE is not read);
 //   quit   the text alone, and it ends the moment it is asked for it, without an answer, as a
 //          program does that quits while another pastes from it.
@@ -67,6 +68,11 @@ QMimeData *offer(const char *kind, const char *path)
         data->setText(text);
         return data;
     }
+    if (std::strcmp(kind, "markup") == 0) {
+        auto *data = new QMimeData;
+        data->setHtml(text);
+        return data;
+    }
     if (std::strcmp(kind, "html") == 0) {
         auto *data = new QMimeData;
         data->setHtml(html);
@@ -80,7 +86,7 @@ QMimeData *offer(const char *kind, const char *path)
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|image|quit FILE\n");
+        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|markup|image|quit FILE\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");  // the real X server, whatever the caller's environment says

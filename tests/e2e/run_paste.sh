@@ -11,13 +11,20 @@
 #      holds (the notice, closed with Return); an owner that quits the moment it is asked;
 #   3. after each paste the program must still run, and Ctrl+S must save exactly the text so far:
 #      what each paste brought as plain paragraphs, and each mark;
-#   4. the Edit menu is shown with and without a selection, in English and in German.
+#   4. the Edit menu is shown with and without a selection, in English and in German;
+#   5. HTML pasted into the preview, as a web page's HTML may name anything: pictures named by
+#      /dev/zero, a named pipe and a file (by its path and by a file: URL), 3,000 nested tables, a
+#      picture of 20000 x 20000 pixels carried in a data: URL, a picture carried in one, and a text
+#      longer than a document holds. After each paste the program runs and its window answers
+#      within a moment (the window manager's ping); a picture shows only when the HTML carries it
+#      (its colour is looked for on the screen); the long text gets the notice.
 # Screenshots of each step, and the programs' output, go to SHOTS_DIR when one is given.
 #
 # usage: run_paste.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL CLIPBOARD_OWNER [SHOTS_DIR]
 # Exit status 0: passed; 77: skipped (no Xvfb or xdotool, and CI is not "true"); else: failed.
 set -uo pipefail
-source "$(dirname "$(realpath "$0")")/xvfb.sh"
+here=$(dirname "$(realpath "$0")")
+source "$here/xvfb.sh"
 
 kestro=$(realpath "$1") package_tool=$(realpath "$2") screen_tool=$(realpath "$3") owner=$(realpath "$4")
 shots=${5:+$(realpath -m "$5")}
@@ -264,5 +271,70 @@ start_kestro de_DE.UTF-8 de
 key ctrl+End
 menu_shots de
 quit_kestro de
+
+# ---- 5. HTML into the preview.
+png_file=$here/png_file.py
+magenta=ff00ff
+python3 "$png_file" 120 80 "$magenta" >"$work/magenta.png" || fail "no picture made"
+mkfifo "$work/pipe.png"
+printf '<p>Null <img src="/dev/zero"> Ende</p>' >"$work/devzero.txt"
+printf '<p>Rohr <img src="%s"> Ende</p>' "$work/pipe.png" >"$work/pipe.txt"
+printf '<p>Datei <img src="%s"> <img src="file://%s"> Ende</p>' "$work/magenta.png" "$work/magenta.png" \
+  >"$work/file.txt"
+{ printf '%.0s<table><tr><td>' $(seq 3000); printf 'Tief'; } >"$work/tables.txt"
+{ printf '<p>Riesig <img src="'; python3 "$png_file" 20000 20000 "$magenta" --data-url; printf '"> Ende</p>'; } \
+  >"$work/huge.txt" || fail "no picture made"
+{ printf '<p>Eigen <img src="'; python3 "$png_file" 120 80 "$magenta" --data-url; printf '"> Ende</p>'; } \
+  >"$work/inline.txt"
+
+# One paste of the HTML in NAME.txt into the preview; SHOWN: whether the picture's colour must be
+# on the screen after it.
+preview_paste_case() {
+  local name=$1 shown=$2 count
+  own_clipboard "$name" markup "$work/$name.txt"
+  key ctrl+v
+  sleep 0.5
+  alive "$name"
+  "$screen_tool" ping "$window" 10000 || { shot "$name-no-answer"; fail "$name: the window did not answer within 10 s"; }
+  alive "$name"
+  settled_shot "$name"
+  count=$("$screen_tool" count "$work/$name.png" "$magenta")
+  if [[ $shown == shown ]]; then
+    ((count > 0)) || fail "$name: the picture the HTML carries is not shown"
+  else
+    ((count == 0)) || fail "$name: a picture the HTML does not carry is shown ($count pixels)"
+  fi
+  release_clipboard
+}
+
+start_kestro C.UTF-8 en
+settled_shot html-source
+key ctrl+r
+await_change html-preview html-source 2000
+key ctrl+End
+preview_paste_case devzero hidden
+preview_paste_case pipe hidden
+preview_paste_case file hidden
+preview_paste_case tables hidden
+preview_paste_case huge hidden
+preview_paste_case inline shown
+
+# A text past the longest: the notice, as in the source.
+own_clipboard preview-long text "$work/long.txt"
+key ctrl+v
+for _ in $(seq 150); do
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  [[ -n $focus && $focus != "$window" ]] && break
+  sleep 0.1
+done
+[[ $focus != "$window" ]] || { shot preview-long-no-notice; fail "a paste into the preview past the longest text showed no notice"; }
+settled_shot preview-long-notice
+key Return
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back after the notice"
+alive preview-long
+release_clipboard
+kill "$kestro_pid"
+wait "$kestro_pid" 2>/dev/null
+kestro_pid=
 
 echo "PASSED: every paste from another program left the program running and brought its text, or nothing, as plain text"

@@ -5,11 +5,12 @@ run_walk.sh makes the scene (X server, buses, home) and runs this script with wa
 the helpers are walk.py's. In English and in German:
 
  1. a package opened and changed; another program (this script) takes the lock on the package's
-    folder, as a save of its own would, and keeps it; Ctrl+S. While the save waits its turn the
-    window answers the accessibility bus as at any other time (the probes are counted and timed);
-    after a few seconds it says once, in one sentence, that another program is saving into the
-    folder and nothing was written; the package on disk is as it was.
- 2. the lock given back: Ctrl+S saves.
+    folder, as a save of its own would, and keeps it; Ctrl+S, and half a second later a word typed.
+    While the save waits its turn the window answers the accessibility bus as at any other time
+    (the probes are counted and timed); after a few seconds it says once, in one sentence, that
+    another program is saving into the folder and nothing was written; the package on disk is as
+    it was, and the word typed meanwhile is in the text, behind what was typed before.
+ 2. the lock given back: Ctrl+S saves, the word typed during the wait with it.
  3. another program writes a new version of the package; when the window becomes active again it
     says so and offers to reload; Reload shows the new text.
 """
@@ -37,6 +38,8 @@ TEXTS = {
     },
 }
 TEXT = "Der Hund bellt laut im _Garten_."
+# Typed while the save waits its turn.
+MEANWHILE = "ZWEI"
 THEIRS = "Die Katze schläft im _Haus_."
 
 
@@ -104,6 +107,8 @@ def run_language(walk, language):
     fcntl.flock(lock, fcntl.LOCK_EX)
     began = time.monotonic()
     walk.key("ctrl+s")
+    time.sleep(0.5)
+    walk.type(MEANWHILE)
     answers = probe_while_waiting(walk, window, lambda: time.monotonic() - began > 2.0)
     walk.shot(f"1-{language}-waiting")
     busy = texts["busy"].format(folder=folder)
@@ -120,13 +125,15 @@ def run_language(walk, language):
           f"the message says more than once what happened: {shown}")
     check(walk.dump(package)["text"] == TEXT, "the package on disk changed")
     walk.key("Return")
+    walk.wait_for(lambda: walk.frame(r"Lektion.*") and not dialog_saying(walk, busy), "the message to close")
+    typed = walk.source_text(window)
+    check(typed == TEXT + " Neu." + MEANWHILE, f"the keys typed while the save waited did not arrive: {typed!r}")
 
     step(f"2 ({language}). the lock given back: the save goes through")
     os.close(lock)
-    walk.wait_for(lambda: walk.frame(r"Lektion.*") and not dialog_saying(walk, busy), "the message to close")
     walk.focus("^Lektion")
     walk.key("ctrl+s")
-    walk.wait_for(lambda: walk.dump(package)["text"] == TEXT + " Neu.", "the save")
+    walk.wait_for(lambda: walk.dump(package)["text"] == TEXT + " Neu." + MEANWHILE, "the save")
 
     step(f"3 ({language}). another program changes the package: the window says so when it comes back")
     focus_away(walk)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -34,8 +35,9 @@ public:
     QString path() const { return folder_.path(); }
     QString filePath(const QString &name) const { return folder_.filePath(name); }
 
-    // Writes every byte the file system has left into a file of its own.
-    void fill() const
+    // Writes every byte the file system has left into a file of its own, then gives `room` bytes
+    // back: a write larger than that fills the disk on its way.
+    void fill(qint64 room = 0) const
     {
         const int fd = ::open(QFile::encodeName(filePath(QStringLiteral(".filler"))).constData(),
                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -45,6 +47,8 @@ public:
         while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {}
         // The last bytes of a block that did not fit whole.
         while (::write(fd, block.constData(), 1) > 0) {}
+        if (room > 0)
+            (void)::ftruncate(fd, std::max<off_t>(0, ::lseek(fd, 0, SEEK_END) - off_t(room)));
         ::close(fd);
     }
     // The names in the disk's folder other than the filler.

@@ -46,13 +46,21 @@ QString sentenceStart(QString text)
 }
 
 // How a save waits its turn to write into a folder: the event loop runs, so the windows paint and
-// answer the window system and the accessibility bus; input waits until the save is over (a key
-// typed meanwhile is not lost: it arrives then).
+// answer the window system and the accessibility bus; input is held back until the save is over,
+// when handOnHeldInput hands it on.
 void waitAnswering(int milliseconds)
 {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Hands on, in the order it came, the input that waitAnswering held back. It must reach its window
+// before a dialog can open: Qt drops input on its way to a window a modal dialog blocks, so keys
+// typed while a save waited would be lost to the notice that it gave up.
+void handOnHeldInput()
+{
+    QCoreApplication::processEvents();
 }
 
 // One line for the log: the dialog's texts without their line breaks.
@@ -445,14 +453,7 @@ bool DocumentInteraction::saveDocument(Document *document)
     if (document->fileChangedOnDisk() &&
         !Panels::current().confirmSaveOverChangedFile(windowFor(document), document->displayName()))
         return false;
-    const SavingMark mark(d->saving, document);
-    try {
-        document->save();
-        return true;
-    } catch (const std::exception &error) {
-        d->reportSaveFailure(windowFor(document), document, error);
-        return false;
-    }
+    return runSave(document, [document] { document->save(); });
 }
 
 bool DocumentInteraction::saveDocumentAs(Document *document)
@@ -468,18 +469,27 @@ bool DocumentInteraction::saveDocumentAs(Document *document)
     if (path.isEmpty())
         return false;
     path = Panels::withExtension(path, d->extension);
-    const SavingMark mark(d->saving, document);
-    try {
+    return runSave(document, [this, document, &path] {
         Document *other = d->controller.documentForURL(path);
         if (other && other != document)
             throw std::runtime_error(
                 localized("“%1” is open in another window.").arg(QFileInfo(path).fileName()).toStdString());
         document->saveToURL(path);
-        return true;
+    });
+}
+
+bool DocumentInteraction::runSave(Document *document, const std::function<void()> &save)
+{
+    const SavingMark mark(d->saving, document);
+    try {
+        save();
     } catch (const std::exception &error) {
+        handOnHeldInput();
         d->reportSaveFailure(windowFor(document), document, error);
         return false;
     }
+    handOnHeldInput();
+    return true;
 }
 
 namespace {

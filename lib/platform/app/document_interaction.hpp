@@ -17,8 +17,9 @@
 //
 // A save that waits its turn to write into a folder (another program is saving there,
 // AtomicPackageWriter) keeps the windows answering: they paint and answer the window system and
-// the accessibility bus, while what the user types waits for the save's end. Meanwhile that
-// document is neither saved again, reverted nor closed.
+// the accessibility bus, while what the user types waits for the save's end and arrives then, in
+// order, before any notice of the save. Meanwhile that document is neither saved again, reverted
+// nor closed.
 //
 // A document whose package another program changed on disk is told of when one of its windows
 // becomes active, once for each version on disk, with the offer to reload it; Revert to Saved is
@@ -27,6 +28,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -140,6 +142,9 @@ public:
 private:
     // Reads the document's file again; reports a failure.
     bool reload(Document *document);
+    // Runs `save` with the document marked as being saved, hands on what was typed while it
+    // waited its turn, then reports a failure; returns whether it succeeded.
+    bool runSave(Document *document, const std::function<void()> &save);
 
     struct Private;
     std::unique_ptr<Private> d;

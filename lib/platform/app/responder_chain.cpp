@@ -134,6 +134,8 @@ struct TextFace {
             return;
         if (!rich || !rich->acceptRichText())
             paste();
+        else if (auto *insertion = dynamic_cast<PlainTextInsertion *>(rich))
+            insertion->insertPastedPlainText(clipboardText());
         else
             rich->insertPlainText(clipboardText());
     }

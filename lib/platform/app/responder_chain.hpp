@@ -38,6 +38,14 @@ public:
     virtual bool validateAction(const QString &selector) const = 0;
 };
 
+// A rich text widget whose own insertion checks what comes in (a length limit, say) takes the
+// plain text of Paste and Match Style through it; another rich text widget inserts it as typed.
+class PlainTextInsertion {
+public:
+    virtual ~PlainTextInsertion() = default;
+    virtual void insertPastedPlainText(const QString &text) = 0;
+};
+
 // Links `next` after `object` in the chain (a window to its controller, a controller to its
 // document). Held weakly: a destroyed `next` ends the chain there. Null removes the link.
 void setNextResponder(QObject *object, QObject *next);

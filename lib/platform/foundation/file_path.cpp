@@ -1,6 +1,7 @@
 #include "file_path.hpp"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -217,6 +218,31 @@ bool isFolderAt(const QString &path)
 {
     struct stat info {};
     return ::stat(encodeFileName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+SpecialFile specialFileAt(const QString &path)
+{
+    struct stat info {};
+    if (::stat(encodeFileName(path).constData(), &info) != 0)
+        return SpecialFile::None;
+    if (S_ISFIFO(info.st_mode))
+        return SpecialFile::Pipe;
+    if (S_ISSOCK(info.st_mode))
+        return SpecialFile::Socket;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return SpecialFile::Device;
+    return SpecialFile::None;
+}
+
+bool writeWhole(QFileDevice &file, QByteArrayView data)
+{
+    while (!data.isEmpty()) {
+        const qint64 written = file.write(data.data(), data.size());
+        if (written <= 0)
+            return false;
+        data = data.sliced(written);
+    }
+    return true;
 }
 
 bool writeUnderName(const QString &path, const std::function<bool(const QString &reachable)> &write, QString *reason)

@@ -7,8 +7,11 @@
 // encodeFileName; names it reads from the system come back through decodeFileName.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
+
+class QFileDevice;
 
 namespace platform {
 
@@ -28,6 +31,17 @@ QString pathFromDialog(const QString &path);
 QString linkTarget(const QString &path);
 // Whether a folder is at `path` (a symbolic link to one followed).
 bool isFolderAt(const QString &path);
+// What is at `path` (a symbolic link followed) when it is a special file: a named pipe, a socket or
+// a device. A file written whole beside it and renamed would replace it; opened and written into,
+// a pipe would wait for a reader and a device take the bytes. None for a file, a folder or nothing.
+enum class SpecialFile { None, Pipe, Socket, Device };
+SpecialFile specialFileAt(const QString &path);
+
+// Writes all of `data` to the open `file`, in as many writes as it takes. Qt's write gives back a
+// short count and no error when the system took only part of the bytes (a disk that filled up
+// on the way); the next write then fails with the system's reason, which the file's errorString
+// gives. False when a write failed.
+bool writeWhole(QFileDevice &file, QByteArrayView data);
 
 // Qt's file classes (QFile, QSaveFile) name a file by the UTF-8 of its path, so they cannot reach
 // a name that holds a byte that is not UTF-8. writeUnderName runs `write` with a path they can

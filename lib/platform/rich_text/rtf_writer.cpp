@@ -1,5 +1,7 @@
 #include "rtf_writer.hpp"
 
+#include "platform/foundation/file_path.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QHash>
@@ -577,7 +579,7 @@ bool writeFile(const QByteArray &data, const QString &path, QString *error)
     // not noticed by QSaveFile, which would put an empty file in place and report no error.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
-    if (file.write(data) != data.size()) {
+    if (!platform::writeWhole(file, data)) {
         const bool failed = fail();
         file.cancelWriting();
         return failed;

@@ -52,6 +52,7 @@ protected:
 struct TextCase {
     const char *name;
     QByteArray utf8;
+    QByteArray file = {};  // what content.md holds, when it is not `utf8`
 };
 
 void PrintTo(const TextCase &c, std::ostream *os)
@@ -73,7 +74,8 @@ TEST_P(PackageRoundTrip, EverySettingAndTheTextComeBackExactly)
     change_every_setting(*saved.source_text_config(), 100);
     saved.setString(text);
     saved.saveToURL(path("Round.kestro"));
-    EXPECT_EQ(read_member(path("Round.kestro"), "content.md"), GetParam().utf8);
+    EXPECT_EQ(read_member(path("Round.kestro"), "content.md"),
+              GetParam().file.isNull() ? GetParam().utf8 : GetParam().file);
 
     LXKestroDocument read;
     read.readFromURL(path("Round.kestro"), LXKestroDocument::DOCUMENT_TYPE);
@@ -93,9 +95,51 @@ INSTANTIATE_TEST_SUITE_P(Texts, PackageRoundTrip,
                                                                                   "d\xE2\x80\xA9"
                                                                                   "e\xC2\xA0"
                                                                                   "f"},
-                                           TextCase{"LeadingByteOrderMark", "\xEF\xBB\xBFMit BOM"},
+                                           // Behind a mark of its own, which reading drops.
+                                           TextCase{"LeadingZeroWidthNoBreakSpace", "\xEF\xBB\xBFMit BOM",
+                                                    "\xEF\xBB\xBF\xEF\xBB\xBFMit BOM"},
                                            TextCase{"WrittenReplacementCharacter", "Gr\xEF\xBF\xBD\xC3\x9F"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A byte-order mark at the start of content.md, as some editors write one, is no character of the
+// text: it is dropped on reading, counts towards no limit, and the next save writes the text
+// without it. A second mark, or one inside the text, is a character and stays.
+TEST_F(PackageTest, ALeadingByteOrderMarkIsDroppedOnReading)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const qsizetype longest = LXDocumentInterface::MAX_TEXT_LENGTH;
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QString text;
+        QByteArray saved;  // content.md once the document read is saved again
+    };
+    const Case cases[] = {
+        {"a mark", mark + "Mit BOM", QStringLiteral("Mit BOM"), "Mit BOM"},
+        {"two marks", mark + mark + "x", QStringLiteral("\uFEFFx"), mark + mark + "x"},
+        {"a mark inside", "a" + mark + "b", QStringLiteral("a\uFEFFb"), "a" + mark + "b"},
+        {"a mark before the longest text", mark + QByteArray(longest, 'a'), QString(longest, u'a'),
+         QByteArray(longest, 'a')},
+        {"a mark before the longest text of three-byte letters", mark + QString(longest, u'\u20AC').toUtf8(),
+         QString(longest, u'\u20AC'), QString(longest, u'\u20AC').toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LXKestroDocument saved;
+        saved.saveToURL(path("Mark.kestro"));
+        QFile content(path("Mark.kestro") + QStringLiteral("/content.md"));
+        ASSERT_TRUE(content.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        content.write(c.content);
+        content.close();
+
+        LXKestroDocument read;
+        ASSERT_NO_THROW(read.readFromURL(path("Mark.kestro"), LXKestroDocument::DOCUMENT_TYPE));
+        EXPECT_EQ(read.text_storage()->string().size(), c.text.size());
+        EXPECT_TRUE(read.text_storage()->string() == c.text);
+        read.saveToURL(path("Mark.kestro"));
+        EXPECT_TRUE(read_member(path("Mark.kestro"), "content.md") == c.saved);
+    }
+}
 
 TEST_F(PackageTest, ExtraMembersAndKeysAreIgnored)
 {

@@ -11,9 +11,15 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -157,6 +163,62 @@ TEST_F(ExportTool, AnExportOntoAFolderSaysTheNameIsAFolder)
         EXPECT_FALSE(result.err.contains("A file already there")) << result.err.toStdString();
         EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inner"});
     }
+}
+
+// A named pipe, a socket or a device under the name asked for is no file to replace: every writer
+// refuses it, names what it is, and leaves it as it is (a pipe was replaced by a regular file,
+// and the tool said nothing and ended with status 0).
+TEST_F(ExportTool, AnExportOntoASpecialFileRefusesItAndLeavesItAsItIs)
+{
+    struct Kind {
+        const char *name;
+        const char *message;
+        std::function<bool(const QByteArray &path)> make;
+        mode_t type;
+    };
+    const Kind kinds[] = {
+        {"pipe", "a named pipe has this name. The named pipe is unchanged.",
+         [](const QByteArray &path) { return ::mkfifo(path.constData(), 0644) == 0; }, S_IFIFO},
+        {"socket", "a socket has this name. The socket is unchanged.",
+         [](const QByteArray &path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (std::size_t(path.size()) >= sizeof address.sun_path)
+                 return false;
+             std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         },
+         S_IFSOCK},
+        // The numbers of /dev/null, in the test's own folder.
+        {"device", "a device has this name. The device is unchanged.",
+         [](const QByteArray &path) { return ::mknod(path.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0; }, S_IFCHR},
+    };
+    for (const Kind &kind : kinds) {
+        for (const char *extension : {"docx", "rtf", "pdf"}) {
+            SCOPED_TRACE(std::string(kind.name) + "." + extension);
+            const QString target = dir.filePath(QStringLiteral("%1.%2").arg(kind.name, extension));
+            const QByteArray bytes = QFile::encodeName(target);
+            if (!kind.make(bytes)) {
+                // Only root makes device nodes (CI's tests run as root).
+                if (kind.type != S_IFCHR || qEnvironmentVariable("CI") == QLatin1String("true"))
+                    ADD_FAILURE() << "cannot make a " << kind.name << " here";
+                continue;
+            }
+            const Result result = run({package, target});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_TRUE(result.err.contains("“" + bytes + "” could not be written: " + kind.message))
+                << result.err.toStdString();
+            struct stat info {};
+            ASSERT_EQ(::lstat(bytes.constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & S_IFMT, kind.type) << "it was replaced";
+            ::unlink(bytes.constData());
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"exercise.kestro"});
 }
 
 // One rule for a symbolic link to a file or package that is not there yet, in the exports and in

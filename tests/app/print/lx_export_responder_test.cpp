@@ -233,12 +233,14 @@ TEST_F(ExportResponderTest, FailedExportWarnsWithPathAndReasonAndLeavesNoFile)
 
 // Onto a full disk every export and a print into a PDF file fail with the system's reason, the
 // path and the word that the file already there is unchanged; that file keeps its bytes, and no
-// other file is left. (A buffered write fails only when it is committed, which QSaveFile missed:
-// RTF and PDF then said "Unknown error" or "Nothing was printed.", or put an empty file in place.)
+// other file is left. The same where a little room is left and the disk fills up on the way. (A
+// buffered write fails only when it is committed, which QSaveFile missed: RTF and PDF then said
+// "Unknown error" or "Nothing was printed.", or put an empty file in place; a write the system
+// took only part of said "Unknown error".)
 TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
 {
-    FullDisk disk;
-    REQUIRE_FULL_DISK(disk);
+    // Some pages of gaps: every file written is larger than the room left.
+    made->document->setString(QStringLiteral("Das _Wort_ hier und _dort_.\n").repeated(1500));
     const QByteArray old_bytes = "the export of last week";
     struct Case {
         QString name;
@@ -267,31 +269,36 @@ TEST_F(ExportResponderTest, ExportsOntoAFullDiskSayWhyAndKeepTheOldFile)
                  panels.errors << error;
          }},
     };
-    for (const Case &c : cases) {
-        QFile old_file(disk.filePath(c.name));
-        ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(old_file.write(old_bytes), old_bytes.size());
-        old_file.close();
+    for (const qint64 room : {0, 4096}) {
+        FullDisk disk;
+        REQUIRE_FULL_DISK(disk);
+        for (const Case &c : cases) {
+            QFile old_file(disk.filePath(c.name));
+            ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old_file.write(old_bytes), old_bytes.size());
+            old_file.close();
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name.toStdString() + ", room " + std::to_string(room));
+            disk.fill(room);
+            const QString target = disk.filePath(c.name);
+            panels.errors.clear();
+            MessageCapture capture;
+            c.run(target);
+            ASSERT_EQ(panels.errors.size(), 1);
+            const QString warning = panels.errors.first();
+            EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
+            EXPECT_TRUE(warning.contains(QStringLiteral("No space left on device"))) << warning.toStdString();
+            EXPECT_TRUE(warning.contains(QStringLiteral("A file already there under this name is unchanged.")))
+                << warning.toStdString();
+            QFile old_file(target);
+            ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old_file.readAll(), old_bytes);
+        }
+        QStringList expected = {QStringLiteral("exercise.docx"), QStringLiteral("exercise.rtf"),
+                                QStringLiteral("printed.pdf"), QStringLiteral("tool.pdf")};
+        EXPECT_EQ(disk.entries(), expected);
     }
-    disk.fill();
-    for (const Case &c : cases) {
-        const QString target = disk.filePath(c.name);
-        panels.errors.clear();
-        MessageCapture capture;
-        c.run(target);
-        ASSERT_EQ(panels.errors.size(), 1) << c.name.toStdString();
-        const QString warning = panels.errors.first();
-        EXPECT_TRUE(warning.contains(target)) << warning.toStdString();
-        EXPECT_TRUE(warning.contains(QStringLiteral("No space left on device"))) << warning.toStdString();
-        EXPECT_TRUE(warning.contains(QStringLiteral("A file already there under this name is unchanged.")))
-            << warning.toStdString();
-        QFile old_file(target);
-        ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old_file.readAll(), old_bytes) << c.name.toStdString();
-    }
-    QStringList expected = {QStringLiteral("exercise.docx"), QStringLiteral("exercise.rtf"),
-                            QStringLiteral("printed.pdf"), QStringLiteral("tool.pdf")};
-    EXPECT_EQ(disk.entries(), expected);
 }
 
 // In either view mode the RTF is the preview's, byte for byte: in the source mode the export

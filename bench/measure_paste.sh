@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# What a paste into the preview costs the real program: for each kind of clipboard the end-to-end
+# paste test pastes (HTML naming /dev/zero, a named pipe, a file; 3,000 nested tables; pictures
+# carried in data: URLs; 10 MB of text), kestro is started afresh in an Xvfb of its own, shows the
+# preview and gets one Ctrl+V while another X client owns the clipboard. Meanwhile the window is
+# pinged every 50 ms (the window manager's ping, which the program answers from its event loop)
+# and its resident memory read every 100 ms. A program past 4 GiB is ended there.
+#
+# usage: bench/measure_paste.sh KESTRO TOOLS_DIR [SECONDS]
+#   KESTRO     the program to measure (another build's, to compare);
+#   TOOLS_DIR  a test build's bin folder: kestro-package, kestro-e2e-screen, kestro-e2e-clipboard;
+#   SECONDS    how long each paste is watched (default 15).
+# Prints one line per case: the resident memory before the paste and at its peak (MiB), and the
+# longest time the window left a ping unanswered ("never" when it did not answer again).
+set -uo pipefail
+here=$(dirname "$(realpath "$0")")
+source "$here/../tests/e2e/xvfb.sh"
+
+kestro=$(realpath "$1") tools=$(realpath "$2") seconds=${3:-15}
+png_file=$here/../tests/e2e/png_file.py
+for program in "$kestro" "$tools/kestro-package" "$tools/kestro-e2e-screen" "$tools/kestro-e2e-clipboard"; do
+  [[ -x $program ]] || { echo "measure_paste: $program is missing; build it first" >&2; exit 1; }
+done
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "measure_paste: $tool is missing" >&2; exit 1; }
+done
+
+scratch_session kestro-paste-cost
+owner_pid=
+trap 'kill $owner_pid 2>/dev/null; end_scratch_session' EXIT
+start_xvfb "$work" || { echo "measure_paste: Xvfb did not start" >&2; exit 1; }
+cd "$work" || exit 1
+
+printf '%s\n' '{"text": "Der Hund bellt laut im _Garten_."}' >fixture.json
+"$tools/kestro-package" pack fixture.json Paste.kestro || exit 1
+python3 "$png_file" 120 80 ff00ff >magenta.png
+mkfifo pipe.png
+printf '<p>Null <img src="/dev/zero"> Ende</p>' >devzero.txt
+printf '<p>Rohr <img src="%s"> Ende</p>' "$work/pipe.png" >pipe.txt
+printf '<p>Datei <img src="%s"> <img src="file://%s"> Ende</p>' "$work/magenta.png" "$work/magenta.png" >file.txt
+{ printf '%.0s<table><tr><td>' $(seq 3000); printf 'Tief'; } >tables.txt
+{ printf '<p>Riesig <img src="'; python3 "$png_file" 20000 20000 ff00ff --data-url; printf '"> Ende</p>'; } >huge.txt
+{ printf '<p>Eigen <img src="'; python3 "$png_file" 120 80 ff00ff --data-url; printf '"> Ende</p>'; } >inline.txt
+head -c 10000000 /dev/zero | tr '\0' 'x' | fold -w 79 >long.txt
+: >nothing.txt
+
+kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$kestro_pid/status" 2>/dev/null; }
+
+# measure NAME KIND: one paste of NAME.txt, offered as KIND (kestro-e2e-clipboard's kinds).
+measure() {
+  local name=$1 kind=$2 window before peak=0 rss longest ended=
+  rm -rf case.kestro && cp -r Paste.kestro case.kestro
+  "$kestro" case.kestro >"kestro-$name.log" 2>&1 &
+  kestro_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name case | head -n1)
+  [[ -n $window ]] || { echo "measure_paste: no window" >&2; cat "kestro-$name.log" >&2; exit 1; }
+  timeout 10 xdotool windowfocus --sync "$window"
+  sleep 1
+  xdotool key --clearmodifiers ctrl+r
+  sleep 2
+  xdotool key --clearmodifiers ctrl+End
+  if [[ $kind != none ]]; then
+    "$tools/kestro-e2e-clipboard" "$kind" "$name.txt" >"owner-$name.log" 2>&1 &
+    owner_pid=$!
+    for _ in $(seq 100); do grep -q owned "owner-$name.log" && break; sleep 0.1; done
+  fi
+  sleep 0.5
+  before=$(kib VmRSS)
+  "$tools/kestro-e2e-screen" watch "$window" $((seconds * 1000)) >"watch-$name.txt" &
+  local watcher=$!
+  sleep 0.2
+  [[ $kind != none ]] && xdotool key --clearmodifiers ctrl+v
+  for _ in $(seq $((seconds * 10))); do
+    rss=$(kib VmRSS)
+    [[ -n $rss ]] || break
+    ((rss > peak)) && peak=$rss
+    ((rss > 4 * 1024 * 1024)) && { kill -9 "$kestro_pid"; ended=" (ended at 4 GiB)"; break; }
+    sleep 0.1
+  done
+  wait "$watcher"
+  longest=$(cat "watch-$name.txt")
+  [[ -z $ended ]] && ! kill -0 "$kestro_pid" 2>/dev/null && ended=" (the program ended)"
+  if ((longest >= seconds * 1000 - 500)); then longest="never again within $seconds s"; else longest="$longest ms"; fi
+  printf '%-8s  resident before %5d MiB, peak %5d MiB%s; longest unanswered: %s\n' "$name" $((before / 1024)) \
+    $((peak / 1024)) "$ended" "$longest"
+  kill -9 "$kestro_pid" 2>/dev/null
+  wait "$kestro_pid" 2>/dev/null
+  kestro_pid=
+  [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null
+  wait "$owner_pid" 2>/dev/null
+  owner_pid=
+}
+
+echo "kestro: $kestro"
+measure nothing none
+measure devzero markup
+measure pipe markup
+measure file markup
+measure tables markup
+measure huge markup
+measure inline markup
+measure long text

@@ -1,0 +1,47 @@
+#pragma once
+// A text document that reads nothing from outside itself, for text that came from elsewhere (a
+// paste, a drop).
+//
+// QTextDocument loads every resource its text names (the picture of an <img>, a style sheet) as a
+// file: a path or a file: URL is read whole, /dev/zero without end, a named pipe waits for a
+// writer for ever. Qt's picture handler, given no picture by the document, even loads the name as
+// a file itself. This document answers every name at once and opens nothing:
+//  - a picture that the text carries in a data: URL is decoded when its size, read from its header
+//    before anything else, is at most kMaxImagePixels; one larger than the picture box
+//    (setImageBox) is decoded scaled down to fit it, so no picture is larger than a page shows;
+//  - every other picture (a file, a device, a network address, one too large, one that cannot be
+//    read) is a small placeholder, a real picture, so that nothing goes on to look for the name;
+//  - every other resource is empty.
+// Each answer is kept (addResource), so each name is decoded once.
+
+#include <QSize>
+#include <QTextDocument>
+
+namespace platform {
+
+class SealedTextDocument : public QTextDocument {
+    Q_OBJECT
+public:
+    // Beyond this a picture is not decoded at all: decoding it would take seconds and far more
+    // memory than a page can use (a 4096 x 4096 picture takes 64 MiB and under a second).
+    static constexpr qint64 kMaxImagePixels = qint64(4096) * 4096;
+
+    explicit SealedTextDocument(QObject *parent = nullptr);
+
+    // The largest picture kept, in pixels; larger ones are scaled down to fit. 2048 x 2048 unless set.
+    void setImageBox(const QSize &box) { imageBox_ = box; }
+    QSize imageBox() const { return imageBox_; }
+
+    // The picture a data: URL carries, within the bounds above; a null image for anything else.
+    static QImage inlineImage(const QUrl &name, const QSize &box);
+    // What a picture that is not given shows.
+    static QImage placeholder();
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    QSize imageBox_{2048, 2048};
+};
+
+}  // namespace platform
