@@ -86,7 +86,7 @@ def libraries_of_build(top):
 
 
 def reachable(libraries, name, seen=None):
-    """The names of LIBRARY and of every library of the build below it."""
+    """NAME and the names of every library of the build below it."""
     seen = set() if seen is None else seen
     if name in seen or name not in libraries:
         return seen
