@@ -1,5 +1,6 @@
 #include "source_text/lx_source_syntax_highlighter.hpp"
 
+#include "base/kestro_logging.hpp"
 #include "source_text/lx_gap_highlighter.hpp"
 #include "source_text/lx_highlighter.hpp"
 
@@ -37,8 +38,11 @@ LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter(QTextDocument *document, LX
     styling_enabled_ = true;
     // From here on apply_edit alone restyles: it styles the blocks in view and leaves the rest
     // for when they come into view, where QSyntaxHighlighter's own reformat would walk every block
-    // an edit spans (all of them for a change spread over the text) and build their formats.
-    disconnect(document, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int)));
+    // an edit spans (all of them for a change spread over the text) and build their formats. That
+    // reformat is the one slot of this object the document's changes reach so far; it is taken off
+    // by receiver, not by the name Qt gives it inside.
+    if (!disconnect(document, &QTextDocument::contentsChange, this, nullptr))
+        qCWarning(kestroLog, "The source highlighter found no reformat of Qt's to take off the document's changes");
 }
 
 LXSourceSyntaxHighlighter::~LXSourceSyntaxHighlighter()

@@ -128,7 +128,14 @@ def run(walk):
         walk.click(walk.need(question, "push button", answer))
         walk.wait_for(lambda: frame_saying(walk, NOTICE) is None, "the question to go")
     walk.type_into_file_dialog(r".+", word_file, "3-export", dialog_role="dialog")
-    time.sleep(1)
+    # The export is through once the preview takes keys again: a question asked after the file was
+    # written would hold them.
+    walk.focus("^Untitled")
+    preview = walk.main_view(window)
+    walk.click(preview)
+    walk.key("ctrl+Home")
+    walk.wait_for(lambda: frame_saying(walk, NOTICE) is not None or preview.queryText().caretOffset == 0,
+                  "the preview to take keys after the export", shot="3-no-keys-after-export")
     check(frame_saying(walk, NOTICE) is None, "the question came again after the file was written")
     text = "\n".join(paragraph.text for paragraph in docx.Document(word_file).paragraphs)
     check("Hund" in text, f"the Word file lacks the exercise: {text!r}")

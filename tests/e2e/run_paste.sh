@@ -212,13 +212,18 @@ start_kestro C.UTF-8 en
 settled_shot opened
 key ctrl+End
 paste_case none none keys ""
-# The preview takes Ctrl+V with nothing on the clipboard too, and brings nothing into it.
+# The preview takes Ctrl+V with nothing on the clipboard too, and brings nothing into it. The keys
+# are handled in turn: once the Ctrl+R behind the paste has shown the source, the paste is through,
+# and the preview shown again (as it was built, with whatever the paste brought) is compared.
 settled_shot preview-before
 key ctrl+r
 await_change preview-shown preview-before 2000
-key ctrl+v
-sleep 0.5
+settled_shot preview-shown
+key ctrl+v ctrl+r
+await_change source-after-paste preview-shown 2000
 alive preview
+key ctrl+r
+await_change preview-pasted source-after-paste 2000
 settled_shot preview-pasted
 (($(differing preview-shown preview-pasted) < 400)) || fail "a paste of nothing changed the preview"
 key ctrl+r

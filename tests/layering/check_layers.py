@@ -2,82 +2,124 @@
 """Guards the floors of the code in one pass over the include lines of every C++ file under lib/
 and app/ as they lie in the working tree (files git does not know yet count too).
 
-lib/: each folder names only its own library's folders and those of the libraries below it, as
-the libraries link: platform's foundation and text, then rich text, then layout and app; the
-toolkit's model and module on platform's core, its views and inspector panes on top of both.
-Nothing under lib/ names a header of the program. By angle brackets, platform code names only
-Qt, ICU, libplist, libzip, POSIX and standard headers, the DOCX library only ICU, libzip and
-standard headers.
+The floors are the build's own: each kestro_library(NAME DIRS folder... [AS name] LINK library...)
+of lib/CMakeLists.txt and app/CMakeLists.txt names the folders a library holds and the libraries it
+stands on, and the build offers a library the headers of exactly those folders and of the folders of
+every library below it. This check reads those calls and holds every file to the same rule, naming
+each offending include by file and line (a header no source includes yet too):
 
-app/: each folder names only its own library's folders and those of the libraries below it, as
-they link: the core (the generator, documents, gapping), then the exercise's formats and exports
-(Qt Gui), then the UI (windows, editor, preview, sidebar, inspectors, printing, templates); and the
-folders of app/ include each other without a cycle.
+- a file names, in quotes, a header beside it or one of a folder of its own library or of a library
+  below it, and nothing else: the program's core names no widget or window, the exercise's formats
+  no editor, nothing under lib/ a header of the program;
+- by angle brackets, platform code names only Qt, ICU, libplist, libzip, POSIX and standard
+  headers, the DOCX library only ICU, libzip and standard headers;
+- the folders of app/ include each other without a cycle.
 
-Prints each offending include as FILE:LINE: TEXT and the folders of each cycle, and fails when
-there is one.
+Prints each offence as FILE:LINE: TEXT and the folders of each cycle, and fails when there is one.
 
 usage: check_layers.py SOURCE_DIR
 """
 import os
 import re
 import sys
+from dataclasses import dataclass, field
 
 INCLUDE = re.compile(r'[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h")
-
-# The libraries of lib/: the folders each holds (as its headers are named, from the include
-# roots) and the libraries it links to.
-LIBRARIES = {
-    "platform_core": (["platform/foundation", "platform/text"], []),
-    "platform_rich_text": (["platform/rich_text"], ["platform_core"]),
-    "platform_ui": (["platform/layout", "platform/app"], ["platform_rich_text"]),
-    "mosansview_core": (["mosansview/model", "mosansview/module"], ["platform_core"]),
-    "mosansview_ui": (["mosansview/view", "mosansview/lx_inspector"], ["mosansview_core", "platform_ui"]),
-    "paperloom": (["paperloom"], []),
-}
-# Where each include root lies in the source tree.
-ROOTS = {"platform": "lib/platform", "mosansview": "lib/lx-mosansview", "paperloom": "lib/paperloom"}
-
-# The libraries of app/, bottom up: the folders each holds. A folder of app/ not named here
-# belongs to the UI, the top floor.
-APP_FLOORS = [
-    ("kestro_core", {"base", "text_processor", "linguistics", "document"}),
-    ("kestro_gui", {"formats", "export"}),
-]
+AREAS = ("lib", "app")
+LIBRARY_CALL = re.compile(r"\bkestro_library\s*\(([^)]*)\)")
+KEYWORDS = ("DIRS", "AS", "LINK")
 
 
-def app_floor(folder):
-    """The floor of the app/ folder FOLDER: its library's place from the bottom, and its name."""
-    for place, (library, folders) in enumerate(APP_FLOORS):
-        if folder in folders:
-            return place, library
-    return len(APP_FLOORS), "kestro_ui"
+@dataclass
+class Library:
+    """A library of the build: its folders (from the source root), the names its headers are
+    included by (one per folder, "platform/text", "base"), and the libraries it links."""
+
+    name: str
+    folders: list = field(default_factory=list)
+    headers: list = field(default_factory=list)
+    links: list = field(default_factory=list)
 
 
-def reachable_folders(library):
-    """The folders LIBRARY may name: its own and those of every library below it."""
-    folders, below = LIBRARIES[library]
-    names = set(folders)
-    for lower in below:
-        names |= reachable_folders(lower)
-    return names
+class BuildError(Exception):
+    pass
 
 
-def folder_of_library_file(path):
-    """The include name of the lib/ folder holding PATH ("platform/text", "paperloom")."""
-    for root, place in ROOTS.items():
-        if path.startswith(place + "/"):
-            rest = path[len(place) + 1 :].split("/")
-            return root if root == "paperloom" else f"{root}/{rest[0]}"
-    return None
+def header_name(folder, alias):
+    """The name FOLDER (as the call names it) is included by: its first part replaced by ALIAS."""
+    if not alias:
+        return folder
+    rest = folder.split("/")[1:]
+    return "/".join([alias] + rest)
 
 
-def library_of(folder):
-    for library, (folders, _) in LIBRARIES.items():
-        if folder in folders:
-            return library
-    return None
+def libraries_of_build(top):
+    """The libraries the CMake lists of lib/ and app/ declare, by name."""
+    libraries = {}
+    for area in AREAS:
+        path = os.path.join(top, area, "CMakeLists.txt")
+        with open(path, encoding="utf-8") as file:
+            text = re.sub(r"#[^\n]*", "", file.read())
+        for call in LIBRARY_CALL.finditer(text):
+            name, *words = call.group(1).split()
+            arguments = {}
+            key = None
+            for word in words:
+                if word in KEYWORDS:
+                    key = word
+                    arguments.setdefault(key, [])
+                elif key is not None:
+                    arguments[key].append(word)
+            alias = arguments.get("AS", [None])[0]
+            library = Library(name)
+            for folder in arguments.get("DIRS", []):
+                library.folders.append(f"{area}/{folder}")
+                library.headers.append(header_name(folder, alias))
+                if not os.path.isdir(os.path.join(top, area, folder)):
+                    raise BuildError(f"{path}: {name} names the folder {folder}, which is not there")
+            library.links = arguments.get("LINK", [])
+            libraries[name] = library
+    if not libraries:
+        raise BuildError(f"no kestro_library call in {' or '.join(a + '/CMakeLists.txt' for a in AREAS)}")
+    return libraries
+
+
+def reachable(libraries, name, seen=None):
+    """NAME and the names of every library of the build below it."""
+    seen = set() if seen is None else seen
+    if name in seen or name not in libraries:
+        return seen
+    seen.add(name)
+    for lower in libraries[name].links:
+        reachable(libraries, lower, seen)
+    return seen
+
+
+class Floors:
+    """What the build offers each folder: which library holds it, and which header names reach
+    which library."""
+
+    def __init__(self, libraries):
+        self.libraries = libraries
+        self.library_of_folder = {}
+        self.header_of_folder = {}
+        self.folder_of_header = {}
+        self.owner_of_header = {}
+        for library in libraries.values():
+            for folder, header in zip(library.folders, library.headers):
+                self.library_of_folder[folder] = library.name
+                self.header_of_folder[folder] = header
+                self.folder_of_header[header] = folder
+                self.owner_of_header[header] = library.name
+
+    def named(self, header):
+        """The header folder and library an include names, by its longest folder; (None, None)."""
+        best = None
+        for name in self.owner_of_header:
+            if header.startswith(name + "/") and (best is None or len(name) > len(best)):
+                best = name
+        return best, self.owner_of_header.get(best)
 
 
 def sources(top, area):
@@ -102,26 +144,28 @@ def standard_header(header):
     return "/" not in header and "." not in header
 
 
-def library_offence(top, path, kind, header):
-    """Why the include in lib/ file PATH crosses a floor, or None."""
-    folder = folder_of_library_file(path)
-    if kind == '"':
-        if "/" not in header and os.path.isfile(os.path.join(top, os.path.dirname(path), header)):
-            return None  # a sibling header of the same folder
-        if header.endswith(".moc"):
-            return None
-        target = "paperloom" if header.startswith("paperloom/") else "/".join(header.split("/")[:2])
-        library = library_of(folder)
-        if library is not None and target in reachable_folders(library):
-            return None
-        if library_of(target) is not None:
-            return f"{folder} stands below {target}"
-        return "names no header of a library below it"
-    if folder == "paperloom":
+def quoted_offence(floors, top, path, library, header):
+    """Why the quoted include of HEADER in PATH, a file of LIBRARY, crosses a floor, or None."""
+    if "/" not in header and os.path.isfile(os.path.join(top, os.path.dirname(path), header)):
+        return None  # a header beside it
+    if header.endswith(".moc"):
+        return None
+    folder, target = floors.named(header)
+    if target is None:
+        return "names no header of a library of the build"
+    if target in reachable(floors.libraries, library):
+        return None
+    return f"{library} does not stand on {target}, which holds {folder}"
+
+
+def system_offence(own_header, header):
+    """Why the angle-bracket include of HEADER in the folder included as OWN_HEADER leaves what
+    its library stands on, or None."""
+    if own_header == "paperloom":
         if header.startswith("unicode/") or header in ("zip.h", "zipconf.h") or standard_header(header):
             return None
         return "the DOCX library stands on ICU, libzip and the standard library alone"
-    if folder.startswith("platform/"):
+    if own_header.startswith("platform/"):
         if header.startswith(("Q", "unicode/", "plist/", "sys/")) or header.endswith(".h"):
             return None
         if standard_header(header):
@@ -162,25 +206,28 @@ def find_cycles(edges):
 
 
 def check(top):
+    floors = Floors(libraries_of_build(top))
     offences = []
-    for path in sources(top, "lib"):
-        for line, text, kind, header in includes(top, path):
-            why = library_offence(top, path, kind, header)
-            if why:
-                offences.append(f"{path}:{line}: {text} ({why})")
-
-    app_folders = {name for name in os.listdir(os.path.join(top, "app")) if os.path.isdir(os.path.join(top, "app", name))}
-    edges = {}
-    for path in sources(top, "app"):
-        folder = path.split("/")[1]
-        for line, text, kind, header in includes(top, path):
-            target = header.split("/")[0]
-            if kind != '"' or "/" not in header or target not in app_folders or target == folder:
+    edges = {}  # between the folders of app/
+    for area in AREAS:
+        for path in sources(top, area):
+            folder = os.path.dirname(path)
+            library = floors.library_of_folder.get(folder)
+            if library is None:
+                if folder != area:  # the program's main() lies in app/ itself, on top of everything
+                    offences.append(f"{path}: lies in a folder of no library of the build")
                 continue
-            edges.setdefault(folder, set()).add(target)
-            (floor, library), (target_floor, target_library) = app_floor(folder), app_floor(target)
-            if target_floor > floor:
-                offences.append(f"{path}:{line}: {text} ({library} stands below {target_library})")
+            own_header = floors.header_of_folder[folder]
+            for line, text, kind, header in includes(top, path):
+                if kind == '"':
+                    why = quoted_offence(floors, top, path, library, header)
+                    target = floors.folder_of_header.get(floors.named(header)[0])
+                    if area == "app" and target and target.startswith("app/") and target != folder:
+                        edges.setdefault(folder, set()).add(target)
+                else:
+                    why = system_offence(own_header, header)
+                if why:
+                    offences.append(f"{path}:{line}: {text} ({why})")
     for group in find_cycles(edges):
         offences.append("the folders of app/ include each other in a cycle:\n  " + "\n  ".join(group))
     return offences
@@ -190,7 +237,11 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    offences = check(sys.argv[1])
+    try:
+        offences = check(sys.argv[1])
+    except (BuildError, OSError) as error:
+        print(f"the floors of the build could not be read: {error}")
+        return 1
     for offence in offences:
         print(offence)
     if offences:

@@ -2,11 +2,14 @@
 """The layering check fails on a wrong-way include: in a scratch copy of app/ and lib/ (a git
 repository with every file added), each planted file below is left out of git's index and must
 fail the check with its file or the folders of its cycle named; the copy as it is passes. The
-check runs with this interpreter (a shim on the PATH may take longer than the check).
+floors are the build's: where the copy's app/CMakeLists.txt lets the core link the platform's
+widgets, the core's include of the menus passes. The check runs with this interpreter (a shim on
+the PATH may take longer than the check).
 
 usage: check_layers_test.py SOURCE_DIR [CHECK]   (CHECK: the check to run, by default the one here)
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -20,6 +23,10 @@ PLANTED = [
      "formats/lx_gap_formats.hpp", "app/linguistics/planted.cpp:2:"),
     ("an export naming the editor", "app/export/planted.cpp",
      "source_text/lx_source_text_view.hpp", "app/export/planted.cpp:2:"),
+    ("the core's document naming the platform's menus", "app/document/planted_menu.cpp",
+     "platform/app/menu_bar.hpp", "app/document/planted_menu.cpp:2:"),
+    ("the exercise's formats naming a control of the toolkit", "app/formats/planted.hpp",
+     "mosansview/view/lx_checkbox_view.hpp", "app/formats/planted.hpp:2:"),
     ("the preview naming the window that shows it", "app/preview/planted.hpp",
      "window/lx_kestro_window_controller.hpp", "include each other in a cycle"),
     ("platform's foundation naming its menus", "lib/platform/foundation/planted.hpp",
@@ -80,7 +87,22 @@ def main():
                 passed &= expect(output, got, 1, text, f"{what} (not added to git)")
             for _, path, _, _ in batch:
                 os.remove(os.path.join(repo, path))
+        passed &= floors_come_from_the_build(check, repo)
     return 0 if passed else 1
+
+
+def floors_come_from_the_build(check, repo):
+    menus = [planted for planted in PLANTED if planted[2] == "platform/app/menu_bar.hpp" and planted[1].startswith("app/")]
+    lists = os.path.join(repo, "app/CMakeLists.txt")
+    with open(lists) as file:
+        text = file.read()
+    core = re.search(r"kestro_library\(kestro_core\b[^)]*LINK ", text)
+    assert core, "app/CMakeLists.txt declares no kestro_core with its links"
+    with open(lists, "w") as file:
+        file.write(text[: core.end()] + "platform_ui " + text[core.end() :])
+    plant(repo, menus)
+    got, output = run_check(check, repo)
+    return expect(output, got, 0, "every include stays in its layer", "the core naming the menus where the build lets it")
 
 
 if __name__ == "__main__":

@@ -24,6 +24,11 @@ struct TextCase {
     std::string output;
 };
 
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 class CharacterDataTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(CharacterDataTest, DropsWhatXmlForbidsThenEscapes)
@@ -99,6 +104,11 @@ struct BodyCase {
     std::string expected;  // with NEW for the new content
 };
 
+void PrintTo(const BodyCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 class BodyReplacementTest : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(BodyReplacementTest, ReplacesTheContentAndKeepsTheFinalSection)
@@ -149,6 +159,11 @@ struct LanguageCase {
     std::string defaults;  // the styles' default run properties
     std::string expected;
 };
+
+void PrintTo(const LanguageCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class DefaultLanguageTest : public testing::TestWithParam<LanguageCase> {};
 

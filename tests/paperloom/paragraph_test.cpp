@@ -15,6 +15,11 @@ struct SplitCase {
     std::vector<std::string> pieces;
 };
 
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(c.text);
+}
+
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, CutsAtBlankLines)
@@ -44,6 +49,11 @@ struct OptionsCase {
     ParagraphOptions options;
     std::string properties;
 };
+
+void PrintTo(const OptionsCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class ParagraphOptionsTest : public testing::TestWithParam<OptionsCase> {};
 

@@ -22,6 +22,11 @@ struct BreakCase {
     std::string content;  // what the run holds
 };
 
+void PrintTo(const BreakCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 class LineBreakTest : public testing::TestWithParam<BreakCase> {};
 
 // A line feed inside a w:t is dropped by every reader: a line of the text would run into the next.
@@ -70,6 +75,11 @@ struct CutCase {
     std::string text;
     std::vector<std::string> pieces;
 };
+
+void PrintTo(const CutCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class SplitByTest : public testing::TestWithParam<CutCase> {};
 

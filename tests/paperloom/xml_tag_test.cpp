@@ -20,6 +20,11 @@ struct TagTextCase {
     std::vector<XMLTag::Attribute> attributes;
 };
 
+void PrintTo(const TagTextCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(c.tag_text);
+}
+
 class TagTextTest : public testing::TestWithParam<TagTextCase> {};
 
 TEST_P(TagTextTest, GivesNameAndAttributes)
@@ -52,6 +57,11 @@ struct RefusedTagCase {
     bool type_error;
     std::string message;
 };
+
+void PrintTo(const RefusedTagCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(c.tag_text);
+}
 
 class RefusedTagTest : public testing::TestWithParam<RefusedTagCase> {};
 
@@ -108,6 +118,11 @@ struct ChildCase {
     std::function<NodePtr()> child;
     std::string error;  // empty: accepted
 };
+
+void PrintTo(const ChildCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class AcceptedChildTest : public testing::TestWithParam<ChildCase> {};
 

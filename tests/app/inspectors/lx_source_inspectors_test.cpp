@@ -49,6 +49,11 @@ struct MarkCase {
 const QString ENGLISH = QStringLiteral("She quickly reads the old book.");
 const QString GERMAN = QStringLiteral("Er liest heute das alte Buch.");
 
+void PrintTo(const MarkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class MarkTable : public SourceCommandInspectorTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MarkTable, MarkGapsEveryWordOfTheChosenClassAsOneUndoableStep)

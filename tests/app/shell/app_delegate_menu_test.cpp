@@ -1,13 +1,22 @@
+#include "document/lx_kestro_document.hpp"
 #include "info_bundle.hpp"
+#include "platform/app/action_dispatch.hpp"
 #include "platform/app/menu_description.hpp"
+#include "platform/app/responder_chain.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "preview/lx_preview_textview.hpp"
+#include "preview/lx_preview_textview_controller.hpp"
 #include "print/lx_export_responder.hpp"
 #include "shell/app_delegate.hpp"
+#include "shell/kestro_program.hpp"
+#include "source_text/lx_source_text_view.hpp"
+#include "source_text/lx_source_textview_controller.hpp"
+#include "window/lx_editor_window.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QDir>
 #include <QFile>
-#include <QMetaMethod>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -79,17 +88,6 @@ void collect_actions(const MenuDescription &menu, QStringList &actions)
     }
 }
 
-bool is_delegate_slot(const QString &action)
-{
-    const QString name = action.endsWith(u':') ? action.chopped(1) : action;
-    const QMetaObject &meta = AppDelegate::staticMetaObject;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-        if (QString::fromLatin1(meta.method(i).name()) == name)
-            return true;
-    }
-    return false;
-}
-
 class AppDelegateMenuTest : public testing::Test {
 protected:
     void TearDown() override { platform::setMainMenu(nullptr); }
@@ -159,9 +157,16 @@ TEST_F(AppDelegateMenuTest, MenusItemsAndLinuxShortcutsFollowTheTable)
     EXPECT_EQ(menu->submenuWithTitle("Edit")->role, MenuDescription::PlainMenu);
 }
 
-// Kestro's own commands (no colon: the platform's and the text views' standard selectors end in
-// one) each reach a command table or a slot of the delegate, and every entry of the window's and
-// the document's tables is a command of the menus: a renamed command cannot fall through silently.
+// The commands of the menus that no object answers, so that their items stay disabled: the program
+// keeps no preferences of its own, and the preview shows no ruler.
+const QStringList kAnsweredByNobody = {"openPreferences:", "toggleRuler:"};
+
+// Every command of the menus (a development build's, with the Export menu) reaches an object of a
+// document window's responder chain, with the keys in the editor or in the preview, as the program
+// puts its pieces together: a renamed handler, table entry or slot leaves its item with nobody to
+// answer. The program's own handlers (the window's and the document's command tables, the
+// delegate's slots) answer a command once at most, and every entry of the tables is a command of
+// the menus.
 TEST_F(AppDelegateMenuTest, MenuCommandsAndCommandTablesMatch)
 {
     InfoBundle development("CFBundleName=Example\nLXBuildMode=development\n");
@@ -169,16 +174,39 @@ TEST_F(AppDelegateMenuTest, MenuCommandsAndCommandTablesMatch)
     AppDelegate::add_export_menu(*menu);
     QStringList actions;
     collect_actions(*menu, actions);
+    actions.removeDuplicates();
+
+    KestroProgram program;
+    platform::setApplicationDelegate(&program.delegate);
+    program.interaction.newDocument();
+    ASSERT_EQ(program.documents.documents().size(), 1U);
+    auto *document = dynamic_cast<LXKestroDocument *>(program.documents.documents().front());
+    auto *controller = document ? dynamic_cast<LXKestroWindowController *>(document->window_controller()) : nullptr;
+    ASSERT_NE(controller, nullptr);
+    QSet<QString> answered;
+    const auto take_answers = [&] {
+        for (const QString &action : actions) {
+            if (platform::targetForAction(action, controller->window()))
+                answered.insert(action);
+        }
+    };
+    controller->src_text_controller()->view()->setFocus();
+    take_answers();
+    controller->change_view_mode(LXViewMode::Preview);
+    controller->preview_text_controller()->view()->setFocus();
+    take_answers();
+    document->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::setApplicationDelegate(nullptr);
 
     const auto &window_commands = LXKestroWindowController::commands();
     const auto &document_commands = LXExportResponder::commands();
     for (const QString &action : actions) {
-        if (action.endsWith(u':'))
-            continue;
         SCOPED_TRACE(action.toStdString());
-        const int answered = int(window_commands.answers(action)) + int(document_commands.answers(action)) +
-                             int(is_delegate_slot(action));
-        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(answered.contains(action), !kAnsweredByNobody.contains(action));
+        const int owners = int(window_commands.answers(action)) + int(document_commands.answers(action)) +
+                           int(platform::respondsToAction(&program.delegate, action));
+        EXPECT_LE(owners, 1);
     }
     for (const QString &selector : window_commands.selectors() + document_commands.selectors()) {
         SCOPED_TRACE(selector.toStdString());

@@ -187,6 +187,11 @@ struct ModeSequence {
     int moves;  // times a pane became the shown one
 };
 
+void PrintTo(const ModeSequence &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ScrollViewSequence : public SidebarWindowTest, public ::testing::WithParamInterface<ModeSequence> {};
 
 TEST_P(ScrollViewSequence, KeepsTheSamePanesAndTheirState)

@@ -8,6 +8,7 @@
 
 #include "formats/lx_color.hpp"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -114,6 +115,11 @@ struct LookCase {
     const char *looks;
 };
 
+void PrintTo(const LookCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Colours : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(Colours, EachRunShowsItsColour)
@@ -161,6 +167,11 @@ struct TypingCase {
     const char *inserted;
     const char *looks;
 };
+
+void PrintTo(const TypingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Typing : public ::testing::TestWithParam<TypingCase> {};
 
@@ -267,6 +278,43 @@ TEST(SourceSyntaxHighlighter, MarkerAtTheTopOfManyGapsLooksAsAFreshReadWhereverS
     expect_as_fresh_read("marker deleted");
     view.document()->undo();
     expect_as_fresh_read("deletion undone");
+}
+
+// The highlighter styles what apply_edit hands it, setting the layouts' formats itself, and nothing
+// else: a change the document reports on its own has no block styled through highlightBlock, as
+// QSyntaxHighlighter's own reformat, still following the document, would style each edited block a
+// second time.
+TEST(SourceSyntaxHighlighter, StylesOnlyTheEditsItIsHanded)
+{
+    class Counting : public LXSourceSyntaxHighlighter {
+    public:
+        using LXSourceSyntaxHighlighter::LXSourceSyntaxHighlighter;
+        int styled = 0;
+
+    protected:
+        void highlightBlock(const QString &text) override
+        {
+            ++styled;
+            LXSourceSyntaxHighlighter::highlightBlock(text);
+        }
+    };
+    QTextDocument doc;
+    doc.setPlainText("a _b_\nc _d_\ne _f_");
+    LXTextAttributeTable table;
+    LXGapHighlighter gaps;
+    Counting highlighter(&doc, table, gaps);
+    highlighter.reset_from_document();
+    QCoreApplication::processEvents();
+    highlighter.styled = 0;
+
+    QTextCursor cursor(&doc);
+    cursor.select(QTextCursor::Document);
+    cursor.insertText("x _y_\nz _w_\nv");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(highlighter.styled, 0) << "blocks styled for a change nobody handed over";
+    // The count sees QSyntaxHighlighter's own passes: a full one styles each of the three blocks.
+    highlighter.rehighlight();
+    EXPECT_EQ(highlighter.styled, 3);
 }
 
 TEST(SourceSyntaxHighlighter, GoesBeforeTheViewWithoutHearingItsOwnCleanUp)

@@ -63,6 +63,11 @@ struct MatchCase {
     std::vector<qsizetype> starts;
 };
 
+void PrintTo(const MatchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RepeatMatching : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(RepeatMatching, TintsEveryOtherPlaceOfAnAnswer)

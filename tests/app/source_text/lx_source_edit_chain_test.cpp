@@ -33,6 +33,11 @@ struct ChainCase {
     QString inserted;
 };
 
+void PrintTo(const ChainCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ChainOrder : public ::testing::TestWithParam<ChainCase> {};
 
 // At the recolour request the gap index, its colouring table and the statistics already hold the

@@ -64,6 +64,11 @@ struct Setting {
     QVariant expected;
 };
 
+void PrintTo(const Setting &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ViewSettings : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(ViewSettings, HoldOnTheDocumentsOwnText)

@@ -86,6 +86,11 @@ struct AddGapCase {
     int caret;  // the caret (selection start) afterwards; -1: not checked
 };
 
+void PrintTo(const AddGapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AddGapTable : public ::testing::TestWithParam<AddGapCase> {};
 
 TEST_P(AddGapTable, TogglesOneUndoableGap)
@@ -199,6 +204,11 @@ struct Edit {
     QString typed;
     bool structural;
 };
+
+void PrintTo(const Edit &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EditHookTable : public ::testing::TestWithParam<Edit> {};
 
@@ -462,6 +472,11 @@ struct Language {
     QString word;
     QStringList nouns;
 };
+
+void PrintTo(const Language &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RealDocumentTable : public RealDocument, public ::testing::WithParamInterface<Language> {};
 

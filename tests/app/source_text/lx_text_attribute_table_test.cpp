@@ -269,6 +269,11 @@ struct EditCase {
     std::vector<int> kept;
 };
 
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class EditTable : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditTable, ShiftsOrRepairsAndKeepsUntouchedGaps)

@@ -47,6 +47,11 @@ struct PanelCase {
     const char *gaps, *characters, *words, *sentences, *reading_time;
 };
 
+void PrintTo(const PanelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StatisticsPanelTable : public ::testing::TestWithParam<PanelCase> {};
 
 // What the panel shows for the texts whose figures are easy to get wrong.

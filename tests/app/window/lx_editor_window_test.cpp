@@ -16,6 +16,11 @@ struct GeometryCase {
     QRect content;
 };
 
+void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CascadeGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(CascadeGeometry, ContentRectangle)

@@ -156,6 +156,11 @@ void fire(LXKestroWindowController &controller, Event event)
 
 // Runs every case without and with nested requests for the preview: when a pane moves into the
 // sidebar's inspector scroll view, its inspectors are built again and may ask for it.
+void PrintTo(const ModeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ViewModeTable : public WindowControllerTest, public ::testing::WithParamInterface<std::tuple<ModeCase, bool>> {};
 
 TEST_P(ViewModeTable, EventLeadsToItsStateViewsAndMenu)

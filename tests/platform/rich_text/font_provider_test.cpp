@@ -15,6 +15,11 @@ struct FontCase {
     const char *firstFallback;
 };
 
+void PrintTo(const FontCase &c, std::ostream *os)
+{
+    *os << c.family << ' ' << c.size << " pt, weight " << c.weight << (c.italic ? ", italic" : "");
+}
+
 class FontProviderTest : public ::testing::TestWithParam<FontCase> {};
 
 // The font reports what was asked for, whatever face the system resolves it to, and Qt tries the

@@ -75,6 +75,11 @@ struct ClassCase {
     const char *expected;  // "Tag:word" for every word, blank-separated
 };
 
+void PrintTo(const ClassCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
+
 class WordClassTest : public LinguisticTaggerTest, public ::testing::WithParamInterface<ClassCase> {};
 
 TEST_P(WordClassTest, TagsEveryWordOfAPlainSentence)
@@ -185,6 +190,11 @@ struct TokenCase {
     const char *expected;  // "TokenType:token" without white space, "|"-separated
 };
 
+void PrintTo(const TokenCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
+
 class TokenContractTest : public LinguisticTaggerTest, public ::testing::WithParamInterface<TokenCase> {};
 
 TEST_P(TokenContractTest, SplitsTheTextAsAGapNeedsIt)
@@ -215,6 +225,11 @@ struct UnderscoreCase {
     const char *text;
     const char *asPunctuation;  // "TokenType:token" without white space, "|"-separated
 };
+
+void PrintTo(const UnderscoreCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
 
 class UnderscoreTest : public LinguisticTaggerTest, public ::testing::WithParamInterface<UnderscoreCase> {};
 

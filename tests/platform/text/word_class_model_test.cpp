@@ -104,6 +104,11 @@ QByteArray flipped(QByteArray bytes, qsizetype at)
     return bytes;
 }
 
+void PrintTo(const BrokenModel &model, std::ostream *os)
+{
+    *os << model.name;
+}
+
 class BrokenModelTest : public WordClassModelTest, public ::testing::WithParamInterface<BrokenModel> {};
 
 // Whatever is wrong with the file: one clear line, the rules' tags, and no crash.
