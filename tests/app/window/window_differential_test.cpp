@@ -422,7 +422,7 @@ QPoint box_of(const QCheckBox *box)
     return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
 }
 
-// Uses the control bound to `key` as a person does, `amount` telling how far (see window_script.hpp).
+// Uses a control of the sidebar as a person does, `amount` telling how far (see window_script.hpp).
 void use_control(QWidget *control, int amount)
 {
     if (auto *box = qobject_cast<QCheckBox *>(control)) {
@@ -903,6 +903,8 @@ private:
             const QString key = QString::fromLatin1(CONTROLS[std::size_t(step.a) % CONTROLS.size()]);
             if (QWidget *control = preview_pane_control(edited_.controller(), entry_of_control(key), key))
                 use_control(control, step.b);
+            else
+                findings_ << QStringLiteral("script: the sidebar has no control %1").arg(key);
             return true;
         }
         default:
@@ -915,8 +917,10 @@ private:
     void type_into_field(int which, const QString &text)
     {
         QWidget *field = field_widget(which);
-        if (!field)
+        if (!field) {
+            findings_ << QStringLiteral("script: the sidebar has no field %1").arg(field_place(which).second);
             return;
+        }
         if (!burst_ || burst_->field != which || burst_->undone || has_the_keys() != field) {
             if (auto *wrapping = qobject_cast<LXWrappingTextField *>(field)) {
                 QTest::mouseClick(wrapping->viewport(), Qt::LeftButton, {}, wrapping->viewport()->rect().center());
@@ -933,7 +937,9 @@ private:
 
     void show(int mode)
     {
-        QTest::mouseClick(edited_.sidebar()->mode_button(mode == PREVIEW_MODE ? 2 : 1), Qt::LeftButton);
+        QTest::mouseClick(edited_.sidebar()->mode_button(
+                              view_mode_tag(mode == PREVIEW_MODE ? LXViewMode::Preview : LXViewMode::Source)),
+                          Qt::LeftButton);
         mode_ = mode;
     }
 
@@ -1012,6 +1018,10 @@ private:
                              .arg(panels_.notices.last());
         if (told > 0)
             expect_as_before(before, history, QStringLiteral("a refused move"));
+        else if (inspector->slider()->value() != step.a)
+            findings_ << QStringLiteral("script: the slider stands at %1 after a drag to %2")
+                             .arg(inspector->slider()->value())
+                             .arg(step.a);
         checkpoint(QStringLiteral("with the slider at %1").arg(step.a));
         edited_.activate();
         switch (step.b) {
