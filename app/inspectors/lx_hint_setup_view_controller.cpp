@@ -85,11 +85,14 @@ void LXHintSetupViewController::add_distractors_changed_handler()
         *ended_by_return = false;
         field->sendAction();
     });
-    connect(field, &QLineEdit::returnPressed, field, [ended_by_return] { *ended_by_return = true; });
-    connect(field, &QLineEdit::editingFinished, field, [field, ended_by_return] {
-        if (std::exchange(*ended_by_return, false))
-            return;
-        field->sendAction();
+    connect(field, &QLineEdit::returnPressed, this, [this, ended_by_return] {
+        *ended_by_return = true;
+        end_distractor_run();
+    });
+    connect(field, &QLineEdit::editingFinished, this, [this, field, ended_by_return] {
+        if (!std::exchange(*ended_by_return, false))
+            field->sendAction();
+        end_distractor_run();
     });
     field->set_delegate(field);
 }
@@ -104,7 +107,11 @@ void LXHintSetupViewController::distractors_edited(QObject *sender)
     const QString typed = field->text();
     if (list->value().typeId() == QMetaType::QString && list->value().toString() == typed)
         return;
-    list->set_value(typed);
+    list->set_value_in_run(typed, distractor_run_);
+    // A comma ends a word: what is typed after it is a step of its own.
+    const int caret = field->cursorPosition();
+    if (caret > 0 && caret <= typed.size() && typed.at(caret - 1) == u',')
+        end_distractor_run();
 }
 
 bool LXHintSetupViewController::performAction(const QString &selector, QObject *sender)

@@ -4,10 +4,12 @@
 // punctuation is removed and hints are lower-cased. Each control is bound to the exercise setting
 // of its name; the window's preview follows the setting's change.
 //
-// The distractor field stores its whole text in the setting on every edit and once more when
-// editing ends (one undo step for each text that differs from the stored one); the stored text
-// comes back through the binding without moving the caret. Return ends the editing with a single
-// store. The label above the random-distractor slider shows the count the slider stands on.
+// The distractor field stores its whole text in the setting on every edit, so the word bank follows
+// the typing, and once more when editing ends; the stored text comes back through the binding
+// without moving the caret. Return ends the editing with a single store. The stores of one word
+// (up to and with its comma) or, without a comma, of the typing until the editing ends are one
+// step of the undo history: Undo takes back the word typed, not its last letter. The label above
+// the random-distractor slider shows the count the slider stands on.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
@@ -53,4 +55,9 @@ private:
     QVariantMap hint_remove_punctuation_config();
     QVariantMap hint_lower_case_config();
     QVariantMap check_box_config(const QString &key, const QString &title);
+    // The next store of the distractor field begins a step of the history of its own.
+    void end_distractor_run() { ++distractor_run_; }
+
+    // The run the distractor field's stores belong to (platform::UndoManager, Runs).
+    quint64 distractor_run_ = 1;
 };

@@ -45,10 +45,19 @@ QVariantList LXNthTestViewController::view_configs()
 
 void LXNthTestViewController::did_initialize()
 {
-    // The label names the interval the slider shows, however it came there: a move, the binding
-    // (undo, Revert to Saved) or the inspector's own reset to 0.
-    if (LXSliderView *interval = slider())
+    // The label names the interval the slider shows, however it came there: a move, the stored
+    // interval (undo, Revert to Saved) or the end of a preview.
+    if (LXSliderView *interval = slider()) {
         interval->set_value_label(label(), &LXNthTestViewController::gap_nth_uistring_for);
+        // A move stores nothing (see the header): the slider follows the stored interval here.
+        interval->unbind(platform::Control::NSValueBinding);
+    }
+    LXConfigModel *model = processor_config();
+    if (LXConfigObject *setting = model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr)
+        connect(setting, &LXConfigObject::valueChanged, this, [this] {
+            if (!preview_mode())
+                show_stored_interval();
+        });
     // Cancel and Apply side by side are about as wide as a narrow sidebar: in a narrower pane the
     // two buttons give way like the inspector's other controls, rather than widen the pane.
     LXButtonPane *pane = confirm_pane();
@@ -72,7 +81,7 @@ QVariantMap LXNthTestViewController::nth_word_gap_every_conf()
             {"max_value", MAX_INTERVAL},
             {"number_of_ticks", NUMBER_OF_TICKS},
             {"setAllowsTickMarkValuesOnly", true},
-            {"slider_value", integer_of(source_cval(LXExerciseKey::NTH_WORD_GAP_EVERY))}};
+            {"slider_value", stored_interval()}};
 }
 
 QVariantMap LXNthTestViewController::label_conf()
@@ -152,10 +161,9 @@ void LXNthTestViewController::handle_gap_every_change(QObject *)
     if (!interval)
         return;
     const int n = interval->value();
-    if (n == 0) {
-        turn_off_preview();
+    // 0 gaps nothing: the test shown stays, for Apply or Cancel.
+    if (n == 0)
         return;
-    }
     LXNthTestController *controller = nth_test_controller();
     if (!controller)
         return;
@@ -169,7 +177,7 @@ void LXNthTestViewController::handle_gap_every_change(QObject *)
 void LXNthTestViewController::update_preview(int n)
 {
     if (!preview_mode()) {
-        set_slider_to_zero();  // the controller refused: nothing to preview
+        show_stored_interval();  // the controller refused: nothing to preview
         return;
     }
     // A test too long for a document is not shown (the user was told): the slider goes back to
@@ -179,55 +187,56 @@ void LXNthTestViewController::update_preview(int n)
         interval->set_integer_value(nth_test_controller_->shown_interval());
 }
 
-void LXNthTestViewController::turn_off_preview()
-{
-    if (!preview_mode())
-        return;
-    set_slider_to_zero();
-    // The setting the slider is bound to, so that what is stored matches what is shown. A setting
-    // that holds 0 already (the user's own move to 0 stored it) gets no second, empty undo step.
-    if (LXConfigModel *model = processor_config()) {
-        LXConfigObject *setting = model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY);
-        if (setting && integer_of(setting->value()) != 0)
-            setting->set_value(qint64(0));
-    }
-}
-
 void LXNthTestViewController::nth_word_submit(QObject *)
 {
     if (!preview_mode())
         return;
-    nth_test_controller_->nth_word_submit();
-    preview_ended();
+    const int applied = nth_test_controller_->shown_interval();
+    // Ends the preview (preview_ended); false when the text was edited during it and stays so.
+    if (nth_test_controller_->nth_word_submit() && applied > 0)
+        store_interval(applied);
 }
 
 void LXNthTestViewController::nth_word_cancel_preview()
 {
-    turn_off_preview();
     if (LXNthTestController *controller = nth_test_controller())
         controller->nth_cancel();
-    if (LXButtonPane *pane = confirm_pane())
-        pane->set_enabled(false);
+    preview_ended();
 }
 
 void LXNthTestViewController::preview_ended()
 {
-    set_slider_to_zero();
+    show_stored_interval();
     if (LXButtonPane *pane = confirm_pane())
         pane->set_enabled(false);
 }
 
-// ---- slider and label ----
+// ---- slider, label and the stored interval ----
 
-void LXNthTestViewController::set_slider_to_zero()
+qint64 LXNthTestViewController::stored_interval()
+{
+    LXConfigModel *model = processor_config();
+    LXConfigObject *setting = model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr;
+    return setting ? integer_of(setting->value()) : 0;
+}
+
+void LXNthTestViewController::show_stored_interval()
 {
     if (LXSliderView *interval = slider())
-        interval->set_integer_value(0);
+        interval->set_integer_value(stored_interval());
+}
+
+void LXNthTestViewController::store_interval(int n)
+{
+    LXConfigModel *model = processor_config();
+    LXConfigObject *setting = model ? model->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY) : nullptr;
+    if (setting && integer_of(setting->value()) != n)
+        setting->set_value(qint64(n));
 }
 
 QString LXNthTestViewController::gap_nth_uistring()
 {
-    qint64 n = integer_of(source_cval(LXExerciseKey::NTH_WORD_GAP_EVERY));
+    qint64 n = stored_interval();
     if (LXSliderView *interval = slider())
         n = interval->value();
     return gap_nth_uistring_for(n);
@@ -235,5 +244,7 @@ QString LXNthTestViewController::gap_nth_uistring()
 
 QString LXNthTestViewController::gap_nth_uistring_for(qint64 n)
 {
+    if (n <= 0)
+        return ::loc_str(QStringLiteral("Move the slider to choose n"));
     return ::loc_str(QStringLiteral("Gap every %@-nth word"), QString::asprintf("%02lld", static_cast<long long>(n)));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The n-th word test inspector of the source pane: a slider (the interval, 0 to 20), a label that
-// names the interval the slider shows ("Gap every 07-nth word", whatever set the slider: a move,
-// undo, Revert to Saved or the inspector itself) and a Cancel/Apply pane. Moving the slider away
-// from 0 starts a live preview in this window's editor, with every n-th word made a gap; each later
-// move shows the test for the new interval, always starting from the text as it was when the
-// preview began.
+// names the interval the slider shows ("Gap every 07-nth word", whatever set the slider; at 0 it
+// asks for one) and a Cancel/Apply pane. Moving the slider away from 0 starts a live preview in
+// this window's editor, with every n-th word made a gap; each later move shows the test for the new
+// interval, always starting from the text as it was when the preview began. A move to 0 leaves the
+// test shown.
 // Apply keeps the previewed text as one undoable change; Cancel brings the text back. A move to an
 // interval whose test would make the text longer than a document holds is refused with the
 // editor's notice: the text and the slider keep the test shown before (none at the first move).
@@ -15,10 +15,13 @@
 // exporting and closing have the window cancel it first (it puts the text from before the preview
 // back, without a step of the undo history), and the inspector then shows the idle state.
 //
-// The slider is bound to the exercise setting "nth_word_gap_every" of the window's own document:
-// every user move stores the value (undoable), and turning a preview off resets that same setting
-// to 0 (undoable too), so an inspector built later for the document starts from what it shows.
-// Setting the slider in code (to 0 after Apply, Cancel or a refused start) writes nothing.
+// The stored interval. The exercise setting "nth_word_gap_every" of the window's own document holds
+// the interval of the test applied last. Idle, the slider shows it, and follows it through undo,
+// redo and Revert to Saved, as an inspector built later for the document would show it. A test
+// being tried is no change of the document: the slider's moves store nothing, so Cancel, and a
+// save or switch that cancels the test, leave the setting, the slider and the document's changed
+// state as they were before the slider moved. Apply stores the interval applied, in the same step
+// of the history as the text.
 
 #include "inspectors/lx_kestro_inspector_view_controller.hpp"
 
@@ -55,9 +58,12 @@ public:
     bool preview_mode() const;
     // Enables the confirm pane.
     void start_preview();
-    // "Gap every NN-nth word" for the slider's value (the stored setting before it exists).
+    // "Gap every NN-nth word" for the slider's value (the stored setting before it exists); at 0,
+    // which gaps nothing, the request to choose an interval.
     QString gap_nth_uistring();
     static QString gap_nth_uistring_for(qint64 n);
+    // The interval the document stores: that of the test applied last.
+    qint64 stored_interval();
 
     LXSliderView *slider();
     QLabel *label();
@@ -74,10 +80,12 @@ protected:
 
 private:
     void update_preview(int n);
-    void turn_off_preview();
     // The preview ended (applied, or cancelled here or by the window): show the idle state.
     void preview_ended();
-    void set_slider_to_zero();
+    // Idle, the slider shows the stored interval.
+    void show_stored_interval();
+    // Stores the interval of the test applied (one undoable change, unless it is stored already).
+    void store_interval(int n);
 
     QVariantMap nth_word_gap_every_conf();
     QVariantMap label_conf();

@@ -1,6 +1,7 @@
 #include "window/lx_edit_menu_updater.hpp"
 
 #include "document/lx_kestro_document.hpp"
+#include "platform/app/action_dispatch.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "source_text/lx_source_text_view.hpp"
@@ -44,6 +45,18 @@ QMetaObject::Connection on_selection_change(QObject *widget, const QObject *cont
     return {};
 }
 
+// Calls `refresh` whenever the text of `widget`, a field, changes; no connection for anything else
+// (the editor and the preview keep no typing of their own apart from the document's history).
+template <typename Refresh>
+QMetaObject::Connection on_field_text_change(QObject *widget, const QObject *context, Refresh refresh)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return QObject::connect(plain, &QPlainTextEdit::textChanged, context, refresh);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return QObject::connect(line, &QLineEdit::textChanged, context, refresh);
+    return {};
+}
+
 void disconnect_all(std::vector<QMetaObject::Connection> &connections)
 {
     for (const QMetaObject::Connection &connection : connections)
@@ -76,6 +89,7 @@ void LXEditMenuUpdater::set_items(const LXEditMenuActions &items)
             if (window && ((old && old->window() == window) || (now && now->window() == window))) {
                 follow_focus();
                 refresh_text_items();
+                refresh_history_items();
             }
         }));
     window_connections_.push_back(connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -105,6 +119,7 @@ void LXEditMenuUpdater::show_mode(LXViewMode mode)
     refresh_gap_item();
     follow_focus();
     refresh_text_items();
+    refresh_history_items();
 }
 
 // ---- "Turn selection into gap" ----
@@ -178,6 +193,7 @@ void LXEditMenuUpdater::follow_focus()
     focus_connections_.push_back(on_selection_change(first, this, [this] { refresh_text_items(); }));
     if (focus_connections_.back())
         focused_ = qobject_cast<QWidget *>(first);
+    focus_connections_.push_back(on_field_text_change(first, this, [this] { refresh_history_items(); }));
 }
 
 void LXEditMenuUpdater::unfollow_focus()
@@ -206,6 +222,20 @@ void LXEditMenuUpdater::stop_following_undo()
 
 void LXEditMenuUpdater::apply_undo_states(bool can_undo, bool can_redo)
 {
-    set_enabled(items_.undo, can_undo);
-    set_enabled(items_.redo, can_redo);
+    can_undo_ = can_undo;
+    can_redo_ = can_redo;
+    refresh_history_items();
+}
+
+// A field with typing of its own answers Undo and Redo before the history does (it writes the
+// typing as a step first), so they are on then too.
+void LXEditMenuUpdater::refresh_history_items()
+{
+    const QList<QObject *> chain = items_.window ? platform::responderChain(items_.window) : QList<QObject *>();
+    const auto field_answers = [&chain](const char *selector) {
+        QObject *first = chain.value(0);
+        return first && platform::respondsToAction(first, QString::fromLatin1(selector));
+    };
+    set_enabled(items_.undo, can_undo_ || field_answers("undo:"));
+    set_enabled(items_.redo, can_redo_ || field_answers("redo:"));
 }

@@ -12,7 +12,8 @@
 //    and the clipboard. Reading another program's clipboard runs the event loop, so the clipboard
 //    is read only when the menu is about to show; until it changes again, what that read found
 //    holds, and a changed clipboard is taken as holding text.
-//  - "Undo" and "Redo" follow the history of the window's document.
+//  - "Undo" and "Redo" follow the history of the window's document, and are on while the field
+//    with the focus holds typing it has not written yet (it answers them first, LXTextField).
 // It acts on this window's menu bar only; without one (headless) it does nothing.
 
 #include "modules/lx_window_controller_interface.hpp"
@@ -54,6 +55,7 @@ protected:
 
 private:
     void apply_undo_states(bool can_undo, bool can_redo);
+    void refresh_history_items();
     void refresh_gap_item();
     // Cut, Copy, Delete and the pastes, as the responder chain answers them, the clipboard not read.
     void refresh_text_items();
@@ -67,6 +69,8 @@ private:
     QPointer<LXSourceTextviewController> source_;
     QPointer<QWidget> focused_;
     bool clipboard_may_hold_text_ = true;
+    bool can_undo_ = false;
+    bool can_redo_ = false;
     QMetaObject::Connection undo_connection_;
     std::vector<QMetaObject::Connection> window_connections_;
     std::vector<QMetaObject::Connection> source_connections_;

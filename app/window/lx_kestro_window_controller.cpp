@@ -22,6 +22,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +79,7 @@ void LXKestroWindowController::setDocument(platform::Document *document)
     QObject::disconnect(notes_connection_);
     QObject::disconnect(write_connection_);
     QObject::disconnect(edited_connection_);
+    QObject::disconnect(saved_connection_);
     document_ = document;
     platform::setNextResponder(this, document);
     if (auto *kestro = dynamic_cast<LXKestroDocument *>(document)) {
@@ -149,6 +151,8 @@ void LXKestroWindowController::showWindow()
             // After the title's binding, which follows the document alone.
             edited_connection_ = connect(document_, &platform::Document::documentEditedChanged, this,
                                          &LXKestroWindowController::show_changed_state);
+            saved_connection_ =
+                connect(document_, &platform::Document::didSave, this, &LXKestroWindowController::document_saved);
         }
         edit_menu_.follow_undo_of(kestro_document());
         edit_menu_.follow_source(src_text_controller_.get());
@@ -185,8 +189,35 @@ void LXKestroWindowController::report_setting_notes()
 
 void LXKestroWindowController::show_changed_state()
 {
-    if (window_ && document_)
-        window_->setWindowModified(document_->isDocumentEdited() || preview_.preview_holds_changes());
+    if (!window_ || !document_)
+        return;
+    const bool edited = document_->isDocumentEdited();
+    const bool preview_changed = preview_.preview_holds_changes();
+    if (!preview_changed)
+        unsaved_preview_told_ = false;
+    window_->setWindowModified(edited || preview_changed);
+    QString note;
+    if (preview_changed)
+        note = edited ? loc_str(QStringLiteral("changes in the document and in the preview"))
+                      : loc_str(QStringLiteral("changes in the preview"));
+    platform::DocumentInteraction::setWindowTitleNote(window_, note);
+}
+
+void LXKestroWindowController::document_saved()
+{
+    if (unsaved_preview_told_ || !preview_.preview_holds_changes())
+        return;
+    unsaved_preview_told_ = true;
+    // Once the save is over: a save on closing closes the window first, and it goes without it.
+    QTimer::singleShot(0, this, [this] {
+        if (!window_ || !document_ || !preview_.preview_holds_changes())
+            return;
+        platform::Panels::current().showNotice(
+            window_, loc_str(QStringLiteral("The changes made in the preview are not part of the document.")),
+            loc_str(QStringLiteral("Saving stored the text and the settings. What was typed or formatted in the "
+                                   "preview is printed and goes into the PDF and the RTF file, but it is not saved; "
+                                   "a change of the text or a setting makes the preview anew without it.")));
+    });
 }
 
 bool LXKestroWindowController::shouldCloseWindow()
@@ -195,6 +226,16 @@ bool LXKestroWindowController::shouldCloseWindow()
         return true;
     return LXPreviewPanels::current().confirm_close_losing_changes(window_,
                                                                    document_ ? document_->displayName() : QString());
+}
+
+QString LXKestroWindowController::changesLostWithWindow()
+{
+    if (!preview_.preview_holds_changes())
+        return {};
+    return loc_str(QStringLiteral("The changes made in the preview of “%@” are lost either way: saving keeps the "
+                                  "text and the settings, not what was typed or formatted in the preview. To keep "
+                                  "those changes, print the exercise or export it as RTF first."),
+                   document_ ? document_->displayName() : QString());
 }
 
 void LXKestroWindowController::focus_document_view()

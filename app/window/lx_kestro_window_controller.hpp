@@ -17,9 +17,11 @@
 //
 // Changes made in the preview. What the teacher types or formats in the preview lives there only,
 // until the next refresh: the document neither keeps nor saves it. While the preview holds such
-// changes the window is marked changed, closing it (and quitting) asks before they are lost, and
-// the Word export, which is made from the exercise, says before it writes that they will not be in
-// the file.
+// changes the window is marked changed and its title says what is unsaved (the preview's changes,
+// or the document's and the preview's); a save says once that they are not part of the document;
+// closing it (and quitting) asks before they are lost, in the question whether to save when the
+// document has changes too; and the Word export, which is made from the exercise, says before it
+// writes that they will not be in the file.
 //
 // The teacher's own text. A test of the n-th word previewed in the editor and not applied is the
 // document's text only for the moment: nothing takes it out of the window. Before the preview is
@@ -96,6 +98,9 @@ public:
     void close() override;
     // Asks, when the preview holds changes made in it, whether to close and lose them.
     bool shouldCloseWindow() override;
+    // When the preview holds changes made in it: that they are lost whether the document is saved
+    // or not.
+    QString changesLostWithWindow() override;
 
     // LXWindowControllerInterface
     LXDocumentInterface *document() const override;
@@ -189,8 +194,10 @@ private:
     void hand_over_text();
     void release_window();
     // Marks the window changed while the document is, or while the preview holds changes made in
-    // it, which the document does not keep.
+    // it, which the document does not keep; the title names what is unsaved then.
     void show_changed_state();
+    // After a save: tells, once for the changes the preview holds, that the save did not keep them.
+    void document_saved();
 
     QPointer<platform::Document> document_;
     QPointer<LXEditorWindow> window_;
@@ -200,7 +207,11 @@ private:
     LXWindowPreview preview_{*this};
     LXViewModeState view_modes_;
     bool configured_ = false;
+    // The changes the preview holds were told of after a save; a new exercise in the preview
+    // starts afresh.
+    bool unsaved_preview_told_ = false;
     QMetaObject::Connection notes_connection_;
     QMetaObject::Connection write_connection_;
     QMetaObject::Connection edited_connection_;
+    QMetaObject::Connection saved_connection_;
 };

@@ -52,6 +52,30 @@
         <translation>Trotzdem schließen</translation>
     </message>
     <message>
+        <source>Move the slider to choose n</source>
+        <translation>Wählen Sie n mit dem Regler</translation>
+    </message>
+    <message>
+        <source>changes in the preview</source>
+        <translation>Änderungen in der Vorschau</translation>
+    </message>
+    <message>
+        <source>changes in the document and in the preview</source>
+        <translation>Änderungen im Dokument und in der Vorschau</translation>
+    </message>
+    <message>
+        <source>The changes made in the preview are not part of the document.</source>
+        <translation>Die Änderungen in der Vorschau gehören nicht zum Dokument.</translation>
+    </message>
+    <message>
+        <source>Saving stored the text and the settings. What was typed or formatted in the preview is printed and goes into the PDF and the RTF file, but it is not saved; a change of the text or a setting makes the preview anew without it.</source>
+        <translation>Gesichert wurden der Text und die Einstellungen. Was in der Vorschau getippt oder formatiert wurde, wird gedruckt und steht in der PDF- und der RTF-Datei, aber es wird nicht gesichert; nach einer Änderung des Textes oder einer Einstellung wird die Vorschau ohne diese Änderungen neu erstellt.</translation>
+    </message>
+    <message>
+        <source>The changes made in the preview of “%@” are lost either way: saving keeps the text and the settings, not what was typed or formatted in the preview. To keep those changes, print the exercise or export it as RTF first.</source>
+        <translation>Die Änderungen in der Vorschau von „%@“ gehen in jedem Fall verloren: Beim Sichern bleiben der Text und die Einstellungen erhalten, nicht aber, was in der Vorschau getippt oder formatiert wurde. Um diese Änderungen zu behalten, drucken Sie die Übung zuerst oder exportieren Sie sie als RTF.</translation>
+    </message>
+    <message>
         <source>Export Anyway</source>
         <translation>Trotzdem exportieren</translation>
     </message>

@@ -10,9 +10,10 @@ the helpers are walk.py's. The steps:
  3. a word typed into the preview; the Word export: before the file dialog the program says that
     the typed change will not be in the Word file, Cancel stops there, Export Anyway goes on, and
     the file holds the exercise without it;
- 4. the document saved: the window stays marked changed while the preview holds the typed word;
-    Close asks before the word is lost and Cancel keeps the window, Quit asks again and Close
-    Anyway ends the program.
+ 4. the document saved: the program says once that the typed word is not part of the document, and
+    the window stays marked changed while the preview holds it, its title saying so; Close asks
+    before the word is lost and Cancel keeps the window, Quit asks again and Close Anyway ends the
+    program.
 """
 import os
 import subprocess
@@ -29,6 +30,7 @@ BOLD_WORD = "bellt"
 TYPED_WORD = "Zugabe"
 NOTICE = "The changes made in the preview will not be in the Word file."
 LOST = "The changes made in the preview of “blatt” will be lost."
+NOT_SAVED = "The changes made in the preview are not part of the document."
 
 
 def bold_runs(pdf):
@@ -139,10 +141,20 @@ def run(walk):
     walk.focus("^Untitled")
     walk.key("ctrl+s")
     walk.type_into_file_dialog(r".+", package, "4-save", dialog_role="dialog")
+    notice = walk.wait_for(lambda: frame_saying(walk, NOT_SAVED), "the word that the typed change was not saved",
+                           shot="4-no-notice")
+    walk.settle(notice, "the notice")
+    walk.shot("4-notice")
+    walk.click(walk.need(notice, "push button", "OK"))
+    walk.wait_for(lambda: frame_saying(walk, NOT_SAVED) is None, "the notice to go")
     window = walk.await_frame(r"blatt.*", "the window of the saved document")
-    walk.wait_for(lambda: walk.frame(r"blatt\*") is not None, "the saved window to stay marked changed",
-                  shot="4-not-marked")
+    walk.wait_for(lambda: walk.frame(r"blatt\* — changes in the preview") is not None,
+                  "the saved window to stay marked changed, naming the preview's changes", shot="4-not-marked")
     walk.shot("4-saved-and-marked")
+    walk.focus("^blatt")
+    walk.key("ctrl+s")
+    time.sleep(1)
+    check(frame_saying(walk, NOT_SAVED) is None, "the notice came again at the second save")
     walk.focus("^blatt")
     walk.key("ctrl+w")
     question = walk.wait_for(lambda: frame_saying(walk, LOST), "the question before the typed word is lost",
@@ -151,7 +163,7 @@ def run(walk):
     walk.shot("4-close-question")
     walk.click(walk.need(question, "push button", "Cancel"))
     walk.wait_for(lambda: frame_saying(walk, LOST) is None, "the question to go")
-    check(walk.frame(r"blatt\*") is not None, "Cancel did not keep the window")
+    check(walk.frame(r"blatt\* — changes in the preview") is not None, "Cancel did not keep the window")
     check(TYPED_WORD in walk.preview_text(window), "Cancel lost the typed word")
     walk.focus("^blatt")
     walk.key("ctrl+q")

@@ -550,8 +550,9 @@ def run(walk):
     check(settings["gap_number_gaps"] is True, "the package does not number the gaps")
     check(settings["hint_distractors_list"] == DISTRACTORS, f"the package's distractors: {settings['hint_distractors_list']!r}")
     changed = {key for key in settings if settings[key] != template["text_processing_config"].get(key)}
-    # The n-th word slider edits a setting of its own, which the undone test leaves at 7.
-    check(settings["nth_word_gap_every"] == 7, f"the package's n-th word interval: {settings['nth_word_gap_every']}")
+    # The n-th word test stores its interval when it is applied, in the same step as the text: undone,
+    # the interval is the one from before.
+    check(settings["nth_word_gap_every"] == 0, f"the package's n-th word interval: {settings['nth_word_gap_every']}")
     check(changed <= {"gap_number_gaps", "hint_distractors_list", "hint_show_mode", "nth_word_gap_every"},
           f"settings changed that the walk did not touch: {changed}")
     print(f"  settings changed: {sorted(changed)}; source settings: {package['source_text_config']}")

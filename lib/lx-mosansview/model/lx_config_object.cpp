@@ -29,6 +29,20 @@ QVariant LXConfigObject::set_value(const QVariant &new_value)
     return new_value;
 }
 
+QVariant LXConfigObject::set_value_in_run(const QVariant &new_value, quint64 run)
+{
+    if (!undo_manager_ || !undo_manager_->continuesRun(this, run)) {
+        set_value(new_value);
+        if (undo_manager_ && undo_manager_->isUndoRegistrationEnabled())
+            undo_manager_->noteRun(this, run);
+        return new_value;
+    }
+    previous_value_ = value();
+    value_ = new_value;
+    emit valueChanged();
+    return new_value;
+}
+
 void LXConfigObject::register_value_undo()
 {
     if (!undo_manager_)

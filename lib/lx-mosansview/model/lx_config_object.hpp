@@ -38,6 +38,11 @@ public:
     QVariant set_value(const QVariant &new_value);
     // The writer that bindings, undo and redo use; the same assignment.
     void setValue(const QVariant &new_value) { set_value(new_value); }
+    // The assignment as one change of a run the user makes as one (the keystrokes of a word typed
+    // into a field, `run` numbering it): the first change of the run registers its undo step, the
+    // later ones none while the undo manager says the run goes on, so one undo brings back the
+    // value from before the whole run (platform::UndoManager, Runs).
+    QVariant set_value_in_run(const QVariant &new_value, quint64 run);
     QVariant previous_value() const { return previous_value_; }
     void register_value_undo();
 

@@ -2,7 +2,9 @@
 
 #include "platform/app/scroll_wheel.hpp"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -58,6 +60,31 @@ void LXSliderView::configure()
     setObjectValue(config["slider_value"]);
     set_allows_tick_mark_values_only(LXViewConfig::truthy(config["setAllowsTickMarkValuesOnly"]));
     set_number_of_ticks(config["number_of_ticks"].toInt());
+}
+
+bool LXSliderView::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        let_go_of_press();
+    return QSlider::event(event);
+}
+
+// A press on the track moves the slider (and may open a notice) before the stepping that goes on
+// while the button is held begins: a press that lost its release meanwhile does not begin it.
+void LXSliderView::mousePressEvent(QMouseEvent *event)
+{
+    press_lost_ = false;
+    QSlider::mousePressEvent(event);
+    if (press_lost_)
+        let_go_of_press();
+}
+
+void LXSliderView::let_go_of_press()
+{
+    press_lost_ = true;
+    setRepeatAction(QAbstractSlider::SliderNoAction);
+    if (isSliderDown())
+        setSliderDown(false);
 }
 
 void LXSliderView::set_number_of_ticks(int count)

@@ -15,6 +15,11 @@
 // scrolls the view around it. A drag, from press to release, is one user action: it moves the
 // slider live but makes one undoable step.
 //
+// A window that a modal one blocks while the slider's mouse button is down (a notice opened by
+// the move) never passes the slider the button's release. The slider lets go of the press then:
+// the drag ends, and a press on the track, which steps on while the button is held, steps no more.
+// Otherwise it would step again and again behind the notice, and the drag's step would never end.
+//
 // A value label (set_value_label) shows the value in words beside the slider. It follows every
 // value the slider takes, whoever set it: the user, the binding (a change of the setting, undo,
 // redo, Revert to Saved) or code. A label kept current by the slider's action alone would miss all
@@ -64,10 +69,14 @@ public:
 
 protected:
     void configure() override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // The press will see no release: no more steps, no drag.
+    void let_go_of_press();
     void snap_to_stop();
     // How many marks are drawn: one per stop with tick values only, the ticks asked for otherwise.
     int mark_count() const;
@@ -77,6 +86,7 @@ private:
     int number_of_ticks_ = 0;
     bool tick_values_only_ = false;
     bool user_move_pending_ = false;
+    bool press_lost_ = false;  // the window was blocked while the press was handled
     QPointer<QLabel> value_label_;
     std::function<QString(int)> value_text_;
 };

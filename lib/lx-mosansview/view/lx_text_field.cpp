@@ -1,6 +1,7 @@
 #include "lx_text_field.hpp"
 
 #include <QColor>
+#include <QValidator>
 
 LXTextField::LXTextField(QWidget *parent) : QLineEdit(parent)
 {
@@ -49,10 +50,37 @@ void LXTextField::editing_finished()
     commit_text();
 }
 
-void LXTextField::commit_text()
+bool LXTextField::commit_text()
 {
     if (text() == committed_text_)
-        return;
+        return false;
     committed_text_ = text();
     commitBinding();
+    return true;
+}
+
+bool LXTextField::is_history_action(const QString &selector)
+{
+    return selector == QLatin1String("undo:") || selector == QLatin1String("redo:");
+}
+
+bool LXTextField::answersAction(const QString &selector) const
+{
+    return (is_history_action(selector) && holds_typing()) || LXMosaNSView::answersAction(selector);
+}
+
+bool LXTextField::performAction(const QString &selector, QObject *sender)
+{
+    if (!is_history_action(selector))
+        return LXMosaNSView::performAction(selector, sender);
+    if (!holds_typing())
+        return false;
+    // A text the field does not accept is put right first, as the end of editing puts it right.
+    if (!hasAcceptableInput() && validator()) {
+        QString fixed = text();
+        validator()->fixup(fixed);
+        setText(fixed);
+    }
+    // Written: the history goes on from that step. Nothing written: the typing is gone already.
+    return !commit_text();
 }

@@ -2,6 +2,13 @@
 // An editable one-line text field built from a description: its text is the text form of the
 // description's `value`. Return sends its action; a bound field writes its text at the end of
 // editing (Return or leaving the field), once per change of the text.
+//
+// Undo and Redo act on what the teacher looks at. While the field holds typing it has not written
+// yet, it answers "undo:" and "redo:" first: it writes the typing, as the end of editing would
+// (one step of the document's history), and lets the command go on along the responder chain, so
+// that the history's Undo takes that very step back, and Redo finds nothing after it. A history
+// step behind the field's typing is never undone while the typing is still in the field. Typing
+// the field refuses (an empty text where one is required) is taken back without a step.
 
 #include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
@@ -31,13 +38,22 @@ public:
     void setObjectValue(const QVariant &value) override;
     QStringList exposedBindings() const override { return {NSValueBinding}; }
 
+    // Whether the field shows typing it has not written yet.
+    bool holds_typing() const { return text() != committed_text_; }
+    // "undo:" and "redo:" while the field holds typing (see above).
+    bool answersAction(const QString &selector) const override;
+    bool performAction(const QString &selector, QObject *sender) override;
+    // Whether the selector moves through the history: "undo:" or "redo:".
+    static bool is_history_action(const QString &selector);
+
 protected:
     void configure() override;
     // Return: the text is committed, then the action sent.
     virtual void return_pressed();
     // The end of editing (Return or leaving the field): the text is committed.
     virtual void editing_finished();
-    void commit_text();
+    // Writes the text when it changed; whether it wrote.
+    bool commit_text();
 
 private:
     QPointer<QObject> delegate_;

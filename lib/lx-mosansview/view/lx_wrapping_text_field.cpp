@@ -80,10 +80,25 @@ void LXWrappingTextField::insertFromMimeData(const QMimeData *source)
         insertPlainText(one_paragraph(source->text()));
 }
 
-void LXWrappingTextField::commit_text()
+bool LXWrappingTextField::commit_text()
 {
     if (text() == committed_text_)
-        return;
+        return false;
     committed_text_ = text();
     commitBinding();
+    return true;
+}
+
+bool LXWrappingTextField::answersAction(const QString &selector) const
+{
+    return (LXTextField::is_history_action(selector) && holds_typing()) || LXMosaNSView::answersAction(selector);
+}
+
+bool LXWrappingTextField::performAction(const QString &selector, QObject *sender)
+{
+    if (!LXTextField::is_history_action(selector))
+        return LXMosaNSView::performAction(selector, sender);
+    // Written as one step, which the history then takes back (or redoes nothing after).
+    commit_text();
+    return false;
 }

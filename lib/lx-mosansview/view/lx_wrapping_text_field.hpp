@@ -8,7 +8,8 @@
 // line (no line break goes in) by committing the text and sending the action; a bound field writes
 // its text at the end of editing (Return or leaving the field), once per change of the text, so
 // leaving it unchanged writes nothing. Tab moves on to the next control, and pasted line breaks
-// become blanks: the text stays one paragraph.
+// become blanks: the text stays one paragraph. Undo and Redo take back typing not written yet as
+// the one-line field does (LXTextField).
 
 #include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
@@ -33,6 +34,12 @@ public:
     void setObjectValue(const QVariant &value) override;
     QStringList exposedBindings() const override { return {NSValueBinding}; }
 
+    // Whether the field shows typing it has not written yet.
+    bool holds_typing() const { return text() != committed_text_; }
+    // "undo:" and "redo:" while the field holds typing.
+    bool answersAction(const QString &selector) const override;
+    bool performAction(const QString &selector, QObject *sender) override;
+
 protected:
     void configure() override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -40,7 +47,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    void commit_text();
+    // Writes the text when it changed; whether it wrote.
+    bool commit_text();
 
     QString committed_text_;
 };

@@ -151,6 +151,8 @@ private:
 
 // Keeps a window's title on its document; a child of the window, so it goes with it, and a
 // second binding replaces the first.
+constexpr const char *kTitleNoteProperty = "_platform_title_note";
+
 class TitleBinding : public QObject {
 public:
     TitleBinding(QWidget *window, Document *document) : QObject(window), window_(window), document_(document)
@@ -163,13 +165,16 @@ public:
         window_->setWindowModified(document->isDocumentEdited());
     }
 
-private:
     void updateTitle()
     {
-        if (document_)
-            window_->setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+        if (!document_)
+            return;
+        const QString note = window_->property(kTitleNoteProperty).toString();
+        window_->setWindowTitle(document_->displayName() + QStringLiteral("[*]") +
+                                (note.isEmpty() ? QString() : QStringLiteral(" — ") + note));
     }
 
+private:
     QWidget *window_;
     QPointer<Document> document_;
 };
@@ -526,13 +531,23 @@ bool DocumentInteraction::shouldCloseDocument(Document *document)
         return false;
     if (!document || document->isClosed())
         return true;
+    const bool edited = document->isDocumentEdited();
+    QStringList lostWithWindows;
     for (DocumentWindowController *controller : document->windowControllers()) {
-        if (!controller->shouldCloseWindow())
+        const QString lost = edited ? controller->changesLostWithWindow() : QString();
+        if (!lost.isEmpty())
+            lostWithWindows << lost;
+        else if (!controller->shouldCloseWindow())
             return false;
     }
-    if (!document->isDocumentEdited())
+    if (!edited)
         return true;
-    switch (Panels::current().askToSaveChanges(windowFor(document), document->displayName())) {
+    Panels &panels = Panels::current();
+    const Panels::SaveChoice choice =
+        lostWithWindows.isEmpty() ? panels.askToSaveChanges(windowFor(document), document->displayName())
+                                  : panels.askToSaveChangesAlsoLosing(windowFor(document), document->displayName(),
+                                                                      lostWithWindows.join(QLatin1Char(' ')));
+    switch (choice) {
     case Panels::SaveChoice::Save:
         return saveDocument(document);
     case Panels::SaveChoice::DontSave:
@@ -571,6 +586,16 @@ void DocumentInteraction::bindWindowTitle(QWidget *window, Document *document)
     delete window->findChild<QObject *>(QStringLiteral("_platform_title_binding"), Qt::FindDirectChildrenOnly);
     if (document)
         new TitleBinding(window, document);
+}
+
+void DocumentInteraction::setWindowTitleNote(QWidget *window, const QString &note)
+{
+    if (!window || window->property(kTitleNoteProperty).toString() == note)
+        return;
+    window->setProperty(kTitleNoteProperty, note);
+    if (auto *binding = dynamic_cast<TitleBinding *>(
+            window->findChild<QObject *>(QStringLiteral("_platform_title_binding"), Qt::FindDirectChildrenOnly)))
+        binding->updateTitle();
 }
 
 }  // namespace platform

@@ -54,6 +54,13 @@ public:
     static QString withExtension(const QString &path, const QString &extension);
     // Close or Quit of a changed document: Save, Don't Save or Cancel.
     virtual SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) = 0;
+    // The same question for a document whose windows hold changes that are lost whichever the
+    // answer (`alsoLost`, what they say of them); panels that do not say it ask as above.
+    virtual SaveChoice askToSaveChangesAlsoLosing(QWidget *parent, const QString &documentName, const QString &alsoLost)
+    {
+        Q_UNUSED(alsoLost);
+        return askToSaveChanges(parent, documentName);
+    }
     // Revert to Saved: true to go on.
     virtual bool confirmRevert(QWidget *parent, const QString &documentName) = 0;
     // Save over a file another program changed since the document read or saved it: true to save
@@ -105,7 +112,9 @@ public:
     bool revertDocument(Document *document);
     // Asks each of the document's windows whether it may close (shouldCloseWindow), then to save
     // a changed document (Save, Don't Save, Cancel); false when a window was kept, the user
-    // cancelled or the save failed. Does not close anything.
+    // cancelled or the save failed. Does not close anything. For a changed document, what its
+    // windows hold that is lost either way (changesLostWithWindow) is named in the save question,
+    // and those windows are not asked apart.
     bool shouldCloseDocument(Document *document);
     // Closes the document (and its windows) after shouldCloseDocument agreed.
     bool closeDocument(Document *document);
@@ -121,6 +130,9 @@ public:
     // Keeps the window's title on the document's display name with the changed mark "[*]" and the
     // window's modified state on the document's.
     static void bindWindowTitle(QWidget *window, Document *document);
+    // A note the window's title shows after the name and the mark (what the window holds unsaved
+    // beyond the document, say); empty: none.
+    static void setWindowTitleNote(QWidget *window, const QString &note);
     // The top-level windows that show the document: those whose responder chain leads to it
     // (window → controller → document, responder_chain.hpp).
     static QList<QWidget *> windowsOf(const Document *document);

@@ -254,11 +254,18 @@ QString QtPanels::chooseSaveLocation(QWidget *parent, const QString &suggestedNa
 
 Panels::SaveChoice QtPanels::askToSaveChanges(QWidget *parent, const QString &documentName)
 {
+    return askToSaveChangesAlsoLosing(parent, documentName, QString());
+}
+
+Panels::SaveChoice QtPanels::askToSaveChangesAlsoLosing(QWidget *parent, const QString &documentName,
+                                                        const QString &alsoLost)
+{
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(applicationName());
     box.setText(localized("Do you want to save the changes you made in the document “%1”?").arg(documentName));
-    box.setInformativeText(localized("Your changes will be lost if you don’t save them."));
+    const QString lost = localized("Your changes will be lost if you don’t save them.");
+    box.setInformativeText(alsoLost.isEmpty() ? lost : lost + QStringLiteral("\n\n") + alsoLost);
     QPushButton *save = box.addButton(localized("Save…"), QMessageBox::AcceptRole);
     QPushButton *dontSave = box.addButton(localized("Don’t Save"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box.addButton(localized("Cancel"), QMessageBox::RejectRole);

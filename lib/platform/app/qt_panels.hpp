@@ -34,6 +34,8 @@ public:
     QStringList chooseDocumentsToOpen(QWidget *parent) override;
     QString chooseSaveLocation(QWidget *parent, const QString &suggestedName, const QString &extension) override;
     SaveChoice askToSaveChanges(QWidget *parent, const QString &documentName) override;
+    SaveChoice askToSaveChangesAlsoLosing(QWidget *parent, const QString &documentName,
+                                          const QString &alsoLost) override;
     bool confirmRevert(QWidget *parent, const QString &documentName) override;
     bool confirmSaveOverChangedFile(QWidget *parent, const QString &documentName) override;
     bool askToReloadChangedFile(QWidget *parent, const QString &documentName, bool edited) override;

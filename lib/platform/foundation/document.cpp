@@ -132,6 +132,7 @@ void Document::saveToURL(const QString &path)
     diskStamp_ = diskStampOf(path);
     setFileURL(path);
     updateChangeCount(ChangeCleared);
+    emit didSave();
 }
 
 void Document::save()
@@ -231,6 +232,7 @@ void Document::recordCleanPoint()
     }
     // Later changes must start a group of their own, or they would join the saved state's group.
     undoManager_->closeEventGroup();
+    undoManager_->markBoundary();
     cleanStateId_ = undoManager_->stateId();
 }
 

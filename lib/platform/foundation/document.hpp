@@ -97,6 +97,8 @@ public:
 signals:
     void documentEditedChanged(bool edited);
     void fileURLChanged(const QString &path);
+    // saveToURL (Save, Save As) wrote the document and it is clean now.
+    void didSave();
     void didClose();
 
 protected:

@@ -18,6 +18,11 @@ public:
     // not keep, which saving would not store either, asks the user whether to let it go. False: the
     // user chose to keep it, and nothing closes.
     virtual bool shouldCloseWindow() { return true; }
+    // What the window holds that the document does not keep, in a sentence or two for the question
+    // whether to save the document: changes that are lost whether it is saved or not. Empty when
+    // it holds none. A document with unsaved changes of its own asks one question that names both,
+    // and does not ask shouldCloseWindow then.
+    virtual QString changesLostWithWindow() { return {}; }
 };
 
 }  // namespace platform

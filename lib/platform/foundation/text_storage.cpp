@@ -447,6 +447,7 @@ void TextStorage::replaceInText(qsizetype from, qsizetype removed, QStringView i
     if (before + wasInside > lineEnds_.size())  // cannot happen while the record is in step
         lineEnds_.resize(before + wasInside, LineEnd::Lf);
     spliceLineEnds(before, wasInside, inside);
+    emit edited();
 }
 
 TextStorage::Difference TextStorage::difference(QStringView from, QStringView to)
@@ -619,6 +620,7 @@ void TextStorage::editorContentsChanged(int position, int removed, int added)
     }
     updateLineEnds(position, added);
     ++revision_;
+    emit edited();
 }
 
 // QTextDocument's ranges may reach into the paragraph separator that ends every document, which

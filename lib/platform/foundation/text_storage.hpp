@@ -166,6 +166,10 @@ signals:
     // the text from before: `removed` characters at `position` give way to `added` (plainString
     // offsets, within the text before and after). Never sent for a change of formats alone.
     void editorEditArriving(int position, int removed, int added);
+    // An edit was taken in: plainString() and revision() are those after it. Sent for every edit,
+    // through the editor or without one, not for setString (stringReset) nor a change of formats
+    // alone.
+    void edited();
 
 private:
     static QStringView textOf(LineEnd lineEnd);

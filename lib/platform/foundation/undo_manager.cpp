@@ -156,6 +156,7 @@ void UndoManager::undo()
 {
     if (!prepareToPerform("undo") || undoStack_.empty())
         return;
+    markBoundary();
     performGroup(undoStack_, true);
     emit didUndo();
 }
@@ -164,6 +165,7 @@ void UndoManager::redo()
 {
     if (!prepareToPerform("redo") || redoStack_.empty())
         return;
+    markBoundary();
     performGroup(redoStack_, false);
     emit didRedo();
 }
@@ -204,6 +206,7 @@ void UndoManager::keepUnperformed(std::vector<Group> &from, std::vector<Step> &s
 
 void UndoManager::removeAllActions()
 {
+    markBoundary();
     undoStack_.clear();
     redoStack_.clear();
     openGroup_.steps.clear();
@@ -213,6 +216,7 @@ void UndoManager::removeAllActions()
 
 void UndoManager::removeAllActionsWithTarget(const void *target)
 {
+    markBoundary();
     const auto hasTarget = [target](const Step &step) { return step.target == target; };
     const auto purge = [&](std::vector<Group> &stack) {
         for (Group &group : stack)
@@ -255,6 +259,26 @@ quint64 UndoManager::stateId() const
     if (openGroupCounts(false))
         return openGroup_.id;
     return undoStack_.empty() ? 0 : undoStack_.back().id;
+}
+
+void UndoManager::noteRun(const void *target, quint64 run)
+{
+    runTarget_ = target;
+    run_ = run;
+    runGroup_ = stateId();
+}
+
+bool UndoManager::continuesRun(const void *target, quint64 run) const
+{
+    return run != 0 && run == run_ && target == runTarget_ && runGroup_ != 0 && stateId() == runGroup_ && !undoing_ &&
+           !redoing_;
+}
+
+void UndoManager::markBoundary()
+{
+    run_ = 0;
+    runTarget_ = nullptr;
+    runGroup_ = 0;
 }
 
 }  // namespace platform

@@ -12,6 +12,14 @@
 // Each group carries a state id that survives undo and redo: the group a redo re-creates on the
 // undo stack has the id of the group that was undone, so a document can compare stateId() with
 // the id it recorded at saving to tell whether it is back at its saved state.
+//
+// Runs: changes that the user makes as one over many events, such as the keystrokes of a word
+// typed into a field that stores its text at each of them. The first change of a run registers
+// its step as any other and marks it (noteRun); each later change asks continuesRun first and,
+// while the run goes on, registers nothing: the run's step, which restores what was before the
+// run, takes the whole run back at once. A run goes on only while its step's group is the newest
+// of the history and nothing came between: another group, an undo or redo, a removal, or a
+// boundary (markBoundary, as the document sets at its saved state) ends it.
 
 #include <QObject>
 #include <QString>
@@ -72,6 +80,13 @@ public:
     // Id of the group on top of the undo stack, 0 when it is empty.
     quint64 stateId() const;
 
+    // Marks the step just registered for `target` as the first of run `run` (not 0).
+    void noteRun(const void *target, quint64 run);
+    // Whether a change of `target` in run `run` belongs to the step of that run (see Runs above).
+    bool continuesRun(const void *target, quint64 run) const;
+    // No run goes on past this point.
+    void markBoundary();
+
 signals:
     void didRegister();
     void didUndo();
@@ -115,6 +130,10 @@ private:
     int disabled_ = 0;
     quint64 nextGroupId_ = 1;
     QMetaObject::Connection gestureWait_;  // the event group closes when the running gesture ends
+    // The run that goes on: its target, its number and the id of its step's group; run 0 is none.
+    const void *runTarget_ = nullptr;
+    quint64 run_ = 0;
+    quint64 runGroup_ = 0;
 };
 
 }  // namespace platform

@@ -6,9 +6,12 @@
 
 #include "platform/foundation/bundle.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
+#include "window/lx_editor_window.hpp"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace preview_inspectors;
@@ -19,6 +22,8 @@ namespace {
 
 class HintsInspectorTest : public EnglishWindowsTest {
 protected:
+    QTemporaryDir folder_;
+
     static LXTextField *list_field(const PreviewWindow &window)
     {
         return qobject_cast<LXTextField *>(window.control(HINT_SETUP, Key::HINT_DISTRACTORS_LIST));
@@ -26,8 +31,9 @@ protected:
 };
 
 // Three characters typed into the empty field, then leaving it: three changes, each the field's
-// text at that moment, shown in the field as it is stored. Leaving the field repeats the stored
-// text: it writes nothing (no undo step that would undo nothing).
+// text at that moment, shown in the field as it is stored. They are two steps of the history, one
+// for each word (the first with its comma). Leaving the field repeats the stored text: it writes
+// nothing (no undo step that would undo nothing).
 TEST_F(HintsInspectorTest, EveryEditStoresTheWholeListAndLeavingAddsNothing)
 {
     PreviewWindow window(&delegate_scope_.delegate);
@@ -47,10 +53,69 @@ TEST_F(HintsInspectorTest, EveryEditStoresTheWholeListAndLeavingAddsNothing)
         EXPECT_EQ(changes.records[std::size_t(i)].value("value"), QVariant(expected[i])) << i;
         EXPECT_EQ(shown[i], expected[i]) << i;
     }
-    EXPECT_EQ(steps.count(), 3) << "one write per keystroke: neither the end of editing nor the field's own "
-                                   "binding writes the same text again";
+    EXPECT_EQ(steps.count(), 2) << "one step per word: neither the end of editing nor the field's own binding "
+                                   "writes the same text again";
     EXPECT_EQ(field->cursorPosition(), 1) << "the stored text coming back leaves the caret alone";
     EXPECT_TRUE(preview.refreshed());
+}
+
+// Undo takes back what was typed since the last comma, or since the field was entered, at once:
+// not the last letter. The word bank follows every keystroke. A save in the middle of a word is a
+// border the typing after it does not cross, so the document is marked changed again.
+TEST_F(HintsInspectorTest, OneUndoTakesBackTheWordTyped)
+{
+    struct Case {
+        const char *what;
+        std::function<void(PreviewWindow &, LXTextField *)> type;
+        QStringList after_each_undo;
+    };
+    // Each key an event of its own, as typed.
+    const auto type = [](LXTextField *field, const char *keys) {
+        for (const QChar key : QString::fromUtf8(keys)) {
+            QTest::keyClicks(field, QString(key));
+            QCoreApplication::processEvents();
+        }
+    };
+    const std::vector<Case> cases{
+        {"one word", [&](PreviewWindow &, LXTextField *field) { type(field, "Katze"); }, {""}},
+        {"two words", [&](PreviewWindow &, LXTextField *field) { type(field, "Katze, Hund"); }, {"Katze,", ""}},
+        {"a word, the field left and entered again, more of it",
+         [&](PreviewWindow &window, LXTextField *field) {
+             type(field, "Katze");
+             window.controller()->preview_text_controller()->view()->setFocus(Qt::MouseFocusReason);
+             field->setFocus(Qt::MouseFocusReason);
+             type(field, "n");
+         },
+         {"Katze", ""}},
+        {"saved in the middle of the word",
+         [&](PreviewWindow &window, LXTextField *field) {
+             type(field, "Kat");
+             window.document->saveToURL(folder_.filePath(QStringLiteral("list.kestro")));
+             type(field, "ze");
+             EXPECT_TRUE(window.document->isDocumentEdited());
+         },
+         {"Kat", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewWindow window(&delegate_scope_.delegate);
+        window.controller()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.controller()->window()));
+        LXTextField *field = list_field(window);
+        field->setFocus(Qt::MouseFocusReason);
+        c.type(window, field);
+        EXPECT_TRUE(PreviewWatch(window.controller())
+                        .text()
+                        .contains(field->text().section(u',', -1).trimmed(), Qt::CaseInsensitive))
+            << "the word bank follows the typing";
+        for (const QString &expected : c.after_each_undo) {
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field->text(), expected);
+            EXPECT_EQ(window.setting(Key::HINT_DISTRACTORS_LIST).toString(), expected);
+        }
+        EXPECT_FALSE(window.undo()->canUndo());
+    }
 }
 
 // Return ends the editing without a second write of the text typed.

@@ -1,6 +1,7 @@
 // The n-th word test inspector on a real document in a real window: its state table (idle,
-// previewing; slider moves, 0, Apply, Cancel, an empty text) with the text and the undo history
-// checked after every step, one controller per window, and Revert to Saved while a preview runs.
+// previewing; slider moves, 0, Apply, Cancel, an empty text) with the text, the stored interval and
+// the undo history checked after every step, a save or switch during a test, one controller per
+// window, and Revert to Saved while a preview runs.
 // What saving, closing and the other ways out of the window do to a running preview is checked
 // with the window (unapplied_nth_preview_test).
 
@@ -28,6 +29,8 @@ const QString EVERY_7 = QStringLiteral("one two three four five six _seven_ eigh
 
 QString label_for(int n)
 {
+    if (n == 0)
+        return QStringLiteral("Move the slider to choose n");
     return QStringLiteral("Gap every %1-nth word").arg(n, 2, 10, QLatin1Char('0'));
 }
 
@@ -45,7 +48,7 @@ struct Seen {
     bool pane_enabled;
     QString label;
     int slider;
-    qint64 setting;  // the exercise setting the slider is bound to
+    qint64 setting;  // the exercise setting that stores the interval applied
     int undo_steps;
 };
 
@@ -58,10 +61,11 @@ struct Step {
 struct Scenario {
     const char *name;
     QString text;
+    qint64 stored;  // the interval the document stores before the first step
     std::vector<Step> steps;
 };
 
-// A move of the slider as the user makes it: the value, the bound setting, then the action.
+// A move of the slider as the user makes it.
 void move(SourceWindow &w, int n)
 {
     w.nth()->slider()->setSliderPosition(n);
@@ -74,55 +78,51 @@ void cancel(SourceWindow &w)
 {
     pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->click();
 }
-// A preview of every n-th word, then a save to `path` while it shows.
-void save_during_preview(SourceWindow &w, int n, const QString &path)
-{
-    move(w, n);
-    w.settle();
-    w.document->saveToURL(path);
-}
 
+// A test tried is no change of the document: moves store nothing and make no step, and Cancel
+// leaves the slider on the interval stored. Apply stores the interval with the text, as one step.
 TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
 {
     const std::vector<Scenario> scenarios = {
-        {"move, move again, 0, apply, undo",
+        {"move, move again, 0, apply, undo, redo",
          TEXT,
-         {{"5", [](SourceWindow &w) { move(w, 5); }, {EVERY_5, true, true, label_for(5), 5, 5, 1}},
+         0,
+         {{"5", [](SourceWindow &w) { move(w, 5); }, {EVERY_5, true, true, label_for(5), 5, 0, 0}},
           // Every test starts from the text before the preview, not from the last test.
-          {"3", [](SourceWindow &w) { move(w, 3); }, {EVERY_3, true, true, label_for(3), 3, 3, 2}},
+          {"3", [](SourceWindow &w) { move(w, 3); }, {EVERY_3, true, true, label_for(3), 3, 0, 0}},
           // Typing is refused while the preview runs: the editor is read-only.
           {"type",
            [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("xyz")); },
-           {EVERY_3, true, true, label_for(3), 3, 3, 2}},
-          // 0 ends nothing: the last test stays, the setting goes back to 0 (one undo group).
-          {"0", [](SourceWindow &w) { move(w, 0); }, {EVERY_3, true, true, label_for(0), 0, 0, 3}},
-          {"apply", apply, {EVERY_3, false, false, label_for(0), 0, 0, 4}},
-          {"undo apply", [](SourceWindow &w) { w.undo()->undo(); }, {TEXT, false, false, label_for(0), 0, 0, 3}}}},
+           {EVERY_3, true, true, label_for(3), 3, 0, 0}},
+          // 0 ends nothing: the last test stays.
+          {"0", [](SourceWindow &w) { move(w, 0); }, {EVERY_3, true, true, label_for(0), 0, 0, 0}},
+          {"apply", apply, {EVERY_3, false, false, label_for(3), 3, 3, 1}},
+          {"undo apply", [](SourceWindow &w) { w.undo()->undo(); }, {TEXT, false, false, label_for(0), 0, 0, 0}},
+          {"redo apply", [](SourceWindow &w) { w.undo()->redo(); }, {EVERY_3, false, false, label_for(3), 3, 3, 1}}}},
         {"move, cancel",
          TEXT,
-         {{"7", [](SourceWindow &w) { move(w, 7); }, {EVERY_7, true, true, label_for(7), 7, 7, 1}},
-          {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 2}},
+         0,
+         {{"7", [](SourceWindow &w) { move(w, 7); }, {EVERY_7, true, true, label_for(7), 7, 0, 0}},
+          {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 0}},
+          // Nothing to undo of the test: the history is as it was.
+          {"undo", [](SourceWindow &w) { w.undo()->undo(); }, {TEXT, false, false, label_for(0), 0, 0, 0}},
           // Idle again: the typed text is taken.
           {"type",
            [](SourceWindow &w) { QTest::keyClicks(w.editor(), QStringLiteral("x")); },
-           {QStringLiteral("x") + TEXT, false, false, label_for(0), 0, 0, 3}}}},
-        {"same value twice, undo of a move",
+           {QStringLiteral("x") + TEXT, false, false, label_for(0), 0, 0, 1}}}},
+        {"an interval stored, move, cancel",
          TEXT,
-         {{"5", [](SourceWindow &w) { move(w, 5); }, {EVERY_5, true, true, label_for(5), 5, 5, 1}},
-          {"5 again",
-           [](SourceWindow &w) { w.nth()->handle_gap_every_change(w.nth()->slider()); },
-           {EVERY_5, true, true, label_for(5), 5, 5, 1}},
-          // The binding puts the slider back without its action: pane and text stay, and the
-          // label names the value the slider shows.
-          {"undo", [](SourceWindow &w) { w.undo()->undo(); }, {EVERY_5, true, true, label_for(0), 0, 0, 0}},
-          {"cancel", cancel, {TEXT, false, false, label_for(0), 0, 0, 0}}}},
+         4,
+         {{"7", [](SourceWindow &w) { move(w, 7); }, {EVERY_7, true, true, label_for(7), 7, 4, 0}},
+          {"cancel", cancel, {TEXT, false, false, label_for(4), 4, 4, 0}}}},
         {"empty text",
          QStringLiteral("\n"),
+         0,
          {{"4: refused",
            [](SourceWindow &w) { move(w, 4); },
-           {QStringLiteral("\n"), false, true, label_for(0), 0, 4, 1}},
-          {"apply: nothing", apply, {QStringLiteral("\n"), false, true, label_for(0), 0, 4, 1}},
-          {"cancel: disables", cancel, {QStringLiteral("\n"), false, false, label_for(0), 0, 4, 1}}}},
+           {QStringLiteral("\n"), false, true, label_for(0), 0, 0, 0}},
+          {"apply: nothing", apply, {QStringLiteral("\n"), false, true, label_for(0), 0, 0, 0}},
+          {"cancel: disables", cancel, {QStringLiteral("\n"), false, false, label_for(0), 0, 0, 0}}}},
     };
     for (const Scenario &scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
@@ -130,10 +130,15 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
         // A window that has been in the preview mode once: a preview refresh would now switch it.
         w.controller->change_view_mode(LXViewMode::Preview);
         w.controller->change_view_mode(LXViewMode::Source);
+        w.document->text_processing_config()
+            ->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY)
+            ->set_value(scenario.stored);
         w.undo()->removeAllActions();
+        w.document->updateChangeCount(platform::Document::ChangeCleared);
         LXNthTestViewController *nth = w.nth();
         ASSERT_NE(nth->slider(), nullptr);
-        EXPECT_EQ(nth->label()->text(), label_for(0));
+        EXPECT_EQ(nth->slider()->value(), scenario.stored);
+        EXPECT_EQ(nth->label()->text(), label_for(int(scenario.stored)));
         EXPECT_FALSE(pane_button(nth->confirm_pane(), QStringLiteral("submit"))->isEnabled());
         EXPECT_FALSE(pane_button(nth->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
         for (const Step &step : scenario.steps) {
@@ -152,9 +157,43 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
             EXPECT_EQ(nth->slider()->value(), seen.slider);
             EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), seen.setting);
             EXPECT_EQ(w.undo()->undoCount(), seen.undo_steps);
+            EXPECT_EQ(w.document->isDocumentEdited(), seen.undo_steps > 0) << "marked changed";
             EXPECT_EQ(w.controller->current_view_mode(), LXViewMode::Source);
         }
     }
+}
+
+// A test that is cancelled by the window (a save, the switch to the preview) leaves the document,
+// the slider and the stored interval as they were before the slider moved: the saved file holds
+// the interval from before, and opened again it shows the idle state with nothing pending.
+TEST_F(NthWordInspectorTest, ASaveOrSwitchDuringATestKeepsTheIntervalFromBefore)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nth.kestro"));
+    for (const bool by_save : {true, false}) {
+        SCOPED_TRACE(by_save ? "save" : "switch to the preview");
+        SourceWindow w(&delegate_scope_.delegate, TEXT);
+        move(w, 6);
+        w.settle();
+        ASSERT_TRUE(w.nth()->preview_mode());
+        if (by_save)
+            w.document->saveToURL(path);
+        else
+            w.controller->change_view_mode(LXViewMode::Preview);
+        EXPECT_FALSE(w.nth()->preview_mode());
+        EXPECT_EQ(w.text(), TEXT);
+        EXPECT_EQ(w.nth()->slider()->value(), 0);
+        EXPECT_EQ(w.nth()->label()->text(), label_for(0));
+        EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 0);
+        EXPECT_FALSE(w.document->isDocumentEdited());
+        EXPECT_FALSE(w.undo()->canUndo());
+    }
+    LXKestroDocument reopened;
+    reopened.readFromURL(path, LXKestroDocument::DOCUMENT_TYPE);
+    EXPECT_EQ(LXKestroConnectorsModule::integer_of(
+                  reopened.text_processing_config()->value_for_key(LXExerciseKey::NTH_WORD_GAP_EVERY)->value()),
+              0);
+    EXPECT_EQ(reopened.source_string(), TEXT);
 }
 
 TEST_F(NthWordInspectorTest, NewDocumentStartsIdleAndAStoredIntervalShowsInALaterInspector)
@@ -170,12 +209,12 @@ TEST_F(NthWordInspectorTest, NewDocumentStartsIdleAndAStoredIntervalShowsInALate
     // Whole numbers only: every interval from 0 to 20 can be reached.
     for (int n : {1, 19, 20, 7}) {
         move(w, n);
-        EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), n);
+        EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 0) << "a test tried stores nothing";
         EXPECT_EQ(nth->slider()->accessibleName(), label_for(n));
     }
     apply(w);
-    EXPECT_EQ(nth->slider()->value(), 0);
-    EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 7);  // the last interval stays stored
+    EXPECT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 7);  // the interval applied is stored
+    EXPECT_EQ(nth->slider()->value(), 7);
 
     auto later = std::unique_ptr<LXNthTestViewController>(
         LXKestroInspectorViewController::make<LXNthTestViewController>(w.controller));
@@ -243,18 +282,21 @@ TEST_F(NthWordInspectorTest, RevertToSavedDuringAPreviewEndsItAndShowsTheSavedTe
     EXPECT_EQ(w.text(), EVERY_5);
 }
 
-// Saving cancels the preview and puts the slider to 0 with the interval still stored; Revert
-// to Saved brings the stored interval back to the slider through its binding, and the label and
-// the slider's accessible name name it.
+// Revert to Saved brings the stored interval back to the slider, and the label and the slider's
+// accessible name name it.
 TEST_F(NthWordInspectorTest, AfterRevertToSavedTheLabelNamesTheSlidersInterval)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("nth.kestro"));
     SourceWindow w(&delegate_scope_.delegate, TEXT);
-    save_during_preview(w, 4, path);
+    move(w, 4);
+    apply(w);
+    w.settle();
+    w.document->saveToURL(path);
+    w.undo()->undo();
     ASSERT_EQ(w.nth()->slider()->value(), 0);
     ASSERT_EQ(w.nth()->label()->text(), label_for(0));
-    ASSERT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 4);
+    ASSERT_EQ(w.setting(LXExerciseKey::NTH_WORD_GAP_EVERY), 0);
 
     w.document->revertToSaved();
     w.settle();

@@ -306,7 +306,7 @@ TEST_F(SourceCommandInspectorTest, NoEnglishTextIsLeftInTheSourcePaneInGerman)
         EXPECT_NE(german[i], english[i]) << "no German for: " << english[i].toStdString();
     }
     EXPECT_GT(compared, 0);
-    EXPECT_TRUE(german.contains(QStringLiteral("Jedes 00-te Wort eine Lücke")));
+    EXPECT_TRUE(german.contains(QStringLiteral("Wählen Sie n mit dem Regler")));
     EXPECT_TRUE(german.contains(QStringLiteral("C-Test erstellen")));
 }
 

@@ -87,6 +87,56 @@ TEST_F(TextFieldsTest, AnEmptiedFillCharacterGetsItsCharacterBack)
     }
 }
 
+// Typing at the end of a field, then Ctrl+Z: the typing goes, and the step of the history before it
+// (a gap made in the text, which the preview mode does not show) stays; Ctrl+Shift+Z brings the
+// typing back. Edit ▸ Undo is on while a field holds typing, though the history has nothing else.
+TEST_F(TextFieldsTest, UndoInAFieldTakesBackItsOwnTypingNotTheStepBefore)
+{
+    const QString text = QStringLiteral("The _cat_ sat on the mat.");
+    const QString gapped = QStringLiteral("The _cat_ sat on the _mat_.");
+    const std::vector<std::pair<QString, QString>> fields{{GAP_SETUP, Key::GAP_FILL_CHARACTER},
+                                                          {HINT_SETUP, Key::HINT_DISTRACTORS_LIST},
+                                                          {TASK_SETUP, Key::TASK_TEXT},
+                                                          {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT}};
+    for (const auto &[entry, key] : fields) {
+        SCOPED_TRACE(key.toStdString());
+        for (const bool history_before : {true, false}) {
+            SCOPED_TRACE(history_before ? "after a gap made" : "in a new document");
+            PreviewWindow window(&delegate_scope_.delegate, text);
+            activate(window.controller());
+            if (history_before) {
+                window.document->replace_source_string(gapped);
+                window.settle();
+            }
+            const QString source = window.document->source_string();
+            QWidget *field = window.control(entry, key);
+            const QString stored = window.setting(key).toString();
+            const QString shown = shown_value(field).toString();
+            field->setFocus(Qt::MouseFocusReason);
+            if (auto *line = qobject_cast<QLineEdit *>(field))
+                line->end(false);
+            else if (auto *wrapping = qobject_cast<QPlainTextEdit *>(field))
+                wrapping->moveCursor(QTextCursor::End);
+            QTest::keyClicks(field, QStringLiteral(" XYZ"));
+            ASSERT_EQ(shown_value(field).toString(), shown + QStringLiteral(" XYZ"));
+            EXPECT_TRUE(window_test::edit_item(*window.controller(), "Undo")->isEnabled());
+            window.settle();
+
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown_value(field).toString(), shown);
+            EXPECT_EQ(window.setting(key).toString(), stored);
+            EXPECT_EQ(window.document->source_string(), source) << "the step before the typing stays";
+            EXPECT_EQ(window.undo()->canUndo(), history_before);
+
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown_value(field).toString(), shown + QStringLiteral(" XYZ"));
+            EXPECT_EQ(window.setting(key).toString(), stored + QStringLiteral(" XYZ"));
+        }
+    }
+}
+
 // A task sentence longer than a field's width wraps onto the field's further lines, all of it
 // shown and none of it scrolled sideways; a text longer than the field's height scrolls up and down.
 TEST_F(TextFieldsTest, TaskTextsWrapWithinTheirFieldsAndScrollWhenLonger)

@@ -8,10 +8,16 @@
 
 #include "platform/app/document_interaction.hpp"
 #include "platform/foundation/bundle.hpp"
+#include "platform/foundation/user_gesture.hpp"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -228,7 +234,6 @@ const QString LINE = QStringLiteral("Zeile für Zeile, Wort für Wort.\n");
 struct Refusal {
     const char *name;
     std::function<void(SourceWindow &)> run;
-    int undo_steps;  // the n-th word test's slider stores its interval, as any move does
 };
 
 const Refusal TOO_LONG[] = {
@@ -236,11 +241,10 @@ const Refusal TOO_LONG[] = {
      [](SourceWindow &w) {
          place_caret(w, 1, 1);  // in the first word
          trigger(w, "Turn selection into gap");
-     },
-     0},
-    {"n-th word test", [](SourceWindow &w) { move_slider(w, 3); }, 1},
-    {"C-test", [](SourceWindow &w) { click(w, ctest_button(w)); }, 0},
-    {"Mark", [](SourceWindow &w) { click(w, mark_button(w)); }, 0},
+     }},
+    {"n-th word test", [](SourceWindow &w) { move_slider(w, 3); }},
+    {"C-test", [](SourceWindow &w) { click(w, ctest_button(w)); }},
+    {"Mark", [](SourceWindow &w) { click(w, mark_button(w)); }},
 };
 
 // One character short of the limit: the two markers of one gap do not fit.
@@ -253,7 +257,8 @@ TEST_F(SourceCommandsWindowTest, NoGapCommandMakesTheTextLongerThanADocumentHold
         NoticePanels panels;
         command.run(w);
         EXPECT_TRUE(w.text() == text) << "the text is " << w.text().size() << " characters long";
-        EXPECT_EQ(w.undo()->undoCount(), command.undo_steps);
+        EXPECT_FALSE(w.undo()->canUndo());
+        EXPECT_FALSE(w.document->isDocumentEdited());
         EXPECT_EQ(panels.notices.size(), 1);
         const QString notice = panels.notices.value(0);
         EXPECT_TRUE(notice.startsWith(QStringLiteral("The text cannot be longer than %1 characters.").arg(LIMIT)))
@@ -267,6 +272,78 @@ TEST_F(SourceCommandsWindowTest, NoGapCommandMakesTheTextLongerThanADocumentHold
         while (w.undo()->canUndo())
             w.undo()->undo();
         EXPECT_TRUE(w.text() == text);
+    }
+}
+
+// Shows each notice as the real one is shown: in a modal dialog, which the user closes a moment
+// later. While it is open, the window under it gets no mouse events.
+class ModalNoticePanels : public NoticePanels {
+public:
+    void showNotice(QWidget *parent, const QString &what, const QString &details) override
+    {
+        NoticePanels::showNotice(parent, what, details);
+        QDialog box(parent);
+        box.setModal(true);
+        QTimer::singleShot(100, &box, &QDialog::accept);
+        box.exec();
+    }
+};
+
+// The n-th word slider moved for a test that would make the text too long, by a press on its track
+// held down or by a drag of its knob: the notice comes once, however long the button is held, the
+// slider stands where it stood, no test runs, nothing is marked changed, the drag is over (the undo
+// history groups by event again), and the slider takes the next press.
+TEST_F(SourceCommandsWindowTest, ATestTooLongForADocumentIsRefusedOnceWhileTheButtonIsHeld)
+{
+    const QString text = text_short_of_limit(1, LINE);
+    for (const bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "a drag of the knob" : "a press on the track, held");
+        SourceWindow w(&delegate_scope_.delegate, text);
+        ModalNoticePanels panels;
+        LXSliderView *slider = w.nth()->slider();
+        w.controller->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.controller->window()));
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.subControls = QStyle::SC_All;
+        const auto part = [&](QStyle::SubControl control) {
+            return slider->style()->subControlRect(QStyle::CC_Slider, &option, control, slider);
+        };
+        const QRect groove = part(QStyle::SC_SliderGroove);
+        // Right of the knob, which stands at the start: a press there steps up by one.
+        const QPoint on_track(groove.right() - groove.width() / 4, groove.center().y());
+
+        if (drag) {
+            // To 3 or so: every line of the text has gaps then.
+            const QRect knob = part(QStyle::SC_SliderHandle);
+            QTest::mousePress(slider, Qt::LeftButton, {}, knob.center());
+            QTest::mouseMove(slider, knob.center() + QPoint((groove.width() - knob.width()) * 3 / 20, 0));
+        } else {
+            QTest::mousePress(slider, Qt::LeftButton, {}, on_track);
+        }
+        QTest::qWait(1500);  // the button stays down: a track press steps on after half a second
+        EXPECT_EQ(panels.notices.size(), 1) << panels.notices.join(u'\n').left(400).toStdString();
+        EXPECT_EQ(slider->value(), 0);
+        EXPECT_FALSE(slider->isSliderDown());
+        EXPECT_FALSE(platform::UserGesture::isRunning());
+        EXPECT_FALSE(w.nth()->preview_mode());
+        EXPECT_TRUE(w.text() == text);
+        EXPECT_FALSE(w.undo()->canUndo());
+        EXPECT_FALSE(w.document->isDocumentEdited());
+        EXPECT_FALSE(pane_button(w.nth()->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
+        EXPECT_EQ(w.nth()->label()->text(), QStringLiteral("Move the slider to choose n"));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, on_track);
+
+        // The window answers: the next press is refused once too.
+        QTest::mouseClick(slider, Qt::LeftButton, {}, on_track);
+        QTest::qWait(700);
+        EXPECT_EQ(panels.notices.size(), 2);
+        EXPECT_EQ(slider->value(), 0);
     }
 }
 

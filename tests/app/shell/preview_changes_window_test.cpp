@@ -1,6 +1,8 @@
 // Changes made in the preview, which the document does not keep, in the program's own pieces: the
 // window counts as changed while the preview holds them, whatever the document's own state, and
-// closing or quitting asks before they are lost; the answer Cancel keeps every window open.
+// its title says what is unsaved; a save says once that they were not saved; closing or quitting
+// asks before they are lost (in the one question whether to save, when the document has changes
+// too); the answer Cancel keeps every window open.
 
 #include "../document/document_test_support.hpp"
 #include "grabbed_picture.hpp"
@@ -33,6 +35,11 @@ public:
     SaveChoice askToSaveChanges(QWidget *, const QString &name) override
     {
         asked << QStringLiteral("save:") + name;
+        return SaveChoice::DontSave;
+    }
+    SaveChoice askToSaveChangesAlsoLosing(QWidget *, const QString &name, const QString &also_lost) override
+    {
+        asked << QStringLiteral("save:") + name + QStringLiteral(" also:") + also_lost;
         return SaveChoice::DontSave;
     }
     bool confirmRevert(QWidget *, const QString &) override { return false; }
@@ -94,40 +101,49 @@ protected:
 
 TEST_F(PreviewChangesWindowTest, TheWindowIsMarkedChangedWhileThePreviewHoldsChanges)
 {
+    const QString preview_only = QStringLiteral("Blatt[*] — changes in the preview");
+    const QString both = QStringLiteral("Blatt[*] — changes in the document and in the preview");
     struct Case {
         const char *what;
         std::function<void(LXKestroDocument *)> act;
         bool marked;
         bool document_edited;
+        QString title;
     };
     const Case cases[] = {
-        {"nothing done", [](LXKestroDocument *) {}, false, false},
-        {"typed into the preview", type_into_preview, true, false},
+        {"nothing done", [](LXKestroDocument *) {}, false, false, "Blatt[*]"},
+        {"typed into the preview", type_into_preview, true, false, preview_only},
         {"a word made bold",
          [](LXKestroDocument *document) {
              controller_of(document)->preview_text_controller()->view()->toggle_trait(LXPreviewTextview::BOLD_TRAIT);
          },
-         true, false},
+         true, false, preview_only},
         {"typed, then the document's own change saved",
          [](LXKestroDocument *document) {
              type_into_preview(document);
              document->updateChangeCount(platform::Document::ChangeDone);
              document->updateChangeCount(platform::Document::ChangeCleared);
          },
-         true, false},
+         true, false, preview_only},
+        {"typed, then the document changed in a way the preview does not show",
+         [](LXKestroDocument *document) {
+             type_into_preview(document);
+             document->updateChangeCount(platform::Document::ChangeDone);
+         },
+         true, true, both},
         {"typed, then a setting changed, which makes the preview anew",
          [](LXKestroDocument *document) {
              type_into_preview(document);
              change_a_setting(document);
          },
-         true, true},
+         true, true, "Blatt[*]"},
         {"typed, then a setting changed and undone",
          [](LXKestroDocument *document) {
              type_into_preview(document);
              change_a_setting(document);
              document->undoManager()->undo();
          },
-         false, false},
+         false, false, "Blatt[*]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,9 +152,43 @@ TEST_F(PreviewChangesWindowTest, TheWindowIsMarkedChangedWhileThePreviewHoldsCha
         c.act(document);
         EXPECT_EQ(document->isDocumentEdited(), c.document_edited);
         EXPECT_EQ(controller_of(document)->window()->isWindowModified(), c.marked);
+        EXPECT_EQ(controller_of(document)->window()->windowTitle(), c.title);
         document->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A save while the preview holds changes made in it says once that they are not part of the
+// document; the window stays marked and its title says what is still unsaved. A new exercise in the
+// preview, typed into again, is told of again at the next save.
+TEST_F(PreviewChangesWindowTest, ASaveSaysOnceThatThePreviewsChangesAreNotSaved)
+{
+    LXKestroDocument *document = open_in_preview();
+    ASSERT_NE(document, nullptr);
+    const QString notice = QStringLiteral("The changes made in the preview are not part of the document.");
+    const auto save = [&] {
+        EXPECT_TRUE(program_.interaction.saveDocument(document));
+        QCoreApplication::processEvents();
+    };
+    save();
+    EXPECT_THAT(panels_.asked, testing::IsEmpty()) << "nothing in the preview: nothing to tell";
+
+    type_into_preview(document);
+    save();
+    ASSERT_EQ(panels_.asked.size(), 1);
+    EXPECT_TRUE(panels_.asked[0].startsWith(notice)) << panels_.asked[0].toStdString();
+    EXPECT_TRUE(panels_.asked[0].contains(QStringLiteral("PDF"))) << panels_.asked[0].toStdString();
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(controller_of(document)->window()->isWindowModified());
+    EXPECT_EQ(controller_of(document)->window()->windowTitle(), QStringLiteral("Blatt[*] — changes in the preview"));
+
+    save();
+    EXPECT_EQ(panels_.asked.size(), 1) << "told once";
+
+    change_a_setting(document);
+    type_into_preview(document);
+    save();
+    EXPECT_EQ(panels_.asked.size(), 2) << "new changes in a new preview";
 }
 
 TEST_F(PreviewChangesWindowTest, ClosingAndQuittingAskBeforeThePreviewsChangesAreLost)
@@ -161,13 +211,21 @@ TEST_F(PreviewChangesWindowTest, ClosingAndQuittingAskBeforeThePreviewsChangesAr
     EXPECT_TRUE(controller_of(document)->preview_text_controller()->string().contains(QStringLiteral("Zugabe")));
     EXPECT_THAT(panels_.asked, testing::IsEmpty()) << "kept, the document is not asked about";
 
-    // Let go, the document's own changes are asked about next, as ever.
+    // With changes of the document's own, one question names both: the document's changes, to
+    // save or not, and the preview's, lost either way.
     document->updateChangeCount(platform::Document::ChangeDone);
     questions.asked.clear();
-    questions.close_anyway = true;
-    EXPECT_TRUE(program_.interaction.closeDocument(document));
-    EXPECT_EQ(questions.asked, QStringList{"close:Blatt"});
-    EXPECT_EQ(panels_.asked, QStringList{"save:Blatt"});
+    for (const bool quitting : {true, false}) {
+        SCOPED_TRACE(quitting ? "Quit" : "Close");
+        panels_.asked.clear();
+        EXPECT_TRUE(quitting ? program_.interaction.shouldCloseDocument(document)
+                             : program_.interaction.closeDocument(document));
+        EXPECT_THAT(questions.asked, testing::IsEmpty());
+        ASSERT_EQ(panels_.asked.size(), 1);
+        EXPECT_TRUE(panels_.asked[0].startsWith(
+            QStringLiteral("save:Blatt also:The changes made in the preview of “Blatt” are lost either way")))
+            << panels_.asked[0].toStdString();
+    }
 }
 
 // The two questions as the teacher reads them, in English and in German; Cancel is the answer a

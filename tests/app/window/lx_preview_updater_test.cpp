@@ -58,12 +58,47 @@ TEST_F(PreviewUpdater, EachChangeRegeneratesTheOwnShownPreviewOnce)
     EXPECT_EQ(setting("gap_length")->value(), QVariant(qint64(4)));
 }
 
+// The text follows as the settings do; an undo or redo is one change, however many steps of the
+// text and the settings it takes back.
+TEST_F(PreviewUpdater, EachEditOfTheTextAndEachMoveThroughTheHistoryRegeneratesOnce)
+{
+    const auto edit_text_and_two_settings = [&] {
+        mine.undoManager()->beginUndoGrouping();
+        mine.replace_source_string(QStringLiteral("An _other_ text."));
+        setting("gap_length")->set_value(qint64(6));
+        setting("include_key")->set_value(false);
+        mine.undoManager()->endUndoGrouping();
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int previews;
+    };
+    const QList<Step> steps{
+        {"an edit of the text", [&] { mine.replace_source_string(QStringLiteral("A _new_ text.")); }, 1},
+        {"undo of the edit", [&] { mine.undoManager()->undo(); }, 1},
+        {"redo of the edit", [&] { mine.undoManager()->redo(); }, 1},
+        {"one step of the text and two settings", edit_text_and_two_settings, 3},
+        {"its undo", [&] { mine.undoManager()->undo(); }, 1},
+        {"its redo", [&] { mine.undoManager()->redo(); }, 1},
+    };
+    for (const Step &step : steps) {
+        const int before = my_window.previews;
+        step.act();
+        EXPECT_EQ(my_window.previews - before, step.previews) << step.what;
+        EXPECT_EQ(other_window.previews, 0) << step.what;
+    }
+    EXPECT_EQ(mine.source_string(), QStringLiteral("An _other_ text."));
+}
+
 TEST_F(PreviewUpdater, AHiddenPreviewWaitsForTheSwitch)
 {
     my_window.mode = LXViewMode::Source;
     setting("nth_word_gap_every")->set_value(qint64(3));
     mine.undoManager()->undo();
     replace_contents();
+    mine.replace_source_string(QStringLiteral("Typed in the source."));
+    mine.undoManager()->undo();
     EXPECT_EQ(my_window.previews, 0) << "the source mode shows no preview; switching regenerates it";
     EXPECT_EQ(my_updater.settings_revision(), 3u) << "every change counts, so the switch knows to regenerate";
     EXPECT_EQ(other_updater.settings_revision(), 0u);

@@ -1,8 +1,8 @@
 // A test of the n-th word previewed in the editor and not applied stays in the window: whatever
 // takes the text out of it (the preview, Save, Save As, the exports, printing, closing) cancels the
 // preview first. What goes out is what went out before the slider moved, the hand-made gaps with
-// their alternatives, hints and credits intact; the cancel adds no step to the undo history, and
-// the test's controls show that no preview runs.
+// their alternatives, hints and credits intact; neither the test nor its cancel adds a step to the
+// undo history or marks the document changed, and the test's controls show that no preview runs.
 
 #include "../export/export_readers.hpp"
 #include "../inspectors/source_inspectors_support.hpp"
@@ -223,7 +223,7 @@ void expect_idle(SourceWindow &w)
     EXPECT_FALSE(w.editor()->isReadOnly());
     EXPECT_EQ(w.editor()->toPlainText(), HANDMADE);
     EXPECT_EQ(nth->slider()->value(), 0);
-    EXPECT_EQ(nth->label()->text(), QStringLiteral("Gap every 00-nth word"));
+    EXPECT_EQ(nth->label()->text(), QStringLiteral("Move the slider to choose n"));
     EXPECT_FALSE(pane_button(nth->confirm_pane(), QStringLiteral("cancel"))->isEnabled());
     EXPECT_FALSE(pane_button(nth->confirm_pane(), QStringLiteral("submit"))->isEnabled());
 }
@@ -247,10 +247,10 @@ void check_exit(UnappliedNthPreviewTest &t, const Exit &exit)
 
     EXPECT_EQ(exit.out(t, w, 1), expected);
     EXPECT_EQ(w.text(), HANDMADE);
-    // The cancel is no change of the document's: the slider's move is the only one.
+    // Neither the test tried nor its cancel is a change of the document's.
     EXPECT_EQ(w.undo()->stateId(), history);
     EXPECT_EQ(w.document->changeCount(), exit.after == Exit::SAVED ? 0 : changes);
-    EXPECT_EQ(w.document->isDocumentEdited(), exit.after != Exit::SAVED);
+    EXPECT_FALSE(w.document->isDocumentEdited());
     if (exit.after != Exit::CLOSED)
         expect_idle(w);
 }

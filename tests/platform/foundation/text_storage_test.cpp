@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -169,6 +170,8 @@ TEST(TextStorage, AFormatChangeIsNoEdit)
     const quint64 revision = storage.revision();
     int edits = 0;
     QObject::connect(&storage, &TextStorage::editorEditArriving, [&edits] { ++edits; });
+    QStringList taken_in;  // the text as each edit's `edited` finds it
+    QObject::connect(&storage, &TextStorage::edited, [&] { taken_in << storage.plainString(); });
 
     QTextCursor whole(document);
     whole.select(QTextCursor::Document);
@@ -180,10 +183,12 @@ TEST(TextStorage, AFormatChangeIsNoEdit)
     whole.mergeCharFormat(bold);
 
     EXPECT_EQ(edits, 0);
+    EXPECT_THAT(taken_in, testing::IsEmpty());
     EXPECT_EQ(storage.revision(), revision);
     EXPECT_EQ(storage.string(), QStringLiteral("Neu Erste Zeile\r\nzweite Zeile\r\ndritte"));
     cursor.insertText(QStringLiteral("x"));
     EXPECT_EQ(edits, 1);
+    EXPECT_EQ(taken_in, QStringList{QStringLiteral("Neu xErste Zeile\nzweite Zeile\ndritte")});
     EXPECT_GT(storage.revision(), revision);
 }
 

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 using platform::UndoManager;
 
@@ -238,6 +240,58 @@ TEST_F(UndoManagerTest, AGestureIsOneStepAcrossItsEvents)
     manager.undo();
     EXPECT_EQ(gaps.value, "x");
     EXPECT_EQ(manager.groupingLevel(), 0);
+}
+
+// Three writes of one run ("a", then "b" and "c" in later events) are one step; whatever comes
+// between the first and the second ends the run, and the writes after it make a step of their own.
+TEST_F(UndoManagerTest, ARunIsOneStepUntilSomethingComesBetween)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> between;
+        quint64 later_run;
+        QStringList after_each_undo;  // the value
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}, 1, {"x"}},
+        {"a step of another setting", [&] { hints.setValue("i"); }, 1, {"a", "a", "x"}},
+        {"a boundary (the saved state)", [&] { manager.markBoundary(); }, 1, {"a", "x"}},
+        {"an undo and a redo",
+         [&] {
+             manager.undo();
+             manager.redo();
+         },
+         1,
+         {"a", "x"}},
+        {"another run", [] {}, 2, {"a", "x"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.removeAllActions();
+        gaps.value = "x";
+        const auto write = [&](const char *value, quint64 run) {
+            if (manager.continuesRun(&gaps, run)) {
+                gaps.value = value;
+            } else {
+                gaps.setValue(value);
+                manager.noteRun(&gaps, run);
+            }
+            endEvent();
+        };
+        write("a", 1);
+        c.between();
+        endEvent();
+        write("b", c.later_run);
+        write("c", c.later_run);
+        QStringList seen;
+        while (manager.canUndo()) {
+            manager.undo();
+            seen << gaps.value.toString();
+        }
+        EXPECT_EQ(seen, c.after_each_undo);
+        manager.redo();
+        EXPECT_FALSE(manager.continuesRun(&gaps, c.later_run)) << "a redo ends the run too";
+    }
 }
 
 TEST_F(UndoManagerTest, UndoClosesTheOpenEventGroupFirst)
