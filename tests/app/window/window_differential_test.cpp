@@ -188,11 +188,33 @@ int paragraphs_without_lines(const QTextDocument *text)
     return count;
 }
 
+// Input as a person gives it: each event handled, and the undo group of its event closed, before
+// the next one comes, as the event loop turns between them (QTest hands its events over at once).
+void next_event()
+{
+    QCoreApplication::processEvents();
+}
+
+void press_key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, key, modifiers);
+    next_event();
+}
+
+void click_at(QWidget *widget, const QPoint &at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    next_event();
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    next_event();
+}
+
 // Types `text` one key event per character: ASCII as QTest's keys, anything else as a key that
 // carries its letter, as a keyboard with that letter sends it.
 void type_keys(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
+        next_event();
         if (c == u'\n') {
             QTest::keyClick(widget, Qt::Key_Return);
         } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
@@ -257,7 +279,7 @@ void put_caret(QTextEdit *view, int position)
     cursor.setPosition(position);
     const QPoint at = view->cursorRect(cursor).center();
     if (view->viewport()->rect().contains(at))
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        click_at(view->viewport(), at);
     // The click may have made the view show another text (a field it took the keys from ended its
     // editing, and the preview was built anew): the caret goes to the place in the text shown now.
     if (view->textCursor().position() != position || view->textCursor().hasSelection()) {
@@ -318,6 +340,12 @@ struct History {
     bool edited = false;
     bool operator==(const History &) const = default;
 };
+
+// Whether the history holds the same steps (saved or not).
+bool same_steps(const History &a, const History &b)
+{
+    return a.undo_count == b.undo_count && a.top == b.top;
+}
 
 History history_of(LXKestroDocument &document)
 {
@@ -426,28 +454,27 @@ QPoint box_of(const QCheckBox *box)
 void use_control(QWidget *control, int amount)
 {
     if (auto *box = qobject_cast<QCheckBox *>(control)) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, box_of(box));
+        click_at(box, box_of(box));
     } else if (auto *radio = qobject_cast<LXRadioButton *>(control)) {
         const QList<QRadioButton *> cells = radio->cells();
         if (!cells.isEmpty()) {
             QRadioButton *cell = cells[std::abs(amount) % cells.size()];
-            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, cell->height() / 2));
+            click_at(cell, QPoint(8, cell->height() / 2));
         }
     } else if (auto *pop_up = qobject_cast<QComboBox *>(control)) {
         pop_up->setFocus(Qt::TabFocusReason);
         const int target = std::abs(amount) % std::max(pop_up->count(), 1);
         for (int i = pop_up->currentIndex(); i < target; ++i)
-            QTest::keyClick(pop_up, Qt::Key_Down);
+            press_key(pop_up, Qt::Key_Down);
         for (int i = pop_up->currentIndex(); i > target; --i)
-            QTest::keyClick(pop_up, Qt::Key_Up);
+            press_key(pop_up, Qt::Key_Up);
     } else if (auto *slider = qobject_cast<QSlider *>(control)) {
         // Clicked on its knob for the keys, then moved by them.
         const QStyleOptionSlider option = slider_option(slider);
-        QTest::mouseClick(
-            slider, Qt::LeftButton, {},
-            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center());
+        click_at(slider,
+                 slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center());
         for (int i = 0; i < std::abs(amount); ++i)
-            QTest::keyClick(slider, amount > 0 ? Qt::Key_Right : Qt::Key_Left);
+            press_key(slider, amount > 0 ? Qt::Key_Right : Qt::Key_Left);
     }
 }
 
@@ -627,6 +654,9 @@ struct Burst {
     QString after;   // and after it
     DocumentState at_start;
     bool undone = false;
+    // Another change of the document came after it while the field kept the keys: an undo takes
+    // that change back first, and a redo of the typing taken back is gone.
+    bool overtaken = false;
 };
 
 // The edited window and what the script does to it.
@@ -658,11 +688,14 @@ public:
     void run(const Step &step, const Checkpoint &checkpoint)
     {
         const DocumentState before = state_of(*edited_.document());
+        const History history = history_of(*edited_.document());
         remember_the_field_left();
         edited_.activate();
         give_the_keys_back();
         if (offered(step.kind) && !edit_by_keys(step) && !move_the_view(step) && !use_the_preview(step))
             use_a_command(step, checkpoint);
+        if (burst_ && step.kind != Kind::Field && step.kind != Kind::Undo && step.kind != Kind::Redo)
+            burst_->overtaken = burst_->overtaken || !same_steps(history, history_of(document()));
         follow_the_keys(before);
     }
 
@@ -740,7 +773,7 @@ private:
         if (!burst_ || keys_ == field_widget(burst_->field))
             return;
         left_.reset();
-        if (!burst_->undone &&
+        if (!burst_->undone && !burst_->overtaken &&
             state_of(document()) == with_setting(before, field_place(burst_->field).second, burst_->after))
             left_ = burst_;
         burst_.reset();
@@ -814,10 +847,12 @@ private:
     void undo()
     {
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
-        const bool in_typing = burst_ && !burst_->undone && has_the_keys() == field;
+        const bool in_typing = burst_ && !burst_->undone && !burst_->overtaken && has_the_keys() == field;
         const bool after_typing = !in_typing && left_ && left_history_ && *left_history_ == history_of(document());
-        QTest::keyClick(has_the_keys(), Qt::Key_Z, Qt::ControlModifier);
-        QCoreApplication::processEvents();
+        // An undo past typing taken back already leaves a later redo to what it took back.
+        if (burst_ && burst_->undone)
+            burst_->overtaken = true;
+        press_key(has_the_keys(), Qt::Key_Z, Qt::ControlModifier);
         if (in_typing) {
             burst_->undone = true;
             expect_typing_taken_back(*burst_, field, QStringLiteral("undo in a field"));
@@ -841,9 +876,8 @@ private:
     void redo()
     {
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
-        const bool in_undone_typing = burst_ && burst_->undone && has_the_keys() == field;
-        QTest::keyClick(has_the_keys(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCoreApplication::processEvents();
+        const bool in_undone_typing = burst_ && burst_->undone && !burst_->overtaken && has_the_keys() == field;
+        press_key(has_the_keys(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         if (!in_undone_typing)
             return;
         burst_->undone = false;
@@ -923,11 +957,11 @@ private:
         }
         if (!burst_ || burst_->field != which || burst_->undone || has_the_keys() != field) {
             if (auto *wrapping = qobject_cast<LXWrappingTextField *>(field)) {
-                QTest::mouseClick(wrapping->viewport(), Qt::LeftButton, {}, wrapping->viewport()->rect().center());
-                QTest::keyClick(wrapping, Qt::Key_End, Qt::ControlModifier);
+                click_at(wrapping->viewport(), wrapping->viewport()->rect().center());
+                press_key(wrapping, Qt::Key_End, Qt::ControlModifier);
             } else {
-                QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
-                QTest::keyClick(field, Qt::Key_End);
+                click_at(field, field->rect().center());
+                press_key(field, Qt::Key_End);
             }
             burst_ = Burst{which, field_text(field), {}, state_of(document()), false};
         }
@@ -937,9 +971,9 @@ private:
 
     void show(int mode)
     {
-        QTest::mouseClick(edited_.sidebar()->mode_button(
-                              view_mode_tag(mode == PREVIEW_MODE ? LXViewMode::Preview : LXViewMode::Source)),
-                          Qt::LeftButton);
+        QAbstractButton *segment = edited_.sidebar()->mode_button(
+            view_mode_tag(mode == PREVIEW_MODE ? LXViewMode::Preview : LXViewMode::Source));
+        click_at(segment, segment->rect().center());
         mode_ = mode;
     }
 
@@ -1010,18 +1044,20 @@ private:
         const DocumentState before = state_of(document());
         const History history = history_of(document());
         const qsizetype notices = panels_.notices.size();
+        const int was = inspector->slider()->value();
         drag_slider(inspector->slider(), step.a);
         const qsizetype told = panels_.notices.size() - notices;
         if (told > 1)
             findings_ << QStringLiteral("notices: one move of the slider told %1 times: %2")
                              .arg(told)
                              .arg(panels_.notices.last());
-        if (told > 0)
+        // A move is refused with a notice where the test would make the text too long, and
+        // without one where it has nothing to gap (an empty text): the slider goes back.
+        const int stands = inspector->slider()->value();
+        if (told > 0 || (stands == was && stands != step.a))
             expect_as_before(before, history, QStringLiteral("a refused move"));
-        else if (inspector->slider()->value() != step.a)
-            findings_ << QStringLiteral("script: the slider stands at %1 after a drag to %2")
-                             .arg(inspector->slider()->value())
-                             .arg(step.a);
+        else if (stands != step.a)
+            findings_ << QStringLiteral("script: the slider stands at %1 after a drag to %2").arg(stands).arg(step.a);
         checkpoint(QStringLiteral("with the slider at %1").arg(step.a));
         edited_.activate();
         switch (step.b) {
