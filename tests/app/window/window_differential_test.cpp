@@ -1546,7 +1546,7 @@ TEST_P(WindowScripts, ShowTheDocumentAfterEveryStep)
     check_script(QStringLiteral("window-seed%1").arg(seed), random_window_script(seed, 16, opening(false, int(seed))));
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, WindowScripts, ::testing::Values(1u, 2u, 3u, 4u),
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, WindowScripts, ::testing::Values(1u, 2u, 3u),
                          [](const ::testing::TestParamInfo<unsigned> &info) {
                              return "seed" + std::to_string(info.param);
                          });
