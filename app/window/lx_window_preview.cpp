@@ -3,6 +3,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
+#include "text_processor/lx_text_processing_config.hpp"
 #include "window/lx_preview_updater.hpp"
 
 #include <QHashFunctions>
@@ -26,6 +27,22 @@ void LXWindowPreview::follow(LXKestroDocument &document)
 {
     updater_ = std::make_unique<LXPreviewUpdater>(document, window_);
     text_ = document.text_storage();
+    // Heard after the updater, which counts the change first.
+    connect(document.text_processing_config(), &LXConfigModel::setting_changed, this,
+            &LXWindowPreview::document_changed, Qt::UniqueConnection);
+    connect(text_, &platform::TextStorage::edited, this, &LXWindowPreview::document_changed, Qt::UniqueConnection);
+    connect(&document, &LXKestroDocument::contents_replaced, this, &LXWindowPreview::document_changed,
+            Qt::UniqueConnection);
+}
+
+// Changes made in the preview are the window's to keep only while the preview is of the document
+// as it is: once the text or a setting changes they are gone at its next showing, and nothing
+// prints them. The window's changed state follows at once, also in the source mode and within an
+// undo, whose changed state of the document is told before the setting it takes back changes.
+void LXWindowPreview::document_changed()
+{
+    if (controller_ && controller_->holds_changes())
+        emit changes_changed();
 }
 
 bool LXWindowPreview::is_current() const

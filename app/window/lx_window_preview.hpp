@@ -61,10 +61,15 @@ public:
     void end_pending_text_preview() override;
 
 signals:
-    // The preview came to hold changes made in it, or they were replaced by a new exercise.
+    // The preview came to hold changes made in it, or they were replaced by a new exercise, or a
+    // change of the document left them behind.
     void changes_changed();
 
 private:
+    // The document's text or settings changed: a preview holding changes made in it may no longer
+    // be of the document.
+    void document_changed();
+
     // What a preview is made from: the text (its revision, length and hash) and the settings'
     // revision of that moment.
     struct Source {
