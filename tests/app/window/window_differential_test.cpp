@@ -1208,12 +1208,27 @@ private:
         if (mode_ == PREVIEW_MODE)
             found << shown_preview::differences(shown_preview::read(*shown), expected_sheet, QStringLiteral("preview"));
         found << export_differences(*shown);
-        const bool marked = document().isDocumentEdited() || !typed.empty();
-        if (edited_.window()->isWindowModified() != marked)
+        found << mark_differences(!typed.empty());
+        return found;
+    }
+
+    // The window is marked changed while the document is or the preview holds typing, and its
+    // title names which of them.
+    QStringList mark_differences(bool typed) const
+    {
+        QStringList found;
+        const bool edited = document().isDocumentEdited();
+        if (edited_.window()->isWindowModified() != (edited || typed))
             found << QStringLiteral("mark: the window is marked %1, the document is %2 and the preview holds %3")
                          .arg(edited_.window()->isWindowModified() ? "changed" : "unchanged",
-                              document().isDocumentEdited() ? "changed" : "unchanged",
-                              typed.empty() ? "no typing" : "typing");
+                              edited ? "changed" : "unchanged", typed ? "typing" : "no typing");
+        const QString both = loc_str(QStringLiteral("changes in the document and in the preview"));
+        const QString preview_only = loc_str(QStringLiteral("changes in the preview"));
+        const QString title = edited_.window()->windowTitle();
+        const QString named = title.contains(both) ? both : title.contains(preview_only) ? preview_only : QString();
+        const QString expected = !typed ? QString() : edited ? both : preview_only;
+        if (named != expected)
+            found << QStringLiteral("mark: the title reads \"%1\", expected it to name \"%2\"").arg(title, expected);
         return found;
     }
 
@@ -1550,6 +1565,32 @@ INSTANTIATE_TEST_SUITE_P(FixedSeeds, WindowScripts, ::testing::Values(1u, 2u, 3u
                          [](const ::testing::TestParamInfo<unsigned> &info) {
                              return "seed" + std::to_string(info.param);
                          });
+
+// Scripts the long runs cut down from a difference they found, each a fault mended since.
+TEST_F(WindowDifferential, ScriptsThatOnceShowedADifferenceShowTheDocument)
+{
+    platform::Bundle::main().setLanguage(QStringLiteral("en"));
+    const QStringList scripts = {
+        // An undo in the source mode took back the setting changed before the teacher typed into
+        // the preview: the preview's typing was left behind, but the window stayed marked changed
+        // and its title said the preview held changes.
+        QStringLiteral("text short 1\nshow preview\nset gap_sizing_mode 1\ntype-preview 472 \"Klasse 5b \"\n"
+                       "show source\nundo"),
+        // Scrambled paragraphs cut a gap that runs over a blank line in two, with a paragraph's
+        // field in its answer: the exercise had a gap fewer than the sidebar counted.
+        QStringLiteral("text short 1\n"
+                       "paste 765 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ Ende\"\n"
+                       "type 107 \"_שלום_ _Straße \"\nmark 5\nshow preview\nset scramble_paragraphs 3"),
+        // The n-th word test refused on a blank text left Apply and Cancel on, with no test.
+        QStringLiteral("text short 2\nselect-all-delete\nnth 20 apply"),
+    };
+    for (const QString &script : scripts) {
+        QString problem;
+        const std::optional<std::vector<Step>> steps = parse_script(script, &problem);
+        ASSERT_TRUE(steps) << problem.toStdString();
+        check_script(QStringLiteral("once"), *steps);
+    }
+}
 
 // ---- the long runs and replays, on demand ----
 
