@@ -842,32 +842,48 @@ private:
     QWidget *has_the_keys() const { return QApplication::focusWidget() ? QApplication::focusWidget() : edited_.view(); }
 
     // Ctrl+Z to whatever has the keys. In a field that holds typing it takes that typing back,
-    // whole, and nothing else; right after a field was left, without any change since, it takes
+    // whole, and nothing else: typing the document does not hold yet is the field's own and goes
+    // first, whatever changed since; typing stored as it went (the distractors) is the newest step
+    // while nothing else changed. Right after a field was left, without any change since, it takes
     // back the field's typing, whole.
     void undo()
     {
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
-        const bool in_typing = burst_ && !burst_->undone && !burst_->overtaken && has_the_keys() == field;
-        const bool after_typing = !in_typing && left_ && left_history_ && *left_history_ == history_of(document());
+        const DocumentState before = state_of(document());
+        const bool typing = burst_ && !burst_->undone && has_the_keys() == field;
+        const bool own = typing && !document_holds(*burst_);
+        const bool newest = typing && !own && !burst_->overtaken;
+        const bool after_typing = !typing && left_ && left_history_ && *left_history_ == history_of(document());
         // An undo past typing taken back already leaves a later redo to what it took back.
         if (burst_ && burst_->undone)
             burst_->overtaken = true;
         press_key(has_the_keys(), Qt::Key_Z, Qt::ControlModifier);
-        if (in_typing) {
+        if (own || newest) {
             burst_->undone = true;
-            expect_typing_taken_back(*burst_, field, QStringLiteral("undo in a field"));
+            burst_->overtaken = false;
+            expect_typing_taken_back(*burst_, field, own ? before : burst_->at_start,
+                                     QStringLiteral("undo in a field"));
         } else if (after_typing) {
-            expect_typing_taken_back(*left_, field_widget(left_->field), QStringLiteral("undo after a field"));
+            expect_typing_taken_back(*left_, field_widget(left_->field), left_->at_start,
+                                     QStringLiteral("undo after a field"));
         }
         left_.reset();
     }
 
-    void expect_typing_taken_back(const Burst &burst, QWidget *field, const QString &what)
+    // Whether the document holds what was typed into the field.
+    bool document_holds(const Burst &burst) const
+    {
+        const QString key = field_place(burst.field).second;
+        return document().text_processing_config()->value_for_key(key)->value().toString() == burst.after;
+    }
+
+    void expect_typing_taken_back(const Burst &burst, QWidget *field, const DocumentState &expected,
+                                  const QString &what)
     {
         if (field_text(field) != burst.before)
             findings_ << QStringLiteral("%1: the field reads \"%2\", expected \"%3\"")
                              .arg(what, field_text(field), burst.before);
-        if (const QString difference = state_difference(state_of(document()), burst.at_start); !difference.isEmpty())
+        if (const QString difference = state_difference(state_of(document()), expected); !difference.isEmpty())
             findings_ << QStringLiteral("%1: %2").arg(what, difference);
     }
 
