@@ -341,12 +341,6 @@ struct History {
     bool operator==(const History &) const = default;
 };
 
-// Whether the history holds the same steps (saved or not).
-bool same_steps(const History &a, const History &b)
-{
-    return a.undo_count == b.undo_count && a.top == b.top;
-}
-
 History history_of(LXKestroDocument &document)
 {
     return {document.undoManager()->undoCount(), document.undoManager()->stateId(), document.isDocumentEdited()};
@@ -652,11 +646,13 @@ struct Burst {
     int field = 0;
     QString before;  // the field's text before it
     QString after;   // and after it
-    DocumentState at_start;
+    QString stored;  // the setting's value before it
     bool undone = false;
-    // Another change of the document came after it while the field kept the keys: an undo takes
-    // that change back first, and a redo of the typing taken back is gone.
-    bool overtaken = false;
+    // The history's top step once the document holds the typing (it is the newest step while the
+    // top is that step), and once the typing was taken back (a redo brings it back while the top
+    // is that step); none before.
+    std::optional<quint64> written_at;
+    std::optional<quint64> undone_at;
 };
 
 // The edited window and what the script does to it.
@@ -688,14 +684,13 @@ public:
     void run(const Step &step, const Checkpoint &checkpoint)
     {
         const DocumentState before = state_of(*edited_.document());
-        const History history = history_of(*edited_.document());
         remember_the_field_left();
         edited_.activate();
         give_the_keys_back();
         if (offered(step.kind) && !edit_by_keys(step) && !move_the_view(step) && !use_the_preview(step))
             use_a_command(step, checkpoint);
-        if (burst_ && step.kind != Kind::Field && step.kind != Kind::Undo && step.kind != Kind::Redo)
-            burst_->overtaken = burst_->overtaken || !same_steps(history, history_of(document()));
+        if (burst_ && !burst_->undone && !burst_->written_at && document_holds(*burst_))
+            burst_->written_at = top_step();
         follow_the_keys(before);
     }
 
@@ -773,7 +768,7 @@ private:
         if (!burst_ || keys_ == field_widget(burst_->field))
             return;
         left_.reset();
-        if (!burst_->undone && !burst_->overtaken &&
+        if (!burst_->undone && (!burst_->written_at || *burst_->written_at == top_step()) &&
             state_of(document()) == with_setting(before, field_place(burst_->field).second, burst_->after))
             left_ = burst_;
         burst_.reset();
@@ -841,62 +836,65 @@ private:
 
     QWidget *has_the_keys() const { return QApplication::focusWidget() ? QApplication::focusWidget() : edited_.view(); }
 
+    quint64 top_step() const { return document().undoManager()->stateId(); }
+
     // Ctrl+Z to whatever has the keys. In a field that holds typing it takes that typing back,
     // whole, and nothing else: typing the document does not hold yet is the field's own and goes
-    // first, whatever changed since; typing stored as it went (the distractors) is the newest step
-    // while nothing else changed. Right after a field was left, without any change since, it takes
-    // back the field's typing, whole.
+    // first, whatever changed since; typing stored (as it went, or by a command) goes while it is
+    // the newest step. Right after a field was left, without any change since, it takes back the
+    // field's typing, whole.
     void undo()
     {
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
         const DocumentState before = state_of(document());
         const bool typing = burst_ && !burst_->undone && has_the_keys() == field;
         const bool own = typing && !document_holds(*burst_);
-        const bool newest = typing && !own && !burst_->overtaken;
+        const bool newest = typing && !own && burst_->written_at == top_step();
         const bool after_typing = !typing && left_ && left_history_ && *left_history_ == history_of(document());
-        // An undo past typing taken back already leaves a later redo to what it took back.
-        if (burst_ && burst_->undone)
-            burst_->overtaken = true;
         press_key(has_the_keys(), Qt::Key_Z, Qt::ControlModifier);
         if (own || newest) {
             burst_->undone = true;
-            burst_->overtaken = false;
-            expect_typing_taken_back(*burst_, field, own ? before : burst_->at_start,
-                                     QStringLiteral("undo in a field"));
+            burst_->undone_at = top_step();
+            burst_->written_at.reset();
+            expect_typing_taken_back(*burst_, field, before, QStringLiteral("undo in a field"));
         } else if (after_typing) {
-            expect_typing_taken_back(*left_, field_widget(left_->field), left_->at_start,
-                                     QStringLiteral("undo after a field"));
+            expect_typing_taken_back(*left_, field_widget(left_->field), before, QStringLiteral("undo after a field"));
         }
         left_.reset();
     }
 
-    // Whether the document holds what was typed into the field.
-    bool document_holds(const Burst &burst) const
+    QString stored_value(int field) const
     {
-        const QString key = field_place(burst.field).second;
-        return document().text_processing_config()->value_for_key(key)->value().toString() == burst.after;
+        return document().text_processing_config()->value_for_key(field_place(field).second)->value().toString();
     }
 
-    void expect_typing_taken_back(const Burst &burst, QWidget *field, const DocumentState &expected,
-                                  const QString &what)
+    // Whether the document holds what was typed into the field.
+    bool document_holds(const Burst &burst) const { return stored_value(burst.field) == burst.after; }
+
+    // The field shows what it showed before the typing, and the document is as it was before the
+    // undo, but for the setting, which holds its value from before the typing.
+    void expect_typing_taken_back(const Burst &burst, QWidget *field, const DocumentState &before, const QString &what)
     {
         if (field_text(field) != burst.before)
             findings_ << QStringLiteral("%1: the field reads \"%2\", expected \"%3\"")
                              .arg(what, field_text(field), burst.before);
+        const DocumentState expected = with_setting(before, field_place(burst.field).second, burst.stored);
         if (const QString difference = state_difference(state_of(document()), expected); !difference.isEmpty())
             findings_ << QStringLiteral("%1: %2").arg(what, difference);
     }
 
-    // Ctrl+Shift+Z to whatever has the keys; in a field whose typing was taken back, it is there
-    // again.
+    // Ctrl+Shift+Z to whatever has the keys; in a field whose typing was taken back, with nothing
+    // done since, it is there again.
     void redo()
     {
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
-        const bool in_undone_typing = burst_ && burst_->undone && !burst_->overtaken && has_the_keys() == field;
+        const bool in_undone_typing =
+            burst_ && burst_->undone && burst_->undone_at == top_step() && has_the_keys() == field;
         press_key(has_the_keys(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         if (!in_undone_typing)
             return;
         burst_->undone = false;
+        burst_->undone_at.reset();
         if (field_text(field) != burst_->after)
             findings_ << QStringLiteral("redo in a field: the field reads \"%1\", expected \"%2\"")
                              .arg(field_text(field), burst_->after);
@@ -979,7 +977,7 @@ private:
                 click_at(field, field->rect().center());
                 press_key(field, Qt::Key_End);
             }
-            burst_ = Burst{which, field_text(field), {}, state_of(document()), false};
+            burst_ = Burst{which, field_text(field), {}, stored_value(which), false, {}, {}};
         }
         type_keys(field, text);
         burst_->after = field_text(field);
