@@ -166,10 +166,10 @@ void LXNthTestViewController::handle_gap_every_change(QObject *)
     LXNthTestController *controller = nth_test_controller();
     if (!controller)
         return;
-    if (!controller->preview_mode()) {
-        controller->nth_word_start_preview();
+    // A start the controller refuses (a blank text has no word to gap) shows no test: Apply and
+    // Cancel stay off, as a window opened on the document shows them.
+    if (!controller->preview_mode() && controller->nth_word_start_preview())
         start_preview();
-    }
     update_preview(n);
 }
 

@@ -7,7 +7,8 @@
 // test shown.
 // Apply keeps the previewed text as one undoable change; Cancel brings the text back. A move to an
 // interval whose test would make the text longer than a document holds is refused with the
-// editor's notice: the text and the slider keep the test shown before (none at the first move).
+// editor's notice: the text and the slider keep the test shown before (none at the first move). A
+// blank text has no word to gap: a move is refused without a word, and Apply and Cancel stay off.
 //
 // The inspector gaps nothing itself: it drives this window's LXNthTestController, made on first
 // use, handing it each new interval as a number. While the preview runs the editor is read-only.

@@ -1,6 +1,7 @@
 #include "lx_paragraph_scrambler.hpp"
 
 #include "platform/foundation/random_source.hpp"
+#include "text_processor/lx_gap_syntax.hpp"
 
 #include <algorithm>
 
@@ -8,7 +9,33 @@ using platform::text::Regex;
 
 namespace {
 const QString PARAGRAPH_BREAK = QStringLiteral("\n\n");
+
+// The text parted at its blank lines as platform::text::split parts it (leading and inner empty
+// pieces kept, trailing ones dropped, none for the empty text), but never within a gap: a gap that
+// runs over a blank line keeps the paragraphs it joins together, so that it stays one gap and no
+// paragraph's field lands in it.
+QStringList paragraphs_of(const QString &text)
+{
+    const QList<LXGapSyntax::Span> gaps = LXGapSyntax::gap_spans(text);
+    auto gap = gaps.begin();
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(PARAGRAPH_BREAK); at >= 0; at = text.indexOf(PARAGRAPH_BREAK, at)) {
+        while (gap != gaps.end() && gap->end <= at)
+            ++gap;
+        if (gap != gaps.end() && gap->start < at) {
+            at = gap->end;
+            continue;
+        }
+        pieces << text.mid(start, at - start);
+        start = at += PARAGRAPH_BREAK.size();
+    }
+    pieces << text.mid(start);
+    while (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
 }
+}  // namespace
 
 LXParagraphScrambler::LXParagraphScrambler(LXTextProcessor::OutputMode mode, const LXExerciseSettings &settings,
                                            platform::RandomSource *random)
@@ -53,7 +80,7 @@ const QStringList &LXParagraphScrambler::paragraphs()
 {
     if (paragraphs_)
         return *paragraphs_;
-    paragraphs_ = platform::text::split(src_string_, PARAGRAPH_BREAK);
+    paragraphs_ = paragraphs_of(src_string_);
     return *paragraphs_;
 }
 

@@ -115,14 +115,15 @@ TEST_F(NthWordInspectorTest, StateTableOnARealDocument)
          4,
          {{"7", [](SourceWindow &w) { move(w, 7); }, {EVERY_7, true, true, label_for(7), 7, 4, 0}},
           {"cancel", cancel, {TEXT, false, false, label_for(4), 4, 4, 0}}}},
+        // A blank text has no word to gap: the test is refused, and Apply and Cancel stay off.
         {"empty text",
          QStringLiteral("\n"),
          0,
          {{"4: refused",
            [](SourceWindow &w) { move(w, 4); },
-           {QStringLiteral("\n"), false, true, label_for(0), 0, 0, 0}},
-          {"apply: nothing", apply, {QStringLiteral("\n"), false, true, label_for(0), 0, 0, 0}},
-          {"cancel: disables", cancel, {QStringLiteral("\n"), false, false, label_for(0), 0, 0, 0}}}},
+           {QStringLiteral("\n"), false, false, label_for(0), 0, 0, 0}},
+          {"apply: nothing", apply, {QStringLiteral("\n"), false, false, label_for(0), 0, 0, 0}},
+          {"cancel: nothing", cancel, {QStringLiteral("\n"), false, false, label_for(0), 0, 0, 0}}}},
     };
     for (const Scenario &scenario : scenarios) {
         SCOPED_TRACE(scenario.name);

@@ -72,6 +72,10 @@ TEST_F(Scrambler, ParagraphsKeepTheirOwnFormerNumbers)
         // Equal paragraphs are told apart by their place, not by their text.
         {"same\n\nsame\n\nother\n\nsame", {"same", "same", "other", "same"}},
         {"A\n\n\n\n\n\n\n\nB", {"A", "", "", "", "B"}},
+        // A gap that runs over a blank line keeps its paragraphs together: it stays one gap.
+        {"A _b\n\nc_ D\n\nE _f_", {"A _b\n\nc_ D", "E _f_"}},
+        {"_a_\n\n_b\n\n\n\nc_\n\nD", {"_a_", "_b\n\n\n\nc_", "D"}},
+        {"A _b\n\nc", {"A _b", "c"}},
     };
     for (const Case &c : cases) {
         for (int run = 0; run < 5; ++run) {
