@@ -4,6 +4,7 @@
 // test and the C-test leave the sentence's punctuation on the sheet; no command makes the text
 // longer than a document holds, and a refused one leaves the text and its history as they were.
 
+#include "notice_panels.hpp"
 #include "source_inspectors_support.hpp"
 
 #include "platform/app/document_interaction.hpp"
@@ -27,35 +28,6 @@ using source_inspectors::pane_button;
 using source_inspectors::SourceWindow;
 
 constexpr qsizetype LIMIT = LXDocumentInterface::MAX_TEXT_LENGTH;
-
-// Records the notices instead of showing them.
-class NoticePanels : public platform::Panels {
-public:
-    NoticePanels() : previous_(platform::Panels::install(this)) {}
-    ~NoticePanels() override { platform::Panels::install(previous_); }
-    NoticePanels(const NoticePanels &) = delete;
-    NoticePanels &operator=(const NoticePanels &) = delete;
-
-    QStringList chooseDocumentsToOpen(QWidget *) override { return {}; }
-    QString chooseSaveLocation(QWidget *, const QString &, const QString &) override { return {}; }
-    SaveChoice askToSaveChanges(QWidget *, const QString &) override { return SaveChoice::Cancel; }
-    bool confirmRevert(QWidget *, const QString &) override { return false; }
-    void showError(QWidget *, const QString &what, const QString &details) override
-    {
-        errors << what + QLatin1Char(' ') + details;
-    }
-    void showNotice(QWidget *, const QString &what, const QString &details) override
-    {
-        notices << what + QLatin1Char(' ') + details;
-    }
-    void showAbout(QWidget *) override {}
-
-    QStringList notices;
-    QStringList errors;
-
-private:
-    platform::Panels *previous_;
-};
 
 class SourceCommandsWindowTest : public ::testing::Test {
 protected:

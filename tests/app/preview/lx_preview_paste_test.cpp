@@ -3,6 +3,8 @@
 // import in a moment comes in as its plain text; nothing makes the text longer than a document
 // holds.
 
+#include "notice_panels.hpp"
+
 #include "base/lx_document_interface.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/document_interaction.hpp"
@@ -24,25 +26,6 @@
 namespace {
 
 using Exercise = LXTextProcessor::Exercise;
-
-// The notices shown, instead of dialogs.
-class NoticePanels : public platform::Panels {
-public:
-    NoticePanels() : previous_(platform::Panels::install(this)) {}
-    ~NoticePanels() override { platform::Panels::install(previous_); }
-    NoticePanels(const NoticePanels &) = delete;
-    NoticePanels &operator=(const NoticePanels &) = delete;
-    QStringList chooseDocumentsToOpen(QWidget *) override { return {}; }
-    QString chooseSaveLocation(QWidget *, const QString &, const QString &) override { return {}; }
-    SaveChoice askToSaveChanges(QWidget *, const QString &) override { return SaveChoice::Cancel; }
-    bool confirmRevert(QWidget *, const QString &) override { return false; }
-    void showError(QWidget *, const QString &what, const QString &details) override { notices << what + details; }
-    void showAbout(QWidget *) override {}
-    QStringList notices;
-
-private:
-    platform::Panels *previous_;
-};
 
 QMimeData *with_html(const QString &html, const QString &text = {})
 {

@@ -9,6 +9,7 @@
 #include "formats/lx_preview_font_style_module.hpp"
 #include "grabbed_picture.hpp"
 #include "message_capture.hpp"
+#include "notice_panels.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/bundle.hpp"
@@ -517,22 +518,6 @@ TEST_F(SourceViewOnDocument, EditorScreenshotsInEnglishAndGerman)
 // ---- the longest text ----
 
 namespace {
-
-class NoticePanels : public platform::Panels {
-public:
-    NoticePanels() : previous_(platform::Panels::install(this)) {}
-    ~NoticePanels() override { platform::Panels::install(previous_); }
-    QStringList chooseDocumentsToOpen(QWidget *) override { return {}; }
-    QString chooseSaveLocation(QWidget *, const QString &, const QString &) override { return {}; }
-    SaveChoice askToSaveChanges(QWidget *, const QString &) override { return SaveChoice::Cancel; }
-    bool confirmRevert(QWidget *, const QString &) override { return false; }
-    void showError(QWidget *, const QString &what, const QString &details) override { notices << what + details; }
-    void showAbout(QWidget *) override {}
-    QStringList notices;
-
-private:
-    platform::Panels *previous_;
-};
 
 struct Insertion {
     const char *name;

@@ -32,21 +32,6 @@ namespace {
 
 const QString kText = QStringLiteral("The _cat_ sat on the mat.\nA second _line_ here.");
 
-// The preview's text of the sections: empty ones left out, a blank line behind every other one
-// but the one at the last position of the list.
-QString joined(const LXTextProcessor::Exercise &sections)
-{
-    QString text;
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        if (sections[i].text.isEmpty())
-            continue;
-        text += sections[i].text;
-        if (i + 1 < sections.size())
-            text += QStringLiteral("\n\n");
-    }
-    return text;
-}
-
 class WindowControllerTest : public ::testing::Test {
 protected:
     DelegateScope delegate_scope;
@@ -326,7 +311,8 @@ TEST_F(WindowControllerTest, RemoveAllGapsInThePreviewRefreshesIt)
     controller.remove_all_gaps();
 
     EXPECT_FALSE(made.document->source_string().contains(QLatin1Char('_')));
-    EXPECT_EQ(controller.preview_text_controller()->string(), joined(LXTextProcessor::exercise_of(*made.document)));
+    EXPECT_EQ(controller.preview_text_controller()->string(),
+              window_test::preview_text_of(LXTextProcessor::exercise_of(*made.document)));
     EXPECT_EQ(controller.current_view_mode(), kPreview);
     made.document->undoManager()->undo();
     EXPECT_EQ(made.document->source_string(), kText);

@@ -28,21 +28,6 @@ namespace {
 const QString kText = QStringLiteral("The dog ran after the _cat_.");
 const QString kGapped = QStringLiteral("_The_ dog ran after the _cat_.");
 
-// The preview's text of the sections: empty ones left out, a blank line behind every other one
-// but the one at the last position of the list.
-QString joined(const LXTextProcessor::Exercise &sections)
-{
-    QString text;
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        if (sections[i].text.isEmpty())
-            continue;
-        text += sections[i].text;
-        if (i + 1 < sections.size())
-            text += QStringLiteral("\n\n");
-    }
-    return text;
-}
-
 // The answers the key of the exercise shows as gaps.
 int gaps_in_key(const LXTextProcessor::Exercise &sections)
 {
@@ -129,7 +114,8 @@ TEST_F(PreviewFollowsHistoryTest, UndoRedoAndRevertWhileThePreviewIsShownRebuild
         EXPECT_EQ(made.document->source_string(), c.text);
         const LXTextProcessor::Exercise fresh = LXTextProcessor::exercise_of(*made.document);
         const QString shown = made.controller->preview_text_controller()->string();
-        EXPECT_EQ(shown, joined(fresh)) << "what a fresh window on the document shows, nothing typed kept";
+        EXPECT_EQ(shown, window_test::preview_text_of(fresh))
+            << "what a fresh window on the document shows, nothing typed kept";
         auto *counter =
             qobject_cast<LXCounterView *>(made.controller->sidebar_view()->get_view(LXSidebarView::COUNTER));
         ASSERT_NE(counter, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/menu_description.hpp"
+#include "text_processor/lx_text_processor.hpp"
 #include "window/lx_kestro_window_controller.hpp"
 
 #include <QAction>
@@ -127,5 +128,20 @@ struct WindowedDocument {
     std::unique_ptr<LXKestroDocument> document;
     LXKestroWindowController *controller = nullptr;
 };
+
+// The preview's text of an exercise's sections: empty ones left out, a blank line behind every other one
+// but the one at the last position of the list.
+inline QString preview_text_of(const LXTextProcessor::Exercise &sections)
+{
+    QString text;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (sections[i].text.isEmpty())
+            continue;
+        text += sections[i].text;
+        if (i + 1 < sections.size())
+            text += QStringLiteral("\n\n");
+    }
+    return text;
+}
 
 }  // namespace window_test
