@@ -8,6 +8,7 @@
 
 #include "grabbed_picture.hpp"
 #include "painted_combo_label.hpp"
+#include "stuck_dialog_closer.hpp"
 #include "window_test_support.hpp"
 
 #include "platform/app/qt_panels.hpp"
@@ -260,13 +261,7 @@ TEST_P(TextsFit, SidebarInBothModesAtItsWidths)
 
 TEST_P(TextsFit, DocumentDialogs)
 {
-    // A dialog that a failing step leaves open is closed, so the test fails instead of hanging.
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        while (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-    watchdog.start(10000);
+    const StuckDialogCloser stuck_dialogs(std::chrono::seconds(10));
     platform::QtPanels panels;
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Lektion.kestro"));

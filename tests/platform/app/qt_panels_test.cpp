@@ -6,6 +6,7 @@
 #include "platform/app/qt_panels.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/file_path.hpp"
+#include "stuck_dialog_closer.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -97,18 +98,10 @@ protected:
         QDir(dir_.path()).mkdir(QStringLiteral("folder"));
         QFile(path(QStringLiteral("lesson.kestro/index.plist"))).open(QIODevice::WriteOnly);
         platform::QtPanels::setPackageExtension(QStringLiteral("kestro"));
-        // A dialog left open by a failing step is closed, so the test fails instead of hanging.
-        // It keeps watching: a test may open one dialog after another.
-        watchdog_.setSingleShot(false);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            while (QWidget *modal = QApplication::activeModalWidget())
-                static_cast<QDialog *>(modal)->reject();
-        });
-        watchdog_.start(5000);
     }
     QString path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
     QTemporaryDir dir_;
-    QTimer watchdog_;
+    StuckDialogCloser stuck_dialogs_{std::chrono::seconds(5)};
     platform::QtPanels panels_;
 };
 
