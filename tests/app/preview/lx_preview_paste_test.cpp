@@ -4,6 +4,7 @@
 // holds.
 
 #include "notice_panels.hpp"
+#include "pasted_data.hpp"
 
 #include "base/lx_document_interface.hpp"
 #include "platform/app/action_dispatch.hpp"
@@ -26,22 +27,6 @@
 namespace {
 
 using Exercise = LXTextProcessor::Exercise;
-
-QMimeData *with_html(const QString &html, const QString &text = {})
-{
-    auto *data = new QMimeData;
-    data->setHtml(html);
-    if (!text.isEmpty())
-        data->setText(text);
-    return data;
-}
-
-QMimeData *with_text(const QString &text)
-{
-    auto *data = new QMimeData;
-    data->setText(text);
-    return data;
-}
 
 void paste(LXPreviewTextview *view, QMimeData *data)
 {
@@ -82,16 +67,6 @@ struct Preview {
 
 const QRgb MAGENTA = qRgb(255, 0, 255);
 
-QByteArray png(const QSize &size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(MAGENTA);
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    picture.save(&bytes, "PNG");
-    return bytes.data();
-}
-
 qint64 magenta_pixels(QWidget *widget)
 {
     const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -113,10 +88,10 @@ TEST(PreviewPaste, PicturesComeOnlyFromThePastedHtmlItself)
     const QString file = folder.filePath(QStringLiteral("magenta.png"));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-    written.write(png(QSize(60, 40)));
+    written.write(png(QSize(60, 40), MAGENTA));
     written.close();
-    const QString inline_url = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png({60, 40}).toBase64());
-    const QString wide_url = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png({3000, 40}).toBase64());
+    const QString inline_url = png_data_url(png({60, 40}, MAGENTA));
+    const QString wide_url = png_data_url(png({3000, 40}, MAGENTA));
     enum Shown { NOTHING, AS_IT_IS, AS_WIDE_AS_THE_TEXT };
     struct Case {
         const char *name;

@@ -10,6 +10,7 @@
 #include "grabbed_picture.hpp"
 #include "message_capture.hpp"
 #include "notice_panels.hpp"
+#include "pasted_data.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/bundle.hpp"
@@ -597,22 +598,6 @@ struct PastedData {
     std::function<QMimeData *()> make;
     QString brings;  // what it puts into the text
 };
-
-QMimeData *with_text(const QString &text)
-{
-    auto *data = new QMimeData;
-    data->setText(text);
-    return data;
-}
-
-QMimeData *with_html(const QString &html, const QString &text = {})
-{
-    auto *data = new QMimeData;
-    data->setHtml(html);
-    if (!text.isEmpty())
-        data->setText(text);
-    return data;
-}
 
 QMimeData *with_picture()
 {

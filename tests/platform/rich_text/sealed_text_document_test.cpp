@@ -3,6 +3,8 @@
 
 #include "platform/rich_text/sealed_text_document.hpp"
 
+#include "pasted_data.hpp"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -15,20 +17,7 @@ using platform::SealedTextDocument;
 
 namespace {
 
-QByteArray png(const QSize &size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    picture.save(&bytes, "PNG");
-    return bytes.data();
-}
-
-QString data_url(const QByteArray &bytes)
-{
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
-}
+const QRgb BLUE = qRgb(0, 0, 255);
 
 void put_big_endian(QByteArray &bytes, qsizetype at, quint32 value)
 {
@@ -51,7 +40,7 @@ quint32 crc32(QByteArrayView bytes)
 // document may read of it.
 QByteArray png_header(const QSize &size)
 {
-    QByteArray bytes = png(QSize(1, 1));
+    QByteArray bytes = png(QSize(1, 1), BLUE);
     const qsizetype type = bytes.indexOf("IHDR");
     put_big_endian(bytes, type + 4, quint32(size.width()));
     put_big_endian(bytes, type + 8, quint32(size.height()));
@@ -67,7 +56,7 @@ TEST(SealedTextDocument, PicturesComeFromDataUrlsWithinBoundsAndNothingIsOpened)
     const QString file = folder.filePath(QStringLiteral("picture.png"));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-    written.write(png(QSize(40, 30)));
+    written.write(png(QSize(40, 30), BLUE));
     written.close();
     const QSize placeholder = SealedTextDocument::placeholder().size();
     struct Case {
@@ -76,13 +65,13 @@ TEST(SealedTextDocument, PicturesComeFromDataUrlsWithinBoundsAndNothingIsOpened)
         QSize size;  // of the picture the document gives
     };
     const Case cases[] = {
-        {"a data URL", data_url(png(QSize(40, 30))), QSize(40, 30)},
+        {"a data URL", png_data_url(png(QSize(40, 30), BLUE)), QSize(40, 30)},
         {"a data URL, percent-encoded",
          QStringLiteral("data:image/png;base64,") +
-             QString::fromLatin1(QUrl::toPercentEncoding(png(QSize(7, 5)).toBase64())),
+             QString::fromLatin1(QUrl::toPercentEncoding(png(QSize(7, 5), BLUE).toBase64())),
          QSize(7, 5)},
-        {"a data URL larger than the box", data_url(png(QSize(1000, 100))), QSize(500, 50)},
-        {"a data URL with more pixels than are decoded", data_url(png_header(QSize(20000, 20000))), placeholder},
+        {"a data URL larger than the box", png_data_url(png(QSize(1000, 100), BLUE)), QSize(500, 50)},
+        {"a data URL with more pixels than are decoded", png_data_url(png_header(QSize(20000, 20000))), placeholder},
         {"a data URL that is no picture", QStringLiteral("data:text/plain,Hallo"), placeholder},
         {"a path", file, placeholder},
         {"a file URL", QUrl::fromLocalFile(file).toString(), placeholder},
