@@ -22,25 +22,26 @@ LXConfigObject::~LXConfigObject()
 
 QVariant LXConfigObject::set_value(const QVariant &new_value)
 {
-    previous_value_ = value();
-    register_value_undo();
-    value_ = new_value;
-    emit valueChanged();
+    store(new_value, true);
     return new_value;
 }
 
 QVariant LXConfigObject::set_value_in_run(const QVariant &new_value, quint64 run)
 {
-    if (!undo_manager_ || !undo_manager_->continuesRun(this, run)) {
-        set_value(new_value);
-        if (undo_manager_ && undo_manager_->isUndoRegistrationEnabled())
-            undo_manager_->noteRun(this, run);
-        return new_value;
-    }
+    const bool starts_run = !undo_manager_ || !undo_manager_->continuesRun(this, run);
+    store(new_value, starts_run);
+    if (starts_run && undo_manager_ && undo_manager_->isUndoRegistrationEnabled())
+        undo_manager_->noteRun(this, run);
+    return new_value;
+}
+
+void LXConfigObject::store(const QVariant &new_value, bool with_undo_step)
+{
     previous_value_ = value();
+    if (with_undo_step)
+        register_value_undo();
     value_ = new_value;
     emit valueChanged();
-    return new_value;
 }
 
 void LXConfigObject::register_value_undo()

@@ -103,6 +103,10 @@ signals:
     void valueChanged();
 
 private:
+    // The current value becomes the previous one, with an undo step that restores it when asked
+    // for, and the new value is stored.
+    void store(const QVariant &new_value, bool with_undo_step);
+
     QString key_;  // null: settings built from a default table have no key of their own
     QString datatype_;
     QVariant value_;
