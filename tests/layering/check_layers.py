@@ -26,6 +26,7 @@ usage: check_layers.py [--qt-headers DIR] SOURCE_DIR
   DIR: Qt's include folder (the one holding QtCore/, QtGui/, ...); without it qtpaths6 or qmake6
   is asked.
 """
+import functools
 import os
 import re
 import subprocess
@@ -206,6 +207,7 @@ class SystemHeaders:
             if name.startswith("Qt") and os.path.isdir(os.path.join(qt_folder, name))
         )
 
+    @functools.lru_cache(maxsize=None)
     def qt_module(self, header):
         """The Qt module (QtGui) whose folder holds HEADER, or None."""
         first = header.split("/")[0]

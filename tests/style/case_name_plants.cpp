@@ -29,7 +29,10 @@ struct PrintedAsName {
     const char *name;
 };
 
-void PrintTo(const PrintedAsName &planted, std::ostream *out) { *out << planted.name; }
+void PrintTo(const PrintedAsName &planted, std::ostream *out)
+{
+    *out << planted.name;
+}
 
 const int somewhere = 0;
 
