@@ -122,7 +122,5 @@ bool LXHintSpelling::ends_sentence(QStringView text, qsizetype end) const
         return true;
     if (kind != U_SB_ATERM)
         return false;
-    constexpr qsizetype abbreviation_context = 24;
-    const qsizetype from = std::max<qsizetype>(0, end - abbreviation_context);
-    return !platform::WordEdges::endsWithAbbreviation(text.sliced(from, end - from), language());
+    return !platform::WordEdges::fullStopBelongsToWord(text, end - 1, language());
 }

@@ -10,6 +10,7 @@
 #include "base/kestro_logging.hpp"
 #include "base/lx_document_interface.hpp"
 #include "platform/foundation/random_source.hpp"
+#include "platform/text/word_edges.hpp"
 
 #include <algorithm>
 #include <numeric>
@@ -313,9 +314,10 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
-    const QStringList user_words = user_distractors(request);
+    QSet<QString> listed = words_of_gaps();
+    const QStringList user_words = user_distractors(request, listed);
     const QStringList text_words =
-        request.settings.text_distractors_number > 0 ? random_text_distractors(request) : QStringList();
+        request.settings.text_distractors_number > 0 ? random_text_distractors(request, listed) : QStringList();
     QStringList words;
     words.reserve(hints.size() + user_words.size() + text_words.size());
     words += hints;
@@ -356,33 +358,43 @@ std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, con
     return entry;
 }
 
-QStringList LXTextProcessor::user_distractors(Request &request) const
+// The teacher's distractors, each a word the bank does not list yet (`listed`, which takes it):
+// one that is an answer, an option of a gap's bracket or a distractor typed before it, its case,
+// apostrophe and the marks at its edges aside, would stand twice.
+QStringList LXTextProcessor::user_distractors(Request &request, QSet<QString> &listed) const
 {
     static const Regex separator(QStringLiteral(",\\s*"));
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList words;
     for (const QString &piece : separator.split(request.settings.distractors_list)) {
-        if (const auto entry = word_bank_entry(piece, LXWordPlace(), request))
+        const QString compared = bank_word(piece);
+        if (!compared.isEmpty() && listed.contains(compared))
+            continue;
+        if (const auto entry = word_bank_entry(piece, LXWordPlace(), request)) {
+            if (!compared.isEmpty())
+                listed.insert(compared);
             words << word_obfuscator.process(*entry);
+        }
     }
     return words;
 }
 
 // Words are drawn from the text outside the gaps, as typed (before numbering or scrambling).
 // A text without a word outside its gaps gives none. Each drawn word is a word the bank does not
-// list yet: no two are the same word (their case and the sentence's punctuation at their edges
-// aside), and none is an answer, an option of a gap's bracket or one of the teacher's distractors,
-// which would leave the learner a word that fits twice. So as many come as the text has such
-// words, up to the number asked. Each drawn word is paid for from the budget; once it is spent,
-// drawing stops. A piece that is all punctuation (a dash between blanks) is no word. A drawn word
-// is spelled as it stood in the text: its capital is its own unless it began a sentence.
-QStringList LXTextProcessor::random_text_distractors(Request &request) const
+// list yet (`listed`, which takes it): no two are the same word (their case, apostrophe and the
+// sentence's punctuation at their edges aside), and none is an answer, an option of a gap's
+// bracket or one of the teacher's distractors, which would leave the learner a word that fits
+// twice. So as many come as the text has such words, up to the number asked. Each drawn word is
+// paid for from the budget; once it is spent, drawing stops. A word is one as the gap commands cut
+// it ("z. B." is one, the full stop after "Test" the sentence's); one that is all punctuation (a
+// dash between blanks) is no word. A drawn word is spelled as it stood in the text: its capital is
+// its own unless it began a sentence.
+QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QString> &listed) const
 {
     const QString &source = request.source;
     if (source.isEmpty())
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
-    static const Regex non_white_space(QStringLiteral("\\S+"));
     static const Regex boundary(QStringLiteral("\\b"));
     // The words outside the gaps: a gap's answer is no distractor.
     const QString outside_gaps = splice_gaps(source, find_gaps(source), [](qsizetype, QString &) {});
@@ -390,27 +402,28 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     const qint64 word_count = boundary.count(sampling) / 2;
     if (word_count == 0)
         return {};
-    QList<GapSpan> words;
-    non_white_space.forEachMatch(outside_gaps, [&words](const platform::text::RegexMatchRef &word) {
-        words.append({word.start(), word.end()});
-    });
+    const QList<platform::WordEdges::Word> words =
+        platform::WordEdges::words(outside_gaps, request.spelling.language());
     const qint64 draws = std::min(request.settings.text_distractors_number, MAX_TEXT_DISTRACTORS);
     const LXObfuscator word_obfuscator = obfuscator(request);
-    QSet<QString> listed = words_in_bank(request);
     QStringList drawn;
     // The words in random order, drawn one by one without putting any back, until enough are new
     // to the bank: only the words drawn are read.
-    // Only the first word_count space-separated words are drawn from (all when there are fewer).
+    // Only the first word_count words are drawn from (all when there are fewer).
     QList<qsizetype> order(qsizetype(std::min<qint64>(word_count, words.size())));
     std::iota(order.begin(), order.end(), qsizetype(0));
     for (qsizetype i = 0; i < order.size() && drawn.size() < draws; ++i) {
         std::swap(order[i], order[i + qsizetype(request.random.below(std::uint64_t(order.size() - i)))]);
-        const GapSpan &span = words[order[i]];
-        const QString word = outside_gaps.sliced(span.start, span.end - span.start);
-        const QString compared = bank_word(word, request);
+        const platform::WordEdges::Word &word = words[order[i]];
+        const QString part = outside_gaps.sliced(word.part.start, word.part.end - word.part.start);
+        const QString compared = bank_word(part);
         if (compared.isEmpty() || listed.contains(compared))
             continue;
-        const auto entry = word_bank_entry(word, place_of_word(outside_gaps, span, request), request);
+        const QString written = request.settings.gap.remove_punctuation
+                                    ? part
+                                    : outside_gaps.sliced(word.extent.start, word.extent.end - word.extent.start);
+        const GapSpan span{word.extent.start, word.extent.end};
+        const auto entry = word_bank_entry(written, place_of_word(outside_gaps, span, request), request);
         if (!entry)
             continue;
         if (!request.budget.take(entry->size() + HINT_ENTRY_FRAME))
@@ -421,22 +434,21 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     return drawn;
 }
 
-// A word as the bank's words are compared: without the sentence's punctuation at its edges, its
-// case folded; empty for punctuation alone.
-QString LXTextProcessor::bank_word(const QString &word, const Request &request)
+// A word as the bank's words are compared, as a choice list compares an answer with its options
+// (platform::WordEdges::comparable); empty for punctuation alone.
+QString LXTextProcessor::bank_word(const QString &word)
 {
-    return platform::text::foldCase(request.spelling.without_edge_punctuation(word));
+    return platform::WordEdges::comparable(word);
 }
 
-// The words the bank holds before any is drawn from the text: every answer of every gap, every
-// option of a gap's bracket, and the teacher's distractors.
-QSet<QString> LXTextProcessor::words_in_bank(const Request &request) const
+// The words the bank holds before any distractor joins it: every answer of every gap and every
+// option of a gap's bracket.
+QSet<QString> LXTextProcessor::words_of_gaps() const
 {
-    static const Regex separator(QStringLiteral(",\\s*"));
     const QChar alternative = LXGapSyntax::GAP_MARKER_ALTERNATIVE.front();
     QSet<QString> listed;
     const auto add = [&](const QString &word) {
-        const QString compared = bank_word(word, request);
+        const QString compared = bank_word(word);
         if (!compared.isEmpty())
             listed.insert(compared);
     };
@@ -448,8 +460,6 @@ QSet<QString> LXTextProcessor::words_in_bank(const Request &request) const
                 add(option);
         }
     }
-    for (const QString &piece : separator.split(request.settings.distractors_list))
-        add(piece);
     return listed;
 }
 

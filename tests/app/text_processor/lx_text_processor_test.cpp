@@ -268,7 +268,7 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
         {"no gaps", "", {}},
         {"_house_", "", {"house"}},
         {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "Mr. Smith", "dog", "cat", "bird"}},
-        {"_dog_", "dog", {"dog", "dog"}},
+        {"_dog_", "dog", {"dog"}},
         {"_a_", ", x", {"a", "x"}},
     };
     for (const Case &c : cases) {
