@@ -396,8 +396,12 @@ QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QStr
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
     static const Regex boundary(QStringLiteral("\\b"));
-    // The words outside the gaps: a gap's answer is no distractor.
-    const QString outside_gaps = splice_gaps(source, find_gaps(source), [](qsizetype, QString &) {});
+    // The words outside the gaps: a gap's answer is no distractor. Where each gap stood is kept:
+    // a sentence may end inside one ("_Test._ Er").
+    const QList<GapSpan> gaps = find_gaps(source);
+    QList<qsizetype> removed_at;  // in the text without the gaps, where each gap stood
+    const QString outside_gaps =
+        splice_gaps(source, gaps, [&removed_at](qsizetype, QString &result) { removed_at << result.size(); });
     const QString sampling = white_space.replaceAllLiteral(outside_gaps, QStringLiteral(" "));
     const qint64 word_count = boundary.count(sampling) / 2;
     if (word_count == 0)
@@ -423,7 +427,8 @@ QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QStr
                                     ? part
                                     : outside_gaps.sliced(word.extent.start, word.extent.end - word.extent.start);
         const GapSpan span{word.extent.start, word.extent.end};
-        const auto entry = word_bank_entry(written, place_of_word(outside_gaps, span, request), request);
+        const qsizetype in_source = source_position(word.extent.start, gaps, removed_at);
+        const auto entry = word_bank_entry(written, place_of_word(outside_gaps, span, in_source, request), request);
         if (!entry)
             continue;
         if (!request.budget.take(entry->size() + HINT_ENTRY_FRAME))
@@ -463,13 +468,25 @@ QSet<QString> LXTextProcessor::words_of_gaps() const
     return listed;
 }
 
-// Where a word drawn from `text` stood: the rest of its line is its sentence's rest.
-LXWordPlace LXTextProcessor::place_of_word(const QString &text, const GapSpan &word, const Request &request)
+// Where the position `at` of the text without its gaps stands in the text with them.
+qsizetype LXTextProcessor::source_position(qsizetype at, const QList<GapSpan> &gaps, const QList<qsizetype> &removed_at)
+{
+    qsizetype shift = 0;
+    for (qsizetype i = 0; i < gaps.size() && removed_at[i] <= at; ++i)
+        shift += gaps[i].end - gaps[i].start;
+    return at + shift;
+}
+
+// Where a word drawn from `text` (the source without its gaps) stood: whether it begins a sentence
+// is read in the source, at `in_source`, where an end of a sentence inside a gap is seen; the rest
+// of its line is its sentence's rest.
+LXWordPlace LXTextProcessor::place_of_word(const QString &text, const GapSpan &word, qsizetype in_source,
+                                           const Request &request)
 {
     LXWordPlace place;
     if (!request.settings.gap.lower_case)
         return place;
-    place.may_start_sentence = request.spelling.may_start_sentence(text, word.start, false);
+    place.may_start_sentence = request.spelling.may_start_sentence(request.source, in_source, false);
     if (place.may_start_sentence)
         place.sentence_after = [&text, word] { return sentence_after(text, {word}, 0); };
     return place;

@@ -137,7 +137,9 @@ private:
     QStringList random_text_distractors(Request &request, QSet<QString> &listed) const;
     static QString bank_word(const QString &word);
     QSet<QString> words_of_gaps() const;
-    static LXWordPlace place_of_word(const QString &text, const GapSpan &word, const Request &request);
+    static qsizetype source_position(qsizetype at, const QList<GapSpan> &gaps, const QList<qsizetype> &removed_at);
+    static LXWordPlace place_of_word(const QString &text, const GapSpan &word, qsizetype in_source,
+                                     const Request &request);
     QString folding_mark() const;
     static QString number_paragraphs(const QString &text, const LXExerciseSettings &settings);
     static LXObfuscator obfuscator(Request &request);

@@ -257,6 +257,56 @@ TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
     EXPECT_EQ(section(exercise, "task_text"), TASK + " (Credits total: 1cr).");
 }
 
+// The bank holds each word once, compared as a choice list compares them: a distractor that is
+// an answer or another distractor but for its case, its apostrophe or the marks at its edges is
+// left out, whether the teacher typed it or it was drawn from the text.
+TEST_F(Generator, WordBankHoldsEachWordOnce)
+{
+    struct Case {
+        QString text;
+        QString distractors;
+        qint64 drawn;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"Da lief der _Wolf_.", "Fuchs, Wolf, wolf", 0, {"Wolf", "Fuchs"}},
+        {QStringLiteral("I _don't_ know. I don\u2019t care."), "", 20, {"don't", "I", "know", "care"}},
+        {QStringLiteral("The _students'_ books and all students\u2019 pens."),
+         "",
+         20,
+         {"students'", "The", "books", "and", "all", "pens"}},
+    };
+    doc.set("hint_lower_case", false);
+    for (const Case &c : cases) {
+        doc.set("hint_distractors_list", c.distractors);
+        doc.set("hint_text_distractors_number", c.drawn);
+        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+    }
+}
+
+// A word at a sentence's end is no abbreviation, though a list holds it: the hint leaves its full
+// stop off, and the next word begins a sentence, so the bank lowers its capital, in a gap or drawn
+// from the text, and where the sentence ends inside a gap.
+TEST_F(Generator, ASentencesEndBeginsTheNextSentenceInTheBank)
+{
+    struct Case {
+        QString text;
+        qint64 drawn;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"Morgen schreiben wir einen _Test._ _Er_ ist schwer.", 0, {"Test", "er"}},
+        {"He came, and so did _I._ _Then_ it rained.", 0, {"I", "then"}},
+        {"Morgen schreiben wir einen _Test._ Er ist schwer.",
+         20,
+         {"Test", "morgen", "schreiben", "wir", "einen", "er", "ist", "schwer"}},
+    };
+    for (const Case &c : cases) {
+        doc.set("hint_text_distractors_number", c.drawn);
+        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+    }
+}
+
 TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
 {
     struct Case {
