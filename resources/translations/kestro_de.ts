@@ -196,6 +196,10 @@
         <translation>%1$@: „%2$@“ enthielt %3$@, was kein Text ist; im Feld steht jetzt „%4$@“.</translation>
     </message>
     <message>
+        <source>%1$@: “%2$@” held %3$@, which is no character to draw a gap with; the field now holds “%4$@”.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was kein Zeichen ist, mit dem sich eine Lücke zeichnen lässt; im Feld steht jetzt „%4$@“.</translation>
+    </message>
+    <message>
         <source>%1$@: the internal setting “%2$@” held %3$@, which does not fit it; it is now %4$@.</source>
         <translation>%1$@: Die interne Einstellung „%2$@“ enthielt %3$@, was nicht zu ihr passt; jetzt gilt %4$@.</translation>
     </message>
