@@ -204,7 +204,7 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
         LXGap &gap = gaps_.emplace_back(markup, settings, request.spelling, request.budget, request.random);
         gap.set_numbering(qint64(gaps_.size()));
-        if (settings.lower_case)
+        if (settings.lower_case || settings.remove_punctuation)
             gap.set_place(place_of_gap(text, spans, i, request));
         credits_total += gap.credits();
         gap.append_to(result);
@@ -214,12 +214,17 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
     return create_output(exercise_text, credits_total, hints, request);
 }
 
-// Where the gap stands in its sentence; the rest of the sentence is read only when the tagger is
-// asked, while the text is at hand.
+// Where the gap stands in its sentence, and what follows it; the rest of the sentence is read only
+// when the tagger is asked, while the text is at hand.
 LXWordPlace LXTextProcessor::place_of_gap(const QString &text, const QList<GapSpan> &spans, qsizetype i,
                                           const Request &request)
 {
+    // Enough to reach the next word past blanks and opening marks.
+    constexpr qsizetype followed_by_length = 32;
     LXWordPlace place;
+    place.followed_by = text.mid(spans[i].end, followed_by_length);
+    if (!request.settings.gap.lower_case)
+        return place;
     place.may_start_sentence =
         request.spelling.may_start_sentence(text, spans[i].start, request.settings.number_paragraphs);
     if (place.may_start_sentence)
@@ -314,8 +319,9 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
-    QSet<QString> listed = words_of_gaps();
+    QSet<QString> listed = words_of_hints();
     const QStringList user_words = user_distractors(request, listed);
+    listed.unite(words_of_gaps());
     const QStringList text_words =
         request.settings.text_distractors_number > 0 ? random_text_distractors(request, listed) : QStringList();
     QStringList words;
@@ -359,8 +365,8 @@ std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, con
 }
 
 // The teacher's distractors, each a word the bank does not list yet (`listed`, which takes it):
-// one that is an answer, an option of a gap's bracket or a distractor typed before it, its case,
-// apostrophe and the marks at its edges aside, would stand twice.
+// one that is a gap's word in the bank or a distractor typed before it, its case, apostrophe and
+// the marks at its edges aside, would stand twice.
 QStringList LXTextProcessor::user_distractors(Request &request, QSet<QString> &listed) const
 {
     static const Regex separator(QStringLiteral(",\\s*"));
@@ -446,8 +452,18 @@ QString LXTextProcessor::bank_word(const QString &word)
     return platform::WordEdges::comparable(word);
 }
 
-// The words the bank holds before any distractor joins it: every answer of every gap and every
-// option of a gap's bracket.
+// The words the bank lists for the gaps, as they are compared.
+QSet<QString> LXTextProcessor::words_of_hints() const
+{
+    QSet<QString> listed;
+    for (const LXGap &gap : gaps_) {
+        if (const QString compared = bank_word(gap.hint_source()); !compared.isEmpty())
+            listed.insert(compared);
+    }
+    return listed;
+}
+
+// The words that fit a gap: every answer of every gap and every option of a gap's bracket.
 QSet<QString> LXTextProcessor::words_of_gaps() const
 {
     const QChar alternative = LXGapSyntax::GAP_MARKER_ALTERNATIVE.front();

@@ -136,6 +136,7 @@ private:
     QStringList user_distractors(Request &request, QSet<QString> &listed) const;
     QStringList random_text_distractors(Request &request, QSet<QString> &listed) const;
     static QString bank_word(const QString &word);
+    QSet<QString> words_of_hints() const;
     QSet<QString> words_of_gaps() const;
     static qsizetype source_position(qsizetype at, const QList<GapSpan> &gaps, const QList<qsizetype> &removed_at);
     static LXWordPlace place_of_word(const QString &text, const GapSpan &word, qsizetype in_source,

@@ -19,6 +19,42 @@ struct Lists {
     QStringList icuCompounds;  // ICU's entries with a full stop inside, with their last one
 };
 
+// The spaced abbreviations of both languages: a text in one quotes the other's now and then
+// ("z. B." in an English text), and none of them is a pair of words of either.
+QList<QStringList> spacedOfBothLanguages()
+{
+    return {
+        {QStringLiteral("z"), QStringLiteral("B")},
+        {QStringLiteral("d"), QStringLiteral("h")},
+        {QStringLiteral("u"), QStringLiteral("a")},
+        {QStringLiteral("u"), QStringLiteral("U")},
+        {QStringLiteral("z"), QStringLiteral("T")},
+        {QStringLiteral("v"), QStringLiteral("a")},
+        {QStringLiteral("o"), QStringLiteral("ä")},
+        {QStringLiteral("o"), QStringLiteral("Ä")},
+        {QStringLiteral("u"), QStringLiteral("ä")},
+        {QStringLiteral("u"), QStringLiteral("Ä")},
+        {QStringLiteral("s"), QStringLiteral("o")},
+        {QStringLiteral("s"), QStringLiteral("u")},
+        {QStringLiteral("m"), QStringLiteral("E")},
+        {QStringLiteral("o"), QStringLiteral("g")},
+        {QStringLiteral("a"), QStringLiteral("D")},
+        {QStringLiteral("i"), QStringLiteral("A")},
+        {QStringLiteral("i"), QStringLiteral("V")},
+        {QStringLiteral("z"), QStringLiteral("Hd")},
+        {QStringLiteral("z"), QStringLiteral("Zt")},
+        {QStringLiteral("v"), QStringLiteral("Chr")},
+        {QStringLiteral("n"), QStringLiteral("Chr")},
+        {QStringLiteral("i"), QStringLiteral("d"), QStringLiteral("R")},
+        {QStringLiteral("u"), QStringLiteral("v"), QStringLiteral("m")},
+        {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("O")},
+        {QStringLiteral("e"), QStringLiteral("g")},
+        {QStringLiteral("i"), QStringLiteral("e")},
+        {QStringLiteral("a"), QStringLiteral("m")},
+        {QStringLiteral("p"), QStringLiteral("m")},
+    };
+}
+
 void addGerman(Lists &lists)
 {
     lists.alwaysWhole = {
@@ -111,32 +147,6 @@ void addGerman(Lists &lists)
         QStringLiteral("Nov"),
         QStringLiteral("Dez"),
     };
-    lists.spaced = {
-        {QStringLiteral("z"), QStringLiteral("B")},
-        {QStringLiteral("d"), QStringLiteral("h")},
-        {QStringLiteral("u"), QStringLiteral("a")},
-        {QStringLiteral("u"), QStringLiteral("U")},
-        {QStringLiteral("z"), QStringLiteral("T")},
-        {QStringLiteral("v"), QStringLiteral("a")},
-        {QStringLiteral("o"), QStringLiteral("ä")},
-        {QStringLiteral("o"), QStringLiteral("Ä")},
-        {QStringLiteral("u"), QStringLiteral("ä")},
-        {QStringLiteral("u"), QStringLiteral("Ä")},
-        {QStringLiteral("s"), QStringLiteral("o")},
-        {QStringLiteral("s"), QStringLiteral("u")},
-        {QStringLiteral("m"), QStringLiteral("E")},
-        {QStringLiteral("o"), QStringLiteral("g")},
-        {QStringLiteral("a"), QStringLiteral("D")},
-        {QStringLiteral("i"), QStringLiteral("A")},
-        {QStringLiteral("i"), QStringLiteral("V")},
-        {QStringLiteral("z"), QStringLiteral("Hd")},
-        {QStringLiteral("z"), QStringLiteral("Zt")},
-        {QStringLiteral("v"), QStringLiteral("Chr")},
-        {QStringLiteral("n"), QStringLiteral("Chr")},
-        {QStringLiteral("i"), QStringLiteral("d"), QStringLiteral("R")},
-        {QStringLiteral("u"), QStringLiteral("v"), QStringLiteral("m")},
-        {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("O")},
-    };
 }
 
 void addEnglish(Lists &lists)
@@ -201,19 +211,15 @@ void addEnglish(Lists &lists)
         QStringLiteral("yrs"),
     };
     lists.alsoWords = {
-        QStringLiteral("No"),    QStringLiteral("Fig"), QStringLiteral("fig"),  QStringLiteral("Vol"),
-        QStringLiteral("vol"),   QStringLiteral("p"),   QStringLiteral("Jan"),  QStringLiteral("Feb"),
-        QStringLiteral("Mar"),   QStringLiteral("Apr"), QStringLiteral("Jun"),  QStringLiteral("Jul"),
-        QStringLiteral("Aug"),   QStringLiteral("Sep"), QStringLiteral("Sept"), QStringLiteral("Oct"),
-        QStringLiteral("Nov"),   QStringLiteral("Dec"), QStringLiteral("Mon"),  QStringLiteral("Tue"),
-        QStringLiteral("Tues"),  QStringLiteral("Wed"), QStringLiteral("Thu"),  QStringLiteral("Thur"),
-        QStringLiteral("Thurs"), QStringLiteral("Fri"), QStringLiteral("Sat"),  QStringLiteral("Sun"),
-        QStringLiteral("Sec"),
+        QStringLiteral("No"),   QStringLiteral("Art"),   QStringLiteral("Fig"), QStringLiteral("fig"),
+        QStringLiteral("Vol"),  QStringLiteral("vol"),   QStringLiteral("p"),   QStringLiteral("Jan"),
+        QStringLiteral("Feb"),  QStringLiteral("Mar"),   QStringLiteral("Apr"), QStringLiteral("Jun"),
+        QStringLiteral("Jul"),  QStringLiteral("Aug"),   QStringLiteral("Sep"), QStringLiteral("Sept"),
+        QStringLiteral("Oct"),  QStringLiteral("Nov"),   QStringLiteral("Dec"), QStringLiteral("Mon"),
+        QStringLiteral("Tue"),  QStringLiteral("Tues"),  QStringLiteral("Wed"), QStringLiteral("Thu"),
+        QStringLiteral("Thur"), QStringLiteral("Thurs"), QStringLiteral("Fri"), QStringLiteral("Sat"),
+        QStringLiteral("Sun"),  QStringLiteral("Sec"),
     };
-    lists.spaced = {{QStringLiteral("e"), QStringLiteral("g")},
-                    {QStringLiteral("i"), QStringLiteral("e")},
-                    {QStringLiteral("a"), QStringLiteral("m")},
-                    {QStringLiteral("p"), QStringLiteral("m")}};
 }
 
 // ICU's sentence-break exceptions for `language` ("Mr.", "U.S.", "z.B.", "D. h."), read from
@@ -267,6 +273,7 @@ const Lists &listsOf(const QString &language)
     auto found = all.find(language);
     if (found == all.end()) {
         Lists lists;
+        lists.spaced = spacedOfBothLanguages();
         if (language == QLatin1String("de"))
             addGerman(lists);
         else if (language == QLatin1String("en"))

@@ -577,19 +577,21 @@ Span wordPart(QStringView word, const QString &language)
     return keptPart(word, 0, word.size(), language);
 }
 
-QString trimmed(const QString &text, const QString &language)
+QString trimmed(const QString &text, const QString &language, const QString &followedBy)
 {
     QString result;
     result.reserve(text.size());
-    const QStringView view(text);
+    const QString context = followedBy.isEmpty() ? text : text + followedBy;
+    const QStringView view(context);
+    const qsizetype end = text.size();
     qsizetype i = 0;
-    while (i < view.size()) {
+    while (i < end) {
         const qsizetype blank = i;
-        while (i < view.size() && isBlank(view[i]))
+        while (i < end && isBlank(view[i]))
             ++i;
         result += view.sliced(blank, i - blank);
         const qsizetype start = i;
-        while (i < view.size() && !isBlank(view[i]))
+        while (i < end && !isBlank(view[i]))
             ++i;
         if (i > start) {
             const Span part = keptPart(view, start, i, language);

@@ -63,8 +63,10 @@ bool fullStopBelongsToWord(QStringView text, qsizetype dot, const QString &langu
 Span wordPart(QStringView word, const QString &language);
 
 // `text` with the sentence's punctuation left off the edges of each of its words; the white space
-// is kept as it is.
-QString trimmed(const QString &text, const QString &language);
+// is kept as it is. `followedBy` is what follows the text where it stands (a gap's answer: the
+// text after the gap), which tells an abbreviation's full stop at its end from a sentence's ("Art."
+// before " 5", "Test." before " Er"); without it, the text ends its paragraph.
+QString trimmed(const QString &text, const QString &language, const QString &followedBy = {});
 
 // A word as two spellings of it are compared (a choice list's option and an answer, two words of
 // a word bank): without the sentence's punctuation and full stops at its edges, every apostrophe

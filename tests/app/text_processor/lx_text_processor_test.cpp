@@ -258,8 +258,9 @@ TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
 }
 
 // The bank holds each word once, compared as a choice list compares them: a distractor that is
-// an answer or another distractor but for its case, its apostrophe or the marks at its edges is
-// left out, whether the teacher typed it or it was drawn from the text.
+// a word the bank lists or another distractor but for its case, its apostrophe or the marks at its
+// edges is left out, whether the teacher typed it or it was drawn from the text. An option of a
+// choice list the bank does not show is a distractor the teacher may give.
 TEST_F(Generator, WordBankHoldsEachWordOnce)
 {
     struct Case {
@@ -275,6 +276,10 @@ TEST_F(Generator, WordBankHoldsEachWordOnce)
          "",
          20,
          {"students'", "The", "books", "and", "all", "pens"}},
+        {QStringLiteral("He _doesn\u2019t [don't/doesn't]_ know."),
+         QStringLiteral("don\u2019t, Doesn't"),
+         0,
+         {QStringLiteral("doesn\u2019t"), QStringLiteral("don\u2019t")}},
     };
     doc.set("hint_lower_case", false);
     for (const Case &c : cases) {
@@ -286,7 +291,8 @@ TEST_F(Generator, WordBankHoldsEachWordOnce)
 
 // A word at a sentence's end is no abbreviation, though a list holds it: the hint leaves its full
 // stop off, and the next word begins a sentence, so the bank lowers its capital, in a gap or drawn
-// from the text, and where the sentence ends inside a gap.
+// from the text, and where the sentence ends inside a gap. Where the text goes on after the gap as
+// after an abbreviation, the hint keeps the full stop.
 TEST_F(Generator, ASentencesEndBeginsTheNextSentenceInTheBank)
 {
     struct Case {
@@ -297,6 +303,7 @@ TEST_F(Generator, ASentencesEndBeginsTheNextSentenceInTheBank)
     const QList<Case> cases = {
         {"Morgen schreiben wir einen _Test._ _Er_ ist schwer.", 0, {"Test", "er"}},
         {"He came, and so did _I._ _Then_ it rained.", 0, {"I", "then"}},
+        {"Ein Vogel von seltener _Art._ Sie sang nach _Art._ 5 des Gesetzes.", 0, {"Art", "Art."}},
         {"Morgen schreiben wir einen _Test._ Er ist schwer.",
          20,
          {"Test", "morgen", "schreiben", "wir", "einen", "er", "ist", "schwer"}},
