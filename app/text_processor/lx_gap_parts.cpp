@@ -90,7 +90,7 @@ QList<bool> options_among(const QStringList &options, const QStringList &answers
     QList<bool> among(options.size(), false);
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString option = compared(options[i]);
-        among[i] = !(skip_empty == SkipEmpty::Yes && option.isEmpty()) && wanted.contains(option);
+        among[i] = (skip_empty == SkipEmpty::No || !option.isEmpty()) && wanted.contains(option);
     }
     return among;
 }

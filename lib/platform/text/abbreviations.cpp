@@ -280,7 +280,7 @@ const Lists &listsOf(const QString &language)
             addEnglish(lists);
         if (!language.isEmpty())
             addIcu(lists, language);
-        found = all.insert(language, std::move(lists));
+        found = all.emplace(language, std::move(lists));
     }
     return *found;
 }

@@ -209,6 +209,9 @@ TEST(LXNthTestProcessor, TellsASentencesEndFromAnAbbreviation)
         {"Man nimmt z. B. Mehl.", 0, "_Man_ _nimmt_ _z. B._ _Mehl_."},
         {"Es gibt u. a. Brot und Wein.", 1, "Es _gibt_ u. a. _Brot_ und _Wein_."},
         {"Wir essen z. B. Brot und Obst.", 1, "Wir _essen_ z. B. _Brot_ und _Obst_."},
+        {"The memo lists examples, z. B. food.", 0, "_The_ _memo_ _lists_ _examples_, _z. B._ _food_."},
+        {"Under Art. 5 of the law, it is a test. Art. It was said.", 0,
+         "_Under_ _Art._ _5_ _of_ _the_ _law_, _it_ _is_ _a_ _test_. _Art_. _It_ _was_ _said_."},
         {"Es sind 5,5 % mehr.", 0, "_Es_ _sind_ _5,5 %_ _mehr_."},
         {"Die Zahl stieg um 5,5 %.", 0, "_Die_ _Zahl_ _stieg_ _um_ _5,5 %_."},
     };
