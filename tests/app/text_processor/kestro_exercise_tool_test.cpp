@@ -198,17 +198,20 @@ TEST_F(ExerciseTool, WithoutASeedDrawsAsTheDocumentDoes)
     const QString text = "He _went [go/went/gone/goes]_ home.\n\nThe _cat [dog/cat/cow/hen]_ _sat [sat/sit/sits]_.\n\n"
                          "We _saw [saw/see/seen]_ it and _ran [run/ran/runs]_ away.";
     PackageHost host(text);
+    // The package of `written` with the choices behind the gaps and its paragraphs scrambled.
+    const auto package_of = [this](const QString &written, const QString &name) {
+        PackageHost writer(written);
+        writer.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
+        writer.set("scramble_paragraphs", true);
+        writer.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(dir.filePath(name));
+        return dir.filePath(name);
+    };
     host.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
     host.set("scramble_paragraphs", true);
-    const QString package = dir.filePath("draw.kestro");
-    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+    const QString package = package_of(text, "draw.kestro");
     const QString text_path = write("draw.md", text.toUtf8());
     const QString crlf_text = QString(text).replace(u'\n', QStringLiteral("\r\n"));
-    PackageHost crlf_host(crlf_text);
-    crlf_host.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
-    crlf_host.set("scramble_paragraphs", true);
-    const QString crlf_package = dir.filePath("crlf.kestro");
-    crlf_host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(crlf_package);
+    const QString crlf_package = package_of(crlf_text, "crlf.kestro");
     const QString crlf_text_path = write("crlf.md", crlf_text.toUtf8());
     const QString settings = R"({"text_processing_config": {"hint_show_mode": 1, "scramble_paragraphs": true}})";
     struct Case {
