@@ -5,6 +5,7 @@
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/word_hash.hpp"
 
+#include <array>
 #include <optional>
 
 namespace platform::WordEdges {
@@ -347,12 +348,21 @@ bool sameLetters(QStringView written, const QString &listed, bool first)
     return written == listed;
 }
 
-// Whether `pieces` spell the spaced abbreviation `letters`.
-bool spells(QStringView text, const QList<Piece> &pieces, const QStringList &letters)
+// The runs of a spaced abbreviation, in order; it has a few at the most ("v. u. Z.").
+struct SpacedPieces {
+    static constexpr qsizetype kMost = 4;
+    std::array<Piece, kMost> pieces{};
+    qsizetype count = 0;
+    const Piece &first() const { return pieces[0]; }
+    const Piece &last() const { return pieces[std::size_t(count - 1)]; }
+};
+
+// Whether `spaced` spells the spaced abbreviation `letters`.
+bool spells(QStringView text, const SpacedPieces &spaced, const QStringList &letters)
 {
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    for (qsizetype i = 0; i < spaced.count; ++i) {
         const bool first = i == 0;
-        const QStringView written = spacedLetters(text, pieces[i], first, i == pieces.size() - 1);
+        const QStringView written = spacedLetters(text, spaced.pieces[std::size_t(i)], first, i == spaced.count - 1);
         if (written.isEmpty() || !sameLetters(written, letters[i], first))
             return false;
     }
@@ -360,46 +370,54 @@ bool spells(QStringView text, const QList<Piece> &pieces, const QStringList &let
 }
 
 // The pieces of the spaced abbreviation of which `piece` is part `index`, if they spell one.
-std::optional<QList<Piece>> spacedAround(QStringView text, const Piece &piece, qsizetype index,
+std::optional<SpacedPieces> spacedAround(QStringView text, const Piece &piece, qsizetype index,
                                          const QStringList &letters)
 {
-    QList<Piece> pieces{piece};
+    if (letters.size() > SpacedPieces::kMost)
+        return std::nullopt;
+    SpacedPieces spaced;
+    spaced.count = letters.size();
+    spaced.pieces[std::size_t(index)] = piece;
     for (qsizetype i = index; i > 0; --i) {
-        const std::optional<Piece> before = previousPiece(text, pieces.first());
+        const std::optional<Piece> before = previousPiece(text, spaced.pieces[std::size_t(i)]);
         if (!before)
             return std::nullopt;
-        pieces.prepend(*before);
+        spaced.pieces[std::size_t(i - 1)] = *before;
     }
-    while (pieces.size() < letters.size()) {
-        const std::optional<Piece> after = nextPiece(text, pieces.last());
+    for (qsizetype i = index + 1; i < letters.size(); ++i) {
+        const std::optional<Piece> after = nextPiece(text, spaced.pieces[std::size_t(i - 1)]);
         if (!after)
             return std::nullopt;
-        pieces.append(*after);
+        spaced.pieces[std::size_t(i)] = *after;
     }
-    if (!spells(text, pieces, letters))
+    if (!spells(text, spaced, letters))
         return std::nullopt;
-    return pieces;
+    return spaced;
 }
 
 // A short piece with a full stop may be part of a spaced abbreviation; most pieces are not.
 bool mayBeSpacedPart(QStringView text, const Piece &piece)
 {
     constexpr qsizetype kLongestPart = 6;  // "(v." and "Chr.)" and the like
-    return piece.end - piece.start <= kLongestPart &&
-           QStringView(text).sliced(piece.start, piece.end - piece.start).contains(u'.');
+    return piece.end - piece.start <= kLongestPart && text.sliced(piece.start, piece.end - piece.start).contains(u'.');
 }
 
 // The pieces of the spaced abbreviation that `piece` is a part of (only as its first part, when
-// `firstOnly`), if it is one.
-std::optional<QList<Piece>> spacedAbbreviation(QStringView text, const Piece &piece, const QString &language,
+// `firstOnly`), if it is one. Only the parts that the piece's letters could be are tried.
+std::optional<SpacedPieces> spacedAbbreviation(QStringView text, const Piece &piece, const QString &language,
                                                bool firstOnly)
 {
     if (!mayBeSpacedPart(text, piece))
         return std::nullopt;
+    const QStringView written = spacedLetters(text, piece, true, true);
+    if (written.isEmpty())
+        return std::nullopt;
     for (const QStringList &letters : Abbreviations::spaced(language)) {
         for (qsizetype index = 0; index < (firstOnly ? 1 : letters.size()); ++index) {
-            if (auto pieces = spacedAround(text, piece, index, letters))
-                return pieces;
+            if (!sameLetters(written, letters[index], true))
+                continue;
+            if (auto spaced = spacedAround(text, piece, index, letters))
+                return spaced;
         }
     }
     return std::nullopt;
