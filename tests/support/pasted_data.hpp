@@ -1,6 +1,7 @@
 #pragma once
 // What another program offers a paste or a drop: plain text, HTML (with the plain text beside it
-// that a browser offers), and pictures as bytes for a data: URL in that HTML.
+// that a browser offers), and pictures as bytes for a data: URL in that HTML, also pictures whose
+// header claims a size their bytes do not hold.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -39,4 +40,33 @@ inline QByteArray png(const QSize &size, QRgb colour)
 inline QString png_data_url(const QByteArray &bytes)
 {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+inline void put_big_endian(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+}
+
+inline quint32 png_crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header says it is `size` large, the pixels of one of `colour` behind it: what reads
+// the header alone takes it for that size.
+inline QByteArray png_header(const QSize &size, QRgb colour)
+{
+    QByteArray bytes = png(QSize(1, 1), colour);
+    const qsizetype type = bytes.indexOf("IHDR");
+    put_big_endian(bytes, type + 4, quint32(size.width()));
+    put_big_endian(bytes, type + 8, quint32(size.height()));
+    put_big_endian(bytes, type + 4 + 13, png_crc32(QByteArrayView(bytes).sliced(type, 4 + 13)));
+    return bytes;
 }
