@@ -1,5 +1,7 @@
 #include "pasted_content_sink.hpp"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -21,8 +23,8 @@ void PastedContentSink::text(QStringView text, Look look, bool preformatted)
         piece(text.sliced(from, i - from), look);
         if (preformatted)
             lineBreak();
-        else if (!place().lineStart)
-            place().spacePending = true;
+        else
+            pendSpace(look);
         from = i + 1;
     }
     piece(text.sliced(from), look);
@@ -42,7 +44,7 @@ void PastedContentSink::lineBreak()
 void PastedContentSink::picture(const QString &source)
 {
     beginContent();
-    placePendingSpace(Look());
+    placePendingSpace();
     place().lineStart = false;
     count(pictureLength());
     if (writing())
@@ -60,28 +62,34 @@ void PastedContentSink::boundary(BlockKind next)
 
 void PastedContentSink::separator()
 {
-    if (!place().lineStart)
-        place().spacePending = true;
+    pendSpace(Look());
 }
 
 void PastedContentSink::beginTable()
 {
     endPlaceBlock();
-    count(1);
+    Place &here = place();
+    count(here.hasContent ? 2 : 1);
+    tables_.emplace_back();
     if (writing())
         writeTable(true);
 }
 
 void PastedContentSink::endTable()
 {
-    count(1);
+    const Table table = tables_.back();
+    tables_.pop_back();
+    count(1 + table.rows * table.columns - table.cells);
     if (writing())
         writeTable(false);
-    afterStructure();
+    // The text after a table follows its end at once.
+    place() = Place{false, false, false, true, false, Look(), place().nextKind};
 }
 
 void PastedContentSink::beginRow()
 {
+    tables_.back().rows += 1;
+    tables_.back().rowCells = 0;
     if (writing())
         writeRow(true);
 }
@@ -94,7 +102,12 @@ void PastedContentSink::endRow()
 
 void PastedContentSink::beginCell(bool header)
 {
-    count(1);
+    Table &table = tables_.back();
+    if (table.cells > 0)
+        count(1);
+    table.cells += 1;
+    table.rowCells += 1;
+    table.columns = std::max(table.columns, table.rowCells);
     if (writing())
         writeCell(true, header);
     places_.emplace_back();
@@ -110,32 +123,58 @@ void PastedContentSink::endCell(bool header)
 
 void PastedContentSink::beginList(bool ordered)
 {
-    endPlaceBlock();
-    if (writing())
-        writeList(true, ordered);
+    lists_.push_back(List{ordered, false, false});
+    boundary(place().nextKind);
 }
 
-void PastedContentSink::endList(bool ordered)
+void PastedContentSink::endList()
 {
+    const List list = lists_.back();
+    lists_.pop_back();
+    if (!list.written) {
+        boundary(place().nextKind);
+        return;
+    }
     if (writing())
-        writeList(false, ordered);
-    afterStructure();
+        writeList(false, list.ordered);
+    pendAfterStructure();
 }
 
+// An item is a paragraph of its own at once, empty or not; the first writes its list.
 void PastedContentSink::beginItem()
 {
-    count(1);
+    endPlaceBlock();
+    List &list = lists_.back();
+    if (!list.written && writing())
+        writeList(true, list.ordered);
+    list.written = true;
+    list.itemOpen = true;
+    Place &here = place();
+    if (here.hasContent)
+        count(1);
+    here = Place{true, false, false, true, false, Look(), here.nextKind};
     if (writing())
         writeItem(true);
-    places_.emplace_back();
 }
 
 void PastedContentSink::endItem()
 {
     endPlaceBlock();
-    places_.pop_back();
+    lists_.back().itemOpen = false;
     if (writing())
         writeItem(false);
+    pendAfterStructure();
+}
+
+// Content in a written list outside its items ends the list.
+void PastedContentSink::endWrittenList()
+{
+    List &list = lists_.back();
+    endPlaceBlock();
+    if (writing())
+        writeList(false, list.ordered);
+    list.written = false;
+    pendAfterStructure();
 }
 
 void PastedContentSink::finish()
@@ -148,26 +187,39 @@ void PastedContentSink::piece(QStringView text, Look look)
     if (text.isEmpty())
         return;
     beginContent();
-    placePendingSpace(look);
+    placePendingSpace();
     place().lineStart = false;
     count(text.size());
     if (writing())
         writeText(text, look);
 }
 
-void PastedContentSink::placePendingSpace(Look look)
+// A blank between text, in the look of the text it stood in first; none at a line's start.
+void PastedContentSink::pendSpace(Look look)
 {
-    if (!place().spacePending)
+    Place &here = place();
+    if (here.lineStart || here.spacePending)
         return;
-    place().spacePending = false;
+    here.spacePending = true;
+    here.spaceLook = look;
+}
+
+void PastedContentSink::placePendingSpace()
+{
+    Place &here = place();
+    if (!here.spacePending)
+        return;
+    here.spacePending = false;
     count(1);
     if (writing())
-        writeText(u" ", look);
+        writeText(u" ", here.spaceLook);
 }
 
 // Content in a place without a paragraph, or after a boundary, opens one.
 void PastedContentSink::beginContent()
 {
+    if (!lists_.empty() && lists_.back().written && !lists_.back().itemOpen)
+        endWrittenList();
     Place &here = place();
     if (here.hasContent && !here.blockPending)
         return;
@@ -175,9 +227,10 @@ void PastedContentSink::beginContent()
     if (separated)
         count(1);
     if (writing())
-        openBlock(here.nextKind, separated);
+        openBlock(here.nextKind, separated && !here.afterStructure);
     here.hasContent = true;
     here.blockPending = false;
+    here.afterStructure = false;
 }
 
 void PastedContentSink::endPlaceBlock()
@@ -186,11 +239,14 @@ void PastedContentSink::endPlaceBlock()
         closeBlock();
 }
 
-// After a table or a list, content opens a new paragraph, as at the place's start.
-void PastedContentSink::afterStructure()
+// After a list or an item, content opens a paragraph of its own.
+void PastedContentSink::pendAfterStructure()
 {
     Place &here = place();
-    here = Place{false, false, true, false, here.nextKind};
+    here.blockPending = here.hasContent;
+    here.afterStructure = true;
+    here.lineStart = true;
+    here.spacePending = false;
 }
 
 }  // namespace platform

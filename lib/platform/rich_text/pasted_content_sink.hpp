@@ -8,8 +8,16 @@
 // on counting. What it writes is its subclass's: HTML (PastedHtmlWriter) or plain text
 // (PastedTextWriter), which is never asked for tables or lists, only for their lines.
 //
-// Places: the body, a table's cell and a list's item each hold paragraphs of their own; a table
-// or a list ends the paragraph before it, and the content after it opens a new one.
+// Places: the body and each table cell hold paragraphs of their own. A list's items are
+// paragraphs of the place the list stands in, each opened at once (an empty item is one too); a
+// list is written from its first item on (a list without items is only a paragraph boundary), and
+// content in it outside an item ends it. A table or a list ends the paragraph before it, and the
+// content after it opens a new one. The
+// count follows Qt's plain text of a table: a character where it begins and where it ends, one
+// between cells, also for the empty cells Qt adds to a row shorter than the table's longest, and
+// one for the paragraph break before a table that follows text. Where Qt's count could be smaller
+// (a table without cells) the count is the larger: the text Qt imports is never longer than
+// counted.
 
 #include <QString>
 #include <QStringView>
@@ -57,7 +65,7 @@ public:
     void beginCell(bool header);
     void endCell(bool header);
     void beginList(bool ordered);
-    void endList(bool ordered);
+    void endList();
     void beginItem();
     void endItem();
 
@@ -67,7 +75,8 @@ public:
 protected:
     bool writing() const { return !full(); }
 
-    // A paragraph begins with content: `separated` when content stood before it in its place.
+    // A paragraph begins with content: `separated` when content stood before it in its place,
+    // other than a table or list, which ended that paragraph itself.
     virtual void openBlock(BlockKind kind, bool separated) = 0;
     // The paragraph content went into ends: a table or list follows, or its place ends.
     virtual void closeBlock() {}
@@ -88,22 +97,41 @@ private:
     struct Place {
         bool hasContent = false;
         bool blockPending = false;
+        bool afterStructure = false;  // the pending paragraph follows a list or its item
         bool lineStart = true;
         bool spacePending = false;
+        Look spaceLook;  // of the text the pending blank stood in
         BlockKind nextKind;
+    };
+    // A list begun, and whether it is written yet and an item of it open.
+    struct List {
+        bool ordered = false;
+        bool written = false;
+        bool itemOpen = false;
+    };
+    // A table's rows and cells so far, for the count.
+    struct Table {
+        qsizetype rows = 0;
+        qsizetype cells = 0;
+        qsizetype rowCells = 0;
+        qsizetype columns = 0;
     };
 
     Place &place() { return places_.back(); }
     void count(qsizetype characters) { length_ += characters; }
     void piece(QStringView text, Look look);
-    void placePendingSpace(Look look);
+    void pendSpace(Look look);
+    void placePendingSpace();
     void beginContent();
     void endPlaceBlock();
-    void afterStructure();
+    void pendAfterStructure();
+    void endWrittenList();
 
     const qsizetype maxLength_;
     qsizetype length_ = 0;
     std::vector<Place> places_{Place{}};
+    std::vector<Table> tables_;
+    std::vector<List> lists_;
 };
 
 }  // namespace platform

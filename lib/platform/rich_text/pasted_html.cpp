@@ -213,7 +213,7 @@ private:
         Look look;
         BlockKind kind;  // of the blocks its content opens
         bool preformatted = false;
-        bool ordered = false;       // of a list
+        bool header = false;        // of a cell: a header cell
         int cells = 0;              // of a row: the cells written
         bool lastCellOpen = false;  // of a row: its last cell takes the cells past kMaxColumns
         bool lastCellHeader = false;
@@ -323,7 +323,6 @@ private:
             return;
         }
         frame.role = Role::List;
-        frame.ordered = ordered;
         ++listDepth_;
         sink_.beginList(ordered);
     }
@@ -385,7 +384,7 @@ private:
         ++row.cells;
         row.lastCellHeader = header;
         frame.role = Role::Cell;
-        frame.ordered = header;
+        frame.header = header;
         sink_.beginCell(header);
     }
 
@@ -406,7 +405,7 @@ private:
             break;
         case Role::List:
             --listDepth_;
-            sink_.endList(frame.ordered);
+            sink_.endList();
             break;
         case Role::Item:
             sink_.endItem();
@@ -429,7 +428,7 @@ private:
             if (aroundFrame().cells >= PastedHtml::kMaxColumns)
                 aroundFrame().lastCellOpen = true;
             else
-                sink_.endCell(frame.ordered);
+                sink_.endCell(frame.header);
             break;
         }
     }

@@ -58,6 +58,7 @@ void PastedHtmlWriter::writePicture(const QString &source)
 
 void PastedHtmlWriter::writeTable(bool begin)
 {
+    closeLook();
     if (begin)
         element(QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"));
     else
@@ -66,6 +67,7 @@ void PastedHtmlWriter::writeTable(bool begin)
 
 void PastedHtmlWriter::writeRow(bool begin)
 {
+    closeLook();
     if (begin)
         element(QLatin1String("<tr>"));
     else
@@ -74,6 +76,7 @@ void PastedHtmlWriter::writeRow(bool begin)
 
 void PastedHtmlWriter::writeCell(bool begin, bool header)
 {
+    closeLook();
     if (begin) {
         element(header ? QLatin1String("<th>") : QLatin1String("<td>"));
         containers_.push_back(Container::Other);
@@ -85,6 +88,7 @@ void PastedHtmlWriter::writeCell(bool begin, bool header)
 
 void PastedHtmlWriter::writeList(bool begin, bool ordered)
 {
+    closeLook();
     if (begin)
         element(ordered ? QLatin1String("<ol>") : QLatin1String("<ul>"));
     else
@@ -93,6 +97,7 @@ void PastedHtmlWriter::writeList(bool begin, bool ordered)
 
 void PastedHtmlWriter::writeItem(bool begin)
 {
+    closeLook();
     if (begin) {
         element(QLatin1String("<li>"));
         containers_.push_back(Container::Other);

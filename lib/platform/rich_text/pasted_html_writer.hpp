@@ -2,7 +2,8 @@
 // The HTML written for pasted content: the body's paragraphs as <p>, <h1>…<h6> or a <p> that
 // keeps its white space; a table's cell or a list's item one paragraph, its inner boundaries line
 // breaks; bold, italic and underline as <b>, <i>, <u> around each run of text, never nested
-// deeper than those three; tables with a thin frame; pictures as <img> of the source given. Text
+// deeper than those three and closed before any other element begins or ends; tables with a thin
+// frame; pictures as <img> of the source given. Text
 // and attribute values are escaped. Every element written counts: past
 // PastedHtml::kMaxElements the writer gives up (abandoned).
 

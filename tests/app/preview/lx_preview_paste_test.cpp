@@ -232,6 +232,10 @@ TEST(PreviewPaste, HtmlBeyondWhatIsWrittenComesInAsPlainText)
         if (c.notices)
             EXPECT_TRUE(panels.notices[0].startsWith(QStringLiteral("The HTML cannot be read.")));
     }
+    // Paste and Match Style of HTML alone brings its text.
+    Preview preview(QStringLiteral("Text: "));
+    paste_matching_style(preview.view(), with_html(QStringLiteral("<p>Das ist <b>fett</b></p>")));
+    EXPECT_EQ(preview.text(), QStringLiteral("Text: Das ist fett"));
 }
 
 // What leaves the preview (a copy, a cut, as the Edit menu gives them) is every kind a text view offers another program, written

@@ -118,6 +118,8 @@ TEST(PastedHtml, KeepsWhatAWorksheetShows)
         {"a bold element a style makes normal (as a word processor's clipboard has it)",
          "<b style=\"font-weight:normal\"><span style=\"font-style:italic\">normal</span></b>", "normal", "normal",
          false, true, false},
+        {"the blank before an underlined word in the look of the text it stands in", "bis <u>unten</u>", "bis unten",
+         " unten", false, false, false},
         {"white space folded, entities read, no-break spaces kept", "<p>  Fisch &amp;\n\t Chips&nbsp;&lt;3 </p>",
          "Fisch & Chips <3", "Chips", false, false, false},
         {"line breaks", "eins<br>zwei<br/>drei", "eins\nzwei\ndrei", "zwei", false, false, false},
