@@ -9,10 +9,11 @@
 # manager's ping, which the program answers from its event loop) and its resident memory read
 # every 100 ms. A program past 4 GiB is ended there.
 #
-# usage: bench/measure_paste.sh KESTRO TOOLS_DIR [SECONDS]
+# usage: bench/measure_paste.sh KESTRO TOOLS_DIR [SECONDS [CASE...]]
 #   KESTRO     the program to measure (another build's, to compare);
 #   TOOLS_DIR  a test build's bin folder: kestro-package, kestro-e2e-screen, kestro-e2e-clipboard;
-#   SECONDS    how long each paste is watched (default 15).
+#   SECONDS    how long each paste is watched (default 15);
+#   CASE       the cases to measure (default: all).
 # Prints one line per case: the resident memory before the paste and at its peak (MiB), and the
 # longest time the window left a ping unanswered ("never" when it did not answer again).
 set -uo pipefail
@@ -20,6 +21,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../tests/e2e/xvfb.sh"
 
 kestro=$(realpath "$1") tools=$(realpath "$2") seconds=${3:-15}
+chosen=("${@:4}")
 png_file=$here/../tests/e2e/png_file.py
 for program in "$kestro" "$tools/kestro-package" "$tools/kestro-e2e-screen" "$tools/kestro-e2e-clipboard"; do
   [[ -x $program ]] || { echo "measure_paste: $program is missing; build it first" >&2; exit 1; }
@@ -51,6 +53,7 @@ kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$kestro_pid/status" 2>/
 # with copy, then all of the preview copied and every kind of the copy read by another X client.
 measure() {
   local name=$1 kind=$2 copy=${3:-} window before peak=0 rss longest ended= reader= copied=
+  ((${#chosen[@]} == 0)) || [[ " ${chosen[*]} " == *" $name "* ]] || return 0
   rm -rf case.kestro && cp -r Paste.kestro case.kestro
   "$kestro" case.kestro >"kestro-$name.log" 2>&1 &
   kestro_pid=$!

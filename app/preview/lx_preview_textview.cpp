@@ -230,6 +230,9 @@ bool LXPreviewTextview::insert_pasted_html(const platform::PastedHtml &pasted)
         return false;
     const platform::PastedHtml::Rewritten html =
         pasted.html(LXDocumentInterface::MAX_TEXT_LENGTH, tables_around(textCursor()));
+    // HTML that shows nothing leaves it to the plain text.
+    if (html.length == 0)
+        return false;
     switch (html.outcome) {
     case platform::PastedHtml::Outcome::Written: {
         const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(html.content, document());

@@ -153,7 +153,8 @@ protected:
 
 private:
     // Puts in the HTML written anew from `pasted`, or tells that it is too long; false when it
-    // brings plain text instead (it cannot be read, or has more elements than are written).
+    // brings plain text instead (it cannot be read, shows nothing, or has more elements than are
+    // written).
     bool insert_pasted_html(const platform::PastedHtml &pasted);
     // The plain text `data` brings: the other program's, or the text of its HTML (`pasted`, read
     // here when it is not yet). Empty when it brings none, or when its HTML cannot be read or is

@@ -42,7 +42,7 @@ make_paste_cases() {
   done
   { repeat '<?x>' 60000; printf 'Text'; } >"$folder/instructions.txt"
   for element in wbr input option; do
-    { repeat "<$element>" 60000; printf 'Text'; } >"$folder/$element.txt"
+    { repeat "<$element>" 30000; printf 'Text'; } >"$folder/$element.txt"
   done
   { repeat '< b>' 60000; printf 'Text'; } >"$folder/space-bold.txt"
   repeat '<br>' 2500000 >"$folder/breaks.txt"

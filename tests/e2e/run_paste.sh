@@ -205,6 +205,23 @@ paste_case() {
   await_saved "$name"
 }
 
+# A paste that must bring a notice, KIND made from the file NAME.txt: none within 15 s fails.
+notice_case() {
+  local name=$1 kind=$2
+  own_clipboard "$name" "$kind" "$work/$name.txt"
+  key ctrl+v
+  for _ in $(seq 150); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ -n $focus && $focus != "$window" ]] && break
+    sleep 0.1
+  done
+  [[ $focus != "$window" ]] || { shot "$name-no-notice"; fail "$name: the paste into the preview showed no notice"; }
+  settled_shot "$name-notice"
+  key Return
+  timeout 10 xdotool windowfocus --sync "$window" || fail "$name: the window did not take the focus back after the notice"
+  alive "$name"
+  release_clipboard
+}
 # ---- 1. The document, and the texts the other program offers.
 printf '%s\n' '{"text": "Anfang."}' >"$work/fixture.json"
 "$package_tool" pack "$work/fixture.json" "$package" || fail "kestro-package could not make the fixture"
@@ -246,19 +263,7 @@ paste_case menu-paste text paste "Aus dem Menü"
 paste_case menu-plain rich plain "Fett aus dem Menü"
 
 # A text past the longest: the notice, nothing inserted.
-own_clipboard long text "$work/long.txt"
-key ctrl+v
-for _ in $(seq 150); do
-  focus=$(xdotool getwindowfocus 2>/dev/null)
-  [[ -n $focus && $focus != "$window" ]] && break
-  sleep 0.1
-done
-[[ $focus != "$window" ]] || { shot long-no-notice; fail "a paste past the longest text showed no notice"; }
-settled_shot long-notice
-key Return
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back after the notice"
-alive long
-release_clipboard
+notice_case long text
 xdotool type --delay 20 "|long|"
 printf '%s' "|long|" >>"$work/expected.txt"
 await_saved long
@@ -326,23 +331,6 @@ for name in "${paste_picture_cases[@]}"; do
   if [[ $name == inline ]]; then preview_paste_case "$name" shown; else preview_paste_case "$name" hidden; fi
 done
 
-# A paste that must bring a notice, KIND made from the file NAME.txt: none within 15 s fails.
-notice_case() {
-  local name=$1 kind=$2
-  own_clipboard "$name" "$kind" "$work/$name.txt"
-  key ctrl+v
-  for _ in $(seq 150); do
-    focus=$(xdotool getwindowfocus 2>/dev/null)
-    [[ -n $focus && $focus != "$window" ]] && break
-    sleep 0.1
-  done
-  [[ $focus != "$window" ]] || { shot "$name-no-notice"; fail "$name: the paste into the preview showed no notice"; }
-  settled_shot "$name-notice"
-  key Return
-  timeout 10 xdotool windowfocus --sync "$window" || fail "$name: the window did not take the focus back after the notice"
-  alive "$name"
-  release_clipboard
-}
 # A text past the longest: the notice, as in the source. More HTML than is read: its notice.
 cp "$work/long.txt" "$work/preview-long.txt"
 notice_case preview-long text

@@ -1,7 +1,7 @@
 #pragma once
 // What another program offers a paste or a drop: plain text, HTML (with the plain text beside it
 // that a browser offers), and pictures as bytes for a data: URL in that HTML, also pictures whose
-// header claims a size their bytes do not hold.
+// header claims a size their bytes do not hold; and how deep the tables of what came in nest.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -9,6 +9,12 @@
 #include <QMimeData>
 #include <QSize>
 #include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
 
 inline QMimeData *with_text(const QString &text)
 {
@@ -69,4 +75,17 @@ inline QByteArray png_header(const QSize &size, QRgb colour)
     put_big_endian(bytes, type + 8, quint32(size.height()));
     put_big_endian(bytes, type + 4 + 13, png_crc32(QByteArrayView(bytes).sliced(type, 4 + 13)));
     return bytes;
+}
+
+// How deep tables nest around the paragraphs of `document`.
+inline int table_depth(const QTextDocument &document)
+{
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        int depth = 0;
+        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
+            depth += qobject_cast<QTextTable *>(frame) != nullptr;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
 }

@@ -34,6 +34,29 @@ std::optional<QByteArray> dataUrlPayload(const QUrl &url)
     return payload;
 }
 
+// The picture a data: URL carries, to be read; nothing to read for another URL.
+struct InlinePicture {
+    explicit InlinePicture(const QUrl &name)
+    {
+        if (const std::optional<QByteArray> payload = dataUrlPayload(name))
+            buffer.setData(*payload);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    InlinePicture(const InlinePicture &) = delete;
+    InlinePicture &operator=(const InlinePicture &) = delete;
+
+    // From the header; an empty size when there is no picture.
+    QSize size()
+    {
+        const QSize header = reader.size();
+        return header.isValid() && !header.isEmpty() ? header : QSize();
+    }
+
+    QBuffer buffer;
+    QImageReader reader;
+};
+
 // The names of the pictures in `document`'s text.
 QSet<QString> pictureNames(const QTextDocument &document)
 {
@@ -54,32 +77,19 @@ SealedTextDocument::SealedTextDocument(QObject *parent) : QTextDocument(parent) 
 
 QImage SealedTextDocument::inlineImage(const QUrl &name, const QSize &box)
 {
-    const std::optional<QByteArray> payload = dataUrlPayload(name);
-    if (!payload)
-        return {};
-    QBuffer buffer;
-    buffer.setData(*payload);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    InlinePicture picture(name);
     // The size from the picture's header, before a single pixel is decoded.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxImagePixels)
+    const QSize size = picture.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxImagePixels)
         return {};
     if (size.width() > box.width() || size.height() > box.height())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+        picture.reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return picture.reader.read();
 }
 
 QSize SealedTextDocument::inlineImageSize(const QUrl &name)
 {
-    const std::optional<QByteArray> payload = dataUrlPayload(name);
-    if (!payload)
-        return {};
-    QBuffer buffer;
-    buffer.setData(*payload);
-    buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer).size();
-    return size.isValid() && !size.isEmpty() ? size : QSize();
+    return InlinePicture(name).size();
 }
 
 const QString &SealedTextDocument::placeholderUrl()

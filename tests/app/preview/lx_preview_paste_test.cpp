@@ -82,19 +82,6 @@ qint64 magenta_pixels(QWidget *widget)
     return found;
 }
 
-// How deep tables nest around the paragraphs of `document`.
-int table_depth(const QTextDocument *document)
-{
-    int deepest = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        int depth = 0;
-        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
-            depth += qobject_cast<QTextTable *>(frame) != nullptr;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
-}
-
 // The name of the first picture in the text.
 QString first_picture(const QTextDocument *document)
 {
@@ -178,7 +165,7 @@ TEST(PreviewPaste, HtmlOfAnyNestingComesInWithinTheBounds)
         preview.view()->show();
         paste(preview.view(), with_html(c.html));
         EXPECT_TRUE(preview.text().contains(c.word)) << preview.text().left(100).toStdString();
-        EXPECT_LE(table_depth(preview.view()->document()), 2);
+        EXPECT_LE(table_depth(*preview.view()->document()), 2);
         EXPECT_FALSE(preview.view()->viewport()->grab().isNull());
     }
     // A table of two pasted into the inner cell of the last one, again and again.
@@ -191,11 +178,11 @@ TEST(PreviewPaste, HtmlOfAnyNestingComesInWithinTheBounds)
         preview.view()->setTextCursor(inner);
     }
     EXPECT_EQ(preview.text().count(QStringLiteral("Innen")), 5);
-    EXPECT_EQ(table_depth(preview.view()->document()), 2);
+    EXPECT_EQ(table_depth(*preview.view()->document()), 2);
 }
 
-// HTML with more elements than are written comes in as its plain text, the other program's where
-// it offers one; HTML that cannot be read at all (here: nested beyond the time its parse is given)
+// HTML with more elements than are written, or that shows nothing, comes in as its plain text, the
+// other program's where it offers one; HTML that cannot be read at all (here: nested beyond the time its parse is given)
 // comes in as the other program's text, or not at all, with a notice; HTML of a page comes in with
 // its look.
 TEST(PreviewPaste, HtmlBeyondWhatIsWrittenComesInAsPlainText)
@@ -216,6 +203,9 @@ TEST(PreviewPaste, HtmlBeyondWhatIsWrittenComesInAsPlainText)
         {"HTML that cannot be read, and a text", [&] { return with_html(deep, QStringLiteral("Text")); }, "Text: Text",
          false, 0},
         {"HTML that cannot be read, alone", [&] { return with_html(deep); }, "Text: ", false, 1},
+        {"HTML that shows nothing, and a text",
+         [] { return with_html(QStringLiteral("<script>zeige();</script>"), QStringLiteral("Text")); }, "Text: Text",
+         false, 0},
         {"HTML of a page", [] { return with_html(QStringLiteral("<p>Das ist <b>fett</b></p>"), "Das ist fett"); },
          "Text: Das ist fett", true, 0},
     };

@@ -45,19 +45,6 @@ struct Imported {
         return at.charFormat();
     }
 
-    // How deep tables nest in the text.
-    int tableDepth() const
-    {
-        int deepest = 0;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            int depth = 0;
-            for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
-                depth += qobject_cast<QTextTable *>(frame) != nullptr;
-            deepest = std::max(deepest, depth);
-        }
-        return deepest;
-    }
-
     // How deep list items are indented.
     int listDepth() const
     {
@@ -157,7 +144,7 @@ TEST(PastedHtml, KeepsHeadingsListsAndTables)
     EXPECT_EQ(list.document.begin().textList()->format().style(), QTextListFormat::ListDecimal);
 
     const Imported table("<table><caption>Wörter</caption><tr><th>de<td>en</tr><tr><td>Hund<td>dog</table>");
-    EXPECT_EQ(table.tableDepth(), 1);
+    EXPECT_EQ(table_depth(table.document), 1);
     const QTextTable *grid = table.document.find(QStringLiteral("Hund")).currentTable();
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->rows(), 3);
@@ -205,7 +192,7 @@ TEST(PastedHtml, WhatQtIsGivenStaysWithinItsBoundsWhateverTheNesting)
         const Imported imported(c.html, c.tablesAround);
         ASSERT_EQ(imported.outcome, Outcome::Written);
         EXPECT_TRUE(imported.text().contains(c.word)) << imported.text().left(200).toStdString();
-        EXPECT_LE(imported.tableDepth() + c.tablesAround, PastedHtml::kMaxTableDepth);
+        EXPECT_LE(table_depth(imported.document) + c.tablesAround, PastedHtml::kMaxTableDepth);
         EXPECT_LE(imported.listDepth(), PastedHtml::kMaxListDepth);
         EXPECT_LE(imported.elementDepth(), 2 * PastedHtml::kMaxTableDepth * 3 + PastedHtml::kMaxListDepth * 2 + 4);
         for (QTextFrame *frame : imported.document.rootFrame()->childFrames())
