@@ -268,6 +268,14 @@
         <translation>Mit %@ eingefügten Zeichen wäre er %@ Zeichen lang. Es wurde nichts eingefügt; der Text ist, wie er war.</translation>
     </message>
     <message>
+        <source>The HTML cannot be read.</source>
+        <translation>Das HTML kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>It is longer or more deeply nested than the program reads. Nothing was inserted; the text is as it was.</source>
+        <translation>Es ist länger oder tiefer verschachtelt, als das Programm liest. Es wurde nichts eingefügt; der Text ist, wie er war.</translation>
+    </message>
+    <message>
         <source>it is a named pipe (FIFO), not a folder</source>
         <translation>es ist eine benannte Pipe (FIFO), kein Ordner</translation>
     </message>

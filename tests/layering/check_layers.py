@@ -156,6 +156,7 @@ SYSTEM_HEADERS = {
     "ICU::i18n": ("unicode/",),
     "PkgConfig::PLIST": ("plist/",),
     "PkgConfig::LIBZIP": ("zip.h", "zipconf.h"),
+    "PkgConfig::GUMBO": ("gumbo.h", "tag_enum.h"),
 }
 
 # The C library every program links: ISO C, POSIX and GNU headers, the kernel's, the compiler's
