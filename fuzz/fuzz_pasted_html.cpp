@@ -6,7 +6,8 @@
 // element not closed, nested deeper than the bounds allow, more elements than are written, or a
 // picture named by anything but a data: URL; an import whose tables nest deeper than the bound or
 // whose text is more than twice as long as was counted; a plain text of another length than was counted; any
-// input that takes longer than KESTRO_FUZZ_BUDGET_MS milliseconds (when set; `make fuzz` sets it).
+// input that takes more than KESTRO_FUZZ_BUDGET_MS milliseconds of the processor's time (when set;
+// `make fuzz` sets it). The processor's time, not the wall's: the harnesses run side by side.
 
 #include "fuzz_support.hpp"
 
@@ -15,7 +16,6 @@
 #include "platform/rich_text/sealed_text_document.hpp"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -104,6 +105,14 @@ void importAndCopy(const PastedHtml::Rewritten &written, int tablesAround)
         copied.data(kind);
 }
 
+// The processor time this thread has taken, in milliseconds.
+qint64 threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 qint64 budget()
 {
     static const qint64 milliseconds = qEnvironmentVariableIntValue("KESTRO_FUZZ_BUDGET_MS");
@@ -120,8 +129,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = threadMilliseconds();
     // The first byte says how many tables stand around the place the HTML goes.
     const int tablesAround = size > 0 ? bytes[0] % (PastedHtml::kMaxTableDepth + 2) : 0;
     const QString html = QString::fromUtf8(reinterpret_cast<const char *>(bytes), qsizetype(size));
@@ -137,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
             fuzz::fault("a plain text of another length than counted",
                         QStringLiteral("%1 != %2").arg(text.content.size()).arg(text.length));
     }
-    if (budget() > 0 && clock.elapsed() > budget())
-        fuzz::fault("an input that took longer than its budget", QStringLiteral("%1 ms").arg(clock.elapsed()));
+    const qint64 taken = threadMilliseconds() - started;
+    if (budget() > 0 && taken > budget())
+        fuzz::fault("an input that took longer than its budget", QStringLiteral("%1 ms").arg(taken));
     return 0;
 }

@@ -13,8 +13,8 @@ harnesses=${FUZZ_HARNESSES:-"fuzz_exercise fuzz_package fuzz_docx_template fuzz_
 
 declare -A max_len=([fuzz_exercise]=4096 [fuzz_package]=65536 [fuzz_docx_template]=65536 [fuzz_rtf_writer]=4096
   [fuzz_pasted_html]=8192)
-# The paste path must answer within a moment whatever the HTML: each input has a time budget of its
-# own (a fault past it), well below libFuzzer's timeout.
+# The paste path must answer within a moment whatever the HTML: each input has a budget of its own
+# in processor time (a fault past it), well below libFuzzer's timeout.
 export KESTRO_FUZZ_BUDGET_MS=${KESTRO_FUZZ_BUDGET_MS:-2000}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:halt_on_error=1}

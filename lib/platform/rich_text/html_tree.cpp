@@ -2,19 +2,29 @@
 
 #include <csetjmp>
 #include <cstdlib>
+#include <ctime>
 #include <gumbo.h>
 
 namespace platform {
+
+namespace {
+
+// The processor time the calling thread has taken.
+std::chrono::nanoseconds threadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
 
 // Every block the parser takes, linked in a list so that all of them can be freed at once, with
 // the time and memory the parse may still take. The parser is C and keeps nothing outside the
 // blocks it is given, so leaving it by a jump from an allocation loses nothing but those blocks.
 class HtmlTree::Account {
 public:
-    Account(qsizetype maxBytes, std::chrono::steady_clock::time_point deadline)
-        : maxBytes_(maxBytes), deadline_(deadline)
-    {
-    }
+    Account(qsizetype maxBytes, std::chrono::nanoseconds deadline) : maxBytes_(maxBytes), deadline_(deadline) {}
     ~Account()
     {
         while (last_) {
@@ -43,7 +53,7 @@ private:
 
     void *take(size_t size)
     {
-        const bool late = ++allocations_ % kCheckEvery == 0 && std::chrono::steady_clock::now() > deadline_;
+        const bool late = ++allocations_ % kCheckEvery == 0 && threadTime() > deadline_;
         if (late || size > size_t(maxBytes_ - live_))
             std::longjmp(escape, 1);
         auto *header = static_cast<Header *>(std::malloc(sizeof(Header) + size));
@@ -73,7 +83,7 @@ private:
     }
 
     const qsizetype maxBytes_;
-    const std::chrono::steady_clock::time_point deadline_;
+    const std::chrono::nanoseconds deadline_;  // in the parsing thread's processor time
     Header *last_ = nullptr;
     qsizetype live_ = 0;
     quint64 allocations_ = 0;
@@ -100,7 +110,7 @@ HtmlTree::HtmlTree(QByteArrayView utf8)
 {
     if (utf8.size() > kMaxBytes)
         return;
-    account_ = std::make_unique<Account>(kMaxTreeBytes, std::chrono::steady_clock::now() + parseTime(utf8.size()));
+    account_ = std::make_unique<Account>(kMaxTreeBytes, threadTime() + parseTime(utf8.size()));
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &Account::allocate;
     options.deallocator = &Account::deallocate;

@@ -8,11 +8,15 @@
 // takes some forty bytes for each byte of dense markup. So
 //  - HTML longer than kMaxBytes (UTF-8) is not parsed at all;
 //  - the parser's memory comes from this tree, which keeps count: past kMaxTreeBytes, or once
-//    parsing has taken longer than the input's length allows (kParseBase plus a second for every
-//    kBytesPerSecond), the parse is abandoned at the allocation that finds it, all it took is
-//    freed, and the tree is empty (read() false). The time is checked at every kCheckEvery-th
-//    allocation; the parser allocates for every tag and attribute, and the work between two
-//    allocations is at most a walk of the elements open at that moment.
+//    parsing has taken more processor time than the input's length allows (kParseBase plus a
+//    second for every kBytesPerSecond), the parse is abandoned at the allocation that finds it,
+//    all it took is freed, and the tree is empty (read() false). The time is checked at every
+//    kCheckEvery-th allocation; the parser allocates for every tag and attribute, and the work
+//    between two allocations is at most a walk of the elements open at that moment.
+// The time counted is the parsing thread's own processor time, not the clock on the wall: what
+// else the machine runs meanwhile does not decide whether the same HTML is read. The base is
+// many times what any HTML that nests within reason takes (a sanitizing build included), and far
+// below what the nesting that is refused would take.
 // The tree is freed by the same account, never by the parser's own recursive release, which a
 // deep tree would take the stack with.
 //
@@ -32,7 +36,7 @@ class HtmlTree {
 public:
     static constexpr qsizetype kMaxBytes = qsizetype(8) << 20;
     static constexpr qsizetype kMaxTreeBytes = qsizetype(160) << 20;
-    static constexpr std::chrono::milliseconds kParseBase{500};
+    static constexpr std::chrono::milliseconds kParseBase{1000};
     static constexpr qsizetype kBytesPerSecond = qsizetype(4) << 20;
     static constexpr int kCheckEvery = 256;
 
@@ -46,7 +50,7 @@ public:
     // The document node, whose children are the top of the tree; null when not read.
     const GumboInternalNode *document() const { return document_; }
 
-    // The time the parse of `bytes` of HTML may take.
+    // The processor time the parse of `bytes` of HTML may take.
     static std::chrono::milliseconds parseTime(qsizetype bytes);
 
     // The parser's memory, counted and bounded; what it still holds when the tree goes is freed.

@@ -16,6 +16,12 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <pthread.h>
+#include <thread>
+
 using platform::PastedHtml;
 using Outcome = PastedHtml::Outcome;
 
@@ -294,6 +300,38 @@ TEST(PastedHtml, HtmlTheParserCannotReadWithinItsBoundsIsNotRead)
         EXPECT_FALSE(pasted.isReadable());
         EXPECT_TRUE(pasted.html(LONGEST).content.isEmpty());
     }
+}
+
+// Whether HTML is read is the HTML's own matter, not that of what else the machine runs: a parse
+// whose thread stands still for longer than the whole time a parse may take (as a thread does on a
+// busy machine, or when a debugger or the system holds it) is read all the same.
+TEST(PastedHtml, WhatElseTheMachineRunsDoesNotDecideWhetherHtmlIsRead)
+{
+    // A signal that holds the thread it reaches for longer than any parse may take.
+    static constexpr std::chrono::milliseconds held = platform::HtmlTree::kParseBase + std::chrono::milliseconds(300);
+    struct sigaction hold {};
+    hold.sa_handler = [](int) {
+        const timespec time{std::time_t(held.count() / 1000), long(held.count() % 1000 * 1000000)};
+        nanosleep(&time, nullptr);
+    };
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &hold, &before), 0);
+
+    // Nesting the parser takes some tens of milliseconds of its thread's time on.
+    const QByteArray html = nested("<ul><li>", 3000, "Punkt").toUtf8();
+    std::atomic<bool> parsing = false;
+    bool read = false;
+    std::thread parser([&] {
+        parsing = true;
+        read = platform::HtmlTree(html).read();
+    });
+    while (!parsing)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    pthread_kill(parser.native_handle(), SIGUSR1);
+    parser.join();
+    sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_TRUE(read);
 }
 
 TEST(PastedHtml, PlainTextIsTheTextOfTheSameReading)
