@@ -74,6 +74,25 @@ QString LXSourceSyntaxHighlighter::current_text() const
     return plain_cache_;
 }
 
+void LXSourceSyntaxHighlighter::let_go_of_document()
+{
+    QTextDocument *doc = document();
+    if (!doc)
+        return;
+    set_visible_range_source({});
+    // Taking the formats off every block would lay the whole text out again; without a page size
+    // the layout only forgets the blocks, and lays the text out lazily once it is shown again.
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    // Taken as an edit, the cleared formats had the table walk the whole text again, and on a long
+    // text every close of its window waited for that walk.
+    const bool was_restyling = restyling_;
+    restyling_ = true;
+    setDocument(nullptr);
+    restyling_ = was_restyling;
+    doc->setPageSize(page);
+}
+
 LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int position, int removed, int added)
 {
     if (restyling_)

@@ -52,6 +52,10 @@ public:
     // Whether the highlighter is restyling: the document's changes now are its own formats.
     bool restyling() const { return restyling_; }
 
+    // Takes this highlighter's formats off every block and leaves the document. The text stays as
+    // it is: the document's report of the cleared formats is this highlighter's restyling, no edit.
+    void let_go_of_document();
+
     // Rehighlights every block that overlaps `range` (positions of the current text).
     void restyle(Range range);
     // Reads the whole text into the table and rehighlights every block.

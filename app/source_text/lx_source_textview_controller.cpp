@@ -141,17 +141,8 @@ void LXSourceTextviewController::drop_highlighters()
     gap_repeat_highlighter_.reset();
     if (syntax_highlighter_) {
         // Letting go of the document clears the block formats, which QTextDocument reports as a
-        // change: let the highlighter see it while it is still whole.
-        syntax_highlighter_->set_visible_range_source({});
-        // Taking the formats off every block would lay the whole text out again; without a page
-        // size the layout only forgets the blocks, and lays the text out lazily once it is back.
-        QTextDocument *document = syntax_highlighter_->document();
-        const QSizeF page = document ? document->pageSize() : QSizeF();
-        if (document)
-            document->setPageSize(QSizeF(0, 0));
-        syntax_highlighter_->setDocument(nullptr);
-        if (document)
-            document->setPageSize(page);
+        // change: the highlighter, still whole, takes it as its own restyling.
+        syntax_highlighter_->let_go_of_document();
         // From here on the edit chain keeps the gap index alone.
         if (edit_chain_)
             edit_chain_->set_highlighter(nullptr);

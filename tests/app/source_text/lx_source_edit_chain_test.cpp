@@ -72,13 +72,16 @@ INSTANTIATE_TEST_SUITE_P(, ChainOrder,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The window may take the view with it; the document and its edits outlive it, and the gaps and
-// the figures still follow every change.
+// the figures still follow every change. The view's going takes the colours off the text, which is
+// no edit: the gap table is not walked again (on a long text, every close of a window waited for it).
 TEST(EditChain, WithoutItsViewTheEditorStillFollowsTheText)
 {
     Editor editor(QStringLiteral("ab _cd_ ef __"));
     editor.settle();
+    const std::uint64_t revision = editor.controller.attribute_table()->revision();
     delete editor.view();
     ASSERT_EQ(editor.controller.syntax_highlighter(), nullptr);
+    EXPECT_EQ(editor.controller.attribute_table()->revision(), revision);
     QSignalSpy recolour(&editor.controller, &LXSourceTextviewController::recolour_requested);
     replace(editor, 12, 12, QStringLiteral("x"));  // pairs the two lone markers
     replace(editor, 0, 0, QStringLiteral("_"));
