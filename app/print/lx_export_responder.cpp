@@ -15,6 +15,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -196,6 +198,11 @@ std::unique_ptr<QTextDocument> LXExportResponder::printable(const QPageLayout &l
     // Laid out as the exercise set in type for the page is: on the layout device, one sheet wide.
     std::unique_ptr<QTextDocument> copy(preview->clone());
     copy->setUndoRedoEnabled(false);
+    // Qt's clone leaves out the formats of an empty first paragraph (a line break typed at the
+    // top of the sheet leaves one), which then prints in the default alignment and line height.
+    QTextCursor first(copy.get());
+    first.setBlockFormat(preview->begin().blockFormat());
+    first.setBlockCharFormat(preview->begin().charFormat());
     QPaintDevice *device = LXExerciseTypesetter::layout_device();
     copy->documentLayout()->setPaintDevice(device);
     copy->setTextWidth(layout.fullRectPoints().width() * device->logicalDpiX() / 72.0);
