@@ -142,7 +142,8 @@ inline QStringList differences(const Sheet &shown, const Sheet &expected, const 
         } else if (a.runs != b.runs) {
             difference = runs_difference(a, b);
         } else if (a.empty_look != b.empty_look) {
-            difference = QStringLiteral("empty, looks otherwise: %1").arg(format_difference(a.empty_look, b.empty_look));
+            difference =
+                QStringLiteral("empty, looks otherwise: %1").arg(format_difference(a.empty_look, b.empty_look));
         }
         if (!difference.isEmpty()) {
             found << QStringLiteral("%1: paragraph %2 %3").arg(what).arg(i).arg(difference);

@@ -80,6 +80,7 @@
 #include "preview/lx_preview_textview_controller.hpp"
 #include "print/lx_export_responder.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
+#include "source_text/lx_source_syntax_highlighter.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -569,24 +570,29 @@ public:
         return true;
     }
 
-    // A fresh window's text laid out at once, as the edited one's is once it rested: laid out
-    // whole, then the events that follow from it (a scroll bar shown or hidden, so a new width)
-    // handled, again until they change nothing.
+    // A fresh window's text styled and laid out at once, as the edited one's is once it rested:
+    // styled and laid out whole, then the events that follow from it (a scroll bar shown or
+    // hidden, so a new width) handled, again until they change nothing.
     void lay_out_now() const
     {
         for (int round = 0; round < 10 && !laid_out_after_events(); ++round) {
+            if (LXSourceSyntaxHighlighter *highlighter = controller_->src_text_controller()->syntax_highlighter())
+                highlighter->restyle_the_rest();
             if (platform::EditorTextLayout *layout = layout_of(view()))
                 layout->layoutAll();
         }
     }
 
-    // Whether every paragraph is laid out once the events waiting are handled (the document's
-    // new size reaching the scroll bar among them).
+    // Whether every paragraph is styled and laid out once the events waiting are handled (the
+    // document's new size reaching the scroll bar among them).
     bool laid_out_after_events() const
     {
         // Twice: a layout that a paint event did starts a timer that tells the scroll bar.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        const LXSourceSyntaxHighlighter *highlighter = controller_->src_text_controller()->syntax_highlighter();
+        if (highlighter && highlighter->stale_range().length > 0)
+            return false;
         const platform::EditorTextLayout *layout = layout_of(view());
         return !layout || layout->isComplete();
     }
@@ -1580,28 +1586,50 @@ INSTANTIATE_TEST_SUITE_P(FixedSeeds, WindowScripts, ::testing::Values(1u, 2u, 3u
                              return "seed" + std::to_string(info.param);
                          });
 
-// Scripts the long runs cut down from a difference they found, each a fault mended since.
+// Scripts the long runs cut down from a difference they found, each a fault mended since, in the
+// language they found it in.
 TEST_F(WindowDifferential, ScriptsThatOnceShowedADifferenceShowTheDocument)
 {
-    platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    const QStringList scripts = {
+    const std::vector<std::pair<const char *, QString>> scripts = {
         // An undo in the source mode took back the setting changed before the teacher typed into
         // the preview: the preview's typing was left behind, but the window stayed marked changed
         // and its title said the preview held changes.
-        QStringLiteral("text short 1\nshow preview\nset gap_sizing_mode 1\ntype-preview 472 \"Klasse 5b \"\n"
-                       "show source\nundo"),
+        {"en", QStringLiteral("text short 1\nshow preview\nset gap_sizing_mode 1\ntype-preview 472 \"Klasse 5b \"\n"
+                              "show source\nundo")},
         // Scrambled paragraphs cut a gap that runs over a blank line in two, with a paragraph's
         // field in its answer: the exercise had a gap fewer than the sidebar counted.
-        QStringLiteral("text short 1\n"
-                       "paste 765 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ Ende\"\n"
-                       "type 107 \"_שלום_ _Straße \"\nmark 5\nshow preview\nset scramble_paragraphs 3"),
+        {"en", QStringLiteral("text short 1\n"
+                              "paste 765 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ "
+                              "Ende\"\ntype 107 \"_שלום_ _Straße \"\nmark 5\nshow preview\nset scramble_paragraphs 3")},
         // The n-th word test refused on a blank text left Apply and Cancel on, with no test.
-        QStringLiteral("text short 2\nselect-all-delete\nnth 20 apply"),
+        {"en", QStringLiteral("text short 2\nselect-all-delete\nnth 20 apply")},
+        // The gaps an edit paired anew out of view kept their former looks, and with them the
+        // height of their lines: the scroll range was off by a line, and on the 200-page text what
+        // the view showed and the caret stood a line from a fresh window's.
+        {"de", QStringLiteral("text short 6001\nresize 2\nbackspace-marker 6\n"
+                              "paste 378 \"_got/received [get] (2cr)_ _house_ house\"\n"
+                              "paste 735 \"_went [went/go/gone]_ und _lief [laufen] (2cr)_\\nשלום _עולם_ ist "
+                              "Hebräisch.\\n\"\n"
+                              "paste 849 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ "
+                              "Ende\"\nbackspace-marker 0")},
+        {"en", QStringLiteral("text long\n"
+                              "paste 11 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ "
+                              "Ende\"\nremove-all-gaps\nundo")},
+        {"de", QStringLiteral("text short 8037\n"
+                              "paste 148 \"_went [went/go/gone]_ und _lief [laufen] (2cr)_\\nשלום _עולם_ ist "
+                              "Hebräisch.\\n\"\n"
+                              "backspace-marker 7\nctest\ntype 555 \" Haus עברית\"\nresize 0\nmark 2")},
+        // A line break typed at the top of the sheet left the preview's first paragraph empty,
+        // and what printing was handed lost that paragraph's alignment and line height.
+        {"de", QStringLiteral("text short 8013\nshow preview\nset include_key -4\nset task_show_credits -4\n"
+                              "show source\nselect-all-delete\nshow preview\nset include_task -1\n"
+                              "type-preview 307 \"\\nOK \"")},
     };
-    for (const QString &script : scripts) {
+    for (const auto &[language, script] : scripts) {
         QString problem;
         const std::optional<std::vector<Step>> steps = parse_script(script, &problem);
         ASSERT_TRUE(steps) << problem.toStdString();
+        platform::Bundle::main().setLanguage(QString::fromLatin1(language));
         check_script(QStringLiteral("once"), *steps);
     }
 }
