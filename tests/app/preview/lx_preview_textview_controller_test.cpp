@@ -335,7 +335,7 @@ TEST(PreviewTextviewController, RebuildKeepsTheScrollPositionFarDown)
     ASSERT_EQ(view->verticalScrollBar()->value(), far_down);
     controller.setString(Exercise{{"gap_text", long_text}});
     EXPECT_EQ(view->verticalScrollBar()->value(), far_down);
-    EXPECT_FALSE(controller.document()->isUndoRedoEnabled());
+    EXPECT_EQ(controller.document()->availableUndoSteps(), 0) << "the text written is no step of the preview's own";
 }
 
 // The generator's own lines of the preview follow the interface language.
