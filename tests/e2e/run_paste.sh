@@ -324,7 +324,10 @@ preview_paste_case tables hidden
 preview_paste_case huge hidden
 preview_paste_case inline shown
 
-# A text past the longest: the notice, as in the source.
+# A text past the longest: the notice, as in the source. Closed with Escape, the window takes its
+# keys again by itself (no window manager gives it the focus back here): keys held with Alt type
+# nothing into the sheet, Ctrl+R shows the source, and keys held with Alt or Ctrl type nothing into
+# the source either (the text saved is as it was).
 own_clipboard preview-long text "$work/long.txt"
 key ctrl+v
 for _ in $(seq 150); do
@@ -334,10 +337,17 @@ for _ in $(seq 150); do
 done
 [[ $focus != "$window" ]] || { shot preview-long-no-notice; fail "a paste into the preview past the longest text showed no notice"; }
 settled_shot preview-long-notice
-key Return
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back after the notice"
+key Escape
 alive preview-long
 release_clipboard
+settled_shot preview-after-notice
+key alt+f alt+v alt+a alt+m
+settled_shot preview-alt-keys
+(($(differing preview-after-notice preview-alt-keys) < 60)) || fail "keys held with Alt typed into the preview"
+key ctrl+r
+await_change source-after-notice preview-alt-keys 2000
+key alt+f alt+v ctrl+alt+a
+await_saved source-alt-keys
 kill "$kestro_pid"
 wait "$kestro_pid" 2>/dev/null
 kestro_pid=

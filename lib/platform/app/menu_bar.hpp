@@ -10,7 +10,9 @@
 //
 // Keyboard equivalents work through the menu even when a text widget has the focus: the menu bar
 // keeps a text widget of its window from taking a key sequence that an item of the menu bar owns
-// (Ctrl+Z reaches "Undo" and the document's history, not the widget's own undo).
+// (Ctrl+Z reaches "Undo" and the document's history, not the widget's own undo), and from typing
+// the letter of a key held with Ctrl or Alt that no item owns. They work after a modal dialog too:
+// a window left without the keys when one closes (no window manager gave them back) takes them.
 //
 // A window's menu bar is found again with MenuBar::of(window); items are found by their titles, as
 // the desktop platform finds them.

@@ -1061,8 +1061,16 @@ private:
             }
             burst_ = Burst{which, field_text(field), {}, stored_value(which), false, {}, {}};
         }
+        const QString shown_before = field_text(field);
+        const QString stored_before = stored_value(which);
+        const int steps_before = document().undoManager()->undoCount();
         type_keys(field, text);
         burst_->after = field_text(field);
+        // Typing the document stores as it goes (the distractors, a word a step) goes into a step of
+        // its own once the step it went on in was closed (a save in between): an undo takes back
+        // that step, so what is taken back whole begins there.
+        if (burst_->written_at && document_holds(*burst_) && document().undoManager()->undoCount() > steps_before)
+            burst_ = Burst{which, shown_before, burst_->after, stored_before, false, {}, {}};
     }
 
     void show(int mode)
