@@ -27,6 +27,17 @@ void activate(LXKestroWindowController *controller)
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
 }
 
+// The keys typed at the end of a field that took the focus.
+void type_at_the_end(QWidget *field, const QString &keys)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->end(false);
+    else if (auto *wrapping = qobject_cast<QPlainTextEdit *>(field))
+        wrapping->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, keys);
+}
+
 // Clicking into a field and going on to the next control without typing: nothing is written, so
 // Undo has nothing to undo and the exercise stays as it was.
 TEST_F(TextFieldsTest, LeavingAFieldUnchangedAddsNoUndoStep)
@@ -112,12 +123,7 @@ TEST_F(TextFieldsTest, UndoInAFieldTakesBackItsOwnTypingNotTheStepBefore)
             QWidget *field = window.control(entry, key);
             const QString stored = window.setting(key).toString();
             const QString shown = shown_value(field).toString();
-            field->setFocus(Qt::MouseFocusReason);
-            if (auto *line = qobject_cast<QLineEdit *>(field))
-                line->end(false);
-            else if (auto *wrapping = qobject_cast<QPlainTextEdit *>(field))
-                wrapping->moveCursor(QTextCursor::End);
-            QTest::keyClicks(field, QStringLiteral(" XYZ"));
+            type_at_the_end(field, QStringLiteral(" XYZ"));
             ASSERT_EQ(shown_value(field).toString(), shown + QStringLiteral(" XYZ"));
             EXPECT_TRUE(window_test::edit_item(*window.controller(), "Undo")->isEnabled());
             window.settle();
@@ -151,12 +157,7 @@ TEST_F(TextFieldsTest, RedoAmidTypingChangesNothingAndUndoTakesBackTheWholeBurst
         QWidget *field = window.control(entry, key);
         const QString stored = window.setting(key).toString();
         const QString shown = shown_value(field).toString();
-        field->setFocus(Qt::MouseFocusReason);
-        if (auto *line = qobject_cast<QLineEdit *>(field))
-            line->end(false);
-        else if (auto *wrapping = qobject_cast<QPlainTextEdit *>(field))
-            wrapping->moveCursor(QTextCursor::End);
-        QTest::keyClicks(field, QStringLiteral("Katze"));
+        type_at_the_end(field, QStringLiteral("Katze"));
         window.settle();
         EXPECT_FALSE(window_test::edit_item(*window.controller(), "Redo")->isEnabled());
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
