@@ -26,10 +26,13 @@
 //  - the window is marked changed while the document is, or while the preview holds typing;
 //  - after a save, the package read back shows the same in a window of its own.
 // And after the steps that promise more: an undo in a field that holds typing takes back that
-// typing, whole, and nothing else; an undo right after a field was left takes back its typing,
-// whole; the n-th word test cancelled, or ended by a save or a switch to the preview, leaves the
-// document (text, settings, history, changed or not) as it was before the slider moved, and so
-// does a move that the text's length refuses, which says so once.
+// typing, whole, and nothing else, and a redo there changes nothing; an undo right after a field
+// was left takes back its typing, whole; an undo or redo in the preview while it holds typing of
+// its own takes back its last burst of typing or brings back the last one taken back, and leaves
+// the document (text, settings, history) as it was; the n-th word test cancelled, or ended by a
+// save or a switch to the preview, leaves the document (text, settings, history, changed or not)
+// as it was before the slider moved, and so does a move that the text's length refuses, which says
+// so once.
 //
 // The same scroll position: the same value of the vertical scroll bar, with both texts wholly laid
 // out. Before that the layout estimates the heights of the paragraphs it has not reached, so the
