@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # What a paste into the preview costs the real program: for each kind of clipboard the end-to-end
-# paste test pastes (HTML naming /dev/zero, a named pipe, a file; 3,000 nested tables; pictures
-# carried in data: URLs; 10 MB of text), kestro is started afresh in an Xvfb of its own, shows the
-# preview and gets one Ctrl+V while another X client owns the clipboard. Meanwhile the window is
-# pinged every 50 ms (the window manager's ping, which the program answers from its event loop)
-# and its resident memory read every 100 ms. A program past 4 GiB is ended there.
+# paste test pastes (tests/e2e/paste_cases.sh: HTML naming /dev/zero, a named pipe, a file;
+# pictures carried in data: URLs; HTML that crashed or froze the program; 10 MB of line breaks as
+# HTML; 10 MB of text), kestro is started afresh in an Xvfb of its own, shows the preview and gets
+# one Ctrl+V while another X client owns the clipboard. The copy cases go on: all of the preview
+# selected and copied (Ctrl+A, Ctrl+C), and another X client reads every kind the copy offers, as
+# an office suite does when it pastes. Meanwhile the window is pinged every 50 ms (the window
+# manager's ping, which the program answers from its event loop) and its resident memory read
+# every 100 ms. A program past 4 GiB is ended there.
 #
-# usage: bench/measure_paste.sh KESTRO TOOLS_DIR [SECONDS]
+# usage: bench/measure_paste.sh KESTRO TOOLS_DIR [SECONDS [CASE...]]
 #   KESTRO     the program to measure (another build's, to compare);
 #   TOOLS_DIR  a test build's bin folder: kestro-package, kestro-e2e-screen, kestro-e2e-clipboard;
-#   SECONDS    how long each paste is watched (default 15).
+#   SECONDS    how long each paste is watched (default 15);
+#   CASE       the cases to measure (default: all).
 # Prints one line per case: the resident memory before the paste and at its peak (MiB), and the
 # longest time the window left a ping unanswered ("never" when it did not answer again).
 set -uo pipefail
@@ -17,6 +21,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../tests/e2e/xvfb.sh"
 
 kestro=$(realpath "$1") tools=$(realpath "$2") seconds=${3:-15}
+chosen=("${@:4}")
 png_file=$here/../tests/e2e/png_file.py
 for program in "$kestro" "$tools/kestro-package" "$tools/kestro-e2e-screen" "$tools/kestro-e2e-clipboard"; do
   [[ -x $program ]] || { echo "measure_paste: $program is missing; build it first" >&2; exit 1; }
@@ -33,22 +38,22 @@ cd "$work" || exit 1
 
 printf '%s\n' '{"text": "Der Hund bellt laut im _Garten_."}' >fixture.json
 "$tools/kestro-package" pack fixture.json Paste.kestro || exit 1
-python3 "$png_file" 120 80 ff00ff >magenta.png
-mkfifo pipe.png
-printf '<p>Null <img src="/dev/zero"> Ende</p>' >devzero.txt
-printf '<p>Rohr <img src="%s"> Ende</p>' "$work/pipe.png" >pipe.txt
-printf '<p>Datei <img src="%s"> <img src="file://%s"> Ende</p>' "$work/magenta.png" "$work/magenta.png" >file.txt
-{ printf '%.0s<table><tr><td>' $(seq 3000); printf 'Tief'; } >tables.txt
-{ printf '<p>Riesig <img src="'; python3 "$png_file" 20000 20000 ff00ff --data-url; printf '"> Ende</p>'; } >huge.txt
-{ printf '<p>Eigen <img src="'; python3 "$png_file" 120 80 ff00ff --data-url; printf '"> Ende</p>'; } >inline.txt
+source "$here/../tests/e2e/paste_cases.sh"
+make_paste_cases "$work" "$png_file" || exit 1
 head -c 10000000 /dev/zero | tr '\0' 'x' | fold -w 79 >long.txt
 : >nothing.txt
+# Copied out: a picture named by /dev/zero, a file, the picture carried (the copy reads none).
+cp devzero.txt copy-devzero.txt
+cp file.txt copy-file.txt
+cp inline.txt copy-inline.txt
 
 kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$kestro_pid/status" 2>/dev/null; }
 
-# measure NAME KIND: one paste of NAME.txt, offered as KIND (kestro-e2e-clipboard's kinds).
+# measure NAME KIND [copy]: one paste of NAME.txt, offered as KIND (kestro-e2e-clipboard's kinds);
+# with copy, then all of the preview copied and every kind of the copy read by another X client.
 measure() {
-  local name=$1 kind=$2 window before peak=0 rss longest ended=
+  local name=$1 kind=$2 copy=${3:-} window before peak=0 rss longest ended= reader= copied=
+  ((${#chosen[@]} == 0)) || [[ " ${chosen[*]} " == *" $name "* ]] || return 0
   rm -rf case.kestro && cp -r Paste.kestro case.kestro
   "$kestro" case.kestro >"kestro-$name.log" 2>&1 &
   kestro_pid=$!
@@ -70,6 +75,14 @@ measure() {
   local watcher=$!
   sleep 0.2
   [[ $kind != none ]] && xdotool key --clearmodifiers ctrl+v
+  if [[ -n $copy ]]; then
+    sleep 1
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.5
+    mkdir -p "read-$name"
+    "$tools/kestro-e2e-clipboard" read "read-$name" >"read-$name.log" 2>&1 &
+    reader=$!
+  fi
   for _ in $(seq $((seconds * 10))); do
     rss=$(kib VmRSS)
     [[ -n $rss ]] || break
@@ -78,11 +91,17 @@ measure() {
     sleep 0.1
   done
   wait "$watcher"
+  if [[ -n $reader ]]; then
+    copied="; copy: not every kind read"
+    if ! kill -0 "$reader" 2>/dev/null; then wait "$reader" && copied="; copy: every kind read"; fi
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+  fi
   longest=$(cat "watch-$name.txt")
   [[ -z $ended ]] && ! kill -0 "$kestro_pid" 2>/dev/null && ended=" (the program ended)"
   if ((longest >= seconds * 1000 - 500)); then longest="never again within $seconds s"; else longest="$longest ms"; fi
-  printf '%-8s  resident before %5d MiB, peak %5d MiB%s; longest unanswered: %s\n' "$name" $((before / 1024)) \
-    $((peak / 1024)) "$ended" "$longest"
+  printf '%-18s  resident before %5d MiB, peak %5d MiB%s; longest unanswered: %s%s\n' "$name" $((before / 1024)) \
+    $((peak / 1024)) "$ended" "$longest" "$copied"
   kill -9 "$kestro_pid" 2>/dev/null
   wait "$kestro_pid" 2>/dev/null
   kestro_pid=
@@ -93,10 +112,10 @@ measure() {
 
 echo "kestro: $kestro"
 measure nothing none
-measure devzero markup
-measure pipe markup
-measure file markup
-measure tables markup
-measure huge markup
-measure inline markup
+for name in "${paste_picture_cases[@]}" "${paste_fault_cases[@]}"; do
+  measure "$name" markup
+done
 measure long text
+for name in copy-devzero copy-file copy-inline; do
+  measure "$name" markup copy
+done

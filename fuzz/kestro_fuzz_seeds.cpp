@@ -9,9 +9,11 @@
 #include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 
 #include <plist/plist.h>
 #include <zip.h>
@@ -162,6 +164,49 @@ void rtf_seeds(const QString &out, const QStringList &texts)
     }
 }
 
+// HTML as other programs put it on the clipboard (a page with headings, lists, a table, looks
+// from elements and style attributes, a picture), and HTML that once crashed or froze the paste:
+// tables nested thousands deep behind bytes that hide them from a reader that guesses, elements
+// nested in raw text, processing instructions, void elements, a page of line breaks, pictures
+// named by files and devices.
+void pasted_html_seeds(const QString &out)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    picture.save(&png, "PNG");
+    const QString tables = QStringLiteral("<table><tr><td>");
+    const QString nested_b = QStringLiteral("<b>").repeated(80000);
+    const QStringList html = {
+        QStringLiteral(
+            "<html><head><title>T</title><style>p{color:red}</style></head><body><h1>Titel</h1>"
+            "<p>Ein <b>fetter</b>, <i>schräger</i> und <u>unterstrichener</u> Satz &amp; mehr.</p>"
+            "<ul><li>eins<li>zwei<ol><li>drei</ol></ul><table><caption>Wörter</caption><tr><th>de<th>en"
+            "<tr><td>Hund<td>dog</table><pre>a  b\n c</pre><p><span style=\"font-weight:700\">fett</span>"
+            "<b style=\"font-weight:normal\"><em>schräg</em></b><br>Bild <img src=\"data:image/png;base64,%1\">"
+            "</p></body></html>")
+            .arg(QString::fromLatin1(png.data().toBase64())),
+        QStringLiteral("< table>< tr>< td>").repeated(3000) + QStringLiteral("Tief"),
+        QStringLiteral("<b x\">") + tables.repeated(3000) + QStringLiteral("Tief"),
+        QStringLiteral("<tab'e>") + tables.repeated(3000) + QStringLiteral("Tief"),
+        QStringLiteral("<!x\">") + tables.repeated(3000) + QStringLiteral("Tief"),
+        QStringLiteral("</b x=\">") + tables.repeated(3000) + QStringLiteral("\">Tief"),
+        QStringLiteral("<p>Text <b a\">") + tables.repeated(22) + QStringLiteral("Wort\">"),
+        QStringLiteral("<script>") + nested_b + QStringLiteral("</script>Text"),
+        QStringLiteral("<style>") + nested_b + QStringLiteral("</style>Text"),
+        QStringLiteral("<title>") + nested_b + QStringLiteral("</title>Text"),
+        QStringLiteral("<?x>").repeated(60000) + QStringLiteral("Text"),
+        QStringLiteral("<wbr>").repeated(20000) + QStringLiteral("<input>").repeated(20000) +
+            QStringLiteral("<option>").repeated(20000) + QStringLiteral("< b>").repeated(20000) +
+            QStringLiteral("Text"),
+        QStringLiteral("<br>").repeated(250000),
+        QStringLiteral("<p>Bild: <img src=\"file:///home/notes.txt\"> <img src=\"/dev/zero\"> Ende</p>"),
+    };
+    for (qsizetype n = 0; n < html.size(); ++n)
+        write(QStringLiteral("%1/pasted_html/seed-%2").arg(out).arg(n), html[n].toUtf8());
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -178,5 +223,6 @@ int main(int argc, char **argv)
     package_seeds(out, texts);
     docx_seeds(out, source);
     rtf_seeds(out, texts);
+    pasted_html_seeds(out);
     return 0;
 }

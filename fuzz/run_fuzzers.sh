@@ -2,15 +2,20 @@
 # run_fuzzers.sh BUILD_DIR SECONDS: runs every harness side by side for SECONDS, each on its own
 # corpus (BUILD_DIR/fuzz-corpus/NAME, grown from run to run) and its seeds; a crash, a leak or a
 # sanitizer report fails the run, and the input that caused it is kept in BUILD_DIR/fuzz-artifacts.
-# FUZZ_WORKERS (default 1) runs that many processes per harness.
+# FUZZ_WORKERS (default 1) runs that many processes per harness; FUZZ_HARNESSES names the harnesses
+# to run (default: all).
 set -uo pipefail
 build=$(cd "$1" && pwd)
 seconds=$2
 workers=${FUZZ_WORKERS:-1}
 here=$(cd "$(dirname "$0")" && pwd)
-harnesses="fuzz_exercise fuzz_package fuzz_docx_template fuzz_rtf_writer"
+harnesses=${FUZZ_HARNESSES:-"fuzz_exercise fuzz_package fuzz_docx_template fuzz_rtf_writer fuzz_pasted_html"}
 
-declare -A max_len=([fuzz_exercise]=4096 [fuzz_package]=65536 [fuzz_docx_template]=65536 [fuzz_rtf_writer]=4096)
+declare -A max_len=([fuzz_exercise]=4096 [fuzz_package]=65536 [fuzz_docx_template]=65536 [fuzz_rtf_writer]=4096
+  [fuzz_pasted_html]=8192)
+# The paste path must answer within a moment whatever the HTML: each input has a time budget of its
+# own (a fault past it), well below libFuzzer's timeout.
+export KESTRO_FUZZ_BUDGET_MS=${KESTRO_FUZZ_BUDGET_MS:-2000}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

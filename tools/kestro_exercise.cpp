@@ -4,7 +4,8 @@
 //   kestro-exercise [--mode plain|docx] [--seed N] (PACKAGE | --text FILE [--settings JSON])
 //
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
-// does not name keep their defaults. Without --seed the choices are drawn as the document draws
+// does not name keep their defaults. The text is read as the program reads it: its line ends
+// ("\r\n" too) are paragraph breaks. Without --seed the choices are drawn as the document draws
 // them (LXTextProcessor::draw_seed): the orders the program's preview, printout and exports show. Bad input is reported on standard error with exit status 1; a
 // package setting whose value cannot be used takes its default, with a line on standard error.
 // Paths are taken as the bytes given, so a name that is not UTF-8 reaches its file.
@@ -20,6 +21,7 @@
 #include "platform/foundation/file_wrapper.hpp"
 #include "platform/foundation/logging.hpp"
 #include "platform/foundation/random_source.hpp"
+#include "platform/foundation/text_storage.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -127,6 +129,15 @@ QString decode_utf8(const QByteArray &bytes, const QString &what)
     return text;
 }
 
+// The text as the program's document holds it: each line end ("\r\n", "\r", U+2029) one paragraph
+// break, written "\n", as the editor and the generator see it.
+QString as_the_program_reads(const QString &text)
+{
+    platform::TextStorage storage;
+    storage.setString(text);
+    return storage.plainString();
+}
+
 // The document the generator reads: a text and the two settings models, no window.
 class ToolDocument : public LXHeadlessDocument, public LXDocumentFileWrapperModule {
 public:
@@ -148,7 +159,7 @@ protected:
     {
         config->apply_values(contents.text_processing_values);
         source->apply_values(contents.source_text_values);
-        text = contents.text;
+        text = as_the_program_reads(contents.text);
         // A setting at its default in place of a value it cannot use is said, not hidden.
         for (const QString &note : contents.setting_notes)
             std::cerr << "kestro-exercise: " << qUtf8Printable(note) << '\n';
@@ -213,7 +224,7 @@ void load_document(ToolDocument &document, const Options &options)
         return;
     }
     document.set_source_string(
-        decode_utf8(read_bytes(options.text_file), platform::displayFileName(options.text_file)));
+        as_the_program_reads(decode_utf8(read_bytes(options.text_file), platform::displayFileName(options.text_file))));
     if (!options.settings.isEmpty())
         apply_settings(*document.text_processing_config(), read_settings_json(options.settings));
 }

@@ -3,17 +3,39 @@
 //   --language de|en   tag every line in this language instead of choosing one per line
 //   --lexicons FOLDER  read the lexicons from FOLDER instead of the resources beside the program
 //   --show-language    print "#<TAB>LANGUAGE" before the words of each line
+//   --words            print instead each word of the whole input, one a line, as the gap commands
+//                      cut it (platform::WordEdges): "z. B." and "5,5 %" are one word, an
+//                      abbreviation keeps its full stop where it is one, a sentence's stays off.
+//                      The language is the whole input's, unless --language gives it.
 
 #include "platform/foundation/logging.hpp"
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/linguistic_tagger.hpp"
+#include "platform/text/word_edges.hpp"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 using platform::LinguisticTagger;
+
+namespace {
+
+// Every word of standard input, its lines as the paragraphs of one text.
+void print_words(const QString &language)
+{
+    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    const QString text = QString::fromUtf8(input.data(), qsizetype(input.size()));
+    const QString chosen = language.isEmpty() ? LinguisticTagger::languageOf(text) : language;
+    for (const platform::WordEdges::Word &word : platform::WordEdges::words(text, chosen)) {
+        if (!word.part.empty())
+            std::cout << text.sliced(word.part.start, word.part.end - word.part.start).toStdString() << '\n';
+    }
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -26,17 +48,27 @@ int main(int argc, char **argv)
                                 LinguisticTagger::OmitOther | LinguisticTagger::JoinNames);
     tagger.setUnderscoreIsPunctuation(true);  // as the program's tagging engine has it
     bool showLanguage = false;
+    bool words = false;
+    QString language;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--show-language")) {
             showLanguage = true;
+        } else if (args[i] == QLatin1String("--words")) {
+            words = true;
         } else if (args[i] == QLatin1String("--language") && i + 1 < args.size()) {
-            tagger.setLanguage(args[++i]);
+            language = args[++i];
+            tagger.setLanguage(language);
         } else if (args[i] == QLatin1String("--lexicons") && i + 1 < args.size()) {
             platform::LexiconLibrary::shared().setFolder(args[++i]);
         } else {
-            std::cerr << "usage: kestro-tag [--language de|en] [--lexicons FOLDER] [--show-language] < text\n";
+            std::cerr
+                << "usage: kestro-tag [--language de|en] [--lexicons FOLDER] [--show-language | --words] < text\n";
             return 2;
         }
+    }
+    if (words) {
+        print_words(language);
+        return std::cout ? 0 : 1;
     }
     std::string line;
     int status = 0;

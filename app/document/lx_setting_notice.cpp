@@ -209,6 +209,10 @@ QString text_field_note(const QStringList &named, const LXSettingMisfit &misfit)
         return loc_str(QStringLiteral("%1$@: “%2$@” held %3$@, a text with half a character in it (shown as �); the "
                                       "field now holds “%4$@”."),
                        named + QStringList{used});
+    if (misfit.fault == LXSettingMisfit::Fault::OutOfRange)
+        return loc_str(QStringLiteral("%1$@: “%2$@” held %3$@, which is no character to draw a gap with; the field now "
+                                      "holds “%4$@”."),
+                       named + QStringList{used});
     if (used.isEmpty())
         return loc_str(QStringLiteral("%1$@: “%2$@” held %3$@, which is not a text; the field is now empty."), named);
     return loc_str(QStringLiteral("%1$@: “%2$@” held %3$@, which is not a text; the field now holds “%4$@”."),

@@ -19,6 +19,17 @@ bool lies_in_gap(const QList<Span> &gaps, qsizetype position)
     return after != gaps.begin() && position < std::prev(after)->end;
 }
 
+// The word a token the tagger found stands for: the token with the marks its word holds beside it
+// ("Mr" takes its full stop where it is an abbreviation's, "students" its apostrophe). A token that
+// is one of the runs of a word of several ("B" of "z. B.") stands for no word of a class.
+std::optional<platform::TextRange> word_of_token(const LXWordEdges &edges, const platform::TextRange &token)
+{
+    if (edges.spans_blank(edges.word_at(token.location)))
+        return std::nullopt;
+    const LXWordEdges::Part grown = edges.grown_to_word(token.location, token.end());
+    return platform::TextRange{grown.start, grown.end - grown.start};
+}
+
 }  // namespace
 
 LXGappingCommands::LXGappingCommands(LXDocumentInterface *document, EngineFactory engines)
@@ -63,15 +74,17 @@ QString LXGappingCommands::gapped_words_of_class(const QString &text, const QStr
     words_of_class.set_filter(tag);
     words_of_class.set_tester_string(text);
     words_of_class.style_using_block([&](const LXTagMatch &match) {
-        platform::TextRange r = match.range;
-        if (r.location < 0 || r.length <= 0 || r.end() > limit || lies_in_gap(gaps, r.location))
+        const platform::TextRange &token = match.range;
+        if (token.location < 0 || token.length <= 0 || token.end() > limit || lies_in_gap(gaps, token.location))
             return;
-        // The tagger leaves the full stop off a word as punctuation; an abbreviation keeps it.
-        const qsizetype end = edges.end_keeping_abbreviation(r.location, r.end());
-        if (end <= limit && !lies_in_gap(gaps, end - 1))
-            r.length = end - r.location;
-        words.append(r);
-        limit = r.location;
+        const std::optional<platform::TextRange> word = word_of_token(edges, token);
+        if (!word)
+            return;
+        // What the token's word adds may not reach into a gap or a word already taken.
+        const bool fits = word->location >= 0 && word->end() <= limit && !lies_in_gap(gaps, word->location) &&
+                          !lies_in_gap(gaps, word->end() - 1);
+        words.append(fits ? *word : token);
+        limit = words.last().location;
     });
     // One forward pass instead of two insertions per word, which would copy the text each time.
     const QString marker = LXStringProcessor::gap_marker();

@@ -35,7 +35,8 @@ public:
     // The rewritten texts, without touching any document.
     QString ctest_of(const QString &text);
     // Every word of the class `tag` wrapped in gap markers, except words that already lie in a gap;
-    // an abbreviation's full stop goes into its gap ("_Mr._", LXWordEdges).
+    // each takes its word as LXWordEdges cuts it ("_Mr._", "_students'_"), and a word of several runs
+    // ("z. B.") is no word of a class.
     QString gapped_words_of_class(const QString &text, const QString &tag);
     static QString without_gaps(const QString &text);
 

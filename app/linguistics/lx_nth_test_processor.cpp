@@ -44,7 +44,7 @@ QString LXNthTestProcessor::process()
     }
     const Scanned &text = scanned(process_string());
     process_string() = text.ungapped.text();
-    gap_chosen_words(LXNthWordScanner::choose(text.words, gap_every_), text.ungapped);
+    gap_chosen_words(LXNthWordScanner::choose(text.words, gap_every_), text);
     return process_string();
 }
 
@@ -53,14 +53,39 @@ const LXNthTestProcessor::Scanned &LXNthTestProcessor::scanned(const QString &te
     // Shared data is the same text; a text made anew is scanned anew, even if equal.
     if (!scanned_ || !scanned_->input.isSharedWith(text) || scanned_->input.size() != text.size()) {
         scanned_.reset();  // the old scan goes before the new one is made
-        Scanned fresh{text, LXWordEdges(without_gaps(text)), {}};
-        fresh.words = LXNthWordScanner::words(fresh.ungapped.text());
+        Scanned fresh{text, LXWordEdges(without_gaps(text)), {}, {}};
+        count_words(fresh);
         scanned_ = std::move(fresh);
     }
     return *scanned_;
 }
 
-void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen, const LXWordEdges &edges)
+// The runs of characters between white space, joined where LXWordEdges makes one word of several:
+// the word continues a run when its first run does.
+void LXNthTestProcessor::count_words(Scanned &scanned)
+{
+    const std::vector<LXNthWordScanner::RunWord> runs = LXNthWordScanner::words(scanned.ungapped.text());
+    const QList<LXWordEdges::Word> &words = scanned.ungapped.words();
+    scanned.words.reserve(runs.size());
+    scanned.parts.reserve(runs.size());
+    auto word = words.cbegin();
+    for (const LXNthWordScanner::RunWord &run : runs) {
+        while (word != words.cend() && word->extent.end <= run.word.start)
+            ++word;
+        const bool joined = !scanned.words.empty() && word != words.cend() &&
+                            scanned.words.back().word.start >= word->extent.start &&
+                            word->extent.contains(run.word.start);
+        if (joined) {
+            scanned.words.back().word.end = run.word.end;
+            continue;
+        }
+        const bool known = word != words.cend() && word->extent.start == run.word.start;
+        scanned.words.push_back(run);
+        scanned.parts.push_back(known ? word->part : LXWordEdges::Part{run.word.start, run.word.start});
+    }
+}
+
+void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen, const Scanned &words)
 {
     // What the replacement of each match gives: the words before it stay, the chosen word goes
     // between two markers, the sentence punctuation at its edges outside them.
@@ -71,12 +96,15 @@ void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &c
     QString result;
     result.reserve(text.size() + 2 * chosen.size() * marker.size());
     qsizetype copied = 0;
+    auto next = words.words.cbegin();
     for (const LXNthWordScanner::Word &word : chosen) {
-        const LXWordEdges::Part part = edges.gap_part_of(QStringView(text).sliced(word.start, word.end - word.start));
+        next = std::lower_bound(next, words.words.cend(), word.start,
+                                [](const LXNthWordScanner::RunWord &run, qsizetype p) { return run.word.start < p; });
+        const LXWordEdges::Part part = words.parts[std::size_t(next - words.words.cbegin())];
         if (part.empty())
             continue;
-        const qsizetype start = word.start + part.start;
-        const qsizetype end = word.start + part.end;
+        const qsizetype start = part.start;
+        const qsizetype end = part.end;
         result.append(QStringView(text).sliced(copied, start - copied));
         result.append(marker);
         result.append(QStringView(text).sliced(start, end - start));
@@ -148,6 +176,17 @@ LXNthTestProcessor::Cut LXNthTestProcessor::split_for_cut(const QString &word, c
     return {word.first(split), word.sliced(split, part.end - split), word.sliced(part.end)};
 }
 
+// The cut of the run [start, end) of the edges' text, its part judged where it stands. A run that is
+// only one of the runs of a word ("z." of "z. B.") is left whole, as the word is.
+LXNthTestProcessor::Cut LXNthTestProcessor::split_in_text(const LXWordEdges &edges, qsizetype start, qsizetype end)
+{
+    const QString run = edges.text().sliced(start, end - start);
+    const LXWordEdges::Word word = edges.word_at(start);
+    if (word.extent.start != start || word.extent.end != end)
+        return {run, {}, {}};
+    return split_for_cut(run, LXWordEdges::Part{word.part.start - start, word.part.end - start});
+}
+
 Regex LXNthTestProcessor::ctest_nth_regex(const QString &text) const
 {
     return run_pattern(cappedCount(gap_every_ - 1, text), QStringLiteral("\\S+ "));
@@ -164,8 +203,8 @@ Regex LXNthTestProcessor::run_pattern(qsizetype words_before, const QString &cho
 
 std::optional<QString> LXNthTestProcessor::cut_replacement(const RegexMatch &match, const LXWordEdges &edges)
 {
-    const QString word = match.group(3).chopped(1);  // the chosen word without its space
-    const Cut cut = split_for_cut(word, edges.gap_part_of(word));
+    // The chosen word without its space.
+    const Cut cut = split_in_text(edges, match.groupStarts[3], match.groupEnds[3] - 1);
     if (cut.gap.isEmpty())
         return std::nullopt;
     const QString marker = gap_marker();

@@ -14,9 +14,11 @@
 //    becomes a gap, for the first MAX_CUTS such words; the last word of a run is never cut.
 // Either gap takes the word without the sentence punctuation at its edges (LXWordEdges, in the
 // text's language), which stays on the sheet: "_centre_." and "an_sah_,", while an abbreviation
-// keeps its full stop: "_Mr._". A word of punctuation alone gets no gap and is no cut; a number
-// ("5.5%", "1990") and an abbreviation ("Dr.", "z.B.") are no cut either, as half of one tells
-// nothing of the rest: each counts as a word left whole.
+// keeps its full stop where it is one: "_Mr._", but "_Test_." before the next sentence. The n-th
+// word test counts a word of two runs ("z. B.", "5,5 %") as one word and gaps it whole. A word of
+// punctuation alone gets no gap and is no cut; a number ("5.5%", "1990") and an abbreviation
+// ("Dr.", "z.B.", either run of "z. B.") are no cut either, as half of one tells nothing of the
+// rest: each counts as a word left whole.
 
 #include "lx_nth_word_scanner.hpp"
 #include "lx_string_processor.hpp"
@@ -55,15 +57,18 @@ private:
     // The working string with its gaps removed and the words of that, kept for the next process()
     // of the same string: each step of the live preview asks for another interval of one
     // unchanged text.
+    // The words counted are those of LXWordEdges, each with the run of the first of its runs.
     struct Scanned {
         QString input;
         LXWordEdges ungapped;  // the text and its language
         std::vector<LXNthWordScanner::RunWord> words;
+        std::vector<LXWordEdges::Part> parts;  // of each word
     };
     const Scanned &scanned(const QString &text);
+    static void count_words(Scanned &scanned);
 
     // Puts every chosen word of the working string between two markers.
-    void gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen, const LXWordEdges &edges);
+    void gap_chosen_words(const QList<LXNthWordScanner::Word> &chosen, const Scanned &words);
 
     // The C-test pattern for the current interval, for a search in `text`. Group 1 holds the
     // words before the chosen one, each with its space; group 3 the chosen word with the space
@@ -72,6 +77,7 @@ private:
     static platform::text::Regex run_pattern(qsizetype words_before, const QString &chosen);
     // The match with its chosen word cut, or nothing when that word has nothing to cut.
     static std::optional<QString> cut_replacement(const platform::text::RegexMatch &match, const LXWordEdges &edges);
+    static Cut split_in_text(const LXWordEdges &edges, qsizetype start, qsizetype end);
     static Cut split_for_cut(const QString &word, const LXWordEdges::Part &part);
 
     int gap_every_ = DEFAULT_GAP_EVERY;

@@ -5,55 +5,31 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include <QList>
+#include <algorithm>
 
 namespace {
 
 using Part = LXWordEdges::Part;
 
-bool is_blank(QChar c)
+// Whether [start, end) of `text` holds nothing but punctuation: no part for a gap.
+bool is_punctuation_alone(QStringView text, qsizetype start, qsizetype end)
 {
-    return c.isSpace();
-}
-
-// The words of `text` (runs of characters between white space), in text order.
-QList<Part> words_of(QStringView text)
-{
-    QList<Part> words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < text.size() && !is_blank(text[i]))
-            ++i;
-        if (i > start)
-            words.append({start, i});
+    for (qsizetype i = start; i < end;) {
+        UChar32 c;
+        U16_NEXT(text.utf16(), i, end, c);
+        if (!u_ispunct(c))
+            return false;
     }
-    return words;
+    return true;
 }
 
-// The part of the word [word.start, word.end) of `text`, as offsets of the text.
-template <typename PartOf>
-Part part_in_text(QStringView text, const Part &word, const PartOf &part_of)
+bool holds_letter_or_digit(QStringView text, qsizetype start, qsizetype end)
 {
-    const Part part = part_of(text.sliced(word.start, word.end - word.start));
-    return {word.start + part.start, word.start + part.end};
-}
-
-template <typename PartOf>
-Part stretch_part_with(QStringView stretch, const PartOf &part_of)
-{
-    const QList<Part> words = words_of(stretch);
-    qsizetype first = 0;
-    while (first < words.size() && part_in_text(stretch, words[first], part_of).empty())
-        ++first;
-    if (first == words.size())
-        return {};
-    qsizetype last = words.size() - 1;
-    while (part_in_text(stretch, words[last], part_of).empty())
-        --last;
-    return {part_in_text(stretch, words[first], part_of).start, part_in_text(stretch, words[last], part_of).end};
+    for (qsizetype i = start; i < end; ++i) {
+        if (text[i].isLetterOrNumber() || text[i].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -61,47 +37,83 @@ Part stretch_part_with(QStringView stretch, const PartOf &part_of)
 LXWordEdges::Part LXWordEdges::gap_part(QStringView word, const QString &language)
 {
     const Part part = platform::WordEdges::wordPart(word, language);
-    // Nothing but punctuation: no part for a gap.
-    for (qsizetype i = part.start; i < part.end;) {
-        UChar32 c;
-        U16_NEXT(word.utf16(), i, part.end, c);
-        if (!u_ispunct(c))
-            return part;
-    }
-    return Part{part.start, part.start};
-}
-
-LXWordEdges::Part LXWordEdges::stretch_part(QStringView stretch, const QString &language)
-{
-    return stretch_part_with(stretch, [&language](QStringView word) { return gap_part(word, language); });
+    return is_punctuation_alone(word, part.start, part.end) ? Part{part.start, part.start} : part;
 }
 
 LXWordEdges::LXWordEdges(const QString &text) : text_(text) {}
 
-LXWordEdges::Part LXWordEdges::gap_part_of(QStringView word) const
+LXWordEdges::Word LXWordEdges::with_gap_part(Word word) const
 {
-    return gap_part(word, language_for(word));
+    if (is_punctuation_alone(text_, word.part.start, word.part.end))
+        word.part.end = word.part.start;
+    return word;
 }
 
-LXWordEdges::Part LXWordEdges::stretch_part_of(QStringView stretch) const
+const QList<LXWordEdges::Word> &LXWordEdges::words() const
 {
-    return stretch_part_with(stretch, [this](QStringView word) { return gap_part_of(word); });
+    if (!words_) {
+        QList<Word> all = platform::WordEdges::words(text_, language());
+        for (Word &word : all)
+            word = with_gap_part(word);
+        words_ = std::move(all);
+    }
+    return *words_;
 }
 
-qsizetype LXWordEdges::end_keeping_abbreviation(qsizetype start, qsizetype end) const
+LXWordEdges::Word LXWordEdges::word_at(qsizetype position) const
 {
-    const QStringView text(text_);
-    if (end <= start || end >= text.size() || text[end] != u'.')
-        return end;
-    qsizetype word_start = end;
-    while (word_start > 0 && !is_blank(text[word_start - 1]))
-        --word_start;
-    qsizetype word_end = end + 1;
-    while (word_end < text.size() && !is_blank(text[word_end]))
-        ++word_end;
-    const Part part =
-        part_in_text(text, {word_start, word_end}, [this](QStringView word) { return gap_part_of(word); });
-    return part.end == end + 1 ? end + 1 : end;
+    if (words_) {
+        const auto after = std::upper_bound(words_->cbegin(), words_->cend(), position,
+                                            [](qsizetype p, const Word &word) { return p < word.extent.start; });
+        if (after != words_->cbegin() && std::prev(after)->extent.contains(position))
+            return *std::prev(after);
+        return {{position, position}, {position, position}};
+    }
+    return with_gap_part(platform::WordEdges::wordAt(text_, position, language()));
+}
+
+LXWordEdges::Part LXWordEdges::stretch_part(qsizetype start, qsizetype end) const
+{
+    std::optional<Part> first;
+    Part last;
+    for (qsizetype i = start; i < end;) {
+        const Word word = word_at(i);
+        if (word.extent.empty()) {
+            ++i;
+            continue;
+        }
+        const Part part{std::max(word.part.start, start), std::min(word.part.end, end)};
+        if (!part.empty() && !is_punctuation_alone(text_, part.start, part.end)) {
+            if (!first)
+                first = part;
+            last = part;
+        }
+        i = word.extent.end;
+    }
+    return first ? Part{first->start, last.end} : Part{};
+}
+
+LXWordEdges::Part LXWordEdges::grown_to_word(qsizetype start, qsizetype end) const
+{
+    if (end <= start)
+        return {start, end};
+    const Part first = word_at(start).part;
+    const Part last = word_at(end - 1).part;
+    Part grown{start, end};
+    if (first.contains(start) && !holds_letter_or_digit(text_, first.start, start))
+        grown.start = first.start;
+    if (last.contains(end - 1) && !holds_letter_or_digit(text_, end, last.end))
+        grown.end = std::max(end, last.end);
+    return grown;
+}
+
+bool LXWordEdges::spans_blank(const Word &word) const
+{
+    for (qsizetype i = word.extent.start; i < word.extent.end; ++i) {
+        if (text_[i].isSpace())
+            return true;
+    }
+    return false;
 }
 
 QString LXWordEdges::language() const
@@ -109,9 +121,4 @@ QString LXWordEdges::language() const
     if (!language_)
         language_ = platform::LinguisticTagger::languageOf(text_);
     return *language_;
-}
-
-QString LXWordEdges::language_for(QStringView word) const
-{
-    return word.contains(u'.') ? language() : QString();
 }

@@ -16,3 +16,11 @@ bool LXTextLimit::admits(QWidget *window, qsizetype length, qsizetype added)
                 QString::number(added), QString::number(length)));
     return false;
 }
+
+void LXTextLimit::refuse_unreadable_html(QWidget *window)
+{
+    platform::Panels::current().showNotice(
+        window, loc_str(QStringLiteral("The HTML cannot be read.")),
+        loc_str(QStringLiteral("It is longer or more deeply nested than the program reads. Nothing was inserted; the "
+                               "text is as it was.")));
+}

@@ -13,4 +13,7 @@ public:
     // Whether a text of `length` (UTF-16 code units, as QTextDocument counts them), `added` of
     // them new, may stand; shows the notice in `window` when not.
     static bool admits(QWidget *window, qsizetype length, qsizetype added);
+    // Pasted or dropped HTML that cannot be read at all (longer or more intricate than the HTML
+    // parser is given time and memory for) brings nothing; the notice in `window` says so.
+    static void refuse_unreadable_html(QWidget *window);
 };

@@ -1,5 +1,6 @@
 #include "preview/lx_preview_textview.hpp"
 
+#include "base/lx_document_interface.hpp"
 #include "formats/lx_exercise_typesetter.hpp"
 #include "formats/lx_paragraph_style.hpp"
 #include "modules/lx_text_limit.hpp"
@@ -8,6 +9,7 @@
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/rich_text/pasted_html.hpp"
+#include "platform/rich_text/sealed_mime_data.hpp"
 #include "platform/rich_text/sealed_text_document.hpp"
 
 #include <QAbstractTextDocumentLayout>
@@ -24,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +58,23 @@ std::vector<Run> runs_in(const QTextCursor &target)
         }
     }
     return runs;
+}
+
+// Whether the data is there before and after it is asked for `format`: reading another program's
+// clipboard runs the event loop, which the data need not outlive, so each format is read once, and
+// only while the data is still there.
+bool holds(const QPointer<const QMimeData> &data, const QString &format)
+{
+    return data && data->hasFormat(format) && data;
+}
+
+// The tables around the cursor's place.
+int tables_around(const QTextCursor &cursor)
+{
+    int tables = 0;
+    for (QTextFrame *frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
+        tables += qobject_cast<QTextTable *>(frame) != nullptr;
+    return tables;
 }
 
 std::optional<QFont> choose_in_font_dialog(QWidget *parent, const QFont &initial)
@@ -158,27 +178,6 @@ void LXPreviewTextview::apply_paginated_frame()
     resize(width(), frame.height());
 }
 
-// Reading another program's clipboard runs the event loop, which the data need not outlive: each
-// format is read once, and only while the data is still there.
-std::optional<QTextDocumentFragment> LXPreviewTextview::pasted_html(const QMimeData *source, QString *text) const
-{
-    const QPointer<const QMimeData> data(source);
-    // Whether the data is there before and after it is asked for `format`.
-    auto holds = [&data](const QString &format) { return data && data->hasFormat(format) && data; };
-    const QString rich_text = QStringLiteral("application/x-qrichtext");
-    QString html;
-    if (acceptRichText() && holds(rich_text))
-        html = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + QString::fromUtf8(data->data(rich_text));
-    else if (acceptRichText() && holds(QStringLiteral("text/html")))
-        html = data->html();
-    if (!html.isEmpty() && platform::PastedHtml::importable(html))
-        return QTextDocumentFragment::fromHtml(html, document());
-    *text = holds(QStringLiteral("text/plain")) ? data->text() : QString();
-    if (text->isEmpty() && !html.isEmpty())
-        *text = platform::PastedHtml::plainText(html);
-    return std::nullopt;
-}
-
 bool LXPreviewTextview::admits_paste(qsizetype added)
 {
     emit whole_text_wanted();
@@ -191,21 +190,90 @@ bool LXPreviewTextview::admits_paste(qsizetype added)
 
 void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
 {
-    QString text;
-    const std::optional<QTextDocumentFragment> html = pasted_html(source, &text);
+    const QPointer<const QMimeData> data(source);
+    const QString html = acceptRichText() && holds(data, QStringLiteral("text/html")) ? data->html() : QString();
+    std::optional<platform::PastedHtml> pasted;
+    if (!html.isEmpty()) {
+        pasted.emplace(html);
+        if (insert_pasted_html(*pasted))
+            return;
+    }
+    const QString text = plain_text(data, pasted);
     // Plain text is measured before Qt makes paragraphs of it.
-    const qsizetype added = html ? html->toPlainText().size() : text.size();
+    insert_fragment(QTextDocumentFragment::fromPlainText(text), text.size());
+}
+
+QString LXPreviewTextview::plain_text(const QPointer<const QMimeData> &data,
+                                      std::optional<platform::PastedHtml> &pasted)
+{
+    if (holds(data, QStringLiteral("text/plain"))) {
+        QString text = data->text();
+        if (!text.isEmpty())
+            return text;
+    }
+    if (!pasted) {
+        const QString html = holds(data, QStringLiteral("text/html")) ? data->html() : QString();
+        if (html.isEmpty())
+            return {};
+        pasted.emplace(html);
+    }
+    if (!pasted->isReadable()) {
+        LXTextLimit::refuse_unreadable_html(window());
+        return {};
+    }
+    const platform::PastedHtml::Rewritten text = pasted->text(LXDocumentInterface::MAX_TEXT_LENGTH);
+    if (text.outcome == platform::PastedHtml::Outcome::Written)
+        return text.content;
+    admits_paste(text.length);
+    return {};
+}
+
+bool LXPreviewTextview::insert_pasted_html(const platform::PastedHtml &pasted)
+{
+    if (!pasted.isReadable())
+        return false;
+    const platform::PastedHtml::Rewritten html =
+        pasted.html(LXDocumentInterface::MAX_TEXT_LENGTH, tables_around(textCursor()));
+    // HTML that shows nothing leaves it to the plain text.
+    if (html.length == 0)
+        return false;
+    switch (html.outcome) {
+    case platform::PastedHtml::Outcome::Written: {
+        const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(html.content, document());
+        insert_fragment(fragment, fragment.toPlainText().size());
+        return true;
+    }
+    case platform::PastedHtml::Outcome::TooLong:
+        admits_paste(html.length);
+        return true;
+    case platform::PastedHtml::Outcome::TooManyElements:
+        break;
+    }
+    return false;
+}
+
+void LXPreviewTextview::insert_fragment(const QTextDocumentFragment &fragment, qsizetype added)
+{
     if (added == 0 || !admits_paste(added))
         return;
     QTextCursor cursor = textCursor();
-    cursor.insertFragment(html ? *html : QTextDocumentFragment::fromPlainText(text));
+    cursor.insertFragment(fragment);
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
-void LXPreviewTextview::insertPastedPlainText(const QString &text)
+QMimeData *LXPreviewTextview::createMimeDataFromSelection() const
 {
-    if (!isReadOnly() && !text.isEmpty() && admits_paste(text.size()))
+    return new platform::SealedMimeData(platform::SealedTextDocument::copyOf(textCursor()));
+}
+
+void LXPreviewTextview::insertPastedPlainText(const QMimeData *source)
+{
+    if (isReadOnly())
+        return;
+    std::optional<platform::PastedHtml> pasted;
+    const QString text = plain_text(QPointer<const QMimeData>(source), pasted);
+    if (!text.isEmpty() && admits_paste(text.size()))
         insertPlainText(text);
 }
 

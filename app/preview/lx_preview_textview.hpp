@@ -35,12 +35,19 @@
 // selected paragraphs'. Without a selection the character commands act on the word at the caret.
 // Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
 //
-// Pasting and dropping. What comes in is data, read once: HTML only where Qt imports it in a
-// moment (platform::PastedHtml), else the plain text (the other program's, or the HTML's own);
-// pictures only from the HTML itself, no larger than the page, as the view's documents read no
-// file, device or address (platform::SealedTextDocument). Paste and Match Style brings the plain
-// text. What would make the text longer than a document holds is not put in, with the source
-// editor's notice (LXTextLimit).
+// Pasting and dropping. What comes in is data, read once: HTML is read by an HTML parser and
+// written anew with what a worksheet shows (platform::PastedHtml: paragraphs, headings, bold,
+// italic, underline, lists and tables a few deep, counted from the table the caret stands in),
+// and Qt imports only that; HTML with more elements than that writes comes in as plain text (the
+// other program's, or the HTML's own), HTML that cannot be read at all as the other program's
+// plain text or, without one, not at all, with a notice. Pictures come only from the HTML itself,
+// no larger than the page, as the view's documents read no file, device or address
+// (platform::SealedTextDocument). Paste and Match Style brings the plain text. What would make the
+// text longer than a document holds is not put in, with the source editor's notice (LXTextLimit).
+//
+// Copying, cutting and dragging. What leaves the view is written from a sealed copy of the
+// selection (platform::SealedMimeData): plain text, HTML, Markdown and the office text format, a
+// picture in each as the bytes the text carries, never read from a file.
 //
 // Rulers. Copy Ruler takes the paragraph format of the paragraph at the caret (alignment, spacing
 // above, below and between the lines, indents, tab stops); Paste Ruler gives it to every paragraph
@@ -51,8 +58,10 @@
 #include "formats/lx_exercise_typesetter.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/responder_chain.hpp"
+#include "platform/rich_text/pasted_html.hpp"
 
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QSizeF>
 #include <QTextDocumentFragment>
@@ -139,8 +148,9 @@ public:
     // The ruler copied last, in this program; none before the first copy.
     static std::optional<QTextBlockFormat> copied_ruler();
 
-    // Paste and Match Style: the text in the typing attributes, within the text limit.
-    void insertPastedPlainText(const QString &text) override;
+    // Paste and Match Style: the plain text of `source` (the other program's, or its HTML's) in
+    // the typing attributes, within the text limit.
+    void insertPastedPlainText(const QMimeData *source) override;
 
     // The font dialog of Show Fonts: the font chosen, none when cancelled. Replaceable by tests;
     // install returns the former one, null installs the real dialog.
@@ -154,15 +164,23 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // The HTML a paste or drop of `source` brings, imported; none when it brings plain text, which
-    // goes into `text` then (empty when it brings nothing).
-    std::optional<QTextDocumentFragment> pasted_html(const QMimeData *source, QString *text) const;
+    // Puts in the HTML written anew from `pasted`, or tells that it is too long; false when it
+    // brings plain text instead (it cannot be read, shows nothing, or has more elements than are
+    // written).
+    bool insert_pasted_html(const platform::PastedHtml &pasted);
+    // The plain text `data` brings: the other program's, or the text of its HTML (`pasted`, read
+    // here when it is not yet). Empty when it brings none, or when its HTML cannot be read or is
+    // longer than a document holds, which the user is told.
+    QString plain_text(const QPointer<const QMimeData> &data, std::optional<platform::PastedHtml> &pasted);
+    // Puts `fragment` of `added` characters in place of the selection, within the text limit.
+    void insert_fragment(const QTextDocumentFragment &fragment, qsizetype added);
     // Whether `added` characters in place of the selection keep to the text limit; the notice when not.
     bool admits_paste(qsizetype added);
     void setup_layout();

@@ -9,14 +9,13 @@
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/long_paragraphs.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
 #include "preview/lx_preview_panels.hpp"
 #include "print/lx_print_panels.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -196,13 +195,9 @@ std::unique_ptr<QTextDocument> LXExportResponder::printable(const QPageLayout &l
     if (!preview)
         return LXExerciseExport::printable(LXTextProcessor::exercise_of(*document_), layout);
     // Laid out as the exercise set in type for the page is: on the layout device, one sheet wide.
-    std::unique_ptr<QTextDocument> copy(preview->clone());
+    // A sealed copy: laid out and printed apart from the window, it reads no file its pictures name.
+    std::unique_ptr<QTextDocument> copy = platform::SealedTextDocument::copyOf(*preview);
     copy->setUndoRedoEnabled(false);
-    // Qt's clone leaves out the formats of an empty first paragraph (a line break typed at the
-    // top of the sheet leaves one), which then prints in the default alignment and line height.
-    QTextCursor first(copy.get());
-    first.setBlockFormat(preview->begin().blockFormat());
-    first.setBlockCharFormat(preview->begin().charFormat());
     QPaintDevice *device = LXExerciseTypesetter::layout_device();
     copy->documentLayout()->setPaintDevice(device);
     copy->setTextWidth(layout.fullRectPoints().width() * device->logicalDpiX() / 72.0);

@@ -46,6 +46,22 @@ QString LXSourceGapCommands::selected_gap_text(const LXSourceTextView &view)
     return with_gaps_unwrapped(selected, 0, selected.size());
 }
 
+void LXSourceGapCommands::select_word_at_caret(LXSourceTextView &view) const
+{
+    view.select_word_at_caret();
+    const QTextCursor cursor = view.textCursor();
+    if (!cursor.hasSelection() || index_.gap_at(cursor.selectionStart()))
+        return;
+    // The run of word characters at the caret ("U" of "U.S.", "don" of "don't") is part of a
+    // word, and the gap takes the word.
+    const LXWordEdges edges(rewriter_.string());
+    const LXWordEdges::Word word = edges.word_at(cursor.selectionStart());
+    if (word.part.empty() || !word.part.contains(cursor.selectionStart()))
+        return;
+    select_range(view, std::min<qsizetype>(word.part.start, cursor.selectionStart()),
+                 std::max<qsizetype>(word.part.end, cursor.selectionEnd()));
+}
+
 void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
 {
     const QTextCursor cursor = view.textCursor();
@@ -60,34 +76,41 @@ void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
         --end;
     if (start == end && cursor.hasSelection())
         return;
-    const LXWordEdges edges(text);
-    end = edges.end_keeping_abbreviation(start, end);
-    const Wrapped gap = gap_around(with_gaps_unwrapped(text, start, end), edges);
-    text.replace(start, end - start, gap.text);
+    // A selection that stops short of its word's own marks ("Mr" before its full stop,
+    // "students" before the apostrophe) takes them.
+    const LXWordEdges::Part grown = LXWordEdges(text).grown_to_word(start, end);
+    start = grown.start;
+    end = grown.end;
+    const QString unwrapped = with_gaps_unwrapped(text, start, end);
+    text.replace(start, end - start, unwrapped);
+    const Wrapped gap = gap_around(LXWordEdges(text), start, start + unwrapped.size());
+    text.replace(start, unwrapped.size(), gap.text);
     if (rewriter_.replace_text(text))
         select_range(view, start + gap.behind, start + gap.behind);
 }
 
-// `unwrapped` between two markers. The sentence's punctuation at its ends ("hinaus.“", "(siehe")
-// stays outside the gap, as the n-th word test leaves it outside (LXWordEdges), and so does a
-// blank that a gap inside it kept at either end, to keep its answer apart from the word beside
-// it, as the selection's own would. A selection of punctuation alone is gapped as it is: the
-// teacher asks for that mark.
-LXSourceGapCommands::Wrapped LXSourceGapCommands::gap_around(const QString &unwrapped, const LXWordEdges &edges)
+// The stretch [start, end) of the edges' text between two markers. The sentence's punctuation at
+// its ends ("hinaus.“", "(siehe", the full stop after "Test") stays outside the gap, as the n-th
+// word test leaves it outside (LXWordEdges), and so does a blank that a gap inside it kept at
+// either end, to keep its answer apart from the word beside it, as the selection's own would. A
+// selection of punctuation alone is gapped as it is: the teacher asks for that mark.
+LXSourceGapCommands::Wrapped LXSourceGapCommands::gap_around(const LXWordEdges &edges, qsizetype start, qsizetype end)
 {
-    LXWordEdges::Part part = edges.stretch_part_of(unwrapped);
+    const QString &text = edges.text();
+    LXWordEdges::Part part = edges.stretch_part(start, end);
     if (part.empty()) {
-        part = {0, unwrapped.size()};
-        while (part.start < part.end && is_white_space(unwrapped[part.start]))
+        part = {start, end};
+        while (part.start < part.end && is_white_space(text[part.start]))
             ++part.start;
-        while (part.end > part.start && is_white_space(unwrapped[part.end - 1]))
+        while (part.end > part.start && is_white_space(text[part.end - 1]))
             --part.end;
         if (part.empty())
-            part = {0, unwrapped.size()};
+            part = {start, end};
     }
     const QString gap =
-        LXGapSyntax::GAP_MARKER + unwrapped.sliced(part.start, part.end - part.start) + LXGapSyntax::GAP_MARKER;
-    return {unwrapped.first(part.start) + gap + unwrapped.sliced(part.end), part.start + gap.size()};
+        LXGapSyntax::GAP_MARKER + text.sliced(part.start, part.end - part.start) + LXGapSyntax::GAP_MARKER;
+    return {text.sliced(start, part.start - start) + gap + text.sliced(part.end, end - part.end),
+            part.start - start + gap.size()};
 }
 
 void LXSourceGapCommands::ungap_selection(LXSourceTextView &view)
@@ -112,7 +135,7 @@ void LXSourceGapCommands::remove_all_gaps(LXSourceTextView &view)
         select_range(view, result.size(), result.size());
 }
 
-void LXSourceGapCommands::select_range(LXSourceTextView &view, qsizetype start, qsizetype end)
+void LXSourceGapCommands::select_range(LXSourceTextView &view, qsizetype start, qsizetype end) const
 {
     const qsizetype length = rewriter_.string().size();
     QTextCursor cursor = view.textCursor();

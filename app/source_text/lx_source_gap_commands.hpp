@@ -25,9 +25,13 @@ public:
     bool selected_gap(const LXSourceTextView &view) const;
     // The selected text with every whole gap in it unwrapped; a partly covered gap keeps its marker.
     static QString selected_gap_text(const LXSourceTextView &view);
+    // Selects the word at the caret: the run of word characters there (LXSourceTextView), widened
+    // to the word it is part of when it lies outside a gap ("U" to "U.S.", "don" to "don't").
+    void select_word_at_caret(LXSourceTextView &view) const;
     // Turns the selection into a gap, white space and the sentence's punctuation at its ends left
-    // outside, an abbreviation kept whole ("Mr" takes its full stop); a selection of white space
-    // alone stays as it is. The caret goes behind the new gap.
+    // outside, the word's own marks taken in ("Mr" takes its full stop where it is an
+    // abbreviation's, "5,5" its percent sign); a selection of white space alone stays as it is.
+    // The caret goes behind the new gap.
     void gap_selection(LXSourceTextView &view);
     // Removes the gap at the selection's start, leaving its first answer, which is then selected.
     // What a removed gap leaves keeps it apart from the words beside it
@@ -43,8 +47,8 @@ private:
         QString text;
         qsizetype behind = 0;
     };
-    static Wrapped gap_around(const QString &unwrapped, const LXWordEdges &edges);
-    void select_range(LXSourceTextView &view, qsizetype start, qsizetype end);
+    static Wrapped gap_around(const LXWordEdges &edges, qsizetype start, qsizetype end);
+    void select_range(LXSourceTextView &view, qsizetype start, qsizetype end) const;
 
     const LXSourceGapIndex &index_;
     LXSourceTextRewriter &rewriter_;

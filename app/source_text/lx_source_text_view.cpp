@@ -1,11 +1,13 @@
 #include "source_text/lx_source_text_view.hpp"
 
+#include "base/lx_document_interface.hpp"
 #include "formats/lx_color.hpp"
 #include "modules/lx_text_limit.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "platform/rich_text/font_provider.hpp"
+#include "platform/rich_text/pasted_html.hpp"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -365,13 +368,34 @@ void LXSourceTextView::inputMethodEvent(QInputMethodEvent *event)
 
 bool LXSourceTextView::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && source->hasText();
+    return source && (source->hasText() || source->hasHtml());
 }
 
 void LXSourceTextView::insertFromMimeData(const QMimeData *source)
 {
     // Read once and let go: the read may run the event loop, which the data need not outlive.
-    insert_pasted_text(source ? source->text() : QString());
+    const QPointer<const QMimeData> data(source);
+    const QString text = data ? data->text() : QString();
+    if (text.isEmpty() && data && data->hasHtml() && data)
+        insert_pasted_html(data->html());
+    else
+        insert_pasted_text(text);
+}
+
+void LXSourceTextView::insert_pasted_html(const QString &html)
+{
+    if (html.isEmpty())
+        return;
+    const platform::PastedHtml pasted(html);
+    if (!pasted.isReadable()) {
+        LXTextLimit::refuse_unreadable_html(window());
+        return;
+    }
+    const platform::PastedHtml::Rewritten text = pasted.text(LXDocumentInterface::MAX_TEXT_LENGTH);
+    if (text.outcome == platform::PastedHtml::Outcome::Written)
+        insert_pasted_text(text.content);
+    else
+        admits_added(text.length);
 }
 
 void LXSourceTextView::insert_pasted_text(QString text)
@@ -392,12 +416,14 @@ void LXSourceTextView::insert_pasted_text(QString text)
 
 bool LXSourceTextView::admits(const QString &inserted)
 {
-    if (inserted.isEmpty())
-        return true;
+    // Each UTF-16 unit counts, as the document counts them (a paste's line ends are one each by now).
+    return inserted.isEmpty() || admits_added(inserted.size());
+}
+
+bool LXSourceTextView::admits_added(qsizetype added)
+{
     const QTextCursor cursor = textCursor();
     const qsizetype length = document()->characterCount() - 1;
-    // Each UTF-16 unit counts, as the document counts them (a paste's line ends are one each by now).
-    const qsizetype added = inserted.size();
     return admits_length(length - (cursor.selectionEnd() - cursor.selectionStart()) + added, added);
 }
 

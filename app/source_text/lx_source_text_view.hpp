@@ -34,7 +34,8 @@
 // text stays as it was.
 //
 // Whatever is pasted or dropped comes in as plain text in the typing attributes, one undo step
-// each: its text is read once from what Qt hands in and never looked at again. Reading another
+// each: its text is read once from what Qt hands in and never looked at again; HTML offered
+// without a plain text beside it brings its text, read by an HTML parser (platform::PastedHtml). Reading another
 // program's clipboard runs the event loop, and the clipboard's data may be gone by the time the
 // read returns (its owner quit, the clipboard changed).
 //
@@ -124,6 +125,10 @@ public:
     // make the text longer than a document holds (the user is told). What a paste or a drop
     // inserts.
     void insert_pasted_text(QString text);
+    // The text of pasted HTML (platform::PastedHtml) as insert_pasted_text puts it in: what a
+    // paste or drop of HTML without a plain text beside it inserts. HTML that cannot be read
+    // brings nothing, with a notice.
+    void insert_pasted_html(const QString &html);
     // Whether a text of `length` characters (LXDocumentInterface::text_length), `added` more than
     // the text has now, may take the text's place. When it may not, the user is told, in the
     // window's words: the one rule of typing, pasting and every command that rewrites the text.
@@ -151,6 +156,7 @@ private:
     // Whether `inserted` in place of the selection keeps the text within the longest a document
     // holds; when it does not, the user is told.
     bool admits(const QString &inserted);
+    bool admits_added(qsizetype added);
     static QString history_action_for(const QKeyEvent *event);
     void send_along_chain(const QString &selector);
     void insert_paragraph_break();

@@ -230,7 +230,7 @@ void LXSourceTextviewController::add_gap()
     if (!commands_enabled())
         return;
     if (view()->selected_text().isEmpty())
-        view()->select_word_at_caret();
+        gap_commands_.select_word_at_caret(*view());
     if (selected_gap())
         ungap_selection();
     else

@@ -4,6 +4,7 @@
 #include "document/lx_kestro_document.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "platform/foundation/file_wrapper.hpp"
+#include "platform/text/linguistic_tagger.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,20 +35,27 @@ TextFile read_text(const QString &path)
     return {std::move(text), {}};
 }
 
-// Why the package at `path` cannot be opened, as opening would say it; empty when it can.
-QString why_unopenable(const QString &path)
+// What opening the package at `path` finds: why it cannot be opened, as opening would say it
+// (empty when it can), and the language of its text.
+struct Probe {
+    QString unavailable;
+    QString language;
+};
+
+Probe probe_package(const QString &path)
 {
     if (!QFileInfo::exists(path))
-        return loc_str(QStringLiteral("%@ is missing"), QFileInfo(path).fileName());
+        return {loc_str(QStringLiteral("%@ is missing"), QFileInfo(path).fileName()), {}};
     try {
         LXKestroDocument probe;
-        probe.read_package(LXDocumentFileWrapperModule::read_package_folder(path));
+        const LXDocumentFileWrapperModule::PackageContents contents =
+            probe.read_package(LXDocumentFileWrapperModule::read_package_folder(path));
+        return {{}, platform::LinguisticTagger::languageOf(contents.text)};
     } catch (const platform::ReadError &error) {
-        return error.cause();
+        return {error.cause(), {}};
     } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
+        return {QString::fromUtf8(error.what()), {}};
     }
-    return {};
 }
 
 }  // namespace
@@ -107,11 +115,11 @@ std::optional<LXTemplateRecord> LXTemplateTableDataSource::read_template(const Q
         texts[i] = std::move(*file.text);
     }
     const QString package = base + QStringLiteral("/template.kestro");
-    QString unavailable = why_unopenable(package);
-    if (!unavailable.isEmpty())
+    const Probe probe = probe_package(package);
+    if (!probe.unavailable.isEmpty())
         qCWarning(kestroLog, "The template \"%s\" cannot be opened: %s", qUtf8Printable(folder_name),
-                  qUtf8Printable(unavailable));
-    return LXTemplateRecord{texts[0], texts[1], package, unavailable};
+                  qUtf8Printable(probe.unavailable));
+    return LXTemplateRecord{texts[0], texts[1], package, probe.unavailable, probe.language};
 }
 
 std::optional<LXTemplateRecord> LXTemplateTableDataSource::record_at(int row) const

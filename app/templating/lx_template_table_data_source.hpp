@@ -13,7 +13,7 @@
 // the others are listed; a templates folder that is missing gives an empty list. Each listed
 // template's package is checked as opening checks it: one that cannot be opened (its text longer
 // than a document holds, say) is listed as unavailable, with the reason, and one diagnostic line
-// names it; its row cannot be selected.
+// names it; its row cannot be selected. The language of each exercise's text is read there too.
 //
 // The catalogue is also the table's model (one column; each row's cell shows the text). Qt asks a
 // model for its rows many times per paint and must be told before they change, so the model
@@ -32,6 +32,7 @@ struct LXTemplateRecord {
     QString description;
     QString file_path;    // absolute path of the template's "template.kestro"
     QString unavailable;  // why the package cannot be opened; empty when it can
+    QString language;     // of the exercise's text ("de", "en"); empty when it cannot be opened
 
     bool operator==(const LXTemplateRecord &) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include "templating/lx_template_table_cell.hpp"
 
+#include "mosansview/module/lx_localization_module.hpp"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -87,6 +89,13 @@ void LXTemplateTableViewController::choose_current_row()
     const auto choosable = [](const QModelIndex &index) {
         return index.isValid() && index.flags().testFlag(Qt::ItemIsSelectable);
     };
+    // The first exercise in the program's language, else the first of any.
+    const QString language = loc_str(QStringLiteral("langcode"));
+    for (int r = 0; !choosable(row) && r < data_source_->rowCount(); ++r) {
+        const std::optional<LXTemplateRecord> record = data_source_->record_at(r);
+        if (record && record->language == language)
+            row = data_source_->index(r, 0);
+    }
     for (int r = 0; !choosable(row) && r < data_source_->rowCount(); ++r)
         row = data_source_->index(r, 0);
     if (choosable(row))

@@ -56,8 +56,9 @@ public:
     // The record of the selected row; none when no row is selected.
     std::optional<LXTemplateRecord> selected_object() const;
     // Chooses the row that looks chosen while none is selected: the current row (a table given the
-    // focus marks its first row current), or else the first row that can be chosen. Open and
-    // Return then take the row the user sees marked.
+    // focus marks its first row current), or else the first row that can be chosen whose exercise
+    // is in the program's language, or else the first row that can be chosen. Open and Return then
+    // take the row the user sees marked.
     void choose_current_row();
 
     // The cell of row r: the kept one, or a new one kept from now on; its label and row number

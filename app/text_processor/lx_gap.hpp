@@ -64,6 +64,9 @@ public:
     QString gap_text() const { return gap_text_; }
     // The text of the gap's bracket hint, when it holds more than white space.
     std::optional<QString> bracket() const;
+    // The text the gap's hint is made from under its settings: the word a word bank lists for it,
+    // before it is spelled and obfuscated.
+    QString hint_source() const { return hint_src_text(settings()); }
 
 private:
     const LXGapSettings &settings() const { return settings_; }

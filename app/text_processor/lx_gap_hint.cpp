@@ -104,7 +104,7 @@ QStringList LXGapHint::spelled(const QStringList &options, const LXGapSettings &
     QStringList result = options;
     for (QString &option : result) {
         if (settings.remove_punctuation)
-            option = spelling.without_edge_punctuation(option);
+            option = spelling.without_edge_punctuation(option, place.followed_by);
         if (settings.lower_case)
             option = spelling.lowered(option, place);
     }

@@ -4,6 +4,7 @@
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include "platform/text/icu_text.hpp"
+#include "platform/text/word_edges.hpp"
 
 #include <unicode/uchar.h>
 
@@ -73,16 +74,24 @@ std::pair<qsizetype, qsizetype> right_option(QStringView gap_text, qsizetype ope
                                   : stretches[right - correct.begin()];
 }
 
-// Which of `options` is one of `answers`, compared as written or with their case folded.
-QList<bool> options_among(const QStringList &options, const QStringList &answers, Qt::CaseSensitivity sensitivity)
+// Whether an option that `compared` leaves empty names nothing: marks alone are no spelling of a
+// word, while an empty option as written is one.
+enum class SkipEmpty : bool { No, Yes };
+
+// Which of `options` is one of `answers`, both compared in the form `compared` gives them.
+template <typename Compared>
+QList<bool> options_among(const QStringList &options, const QStringList &answers, const Compared &compared,
+                          SkipEmpty skip_empty = SkipEmpty::No)
 {
-    QStringList wanted = answers;
-    if (sensitivity == Qt::CaseInsensitive)
-        std::transform(wanted.begin(), wanted.end(), wanted.begin(), platform::text::foldCase);
+    QStringList wanted;
+    wanted.reserve(answers.size());
+    for (const QString &answer : answers)
+        wanted << compared(answer);
     QList<bool> among(options.size(), false);
-    for (qsizetype i = 0; i < options.size(); ++i)
-        among[i] =
-            wanted.contains(sensitivity == Qt::CaseSensitive ? options[i] : platform::text::foldCase(options[i]));
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString option = compared(options[i]);
+        among[i] = (skip_empty == SkipEmpty::No || !option.isEmpty()) && wanted.contains(option);
+    }
     return among;
 }
 
@@ -109,10 +118,14 @@ std::optional<LXGapParts::Bracket> LXGapParts::first_bracket(QStringView gap_tex
 QList<bool> LXGapParts::correct_options(const QStringList &options, const QStringList &answers)
 {
     // An answer that begins a sentence has its capital there ("_The [a/the/an]_"), which the
-    // option it names lacks: the case decides only where no option is the answer as written.
-    QList<bool> correct = options_among(options, answers, Qt::CaseSensitive);
+    // option it names lacks, and an answer is written with the sentence's marks around it or with
+    // another apostrophe ("_Wolf, [Wölfe/Wolf]_", "_doesn’t [don't/doesn't]_"): each of these
+    // decides only where no option is the answer as written.
+    QList<bool> correct = options_among(options, answers, [](const QString &word) { return word; });
     if (!correct.contains(true))
-        correct = options_among(options, answers, Qt::CaseInsensitive);
+        correct = options_among(options, answers, platform::text::foldCase);
+    if (!correct.contains(true))
+        correct = options_among(options, answers, platform::WordEdges::comparable, SkipEmpty::Yes);
     if (!correct.contains(true) && !correct.isEmpty())
         correct[0] = true;
     return correct;

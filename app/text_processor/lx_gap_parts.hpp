@@ -8,8 +8,10 @@
 // reads it (a line feed inside a bracket is a blank). When it holds a "/", it is a choice list; the
 // option it offers as right is the first one that is one of the answers written before the
 // bracket; where none is, the first that is one of them but for case ("_The [a/the/an]_" at a
-// sentence's start); else its first option (a gap that is only a choice list has its first
-// option as its answer).
+// sentence's start); where none is, the first that is one of them as two spellings of a word are
+// compared (platform::WordEdges::comparable: the sentence's marks and full stops at the edges, the
+// apostrophe's form: "_Mrs [Mr./Mrs./Ms.]_", "_„ja“ [nein/ja]_"); else its first option (a gap
+// that is only a choice list has its first option as its answer).
 //
 // The look tells three runs of a gap apart: the whole gap (both markers included), its bracket
 // hint, and within a choice list the right option (the key).
@@ -38,8 +40,8 @@ public:
     // key is read only when asked for (`with_key`), as it reads the answers too.
     static std::optional<Bracket> first_bracket(QStringView gap_text, bool with_key = false);
     // Which of `options` (a choice list's, stripped) are right for `answers` (stripped): those
-    // that are one of them; where none is, those that are one of them but for case; else the
-    // first option.
+    // that are one of them; where none is, those that are one of them but for case; where none is,
+    // those that are one of them compared as spellings of a word; else the first option.
     static QList<bool> correct_options(const QStringList &options, const QStringList &answers);
 
     enum class RunKind : std::uint8_t { Gap, Hint, Key };

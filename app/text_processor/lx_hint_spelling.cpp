@@ -53,7 +53,7 @@ QString LXHintSpelling::language() const
     return *language_;
 }
 
-QString LXHintSpelling::without_edge_punctuation(const QString &text) const
+QString LXHintSpelling::without_edge_punctuation(const QString &text, const QString &followed_by) const
 {
     // Most words hold no punctuation at all; only a full stop asks which abbreviations the
     // language knows.
@@ -65,7 +65,7 @@ QString LXHintSpelling::without_edge_punctuation(const QString &text) const
     }
     if (!punctuation)
         return LXGapMarkup::stripped(text);
-    return LXGapMarkup::stripped(platform::WordEdges::trimmed(text, full_stop ? language() : QString()));
+    return LXGapMarkup::stripped(platform::WordEdges::trimmed(text, full_stop ? language() : QString(), followed_by));
 }
 
 QString LXHintSpelling::lowered(const QString &text, const LXWordPlace &place) const
@@ -122,7 +122,5 @@ bool LXHintSpelling::ends_sentence(QStringView text, qsizetype end) const
         return true;
     if (kind != U_SB_ATERM)
         return false;
-    constexpr qsizetype abbreviation_context = 24;
-    const qsizetype from = std::max<qsizetype>(0, end - abbreviation_context);
-    return !platform::WordEdges::endsWithAbbreviation(text.sliced(from, end - from), language());
+    return !platform::WordEdges::fullStopBelongsToWord(text, end - 1, language());
 }

@@ -27,6 +27,10 @@ struct LXWordPlace {
     // The rest of its sentence behind the word, where the word stood in the text: the tagger
     // reads the word there when the lexicon knows it both with and without its capital.
     std::function<QString()> sentence_after;
+    // What follows the word in the text (a gap's answer: the text after the gap), as far as it
+    // tells whether a full stop at the word's end is an abbreviation's ("Art." before " 5") or the
+    // sentence's ("Test." before " Er"). Empty when nothing is known: the word ends a paragraph.
+    QString followed_by;
 };
 
 class LXHintSpelling {
@@ -37,8 +41,9 @@ public:
     LXHintSpelling(const LXHintSpelling &) = delete;
     LXHintSpelling &operator=(const LXHintSpelling &) = delete;
 
-    // `text` with the sentence's punctuation left off the edges of its words, and stripped.
-    QString without_edge_punctuation(const QString &text) const;
+    // `text` with the sentence's punctuation left off the edges of its words, and stripped. The
+    // full stop at its end is judged as `followed_by` follows it in the text (see LXWordPlace).
+    QString without_edge_punctuation(const QString &text, const QString &followed_by = {}) const;
     // `text` with the capital of its first word lowered, where that word has it only for
     // standing at `place`'s sentence start.
     QString lowered(const QString &text, const LXWordPlace &place) const;

@@ -10,6 +10,7 @@
 #include "base/kestro_logging.hpp"
 #include "base/lx_document_interface.hpp"
 #include "platform/foundation/random_source.hpp"
+#include "platform/text/word_edges.hpp"
 
 #include <algorithm>
 #include <numeric>
@@ -203,7 +204,7 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
         const QStringView markup = QStringView(text).sliced(spans[i].start, spans[i].end - spans[i].start);
         LXGap &gap = gaps_.emplace_back(markup, settings, request.spelling, request.budget, request.random);
         gap.set_numbering(qint64(gaps_.size()));
-        if (settings.lower_case)
+        if (settings.lower_case || settings.remove_punctuation)
             gap.set_place(place_of_gap(text, spans, i, request));
         credits_total += gap.credits();
         gap.append_to(result);
@@ -213,12 +214,17 @@ LXTextProcessor::Exercise LXTextProcessor::parse_string_to_kestro_text(const QSt
     return create_output(exercise_text, credits_total, hints, request);
 }
 
-// Where the gap stands in its sentence; the rest of the sentence is read only when the tagger is
-// asked, while the text is at hand.
+// Where the gap stands in its sentence, and what follows it; the rest of the sentence is read only
+// when the tagger is asked, while the text is at hand.
 LXWordPlace LXTextProcessor::place_of_gap(const QString &text, const QList<GapSpan> &spans, qsizetype i,
                                           const Request &request)
 {
+    // Enough to reach the next word past blanks and opening marks.
+    constexpr qsizetype followed_by_length = 32;
     LXWordPlace place;
+    place.followed_by = text.mid(spans[i].end, followed_by_length);
+    if (!request.settings.gap.lower_case)
+        return place;
     place.may_start_sentence =
         request.spelling.may_start_sentence(text, spans[i].start, request.settings.number_paragraphs);
     if (place.may_start_sentence)
@@ -313,9 +319,11 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
-    const QStringList user_words = user_distractors(request);
+    QSet<QString> listed = words_of_hints();
+    const QStringList user_words = user_distractors(request, listed);
+    listed.unite(words_of_gaps());
     const QStringList text_words =
-        request.settings.text_distractors_number > 0 ? random_text_distractors(request) : QStringList();
+        request.settings.text_distractors_number > 0 ? random_text_distractors(request, listed) : QStringList();
     QStringList words;
     words.reserve(hints.size() + user_words.size() + text_words.size());
     words += hints;
@@ -356,61 +364,77 @@ std::optional<QString> LXTextProcessor::word_bank_entry(const QString &word, con
     return entry;
 }
 
-QStringList LXTextProcessor::user_distractors(Request &request) const
+// The teacher's distractors, each a word the bank does not list yet (`listed`, which takes it):
+// one that is a gap's word in the bank or a distractor typed before it, its case, apostrophe and
+// the marks at its edges aside, would stand twice.
+QStringList LXTextProcessor::user_distractors(Request &request, QSet<QString> &listed) const
 {
     static const Regex separator(QStringLiteral(",\\s*"));
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList words;
     for (const QString &piece : separator.split(request.settings.distractors_list)) {
-        if (const auto entry = word_bank_entry(piece, LXWordPlace(), request))
+        const QString compared = bank_word(piece);
+        if (!compared.isEmpty() && listed.contains(compared))
+            continue;
+        if (const auto entry = word_bank_entry(piece, LXWordPlace(), request)) {
+            if (!compared.isEmpty())
+                listed.insert(compared);
             words << word_obfuscator.process(*entry);
+        }
     }
     return words;
 }
 
 // Words are drawn from the text outside the gaps, as typed (before numbering or scrambling).
 // A text without a word outside its gaps gives none. Each drawn word is a word the bank does not
-// list yet: no two are the same word (their case and the sentence's punctuation at their edges
-// aside), and none is an answer, an option of a gap's bracket or one of the teacher's distractors,
-// which would leave the learner a word that fits twice. So as many come as the text has such
-// words, up to the number asked. Each drawn word is paid for from the budget; once it is spent,
-// drawing stops. A piece that is all punctuation (a dash between blanks) is no word. A drawn word
-// is spelled as it stood in the text: its capital is its own unless it began a sentence.
-QStringList LXTextProcessor::random_text_distractors(Request &request) const
+// list yet (`listed`, which takes it): no two are the same word (their case, apostrophe and the
+// sentence's punctuation at their edges aside), and none is an answer, an option of a gap's
+// bracket or one of the teacher's distractors, which would leave the learner a word that fits
+// twice. So as many come as the text has such words, up to the number asked. Each drawn word is
+// paid for from the budget; once it is spent, drawing stops. A word is one as the gap commands cut
+// it ("z. B." is one, the full stop after "Test" the sentence's); one that is all punctuation (a
+// dash between blanks) is no word. A drawn word is spelled as it stood in the text: its capital is
+// its own unless it began a sentence.
+QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QString> &listed) const
 {
     const QString &source = request.source;
     if (source.isEmpty())
         return {};
     static const Regex white_space(QStringLiteral("\\s+"));
-    static const Regex non_white_space(QStringLiteral("\\S+"));
     static const Regex boundary(QStringLiteral("\\b"));
-    // The words outside the gaps: a gap's answer is no distractor.
-    const QString outside_gaps = splice_gaps(source, find_gaps(source), [](qsizetype, QString &) {});
+    // The words outside the gaps: a gap's answer is no distractor. Where each gap stood is kept:
+    // a sentence may end inside one ("_Test._ Er").
+    const QList<GapSpan> gaps = find_gaps(source);
+    QList<qsizetype> removed_at;  // in the text without the gaps, where each gap stood
+    const QString outside_gaps =
+        splice_gaps(source, gaps, [&removed_at](qsizetype, QString &result) { removed_at << result.size(); });
     const QString sampling = white_space.replaceAllLiteral(outside_gaps, QStringLiteral(" "));
     const qint64 word_count = boundary.count(sampling) / 2;
     if (word_count == 0)
         return {};
-    QList<GapSpan> words;
-    non_white_space.forEachMatch(outside_gaps, [&words](const platform::text::RegexMatchRef &word) {
-        words.append({word.start(), word.end()});
-    });
+    const QList<platform::WordEdges::Word> words =
+        platform::WordEdges::words(outside_gaps, request.spelling.language());
     const qint64 draws = std::min(request.settings.text_distractors_number, MAX_TEXT_DISTRACTORS);
     const LXObfuscator word_obfuscator = obfuscator(request);
-    QSet<QString> listed = words_in_bank(request);
     QStringList drawn;
     // The words in random order, drawn one by one without putting any back, until enough are new
     // to the bank: only the words drawn are read.
-    // Only the first word_count space-separated words are drawn from (all when there are fewer).
+    // Only the first word_count words are drawn from (all when there are fewer).
     QList<qsizetype> order(qsizetype(std::min<qint64>(word_count, words.size())));
     std::iota(order.begin(), order.end(), qsizetype(0));
     for (qsizetype i = 0; i < order.size() && drawn.size() < draws; ++i) {
         std::swap(order[i], order[i + qsizetype(request.random.below(std::uint64_t(order.size() - i)))]);
-        const GapSpan &span = words[order[i]];
-        const QString word = outside_gaps.sliced(span.start, span.end - span.start);
-        const QString compared = bank_word(word, request);
+        const platform::WordEdges::Word &word = words[order[i]];
+        const QString part = outside_gaps.sliced(word.part.start, word.part.end - word.part.start);
+        const QString compared = bank_word(part);
         if (compared.isEmpty() || listed.contains(compared))
             continue;
-        const auto entry = word_bank_entry(word, place_of_word(outside_gaps, span, request), request);
+        const QString written = request.settings.gap.remove_punctuation
+                                    ? part
+                                    : outside_gaps.sliced(word.extent.start, word.extent.end - word.extent.start);
+        const GapSpan span{word.extent.start, word.extent.end};
+        const qsizetype in_source = source_position(word.extent.start, gaps, removed_at);
+        const auto entry = word_bank_entry(written, place_of_word(outside_gaps, span, in_source, request), request);
         if (!entry)
             continue;
         if (!request.budget.take(entry->size() + HINT_ENTRY_FRAME))
@@ -421,22 +445,31 @@ QStringList LXTextProcessor::random_text_distractors(Request &request) const
     return drawn;
 }
 
-// A word as the bank's words are compared: without the sentence's punctuation at its edges, its
-// case folded; empty for punctuation alone.
-QString LXTextProcessor::bank_word(const QString &word, const Request &request)
+// A word as the bank's words are compared, as a choice list compares an answer with its options
+// (platform::WordEdges::comparable); empty for punctuation alone.
+QString LXTextProcessor::bank_word(const QString &word)
 {
-    return platform::text::foldCase(request.spelling.without_edge_punctuation(word));
+    return platform::WordEdges::comparable(word);
 }
 
-// The words the bank holds before any is drawn from the text: every answer of every gap, every
-// option of a gap's bracket, and the teacher's distractors.
-QSet<QString> LXTextProcessor::words_in_bank(const Request &request) const
+// The words the bank lists for the gaps, as they are compared.
+QSet<QString> LXTextProcessor::words_of_hints() const
 {
-    static const Regex separator(QStringLiteral(",\\s*"));
+    QSet<QString> listed;
+    for (const LXGap &gap : gaps_) {
+        if (const QString compared = bank_word(gap.hint_source()); !compared.isEmpty())
+            listed.insert(compared);
+    }
+    return listed;
+}
+
+// The words that fit a gap: every answer of every gap and every option of a gap's bracket.
+QSet<QString> LXTextProcessor::words_of_gaps() const
+{
     const QChar alternative = LXGapSyntax::GAP_MARKER_ALTERNATIVE.front();
     QSet<QString> listed;
     const auto add = [&](const QString &word) {
-        const QString compared = bank_word(word, request);
+        const QString compared = bank_word(word);
         if (!compared.isEmpty())
             listed.insert(compared);
     };
@@ -448,18 +481,28 @@ QSet<QString> LXTextProcessor::words_in_bank(const Request &request) const
                 add(option);
         }
     }
-    for (const QString &piece : separator.split(request.settings.distractors_list))
-        add(piece);
     return listed;
 }
 
-// Where a word drawn from `text` stood: the rest of its line is its sentence's rest.
-LXWordPlace LXTextProcessor::place_of_word(const QString &text, const GapSpan &word, const Request &request)
+// Where the position `at` of the text without its gaps stands in the text with them.
+qsizetype LXTextProcessor::source_position(qsizetype at, const QList<GapSpan> &gaps, const QList<qsizetype> &removed_at)
+{
+    qsizetype shift = 0;
+    for (qsizetype i = 0; i < gaps.size() && removed_at[i] <= at; ++i)
+        shift += gaps[i].end - gaps[i].start;
+    return at + shift;
+}
+
+// Where a word drawn from `text` (the source without its gaps) stood: whether it begins a sentence
+// is read in the source, at `in_source`, where an end of a sentence inside a gap is seen; the rest
+// of its line is its sentence's rest.
+LXWordPlace LXTextProcessor::place_of_word(const QString &text, const GapSpan &word, qsizetype in_source,
+                                           const Request &request)
 {
     LXWordPlace place;
     if (!request.settings.gap.lower_case)
         return place;
-    place.may_start_sentence = request.spelling.may_start_sentence(text, word.start, false);
+    place.may_start_sentence = request.spelling.may_start_sentence(request.source, in_source, false);
     if (place.may_start_sentence)
         place.sentence_after = [&text, word] { return sentence_after(text, {word}, 0); };
     return place;

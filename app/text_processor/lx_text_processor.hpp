@@ -133,11 +133,14 @@ private:
     // (LXHintSpelling) and stripped; none when nothing is left of it.
     static std::optional<QString> word_bank_entry(const QString &word, const LXWordPlace &place,
                                                   const Request &request);
-    QStringList user_distractors(Request &request) const;
-    QStringList random_text_distractors(Request &request) const;
-    static QString bank_word(const QString &word, const Request &request);
-    QSet<QString> words_in_bank(const Request &request) const;
-    static LXWordPlace place_of_word(const QString &text, const GapSpan &word, const Request &request);
+    QStringList user_distractors(Request &request, QSet<QString> &listed) const;
+    QStringList random_text_distractors(Request &request, QSet<QString> &listed) const;
+    static QString bank_word(const QString &word);
+    QSet<QString> words_of_hints() const;
+    QSet<QString> words_of_gaps() const;
+    static qsizetype source_position(qsizetype at, const QList<GapSpan> &gaps, const QList<qsizetype> &removed_at);
+    static LXWordPlace place_of_word(const QString &text, const GapSpan &word, qsizetype in_source,
+                                     const Request &request);
     QString folding_mark() const;
     static QString number_paragraphs(const QString &text, const LXExerciseSettings &settings);
     static LXObfuscator obfuscator(Request &request);

@@ -183,7 +183,8 @@ void LXEditMenuUpdater::read_clipboard()
                                            platform::ClipboardCheck::AssumeText))
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    clipboard_may_hold_text_ = data && data->hasText();
+    // The text views read HTML too, and paste its text.
+    clipboard_may_hold_text_ = data && (data->hasText() || data->hasHtml());
 }
 
 void LXEditMenuUpdater::follow_focus()

@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>Please choose a valid file path.</source>
-        <translation>Bitte einen gültigen Dateipfad wählen.</translation>
+        <translation>Bitte wählen Sie einen gültigen Dateipfad.</translation>
     </message>
     <message>
         <source>“%1” could not be read: %2</source>
@@ -196,6 +196,10 @@
         <translation>%1$@: „%2$@“ enthielt %3$@, was kein Text ist; im Feld steht jetzt „%4$@“.</translation>
     </message>
     <message>
+        <source>%1$@: “%2$@” held %3$@, which is no character to draw a gap with; the field now holds “%4$@”.</source>
+        <translation>%1$@: „%2$@“ enthielt %3$@, was kein Zeichen ist, mit dem sich eine Lücke zeichnen lässt; im Feld steht jetzt „%4$@“.</translation>
+    </message>
+    <message>
         <source>%1$@: the internal setting “%2$@” held %3$@, which does not fit it; it is now %4$@.</source>
         <translation>%1$@: Die interne Einstellung „%2$@“ enthielt %3$@, was nicht zu ihr passt; jetzt gilt %4$@.</translation>
     </message>
@@ -262,6 +266,14 @@
     <message>
         <source>Inserting %@ characters would make it %@ characters long. Nothing was inserted; the text is as it was.</source>
         <translation>Mit %@ eingefügten Zeichen wäre er %@ Zeichen lang. Es wurde nichts eingefügt; der Text ist, wie er war.</translation>
+    </message>
+    <message>
+        <source>The HTML cannot be read.</source>
+        <translation>Das HTML kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>It is longer or more deeply nested than the program reads. Nothing was inserted; the text is as it was.</source>
+        <translation>Es ist länger oder tiefer verschachtelt, als das Programm liest. Es wurde nichts eingefügt; der Text ist, wie er war.</translation>
     </message>
     <message>
         <source>it is a named pipe (FIFO), not a folder</source>
@@ -525,7 +537,7 @@
     </message>
     <message>
         <source>Show nth-test</source>
-        <translation>Test „jedes n-te Wort“ anzeigen</translation>
+        <translation>Jedes-n-te-Wort-Test anzeigen</translation>
     </message>
     <message>
         <source>Show tagger</source>
@@ -725,7 +737,7 @@
     </message>
     <message>
         <source>key</source>
-        <translation>Lösung</translation>
+        <translation>Lösungsschlüssel</translation>
     </message>
     <message>
         <source>Paragraph</source>
@@ -921,7 +933,7 @@
     </message>
     <message>
         <source>Include key</source>
-        <translation>Lösung anhängen</translation>
+        <translation>Lösungsschlüssel anhängen</translation>
     </message>
     <message>
         <source>Number paragraphs</source>
@@ -1037,11 +1049,11 @@
     </message>
     <message>
         <source>Reload it to see that version? The changes you made here since you last saved will be lost.</source>
-        <translation>Neu laden, um diese Fassung zu sehen? Die Änderungen, die Sie hier seit dem letzten Speichern gemacht haben, gehen dann verloren.</translation>
+        <translation>Möchten Sie es neu laden, um diese Fassung zu sehen? Die Änderungen, die Sie hier seit dem letzten Speichern gemacht haben, gehen dann verloren.</translation>
     </message>
     <message>
         <source>Reload it to see that version?</source>
-        <translation>Neu laden, um diese Fassung zu sehen?</translation>
+        <translation>Möchten Sie es neu laden, um diese Fassung zu sehen?</translation>
     </message>
     <message>
         <source>Reload</source>

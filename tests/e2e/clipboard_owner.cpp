@@ -1,8 +1,9 @@
-// kestro-e2e-clipboard: another X client that owns the CLIPBOARD selection, for the end-to-end
-// paste test. It is what a word processor, a browser or an image viewer is to the program when the
-// user has copied something there.
+// kestro-e2e-clipboard: another X client that owns the CLIPBOARD selection, or reads it, for the
+// end-to-end paste test. It is what a word processor, a browser or an image viewer is to the
+// program when the user has copied something there, or pastes what the program copied.
 //
 //   kestro-e2e-clipboard KIND FILE
+//   kestro-e2e-clipboard read FOLDER
 //
 // KIND says what it offers, made from the UTF-8 text in FILE:
 //   text   the text alone (text/plain);
@@ -15,8 +16,15 @@
 // It prints "owned" on standard output once it owns the selection, then serves it until it is
 // killed (for quit: until it is asked, when it prints "asked" and ends). Exit status 2 for a wrong
 // call, 1 when it cannot own the selection.
+//
+// read asks the selection's owner for every kind of content it offers (a MIME type), one after the
+// other, as an office suite asks when it pastes: each kind's bytes go into FOLDER/1, FOLDER/2, … and a line "KIND
+// BYTES MILLISECONDS" onto standard output. Exit status 0 when every kind came with bytes, 1 when
+// one came without (Qt gives up on an owner that has not answered within five seconds) or nothing
+// is offered.
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -83,14 +91,37 @@ QMimeData *offer(const char *kind, const char *path)
 
 }  // namespace
 
+int read_every_kind(const char *folder)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    // The kinds of content, not the selection protocol's own targets (TARGETS, TIMESTAMP, …).
+    QStringList kinds = data ? data->formats() : QStringList();
+    kinds.removeIf([](const QString &kind) { return !kind.contains(u'/'); });
+    bool whole = !kinds.isEmpty();
+    for (qsizetype n = 0; n < kinds.size(); ++n) {
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray bytes = data->data(kinds[n]);
+        std::printf("%s %lld %lld\n", qPrintable(kinds[n]), qint64(bytes.size()), clock.elapsed());
+        std::fflush(stdout);
+        QFile out(QStringLiteral("%1/%2").arg(QString::fromLocal8Bit(folder)).arg(n + 1));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        whole = whole && !bytes.isEmpty();
+    }
+    return whole ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|markup|image|quit FILE\n");
+        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|markup|image|quit FILE | read FOLDER\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");  // the real X server, whatever the caller's environment says
     QGuiApplication app(argc, argv);
+    if (std::strcmp(argv[1], "read") == 0)
+        return read_every_kind(argv[2]);
     QMimeData *data = offer(argv[1], argv[2]);
     if (!data) {
         std::fprintf(stderr, "kestro-e2e-clipboard: unknown kind %s\n", argv[1]);

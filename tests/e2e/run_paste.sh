@@ -13,11 +13,20 @@
 #      what each paste brought as plain paragraphs, and each mark;
 #   4. the Edit menu is shown with and without a selection, in English and in German;
 #   5. HTML pasted into the preview, as a web page's HTML may name anything: pictures named by
-#      /dev/zero, a named pipe and a file (by its path and by a file: URL), 3,000 nested tables, a
-#      picture of 20000 x 20000 pixels carried in a data: URL, a picture carried in one, and a text
-#      longer than a document holds. After each paste the program runs and its window answers
-#      within a moment (the window manager's ping); a picture shows only when the HTML carries it
-#      (its colour is looked for on the screen); the long text gets the notice.
+#      /dev/zero, a named pipe and a file (by its path and by a file: URL), a picture of 20000 x
+#      20000 pixels carried in a data: URL, a picture carried in one (paste_cases.sh), HTML that
+#      crashed or froze the program (tables thousands deep hidden from a reader that guessed, bold
+#      elements nested in raw text, processing instructions, nested void elements), a text longer
+#      than a document holds, and 10 MB of line breaks, more HTML than is read. After each paste
+#      the program runs and its window answers within a moment (the window manager's ping); a
+#      picture shows only when the HTML carries it (its colour is looked for on the screen); the
+#      long text and the HTML not read get their notices;
+#   6. a copy out of the preview, as an office suite pastes it: HTML naming a file that is a named
+#      pipe (an open of it waits for a writer), and a picture it carries, pasted into the preview,
+#      all selected and copied; another X client reads every kind the copy offers (kestro-e2e-
+#      clipboard read) while the pipe is watched for a reader (pipe_watch.py). Every kind comes,
+#      the office text format with the picture carried, the pipe is never opened, and the window
+#      answers.
 # Screenshots of each step, and the programs' output, go to SHOTS_DIR when one is given.
 #
 # usage: run_paste.sh KESTRO KESTRO_PACKAGE SCREEN_TOOL CLIPBOARD_OWNER [SHOTS_DIR]
@@ -46,9 +55,10 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d /tmp/kestro-paste.XXXXXX)
-xvfb_pid= kestro_pid= owner_pid=
+xvfb_pid= kestro_pid= owner_pid= watcher_pid=
 cleanup() {
   [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null
+  [[ -n $watcher_pid ]] && kill "$watcher_pid" 2>/dev/null
   [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -195,6 +205,28 @@ paste_case() {
   await_saved "$name"
 }
 
+# A paste that must bring a notice, KIND made from the file NAME.txt: none within 15 s fails.
+notice_case() {
+  local name=$1 kind=$2
+  own_clipboard "$name" "$kind" "$work/$name.txt"
+  key ctrl+v
+  for _ in $(seq 150); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ -n $focus && $focus != "$window" ]] && break
+    sleep 0.1
+  done
+  [[ $focus != "$window" ]] || { shot "$name-no-notice"; fail "$name: the paste into the preview showed no notice"; }
+  settled_shot "$name-notice"
+  key Escape
+  # The window takes its keys back by itself: no window manager gives it the focus back here.
+  for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
+    sleep 0.1
+  done
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] || fail "$name: the window did not take the keys back after the notice"
+  alive "$name"
+  release_clipboard
+}
 # ---- 1. The document, and the texts the other program offers.
 printf '%s\n' '{"text": "Anfang."}' >"$work/fixture.json"
 "$package_tool" pack "$work/fixture.json" "$package" || fail "kestro-package could not make the fixture"
@@ -230,25 +262,13 @@ key ctrl+r
 await_change source-again preview-pasted 2000
 paste_case text text keys $'Zeile eins\nZeile zwei\nZeile drei'
 paste_case rich rich keys "Fett und schräg"
-paste_case html html keys ""
+paste_case html html keys "Nur als HTML"
 paste_case image image keys ""
 paste_case menu-paste text paste "Aus dem Menü"
 paste_case menu-plain rich plain "Fett aus dem Menü"
 
 # A text past the longest: the notice, nothing inserted.
-own_clipboard long text "$work/long.txt"
-key ctrl+v
-for _ in $(seq 150); do
-  focus=$(xdotool getwindowfocus 2>/dev/null)
-  [[ -n $focus && $focus != "$window" ]] && break
-  sleep 0.1
-done
-[[ $focus != "$window" ]] || { shot long-no-notice; fail "a paste past the longest text showed no notice"; }
-settled_shot long-notice
-key Return
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back after the notice"
-alive long
-release_clipboard
+notice_case long text
 xdotool type --delay 20 "|long|"
 printf '%s' "|long|" >>"$work/expected.txt"
 await_saved long
@@ -280,17 +300,8 @@ quit_kestro de
 # ---- 5. HTML into the preview.
 png_file=$here/png_file.py
 magenta=ff00ff
-python3 "$png_file" 120 80 "$magenta" >"$work/magenta.png" || fail "no picture made"
-mkfifo "$work/pipe.png"
-printf '<p>Null <img src="/dev/zero"> Ende</p>' >"$work/devzero.txt"
-printf '<p>Rohr <img src="%s"> Ende</p>' "$work/pipe.png" >"$work/pipe.txt"
-printf '<p>Datei <img src="%s"> <img src="file://%s"> Ende</p>' "$work/magenta.png" "$work/magenta.png" \
-  >"$work/file.txt"
-{ printf '%.0s<table><tr><td>' $(seq 3000); printf 'Tief'; } >"$work/tables.txt"
-{ printf '<p>Riesig <img src="'; python3 "$png_file" 20000 20000 "$magenta" --data-url; printf '"> Ende</p>'; } \
-  >"$work/huge.txt" || fail "no picture made"
-{ printf '<p>Eigen <img src="'; python3 "$png_file" 120 80 "$magenta" --data-url; printf '"> Ende</p>'; } \
-  >"$work/inline.txt"
+source "$here/paste_cases.sh"
+make_paste_cases "$work" "$png_file" || fail "the HTML to paste could not be made"
 
 # One paste of the HTML in NAME.txt into the preview; SHOWN: whether the picture's colour must be
 # on the screen after it.
@@ -317,29 +328,20 @@ settled_shot html-source
 key ctrl+r
 await_change html-preview html-source 2000
 key ctrl+End
-preview_paste_case devzero hidden
-preview_paste_case pipe hidden
-preview_paste_case file hidden
-preview_paste_case tables hidden
-preview_paste_case huge hidden
-preview_paste_case inline shown
-
-# A text past the longest: the notice, as in the source. Closed with Escape, the window takes its
-# keys again by itself (no window manager gives it the focus back here): keys held with Alt type
-# nothing into the sheet, Ctrl+R shows the source, and keys held with Alt or Ctrl type nothing into
-# the source either (the text saved is as it was).
-own_clipboard preview-long text "$work/long.txt"
-key ctrl+v
-for _ in $(seq 150); do
-  focus=$(xdotool getwindowfocus 2>/dev/null)
-  [[ -n $focus && $focus != "$window" ]] && break
-  sleep 0.1
+for name in "${paste_fault_cases[@]}"; do
+  [[ $name == breaks ]] || preview_paste_case "$name" hidden
 done
-[[ $focus != "$window" ]] || { shot preview-long-no-notice; fail "a paste into the preview past the longest text showed no notice"; }
-settled_shot preview-long-notice
-key Escape
-alive preview-long
-release_clipboard
+# The picture carried last: it stays on the screen.
+for name in "${paste_picture_cases[@]}"; do
+  if [[ $name == inline ]]; then preview_paste_case "$name" shown; else preview_paste_case "$name" hidden; fi
+done
+
+# A text past the longest: the notice, as in the source. More HTML than is read: its notice.
+cp "$work/long.txt" "$work/preview-long.txt"
+notice_case preview-long text
+notice_case breaks markup
+# After the notices, keys held with Alt type nothing into the sheet, Ctrl+R shows the source, and
+# keys held with Alt or Ctrl type nothing into the source either (the text saved is as it was).
 settled_shot preview-after-notice
 key alt+f alt+v alt+a alt+m
 settled_shot preview-alt-keys
@@ -352,4 +354,39 @@ kill "$kestro_pid"
 wait "$kestro_pid" 2>/dev/null
 kestro_pid=
 
-echo "PASSED: every paste from another program left the program running and brought its text, or nothing, as plain text"
+# ---- 6. A copy out of the preview, every kind read by another program.
+mkfifo "$work/notes.txt"
+{ printf '<p>Bild: <img src="%s"> <img src="' "$work/notes.txt"; python3 "$png_file" 120 80 "$magenta" --data-url
+  printf '"> Ende</p>'; } >"$work/copied.txt"
+start_kestro C.UTF-8 en
+settled_shot copy-source
+key ctrl+r
+await_change copy-preview copy-source 2000
+key ctrl+End
+own_clipboard copied markup "$work/copied.txt"
+key ctrl+v
+sleep 0.5
+release_clipboard
+python3 "$here/pipe_watch.py" "$work/notes.txt" "$work/pipe-readers.log" &
+watcher_pid=$!
+key ctrl+a ctrl+c
+sleep 0.5
+mkdir -p "$work/read"
+timeout 60 "$owner" read "$work/read" >"$work/read.log" 2>&1
+read_status=$?
+kill "$watcher_pid" 2>/dev/null
+wait "$watcher_pid" 2>/dev/null
+alive copy
+"$screen_tool" ping "$window" 10000 || { shot copy-no-answer; fail "copy: the window did not answer within 10 s"; }
+[[ -s $work/pipe-readers.log ]] && fail "copy: the program opened the named pipe a picture named"
+((read_status == 0)) || fail "copy: a kind of the copy did not come (status $read_status): $(cat "$work/read.log")"
+for kind in text/plain text/html text/markdown application/vnd.oasis.opendocument.text; do
+  grep -q "^$kind " "$work/read.log" || fail "copy: the copy offers no $kind: $(cat "$work/read.log")"
+done
+odf=$(awk '$1 == "application/vnd.oasis.opendocument.text" { print NR }' "$work/read.log")
+grep -q 'Pictures/' "$work/read/$odf" || fail "copy: the office text format holds no picture"
+kill "$kestro_pid"
+wait "$kestro_pid" 2>/dev/null
+kestro_pid=
+
+echo "PASSED: every paste from another program left the program running and brought its text, or nothing, as plain text; the copy out of the preview read no file"

@@ -4,23 +4,32 @@ and app/ as they lie in the working tree (files git does not know yet count too)
 
 The floors are the build's own: each kestro_library(NAME DIRS folder... [AS name] LINK library...)
 of lib/CMakeLists.txt and app/CMakeLists.txt names the folders a library holds and the libraries it
-stands on, and the build offers a library the headers of exactly those folders and of the folders of
-every library below it. This check reads those calls and holds every file to the same rule, naming
-each offending include by file and line (a header no source includes yet too):
+stands on, those of the build and those of the system (Qt6::Gui, ICU::uc, PkgConfig::LIBZIP), and
+the build offers a library the headers of exactly those folders and of the folders of every library
+below it. This check reads those calls and holds every file to the same rule, naming each offending
+include by file and line (a header no source includes yet too):
 
-- a file names, in quotes, a header beside it or one of a folder of its own library or of a library
-  below it, and nothing else: the program's core names no widget or window, the exercise's formats
-  no editor, nothing under lib/ a header of the program;
-- by angle brackets, platform code names only Qt, ICU, libplist, libzip, POSIX and standard
-  headers, the DOCX library only ICU, libzip and standard headers;
-- the folders of app/ include each other without a cycle.
+- a file names a header beside it or one of a folder of its own library or of a library below it,
+  and nothing else: the program's core names no widget or window, the exercise's formats no
+  editor, nothing under lib/ a header of the program;
+- a header of the system only where its library, or one below it, links the library that
+  declares it: a Qt header (<QWidget> or <QtWidgets/QWidget>) by the Qt module whose folder holds
+  it, ICU, libplist and libzip by their own names (SYSTEM_HEADERS); the C++ standard library and
+  the C library (POSIX and Linux headers among it) are everyone's. Qt's include folders make every
+  module reachable from any, so only this check keeps the core free of Qt Gui and the platform's
+  foundation of widgets;
+- the folders of lib/ and those of app/ include each other without a cycle.
 
 Prints each offence as FILE:LINE: TEXT and the folders of each cycle, and fails when there is one.
 
-usage: check_layers.py SOURCE_DIR
+usage: check_layers.py [--qt-headers DIR] SOURCE_DIR
+  DIR: Qt's include folder (the one holding QtCore/, QtGui/, ...); without it qtpaths6 or qmake6
+  is asked.
 """
+import functools
 import os
 import re
+import subprocess
 import sys
 from dataclasses import dataclass, field
 
@@ -139,13 +148,105 @@ def includes(top, path):
                 yield number, line.strip(), match.group(1), match.group(2)
 
 
+# What each system library of a LINK list declares, by the start of the headers' names. Qt's
+# modules are found in Qt's include folder instead. A library the build links that is neither here
+# nor a Qt module fails the check, so that a new one is named here with its headers.
+SYSTEM_HEADERS = {
+    "ICU::uc": ("unicode/",),
+    "ICU::i18n": ("unicode/",),
+    "PkgConfig::PLIST": ("plist/",),
+    "PkgConfig::LIBZIP": ("zip.h", "zipconf.h"),
+    "PkgConfig::GUMBO": ("gumbo.h", "tag_enum.h"),
+}
+
+# The C library every program links: ISO C, POSIX and GNU headers, the kernel's, the compiler's
+# intrinsics.
+C_LIBRARY_FOLDERS = ("sys/", "linux/", "asm/", "arpa/", "netinet/")
+C_LIBRARY_HEADERS = frozenset(
+    """assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h locale.h
+    math.h setjmp.h signal.h stdalign.h stdarg.h stdatomic.h stdbool.h stddef.h stdint.h stdio.h
+    stdlib.h stdnoreturn.h string.h tgmath.h threads.h time.h uchar.h wchar.h wctype.h
+    aio.h dirent.h dlfcn.h fcntl.h fnmatch.h glob.h grp.h iconv.h langinfo.h libgen.h monetary.h
+    netdb.h poll.h pthread.h pwd.h regex.h sched.h search.h semaphore.h spawn.h strings.h syslog.h
+    termios.h ucontext.h unistd.h utime.h wordexp.h
+    execinfo.h malloc.h features.h endian.h byteswap.h link.h elf.h mntent.h paths.h
+    emmintrin.h immintrin.h xmmintrin.h pmmintrin.h smmintrin.h tmmintrin.h nmmintrin.h
+    x86intrin.h cpuid.h""".split()
+)
+
+
 def standard_header(header):
-    """A standard C++ header: neither a dot nor a slash."""
-    return "/" not in header and "." not in header
+    """A header of the C++ standard library: a lower-case name without a folder or a suffix."""
+    return re.fullmatch(r"[a-z_]+", header) is not None
 
 
-def quoted_offence(floors, top, path, library, header):
-    """Why the quoted include of HEADER in PATH, a file of LIBRARY, crosses a floor, or None."""
+def c_library_header(header):
+    return header in C_LIBRARY_HEADERS or header.startswith(C_LIBRARY_FOLDERS)
+
+
+def qt_headers_folder(given):
+    """Qt's include folder: GIVEN, or what Qt's own tools say."""
+    if given:
+        return given
+    for tool, flag in (("qtpaths6", "--query"), ("qmake6", "-query")):
+        try:
+            answer = subprocess.run([tool, flag, "QT_INSTALL_HEADERS"], capture_output=True, text=True)
+        except OSError:
+            continue
+        if answer.returncode == 0 and os.path.isdir(answer.stdout.strip()):
+            return answer.stdout.strip()
+    raise BuildError("Qt's include folder is not known: give it with --qt-headers")
+
+
+class SystemHeaders:
+    """Which system library of the build declares a header named by angle brackets."""
+
+    def __init__(self, qt_folder):
+        self.qt_folder = qt_folder
+        self.qt_modules = sorted(
+            name for name in os.listdir(qt_folder)
+            if name.startswith("Qt") and os.path.isdir(os.path.join(qt_folder, name))
+        )
+
+    @functools.lru_cache(maxsize=None)
+    def qt_module(self, header):
+        """The Qt module (QtGui) whose folder holds HEADER, or None."""
+        first = header.split("/")[0]
+        if "/" in header and first in self.qt_modules:
+            return first
+        for module in self.qt_modules:
+            if os.path.isfile(os.path.join(self.qt_folder, module, header)):
+                return module
+        return None
+
+    def libraries_of(self, header):
+        """The LINK names that declare HEADER; None for a header everyone may name."""
+        if standard_header(header) or c_library_header(header):
+            return None
+        module = self.qt_module(header) if header.startswith(("Q", "q")) else None
+        if module:
+            return {"Qt6::" + module[2:]}
+        return {name for name, starts in SYSTEM_HEADERS.items() if header.startswith(starts)}
+
+    def known(self, link):
+        return link in SYSTEM_HEADERS or (
+            link.startswith("Qt6::") and "Qt" + link[len("Qt6::"):] in self.qt_modules
+        )
+
+
+def linked_system_libraries(libraries, name):
+    """The system libraries NAME links, itself or through a library of the build below it."""
+    return {
+        link
+        for lower in reachable(libraries, name)
+        for link in libraries[lower].links
+        if link not in libraries
+    }
+
+
+def own_offence(floors, top, path, library, header):
+    """Why the include of HEADER in PATH, a file of LIBRARY, names a header of the build across a
+    floor, or None."""
     if "/" not in header and os.path.isfile(os.path.join(top, os.path.dirname(path), header)):
         return None  # a header beside it
     if header.endswith(".moc"):
@@ -158,20 +259,15 @@ def quoted_offence(floors, top, path, library, header):
     return f"{library} does not stand on {target}, which holds {folder}"
 
 
-def system_offence(own_header, header):
-    """Why the angle-bracket include of HEADER in the folder included as OWN_HEADER leaves what
-    its library stands on, or None."""
-    if own_header == "paperloom":
-        if header.startswith("unicode/") or header in ("zip.h", "zipconf.h") or standard_header(header):
-            return None
-        return "the DOCX library stands on ICU, libzip and the standard library alone"
-    if own_header.startswith("platform/"):
-        if header.startswith(("Q", "unicode/", "plist/", "sys/")) or header.endswith(".h"):
-            return None
-        if standard_header(header):
-            return None
-        return "platform code stands on Qt, ICU, libplist, libzip and POSIX alone"
-    return None
+def system_offence(system, linked, library, header):
+    """Why the angle-bracket include of HEADER in a file of LIBRARY, which links the system
+    libraries LINKED, names what it does not link, or None."""
+    declaring = system.libraries_of(header)
+    if declaring is None or declaring & linked:
+        return None
+    if not declaring:
+        return f"names a header of no library that {library} links"
+    return f"{library} does not link {' or '.join(sorted(declaring))}"
 
 
 def find_cycles(edges):
@@ -205,10 +301,20 @@ def find_cycles(edges):
     return groups
 
 
-def check(top):
+def unknown_system_libraries(libraries, system):
+    return [
+        f"{name} links {link}, whose headers the layering check does not know (SYSTEM_HEADERS)"
+        for name, library in libraries.items()
+        for link in library.links
+        if link not in libraries and not system.known(link)
+    ]
+
+
+def check(top, qt_folder=None):
     floors = Floors(libraries_of_build(top))
-    offences = []
-    edges = {}  # between the folders of app/
+    system = SystemHeaders(qt_headers_folder(qt_folder))
+    offences = unknown_system_libraries(floors.libraries, system)
+    edges = {}  # between the folders of each area
     for area in AREAS:
         for path in sources(top, area):
             folder = os.path.dirname(path)
@@ -217,28 +323,32 @@ def check(top):
                 if folder != area:  # the program's main() lies in app/ itself, on top of everything
                     offences.append(f"{path}: lies in a folder of no library of the build")
                 continue
-            own_header = floors.header_of_folder[folder]
+            linked = linked_system_libraries(floors.libraries, library)
             for line, text, kind, header in includes(top, path):
-                if kind == '"':
-                    why = quoted_offence(floors, top, path, library, header)
+                if kind == '"' or floors.named(header)[1] is not None:
+                    why = own_offence(floors, top, path, library, header)
                     target = floors.folder_of_header.get(floors.named(header)[0])
-                    if area == "app" and target and target.startswith("app/") and target != folder:
+                    if target and target.startswith(area + "/") and target != folder:
                         edges.setdefault(folder, set()).add(target)
                 else:
-                    why = system_offence(own_header, header)
+                    why = system_offence(system, linked, library, header)
                 if why:
                     offences.append(f"{path}:{line}: {text} ({why})")
     for group in find_cycles(edges):
-        offences.append("the folders of app/ include each other in a cycle:\n  " + "\n  ".join(group))
+        offences.append(f"the folders of {group[0].split('/')[0]}/ include each other in a cycle:\n  " + "\n  ".join(group))
     return offences
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+    arguments = sys.argv[1:]
+    qt_folder = None
+    if arguments[:1] == ["--qt-headers"] and len(arguments) > 1:
+        qt_folder, arguments = arguments[1], arguments[2:]
+    if len(arguments) != 1:
+        print(__doc__.strip().split("usage: ")[-1], file=sys.stderr)
         return 2
     try:
-        offences = check(sys.argv[1])
+        offences = check(arguments[0], qt_folder)
     except (BuildError, OSError) as error:
         print(f"the floors of the build could not be read: {error}")
         return 1

@@ -1,25 +1,48 @@
 #!/usr/bin/env bash
-# Every case of a parameterised test shows as a name (a PrintTo of its type), never as gtest's dump of
-# its bytes: CTest takes what a case prints into the test's name, where a dump says nothing of the
-# case and, holding pointers, changes with every build. Lists the cases of each binary (side by
-# side, without running them) and names those that print as a dump.
+# Every case of a parameterised test shows as a name (a PrintTo of its type), the same in every
+# run: CTest takes what a case prints into the test's name, where a dump of its bytes says nothing
+# of the case, an address changes with every run and an empty name tells the cases apart by their
+# number alone. Lists the cases of each binary twice (side by side, without running them) and names
+# those that print as a dump, print nothing, print an address or print otherwise the second time.
 # usage: case_names_test.sh TEST_BINARY...
 set -uo pipefail
 listings=$(mktemp -d)
 trap 'rm -rf "$listings"' EXIT
 for binary in "$@"; do
-  QT_QPA_PLATFORM=offscreen "$binary" --gtest_list_tests >"$listings/$(basename "$binary")" 2>/dev/null &
+  for run in 1 2; do
+    QT_QPA_PLATFORM=offscreen "$binary" --gtest_list_tests >"$listings/$(basename "$binary").$run" 2>/dev/null &
+  done
 done
 status=0
-for binary in "$@"; do
+for _ in "$@" "$@"; do
   wait -n || { echo "FAIL: a binary did not list its tests"; status=1; }
 done
+
+# The cases of a listing whose printed parameter breaks a rule, one "  Suite.Case: why" a line.
+unnamed_cases() {
+  awk '
+    /^[^ ]/ { suite = $1 }
+    /# GetParam\(\) = / {
+      name = $0; sub(/.*# GetParam\(\) = /, "", name)
+      if (name ~ /^[0-9]+-byte object </) why = "a dump of its bytes"
+      else if (name ~ /^[ \t]*$/) why = "nothing"
+      else if (name ~ /0x[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]/) why = "an address"
+      else next
+      print "  " suite $1 ": prints " why
+    }' "$1"
+}
+
 for binary in "$@"; do
   name=$(basename "$binary")
-  dumped=$(awk '/^[^ ]/ {suite = $1} /GetParam\(\) = [0-9]+-byte object/ {print "  " suite $1}' "$listings/$name")
-  if [[ -n $dumped ]]; then
-    echo "FAIL: $name: cases printed as a dump of their bytes (give the case type a PrintTo):"
-    echo "$dumped"
+  unnamed=$(unnamed_cases "$listings/$name.1")
+  if [[ -n $unnamed ]]; then
+    echo "FAIL: $name: cases without a name of their own (give the case type a PrintTo that names it):"
+    echo "$unnamed"
+    status=1
+  fi
+  if ! changed=$(diff "$listings/$name.1" "$listings/$name.2"); then
+    echo "FAIL: $name: cases named otherwise in a second listing:"
+    grep '^[<>]' <<<"$changed" | sed 's/^/  /'
     status=1
   fi
 done

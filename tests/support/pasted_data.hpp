@@ -1,6 +1,7 @@
 #pragma once
 // What another program offers a paste or a drop: plain text, HTML (with the plain text beside it
-// that a browser offers), and pictures as bytes for a data: URL in that HTML.
+// that a browser offers), and pictures as bytes for a data: URL in that HTML, also pictures whose
+// header claims a size their bytes do not hold; and how deep the tables of what came in nest.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,6 +9,12 @@
 #include <QMimeData>
 #include <QSize>
 #include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
 
 inline QMimeData *with_text(const QString &text)
 {
@@ -39,4 +46,46 @@ inline QByteArray png(const QSize &size, QRgb colour)
 inline QString png_data_url(const QByteArray &bytes)
 {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+inline void put_big_endian(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+}
+
+inline quint32 png_crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header says it is `size` large, the pixels of one of `colour` behind it: what reads
+// the header alone takes it for that size.
+inline QByteArray png_header(const QSize &size, QRgb colour)
+{
+    QByteArray bytes = png(QSize(1, 1), colour);
+    const qsizetype type = bytes.indexOf("IHDR");
+    put_big_endian(bytes, type + 4, quint32(size.width()));
+    put_big_endian(bytes, type + 8, quint32(size.height()));
+    put_big_endian(bytes, type + 4 + 13, png_crc32(QByteArrayView(bytes).sliced(type, 4 + 13)));
+    return bytes;
+}
+
+// How deep tables nest around the paragraphs of `document`.
+inline int table_depth(const QTextDocument &document)
+{
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        int depth = 0;
+        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
+            depth += qobject_cast<QTextTable *>(frame) != nullptr;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
 }

@@ -34,6 +34,13 @@ bool clipboardHasText()
     return data && data->hasText();
 }
 
+// HTML, which a QTextEdit's own paste reads, also without a plain text beside it.
+bool clipboardHasHtml()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasHtml();
+}
+
 QString clipboardText()
 {
     return QGuiApplication::clipboard()->text();
@@ -109,7 +116,8 @@ struct TextFace {
             return hasSelection() && editable();
         case TextAction::Paste:
         case TextAction::PasteAsPlainText:
-            return editable() && (clipboard == ClipboardCheck::AssumeText || clipboardHasText());
+            return editable() &&
+                   (clipboard == ClipboardCheck::AssumeText || clipboardHasText() || (rich && clipboardHasHtml()));
         case TextAction::SelectAll:
             return true;
         case TextAction::None:
@@ -135,7 +143,7 @@ struct TextFace {
         if (!rich || !rich->acceptRichText())
             paste();
         else if (auto *insertion = dynamic_cast<PlainTextInsertion *>(rich))
-            insertion->insertPastedPlainText(clipboardText());
+            insertion->insertPastedPlainText(QGuiApplication::clipboard()->mimeData());
         else
             rich->insertPlainText(clipboardText());
     }

@@ -12,7 +12,8 @@
 // behaviour:
 //   a text widget (QTextEdit, QPlainTextEdit, QLineEdit): "cut:", "copy:", "paste:",
 //     "pasteAsPlainText:", "delete:" (the selection), "selectAll:"; cut, copy and delete need a
-//     selection, cut, delete and the pastes an editable widget, the pastes text on the clipboard.
+//     selection, cut, delete and the pastes an editable widget, the pastes text on the clipboard
+//     (into a QTextEdit, HTML too, whose text its own paste reads).
 //     Both pastes are the widget's own paste (for a text edit, its insertFromMimeData), but for
 //     a widget that takes rich text the plain paste inserts the clipboard's text;
 //   a window: "performClose:", "performMiniaturize:", "performZoom:" (maximized or back);
@@ -26,6 +27,7 @@
 #include <QObject>
 #include <QString>
 
+class QMimeData;
 class QWidget;
 
 namespace platform {
@@ -38,12 +40,13 @@ public:
     virtual bool validateAction(const QString &selector) const = 0;
 };
 
-// A rich text widget whose own insertion checks what comes in (a length limit, say) takes the
-// plain text of Paste and Match Style through it; another rich text widget inserts it as typed.
+// A rich text widget whose own insertion checks what comes in (a length limit, say) takes Paste
+// and Match Style through it, the clipboard's data given (its plain text may be that of its HTML);
+// another rich text widget inserts the clipboard's text as typed.
 class PlainTextInsertion {
 public:
     virtual ~PlainTextInsertion() = default;
-    virtual void insertPastedPlainText(const QString &text) = 0;
+    virtual void insertPastedPlainText(const QMimeData *source) = 0;
 };
 
 // Links `next` after `object` in the chain (a window to its controller, a controller to its

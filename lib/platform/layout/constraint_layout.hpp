@@ -64,7 +64,7 @@ public:
     VisualFormat::Views views() const;
 
     // ---- constraints ----
-    // `holder` is whoever installed the constraint (the view that "holds" it); see heldBy.
+    // `holder` is whoever installed the constraint (the view that "holds" it); see constraintsHeldBy.
     // Returns false when the constraint was dropped.
     bool addConstraint(const LayoutConstraint &constraint, const QObject *holder = nullptr);
     void addConstraints(const QList<LayoutConstraint> &constraints, const QObject *holder = nullptr);

@@ -1,269 +1,503 @@
 #include "pasted_html.hpp"
 
-#include <QList>
-#include <QTextDocumentFragment>
+#include "pasted_html_writer.hpp"
+#include "pasted_text_writer.hpp"
+
+#include <QByteArrayView>
+#include <QSet>
+#include <QUrl>
 #include <algorithm>
+#include <gumbo.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-constexpr qsizetype QUOTED_PER_WEIGHT = 16;
+using Look = PastedContentSink::Look;
+using BlockKind = PastedContentSink::BlockKind;
 
-bool isAsciiLetter(QChar c)
+const GumboVector *childrenOf(const GumboNode *node)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (node->type == GUMBO_NODE_DOCUMENT)
+        return &node->v.document.children;
+    if (node->type == GUMBO_NODE_ELEMENT)
+        return &node->v.element.children;
+    return nullptr;
 }
 
-bool isNameCharacter(QChar c)
+QByteArrayView attribute(const GumboElement &element, const char *name)
 {
-    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u':' || c == u'_' || c == u'.';
+    const GumboAttribute *found = gumbo_get_attribute(&element.attributes, name);
+    return found ? QByteArrayView(found->value) : QByteArrayView();
 }
 
-bool isOneOf(const QString &name, std::initializer_list<const char16_t *> names)
+// The look a style attribute gives: its font-weight, font-style and text-decoration.
+Look styled(Look look, QByteArrayView style)
 {
-    return std::any_of(names.begin(), names.end(), [&name](const char16_t *other) { return name == other; });
+    for (const QByteArrayView declaration : QByteArray::fromRawData(style.data(), style.size()).split(';')) {
+        const qsizetype colon = declaration.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray property = declaration.first(colon).trimmed().toByteArray().toLower();
+        QByteArray value = declaration.sliced(colon + 1).trimmed().toByteArray().toLower();
+        if (value.endsWith("!important"))
+            value = value.chopped(10).trimmed();
+        if (property == "font-weight") {
+            bool number = false;
+            const int weight = value.toInt(&number);
+            look.bold = number ? weight >= 600 : value == "bold" || value == "bolder";
+        } else if (property == "font-style") {
+            look.italic = value.startsWith("italic") || value.startsWith("oblique");
+        } else if (property == "text-decoration" || property == "text-decoration-line") {
+            look.underline = value.contains("underline");
+        }
+    }
+    return look;
 }
 
-// Elements without content: they open nothing.
-bool isVoid(const QString &name)
+Look lookOf(GumboTag tag, Look look)
 {
-    return isOneOf(name, {u"area", u"base", u"br", u"col", u"embed", u"hr", u"img", u"input", u"link", u"meta",
-                          u"param", u"source", u"track", u"wbr"});
+    switch (tag) {
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_STRONG:
+        look.bold = true;
+        break;
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_VAR:
+        look.italic = true;
+        break;
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_INS:
+        look.underline = true;
+        break;
+    default:
+        break;
+    }
+    return look;
 }
 
-// Elements whose text is no markup, read to their end tag.
-bool isRawText(const QString &name)
+// Elements whose content a worksheet does not show.
+bool isLeftOut(GumboTag tag)
 {
-    return isOneOf(name, {u"script", u"style", u"title"});
+    switch (tag) {
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_AUDIO:
+    case GUMBO_TAG_VIDEO:
+    case GUMBO_TAG_CANVAS:
+    case GUMBO_TAG_MAP:
+    case GUMBO_TAG_DATALIST:
+    case GUMBO_TAG_COLGROUP:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_SVG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Elements that stand on lines of their own.
-bool isBlock(const QString &name)
+bool isBlock(GumboTag tag)
 {
-    return isOneOf(name,
-                   {u"p",          u"div",   u"li",     u"tr",         u"table",   u"ul",      u"ol",     u"dl",
-                    u"dt",         u"dd",    u"h1",     u"h2",         u"h3",      u"h4",      u"h5",     u"h6",
-                    u"blockquote", u"pre",   u"hr",     u"address",    u"section", u"article", u"header", u"footer",
-                    u"nav",        u"aside", u"figure", u"figcaption", u"caption"});
+    switch (tag) {
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_OPTGROUP:
+    case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_BODY:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The pieces of HTML in their order: text, the raw text of <script>, <style> and <title>, tags
-// and what is skipped (comments, declarations, processing instructions).
-class HtmlReader {
+bool isPreformatted(GumboTag tag)
+{
+    return tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_LISTING || tag == GUMBO_TAG_XMP || tag == GUMBO_TAG_PLAINTEXT;
+}
+
+int headingOf(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_H1:
+        return 1;
+    case GUMBO_TAG_H2:
+        return 2;
+    case GUMBO_TAG_H3:
+        return 3;
+    case GUMBO_TAG_H4:
+        return 4;
+    case GUMBO_TAG_H5:
+        return 5;
+    case GUMBO_TAG_H6:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+bool isList(GumboTag tag)
+{
+    return tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL || tag == GUMBO_TAG_MENU || tag == GUMBO_TAG_DIR;
+}
+
+// The tree walked in document order with a stack of its own: each element's content goes to the
+// sink in the element's look, inside the structure the bounds let the sink write.
+class Walk {
 public:
-    enum class Kind { Text, RawText, StartTag, EndTag, Skipped, Done };
-    struct Piece {
-        Kind kind = Kind::Done;
-        QStringView source;  // the piece as it stands in the HTML
-        QString name;        // a tag's, in lower case
-        bool selfClosing = false;
-        qsizetype quoted = 0;  // of the source, the characters of quoted attribute values
+    Walk(PastedContentSink &sink, int maxTableDepth, int maxListDepth, bool pictures)
+        : sink_(sink), maxTableDepth_(maxTableDepth), maxListDepth_(maxListDepth), pictures_(pictures)
+    {
+    }
+
+    void run(const GumboNode *document)
+    {
+        Frame top;
+        top.node = document;
+        frames_.push_back(top);
+        while (!frames_.empty() && !sink_.abandoned()) {
+            Frame &top = frames_.back();
+            const GumboVector *children = childrenOf(top.node);
+            if (children && top.next < children->length)
+                visit(static_cast<const GumboNode *>(children->data[top.next++]));
+            else
+                leave();
+        }
+        sink_.finish();
+    }
+
+private:
+    // What an element is in what is written, and so what its end writes. The structural ones are
+    // tables, rows and cells (flat ones: written as lines) and lists and their items.
+    enum class Role { Through, Block, List, Item, Table, Row, Cell, Caption, FlatTable, FlatRow };
+    struct Frame {
+        const GumboNode *node = nullptr;
+        unsigned next = 0;  // the next child to visit
+        Role role = Role::Through;
+        Look look;
+        BlockKind kind;  // of the blocks its content opens
+        bool preformatted = false;
+        bool header = false;        // of a cell: a header cell
+        int cells = 0;              // of a row: the cells written
+        bool lastCellOpen = false;  // of a row: its last cell takes the cells past kMaxColumns
+        bool lastCellHeader = false;
     };
 
-    explicit HtmlReader(QStringView html) : html_(html) {}
+    static bool isStructure(Role role) { return role != Role::Through && role != Role::Block; }
 
-    Piece next()
+    // The innermost structure around the content; Through at the top.
+    Role around() const { return structure_.empty() ? Role::Through : frames_[structure_.back()].role; }
+    Frame &aroundFrame() { return frames_[structure_.back()]; }
+
+    void visit(const GumboNode *node)
     {
-        if (at_ >= html_.size())
-            return {};
-        if (!rawTextOf_.isEmpty())
-            return rawText();
-        if (html_[at_] != u'<')
-            return upTo(html_.indexOf(u'<', at_), Kind::Text);
-        if (html_.sliced(at_).startsWith(u"<!--")) {
-            const qsizetype end = html_.indexOf(u"-->", at_ + 4);
-            return upTo(end < 0 ? end : end + 3, Kind::Skipped);
+        const Frame &parent = frames_.back();
+        switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE:
+            buffer_ = QString::fromUtf8(node->v.text.text);
+            sink_.text(buffer_, parent.look, parent.preformatted);
+            break;
+        case GUMBO_NODE_ELEMENT:
+            enter(node);
+            break;
+        default:
+            break;  // comments, templates
         }
-        const QChar second = at_ + 1 < html_.size() ? html_[at_ + 1] : QChar();
-        if (second == u'!' || second == u'?')
-            return upToTagEnd(at_ + 2, Kind::Skipped);
-        const bool end = second == u'/';
-        const qsizetype nameStart = at_ + (end ? 2 : 1);
-        if (nameStart >= html_.size() || !isAsciiLetter(html_[nameStart]))
-            return upTo(at_ + 1, Kind::Text);  // a "<" of the text
-        qsizetype nameEnd = nameStart;
-        while (nameEnd < html_.size() && isNameCharacter(html_[nameEnd]))
-            ++nameEnd;
-        const QString name = html_.sliced(nameStart, nameEnd - nameStart).toString().toLower();
-        Piece tag = upToTagEnd(nameEnd, end ? Kind::EndTag : Kind::StartTag);
-        tag.name = name;
-        tag.selfClosing = !end && tag.source.size() > 1 && tag.source.endsWith(u"/>");
-        if (tag.kind == Kind::StartTag && !tag.selfClosing && isRawText(name))
-            rawTextOf_ = name;
-        return tag;
     }
 
-private:
-    // The piece from here to `end` (the end of the HTML for a negative one).
-    Piece upTo(qsizetype end, Kind kind)
+    void enter(const GumboNode *node)
     {
-        if (end < 0)
-            end = html_.size();
-        Piece piece;
-        piece.kind = kind;
-        piece.source = html_.sliced(at_, end - at_);
-        at_ = end;
-        return piece;
+        const GumboElement &element = node->v.element;
+        if (element.tag_namespace == GUMBO_NAMESPACE_SVG || isLeftOut(element.tag) ||
+            gumbo_get_attribute(&element.attributes, "hidden"))
+            return;
+        Frame frame = frames_.back();
+        frame.node = node;
+        frame.next = 0;
+        frame.role = Role::Through;
+        frame.look = lookOf(element.tag, frame.look);
+        frame.cells = 0;
+        frame.lastCellOpen = false;
+        if (const QByteArrayView style = attribute(element, "style"); !style.isEmpty())
+            frame.look = styled(frame.look, style);
+        if (element.tag_namespace == GUMBO_NAMESPACE_HTML && !place(element.tag, frame))
+            return;
+        frames_.push_back(frame);
+        if (isStructure(frame.role))
+            structure_.push_back(frames_.size() - 1);
     }
 
-    // The piece from here to the ">" that ends a tag, reading on from `from`: a ">" inside a
-    // quoted attribute value does not end it.
-    Piece upToTagEnd(qsizetype from, Kind kind)
+    // Writes what the element begins with and gives its frame its role; false for an element
+    // without content (a line break, a picture), which needs no frame.
+    bool place(GumboTag tag, Frame &frame)
     {
-        QChar quote;
-        qsizetype quoted = 0;
-        qsizetype i = from;
-        for (; i < html_.size(); ++i) {
-            const QChar c = html_[i];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-                else
-                    ++quoted;
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'>') {
-                break;
-            }
+        switch (tag) {
+        case GUMBO_TAG_BR:
+            sink_.lineBreak();
+            return false;
+        case GUMBO_TAG_IMG:
+        case GUMBO_TAG_IMAGE:
+            picture(frame.node->v.element);
+            return false;
+        case GUMBO_TAG_HR:
+            sink_.boundary(frame.kind);
+            return false;
+        case GUMBO_TAG_LI:
+            item(frame);
+            return true;
+        case GUMBO_TAG_TABLE:
+            table(frame);
+            return true;
+        case GUMBO_TAG_TR:
+            row(frame);
+            return true;
+        case GUMBO_TAG_CAPTION:
+            caption(frame);
+            return true;
+        case GUMBO_TAG_TD:
+        case GUMBO_TAG_TH:
+            cell(tag == GUMBO_TAG_TH, frame);
+            return true;
+        default:
+            break;
         }
-        Piece piece = upTo(i < html_.size() ? i + 1 : -1, kind);
-        piece.quoted = quoted;
-        return piece;
+        if (isList(tag)) {
+            list(tag == GUMBO_TAG_OL, frame);
+        } else if (headingOf(tag) || isPreformatted(tag) || isBlock(tag)) {
+            frame.kind = BlockKind{headingOf(tag), isPreformatted(tag)};
+            frame.preformatted = frame.preformatted || isPreformatted(tag);
+            block(frame);
+        }
+        return true;
     }
 
-    Piece rawText()
+    void block(Frame &frame)
     {
-        const qsizetype end = html_.indexOf(QStringLiteral("</") + rawTextOf_, at_, Qt::CaseInsensitive);
-        rawTextOf_.clear();
-        return upTo(end, Kind::RawText);
+        frame.role = Role::Block;
+        sink_.boundary(frame.kind);
     }
 
-    QStringView html_;
-    qsizetype at_ = 0;
-    QString rawTextOf_;  // the element whose raw text comes next
-};
-
-// The elements open at a point of the HTML, innermost last, and how many of them are tables.
-class OpenElements {
-public:
-    int depth() const { return int(names_.size()); }
-    int tables() const { return tables_; }
-
-    void open(const QString &name)
+    void list(bool ordered, Frame &frame)
     {
-        closeOmittedEnd(name);
-        names_.append(name);
-        if (name == u"table")
-            ++tables_;
-    }
-
-    // Closes the innermost element of the name and those inside it; nothing when none is open.
-    void close(const QString &name)
-    {
-        for (qsizetype i = names_.size() - 1; i >= 0; --i) {
-            if (names_[i] != name)
-                continue;
-            while (names_.size() > i)
-                pop();
+        const Role outside = around();
+        if (listDepth_ >= maxListDepth_ || outside == Role::Table || outside == Role::Row) {
+            block(frame);
             return;
         }
+        frame.role = Role::List;
+        ++listDepth_;
+        sink_.beginList(ordered);
     }
 
-private:
-    // An element whose end tag may be left out ends where another of its kind begins.
-    void closeOmittedEnd(const QString &name)
+    void item(Frame &frame)
     {
-        if (names_.isEmpty())
+        if (around() != Role::List) {
+            block(frame);
             return;
-        const QString &last = names_.last();
-        const bool cell = isOneOf(name, {u"td", u"th"}) && isOneOf(last, {u"td", u"th"});
-        const bool term = isOneOf(name, {u"dt", u"dd"}) && isOneOf(last, {u"dt", u"dd"});
-        const bool same = isOneOf(name, {u"p", u"li", u"tr", u"option"}) && last == name;
-        if (cell || term || same)
-            pop();
+        }
+        frame.role = Role::Item;
+        sink_.beginItem();
     }
 
-    void pop()
+    void table(Frame &frame)
     {
-        if (names_.takeLast() == u"table")
-            --tables_;
+        const Role outside = around();
+        if (tableDepth_ >= maxTableDepth_ ||
+            (outside != Role::Through && outside != Role::Cell && outside != Role::Caption)) {
+            block(frame);
+            frame.role = Role::FlatTable;
+            return;
+        }
+        frame.role = Role::Table;
+        ++tableDepth_;
+        sink_.beginTable();
     }
 
-    QList<QString> names_;
-    int tables_ = 0;
+    void row(Frame &frame)
+    {
+        if (around() != Role::Table) {
+            block(frame);
+            frame.role = Role::FlatRow;
+            return;
+        }
+        frame.role = Role::Row;
+        sink_.beginRow();
+    }
+
+    // A table's caption, a row of one cell above its rows.
+    void caption(Frame &frame)
+    {
+        if (around() != Role::Table) {
+            block(frame);
+            return;
+        }
+        frame.role = Role::Caption;
+        sink_.beginRow();
+        sink_.beginCell(false);
+    }
+
+    void cell(bool header, Frame &frame)
+    {
+        if (around() != Role::Row || aroundFrame().cells >= PastedHtml::kMaxColumns) {
+            sink_.separator();
+            return;
+        }
+        Frame &row = aroundFrame();
+        ++row.cells;
+        row.lastCellHeader = header;
+        frame.role = Role::Cell;
+        frame.header = header;
+        sink_.beginCell(header);
+    }
+
+    void leave()
+    {
+        const Frame frame = frames_.back();
+        frames_.pop_back();
+        if (isStructure(frame.role))
+            structure_.pop_back();
+        const BlockKind outside = frames_.empty() ? BlockKind() : frames_.back().kind;
+        switch (frame.role) {
+        case Role::Through:
+            break;
+        case Role::Block:
+        case Role::FlatTable:
+        case Role::FlatRow:
+            sink_.boundary(outside);
+            break;
+        case Role::List:
+            --listDepth_;
+            sink_.endList();
+            break;
+        case Role::Item:
+            sink_.endItem();
+            break;
+        case Role::Table:
+            --tableDepth_;
+            sink_.endTable();
+            break;
+        case Role::Row:
+            if (frame.lastCellOpen)
+                sink_.endCell(frame.lastCellHeader);
+            sink_.endRow();
+            break;
+        case Role::Caption:
+            sink_.endCell(false);
+            sink_.endRow();
+            break;
+        case Role::Cell:
+            // The row's last cell stays open for the cells past the bound.
+            if (aroundFrame().cells >= PastedHtml::kMaxColumns)
+                aroundFrame().lastCellOpen = true;
+            else
+                sink_.endCell(frame.header);
+            break;
+        }
+    }
+
+    void picture(const GumboElement &element)
+    {
+        if (!pictures_)
+            return;
+        const QString source = QString::fromUtf8(attribute(element, "src")).trimmed();
+        if (!source.isEmpty())
+            sink_.picture(admits(source) ? source : SealedTextDocument::placeholderUrl());
+    }
+
+    // Whether the picture of `source` is carried in it and within the bounds.
+    bool admits(const QString &source)
+    {
+        if (!source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return false;
+        if (pictures_seen_.contains(source))
+            return true;
+        const QSize size = SealedTextDocument::inlineImageSize(QUrl(source));
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        if (pixels == 0 || pixels > SealedTextDocument::kMaxImagePixels ||
+            pixels > PastedHtml::kMaxPicturePixels - pixels_)
+            return false;
+        pixels_ += pixels;
+        pictures_seen_.insert(source);
+        return true;
+    }
+
+    PastedContentSink &sink_;
+    const int maxTableDepth_;
+    const int maxListDepth_;
+    const bool pictures_;
+    std::vector<Frame> frames_;
+    std::vector<std::size_t> structure_;  // the frames of structure, innermost last
+    int tableDepth_ = 0;
+    int listDepth_ = 0;
+    QString buffer_;
+    QSet<QString> pictures_seen_;
+    qint64 pixels_ = 0;
 };
 
 }  // namespace
 
-PastedHtml::Measure PastedHtml::measure(QStringView html)
+PastedHtml::PastedHtml(QStringView html) : tree_(html.toUtf8()) {}
+
+PastedHtml::Rewritten PastedHtml::html(qsizetype maxLength, int tablesAround) const
 {
-    Measure measure;
-    OpenElements open;
-    HtmlReader reader(html);
-    // Each piece weighs its length, a quoted attribute value's characters a QUOTED_PER_WEIGHT-th,
-    // doubled for each table around it; past the bound it stops.
-    const auto add = [&measure](qsizetype length, int tables) {
-        if (tables >= 62 || length > ((kMaxWeight - measure.weight) >> tables))
-            measure.weight = kMaxWeight + 1;
-        else
-            measure.weight += length << tables;
-    };
-    for (HtmlReader::Piece piece = reader.next();
-         piece.kind != HtmlReader::Kind::Done && measure.weight <= kMaxWeight && measure.depth <= kMaxDepth;
-         piece = reader.next()) {
-        const qsizetype quotedWeight = (piece.quoted + QUOTED_PER_WEIGHT - 1) / QUOTED_PER_WEIGHT;
-        add(piece.source.size() - piece.quoted + quotedWeight, open.tables());
-        if (piece.kind == HtmlReader::Kind::StartTag && !piece.selfClosing && !isVoid(piece.name)) {
-            open.open(piece.name);
-            measure.depth = std::max(measure.depth, open.depth());
-        } else if (piece.kind == HtmlReader::Kind::EndTag) {
-            open.close(piece.name);
-        }
-    }
-    return measure;
+    if (!isReadable())
+        return {};
+    PastedHtmlWriter sink(maxLength);
+    Walk(sink, std::max(0, kMaxTableDepth - tablesAround), kMaxListDepth, true).run(tree_.document());
+    if (sink.abandoned())
+        return {Outcome::TooManyElements, {}, sink.length()};
+    if (sink.full())
+        return {Outcome::TooLong, {}, sink.length()};
+    return {Outcome::Written, sink.take(), sink.length()};
 }
 
-bool PastedHtml::importable(QStringView html)
+PastedHtml::Rewritten PastedHtml::text(qsizetype maxLength) const
 {
-    const Measure measured = measure(html);
-    return measured.weight <= kMaxWeight && measured.depth <= kMaxDepth;
-}
-
-QString PastedHtml::plainText(QStringView html)
-{
-    // The text as it stands in the HTML, entities and all, with a <br> for each line break: HTML
-    // without nesting, which Qt imports in one pass and turns into characters. The break between
-    // two blocks, and the blank between two cells, go in only once text follows them.
-    QString flat;
-    flat.reserve(html.size());
-    bool atLineStart = true;
-    QString pending;  // what goes before the next text
-    HtmlReader reader(html);
-    for (HtmlReader::Piece piece = reader.next(); piece.kind != HtmlReader::Kind::Done; piece = reader.next()) {
-        const bool start = piece.kind == HtmlReader::Kind::StartTag;
-        if (piece.kind == HtmlReader::Kind::Text) {
-            const bool blank = piece.source.trimmed().isEmpty();
-            if (blank && (atLineStart || !pending.isEmpty()))
-                continue;
-            if (!blank) {
-                flat += pending;
-                pending.clear();
-                atLineStart = false;
-            }
-            flat += piece.source.toString().replace(u'<', QStringLiteral("&lt;"));  // a "<" of the text
-        } else if (start && piece.name == u"br") {
-            flat += u"<br>";
-            pending.clear();
-            atLineStart = true;
-        } else if (start && isOneOf(piece.name, {u"td", u"th"}) && !atLineStart && pending.isEmpty()) {
-            pending = QStringLiteral(" ");
-        } else if ((start || piece.kind == HtmlReader::Kind::EndTag) && isBlock(piece.name) && !atLineStart) {
-            pending = QStringLiteral("<br>");
-            atLineStart = true;
-        }
-    }
-    return QTextDocumentFragment::fromHtml(flat).toPlainText();
+    if (!isReadable())
+        return {};
+    PastedTextWriter sink(maxLength);
+    Walk(sink, 0, 0, false).run(tree_.document());
+    if (sink.full())
+        return {Outcome::TooLong, {}, sink.length()};
+    return {Outcome::Written, sink.take(), sink.length()};
 }
 
 }  // namespace platform

@@ -1,24 +1,32 @@
 #pragma once
-// HTML that comes from another program (a paste, a drop), looked at before Qt's rich-text import
-// takes it.
+// HTML that comes from another program (a paste, a drop), read by an HTML parser (HtmlTree) and
+// written anew: what Qt's rich-text import is given is HTML of our own, never the other
+// program's, and it holds only what a worksheet shows:
+//  - paragraphs, headings, line breaks, preformatted text (its white space kept);
+//  - bold, italic and underline, from the elements that mean them (b, strong, i, em, u, …) and
+//    from a style attribute's font-weight, font-style and text-decoration;
+//  - lists, kMaxListDepth deep; tables, kMaxTableDepth deep counted from the place the HTML goes
+//    into, at most kMaxColumns cells a row (the cells past them go into the last one);
+//  - pictures carried in data: URLs, each at most SealedTextDocument::kMaxImagePixels and all of
+//    them kMaxPicturePixels; any other picture is written as the placeholder's data: URL, so no
+//    picture of the text names a file, a device or an address.
+// Scripts, styles, the head, forms' controls, frames and embedded objects are left out; any
+// other element is read through to its text. A list or table deeper than its bound is written
+// as lines (a row's cells side by side, a blank between them), and inline elements never nest in
+// what is written, so what Qt imports is a few elements deep whatever the HTML's depth.
 //
-// What the import and the layout after it cost grows faster than the HTML: every element looks at
-// the elements around it, so the import grows with the square of the nesting depth (3,000 nested
-// <b> take half a second, 30,000 half a minute), and a table lays out what it holds again for each
-// table around it, about twice the work per level (a page of text in 8 nested tables takes
-// seconds, in 20 a minute; 3,000 of them overflow the stack). An attribute's value costs far less
-// than text: a picture's data: URL of 1.6 MB is read in 20 ms, style sheets in attributes in a
-// tenth of text's time. `measure` reads the HTML once, without building a tree: its weight, each
-// character counted 2^n times inside n nested tables (a character of an attribute's value a 16th),
-// and the depth of its elements. HTML whose weight or depth is beyond the bounds is not imported
-// (`importable`); what is pasted then is its plain text (`plainText`, when the other program
-// offers none of its own).
+// Every bound is applied while writing: the text is written up to maxLength characters and only
+// counted past them (TooLong, with the length it would have had, as Qt counts it: a character
+// for each paragraph break, line break, picture and table cell); more than kMaxElements
+// elements are not written at all (TooManyElements: the caller takes the plain text instead).
+// The work is one walk of the tree, without recursion, and what is written is never longer than
+// a fixed multiple of the text.
 //
-// The reading knows start tags, end tags, comments, declarations and the raw text of <script>,
-// <style> and <title>. An end tag closes the nearest open element of its name and those inside
-// it; elements that have no content (br, img, …) or end in "/>" open nothing; a <p>, <li>, <td>,
-// <tr>, <dt>, <dd> or <option> closes one of its kind that is still open right before it. Any
-// other HTML that leaves elements open counts them as nested, which errs on the safe side.
+// The plain text (text) is the text of the same walk: paragraphs, list items and table rows on
+// lines of their own, a row's cells side by side, a blank between them, no-break spaces as blanks.
+
+#include "html_tree.hpp"
+#include "sealed_text_document.hpp"
 
 #include <QString>
 #include <QStringView>
@@ -27,22 +35,31 @@ namespace platform {
 
 class PastedHtml {
 public:
-    // About the work of a page of formatted text; Qt imports and lays out HTML of this weight in
-    // well under a second.
-    static constexpr qsizetype kMaxWeight = qsizetype(1) << 18;
-    static constexpr int kMaxDepth = 200;
+    static constexpr int kMaxTableDepth = 2;
+    static constexpr int kMaxListDepth = 3;
+    static constexpr int kMaxColumns = 16;
+    static constexpr qsizetype kMaxElements = 20000;
+    static constexpr qint64 kMaxPicturePixels = 4 * SealedTextDocument::kMaxImagePixels;
 
-    struct Measure {
-        qsizetype weight = 0;
-        int depth = 0;  // the deepest nesting of elements
+    enum class Outcome { Written, TooLong, TooManyElements };
+    struct Rewritten {
+        Outcome outcome = Outcome::Written;
+        QString content;       // the HTML or text; empty unless written
+        qsizetype length = 0;  // of the whole text, also past the longest asked for
     };
-    // Stops as soon as a bound is passed: what it gives then is only past that bound.
-    static Measure measure(QStringView html);
-    static bool importable(QStringView html);
-    // The text of the HTML without its markup, as Qt's import would give its characters: entities
-    // resolved, white space folded, a line break for each <br> and between block elements (each
-    // cell of a table after a blank); the raw text of <script>, <style> and <title> left out.
-    static QString plainText(QStringView html);
+
+    // Parses the HTML (HtmlTree's bounds).
+    explicit PastedHtml(QStringView html);
+
+    // Whether the HTML was read; HTML too long or too costly to parse is not.
+    bool isReadable() const { return tree_.read(); }
+    // The HTML to import, for a place inside `tablesAround` tables.
+    Rewritten html(qsizetype maxLength, int tablesAround = 0) const;
+    // The plain text; never TooManyElements.
+    Rewritten text(qsizetype maxLength) const;
+
+private:
+    HtmlTree tree_;
 };
 
 }  // namespace platform

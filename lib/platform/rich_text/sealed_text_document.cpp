@@ -6,6 +6,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QThread>
 #include <QUrl>
 #include <optional>
@@ -29,26 +34,125 @@ std::optional<QByteArray> dataUrlPayload(const QUrl &url)
     return payload;
 }
 
+// The picture a data: URL carries, to be read; nothing to read for another URL.
+struct InlinePicture {
+    explicit InlinePicture(const QUrl &name)
+    {
+        if (const std::optional<QByteArray> payload = dataUrlPayload(name))
+            buffer.setData(*payload);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    InlinePicture(const InlinePicture &) = delete;
+    InlinePicture &operator=(const InlinePicture &) = delete;
+
+    // From the header; an empty size when there is no picture.
+    QSize size()
+    {
+        const QSize header = reader.size();
+        return header.isValid() && !header.isEmpty() ? header : QSize();
+    }
+
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+// The names of the pictures in `document`'s text.
+QSet<QString> pictureNames(const QTextDocument &document)
+{
+    QSet<QString> names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                names.insert(format.toImageFormat().name());
+        }
+    }
+    return names;
+}
+
+// A copy that begins where a paragraph begins shows that paragraph as the original does. Qt's
+// fragment takes a paragraph's formats along with its text, so an empty first paragraph (a line
+// break typed at the top, a first line deleted) would show in the default alignment and height.
+void keepFirstParagraphLooks(const QTextCursor &selection, QTextDocument &copy)
+{
+    const QTextBlock first = selection.document()->findBlock(selection.selectionStart());
+    if (first.position() != selection.selectionStart())
+        return;
+    QTextCursor start(&copy);
+    start.setBlockFormat(first.blockFormat());
+    start.setBlockCharFormat(first.charFormat());
+}
+
 }  // namespace
 
 SealedTextDocument::SealedTextDocument(QObject *parent) : QTextDocument(parent) {}
 
 QImage SealedTextDocument::inlineImage(const QUrl &name, const QSize &box)
 {
-    const std::optional<QByteArray> payload = dataUrlPayload(name);
-    if (!payload)
-        return {};
-    QBuffer buffer;
-    buffer.setData(*payload);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    InlinePicture picture(name);
     // The size from the picture's header, before a single pixel is decoded.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxImagePixels)
+    const QSize size = picture.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxImagePixels)
         return {};
     if (size.width() > box.width() || size.height() > box.height())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+        picture.reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return picture.reader.read();
+}
+
+QSize SealedTextDocument::inlineImageSize(const QUrl &name)
+{
+    return InlinePicture(name).size();
+}
+
+const QString &SealedTextDocument::placeholderUrl()
+{
+    static const QString url = [] {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        placeholder().save(&png, "PNG");
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.data().toBase64());
+    }();
+    return url;
+}
+
+std::unique_ptr<SealedTextDocument> SealedTextDocument::copyOf(const QTextCursor &selection)
+{
+    auto copy = std::make_unique<SealedTextDocument>();
+    const QTextDocument *source = selection.document();
+    if (!source)
+        return copy;
+    copy->setUndoRedoEnabled(false);
+    copy->setDefaultFont(source->defaultFont());
+    copy->setDefaultTextOption(source->defaultTextOption());
+    copy->setDefaultStyleSheet(source->defaultStyleSheet());
+    copy->setIndentWidth(source->indentWidth());
+    copy->setPageSize(source->pageSize());
+    copy->rootFrame()->setFrameFormat(source->rootFrame()->frameFormat());
+    const auto *sealed = qobject_cast<const SealedTextDocument *>(source);
+    if (sealed)
+        copy->setImageBox(sealed->imageBox());
+    if (selection.hasSelection()) {
+        QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(selection));
+        keepFirstParagraphLooks(selection, *copy);
+    }
+    // The pictures the original has decoded come along; the original is asked only when it is
+    // sealed itself, and the copy answers every other name as the original would.
+    if (sealed) {
+        for (const QString &name : pictureNames(*copy)) {
+            const QUrl url(name);
+            copy->addResource(ImageResource, url, sealed->resource(ImageResource, url));
+        }
+    }
+    return copy;
+}
+
+std::unique_ptr<SealedTextDocument> SealedTextDocument::copyOf(const QTextDocument &document)
+{
+    // Selecting changes nothing of the document.
+    QTextCursor all(const_cast<QTextDocument *>(&document));
+    all.select(QTextCursor::Document);
+    return copyOf(all);
 }
 
 QImage SealedTextDocument::placeholder()

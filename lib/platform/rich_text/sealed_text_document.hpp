@@ -13,9 +13,17 @@
 //    read) is a small placeholder, a real picture, so that nothing goes on to look for the name;
 //  - every other resource is empty.
 // Each answer is kept (addResource), so each name is decoded once.
+//
+// What leaves such a document (a copy, a print) leaves as a copy of the same kind (copyOf), which
+// takes along the pictures the original has decoded and answers every other name in the same way:
+// a copy made as a plain QTextDocument would read the files its text names the moment a writer
+// or a layout asks for them.
 
 #include <QSize>
 #include <QTextDocument>
+#include <memory>
+
+class QTextCursor;
 
 namespace platform {
 
@@ -34,8 +42,20 @@ public:
 
     // The picture a data: URL carries, within the bounds above; a null image for anything else.
     static QImage inlineImage(const QUrl &name, const QSize &box);
-    // What a picture that is not given shows.
+    // The size of the picture a data: URL carries, read from its header alone; an empty size for
+    // anything that is not one.
+    static QSize inlineImageSize(const QUrl &name);
+    // What a picture that is not given shows, and the same as a data: URL, which carries it.
     static QImage placeholder();
+    static const QString &placeholderUrl();
+
+    // A sealed document holding the selection of `selection` (all of `document`), with the
+    // document's default font, margin, text options and page size, the looks of the paragraph the
+    // selection begins with when it begins where that paragraph does (an empty one too), and the
+    // pictures the document has decoded when it is sealed itself (it is never asked for anything
+    // when it is not).
+    static std::unique_ptr<SealedTextDocument> copyOf(const QTextCursor &selection);
+    static std::unique_ptr<SealedTextDocument> copyOf(const QTextDocument &document);
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

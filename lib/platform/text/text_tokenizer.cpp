@@ -1,6 +1,6 @@
 #include "platform/text/text_tokenizer.hpp"
 
-#include "platform/text/word_hash.hpp"
+#include "platform/text/word_edges.hpp"
 
 #include <QHash>
 #include <memory>
@@ -56,75 +56,6 @@ bool isHyphen(QChar c)
 bool isJoinable(TextTokenizer::Kind kind)
 {
     return kind == TextTokenizer::Kind::Word || kind == TextTokenizer::Kind::Number;
-}
-
-const WordSet &abbreviations(const QString &language)
-{
-    static const WordSet german = {
-        QStringLiteral("z"),    QStringLiteral("B"),    QStringLiteral("bzw"),  QStringLiteral("ca"),
-        QStringLiteral("Dr"),   QStringLiteral("Prof"), QStringLiteral("Nr"),   QStringLiteral("St"),
-        QStringLiteral("usw"),  QStringLiteral("vgl"),  QStringLiteral("ggf"),  QStringLiteral("evtl"),
-        QStringLiteral("inkl"), QStringLiteral("bzgl"), QStringLiteral("u"),    QStringLiteral("a"),
-        QStringLiteral("Hr"),   QStringLiteral("Fr"),   QStringLiteral("Hrn"),  QStringLiteral("Mio"),
-        QStringLiteral("Mrd"),  QStringLiteral("Abs"),  QStringLiteral("Art"),  QStringLiteral("Jh"),
-        QStringLiteral("Jhd"),  QStringLiteral("geb"),  QStringLiteral("gest"), QStringLiteral("sog"),
-        QStringLiteral("v"),    QStringLiteral("d"),    QStringLiteral("h"),    QStringLiteral("o"),
-        QStringLiteral("ä"),    QStringLiteral("Str"),  QStringLiteral("Tel"),  QStringLiteral("Bd"),
-        QStringLiteral("Hrsg"), QStringLiteral("bspw"), QStringLiteral("zB"),   QStringLiteral("dh"),
-        QStringLiteral("ua"),   QStringLiteral("insb"), QStringLiteral("Kap"),  QStringLiteral("Abb"),
-        QStringLiteral("S"),    QStringLiteral("max"),  QStringLiteral("min"),  QStringLiteral("Std"),
-        QStringLiteral("allg"), QStringLiteral("bes"),  QStringLiteral("gem"),  QStringLiteral("lt"),
-        QStringLiteral("sen"),  QStringLiteral("jun"),  QStringLiteral("Mag"),  QStringLiteral("Dipl"),
-        QStringLiteral("Ing"),  QStringLiteral("Tsd"),  QStringLiteral("Okt"),  QStringLiteral("Sept"),
-        QStringLiteral("Jan"),  QStringLiteral("Feb"),  QStringLiteral("Aug"),  QStringLiteral("Dez"),
-        QStringLiteral("Nov"),  QStringLiteral("Mo"),   QStringLiteral("Di"),   QStringLiteral("Mi"),
-        QStringLiteral("Do"),   QStringLiteral("Fr"),   QStringLiteral("Sa"),   QStringLiteral("So"),
-    };
-    static const WordSet english = {
-        QStringLiteral("Mr"),     QStringLiteral("Mrs"),  QStringLiteral("Ms"),   QStringLiteral("Dr"),
-        QStringLiteral("Prof"),   QStringLiteral("St"),   QStringLiteral("Jr"),   QStringLiteral("Sr"),
-        QStringLiteral("vs"),     QStringLiteral("e.g"),  QStringLiteral("i.e"),  QStringLiteral("No"),
-        QStringLiteral("Nos"),    QStringLiteral("Ltd"),  QStringLiteral("Co"),   QStringLiteral("Mt"),
-        QStringLiteral("Gen"),    QStringLiteral("Sen"),  QStringLiteral("Rep"),  QStringLiteral("Gov"),
-        QStringLiteral("Lt"),     QStringLiteral("Col"),  QStringLiteral("Capt"), QStringLiteral("Sgt"),
-        QStringLiteral("approx"), QStringLiteral("Jan"),  QStringLiteral("Feb"),  QStringLiteral("Mar"),
-        QStringLiteral("Apr"),    QStringLiteral("Jun"),  QStringLiteral("Jul"),  QStringLiteral("Aug"),
-        QStringLiteral("Sep"),    QStringLiteral("Sept"), QStringLiteral("Oct"),  QStringLiteral("Nov"),
-        QStringLiteral("Dec"),    QStringLiteral("Fig"),  QStringLiteral("fig"),  QStringLiteral("Ave"),
-        QStringLiteral("Blvd"),   QStringLiteral("Rd"),   QStringLiteral("Dept"), QStringLiteral("Univ"),
-        QStringLiteral("Inc"),    QStringLiteral("Corp"), QStringLiteral("p"),    QStringLiteral("pp"),
-        QStringLiteral("cf"),     QStringLiteral("al"),   QStringLiteral("ca"),   QStringLiteral("Messrs"),
-    };
-    return language == QLatin1String("en") ? english : german;
-}
-
-const WordSet &germanMonths()
-{
-    static const WordSet months = {
-        QStringLiteral("Januar"),   QStringLiteral("Jänner"),    QStringLiteral("Februar"), QStringLiteral("März"),
-        QStringLiteral("April"),    QStringLiteral("Mai"),       QStringLiteral("Juni"),    QStringLiteral("Juli"),
-        QStringLiteral("August"),   QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"),
-        QStringLiteral("Dezember"),
-    };
-    return months;
-}
-
-// The word (letters, digits and inner dots) that ends just before `end`.
-QString wordBefore(const QString &text, qsizetype end)
-{
-    qsizetype start = end;
-    while (start > 0 && (text[start - 1].isLetterOrNumber() ||
-                         (text[start - 1] == u'.' && start - 1 > 0 && text[start - 2].isLetter())))
-        --start;
-    return text.mid(start, end - start);
-}
-
-QString wordAt(const QString &text, qsizetype start)
-{
-    qsizetype end = start;
-    while (end < text.size() && text[end].isLetter())
-        ++end;
-    return text.mid(start, end - start);
 }
 
 }  // namespace
@@ -232,13 +163,7 @@ std::vector<TextTokenizer::Token> TextTokenizer::tokenize(const QString &text, c
     return tokens;
 }
 
-bool TextTokenizer::isAbbreviation(const QString &word, const QString &language)
-{
-    return abbreviations(language).contains(word);
-}
-
-bool TextTokenizer::continuesSentence(const QString &text, const TextRange &sentence, qsizetype next,
-                                      const QString &language)
+bool TextTokenizer::continuesSentence(const QString &text, const TextRange &sentence, const QString &language)
 {
     qsizetype end = sentence.end();
     while (end > sentence.location && text[end - 1].isSpace()) {
@@ -247,23 +172,8 @@ bool TextTokenizer::continuesSentence(const QString &text, const TextRange &sent
             return false;  // a paragraph ends there
         --end;
     }
-    if (end <= sentence.location || text[end - 1] != u'.')
-        return false;
-    const QString word = wordBefore(text, end - 1);
-    if (word.isEmpty())
-        return false;
-    if (abbreviations(language).contains(word))
-        return true;
-    if (word.size() == 1 && word[0].isUpper())  // an initial: "Hans J. Müller"
-        return true;
-    bool digits = true;
-    for (QChar c : word)
-        digits = digits && c.isDigit();
-    if (digits && language != QLatin1String("en")) {
-        // A German ordinal ("am 3. Oktober", "im 20. Jahrhundert"); years stay sentence ends.
-        return word.size() <= 2 || germanMonths().contains(wordAt(text, next));
-    }
-    return false;
+    // A full stop that is a word's (an abbreviation's, an ordinal number's) ends no sentence.
+    return end > sentence.location && WordEdges::fullStopBelongsToWord(text, end - 1, language);
 }
 
 QList<TextRange> TextTokenizer::sentences(const QString &text, const QString &language)
@@ -281,7 +191,7 @@ QList<TextRange> TextTokenizer::sentences(const QString &text, const QString &la
     int32_t start = iterator->first();
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
         const TextRange range{start, end - start};
-        if (!result.isEmpty() && continuesSentence(text, result.last(), start, language))
+        if (!result.isEmpty() && continuesSentence(text, result.last(), language))
             result.last().length = range.end() - result.last().location;
         else
             result.append(range);

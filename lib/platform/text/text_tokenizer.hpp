@@ -6,8 +6,9 @@
 //    tokenizer by default.
 //  - Letters joined by a hyphen are one word ("E-Mail", "well-known", "Max-Planck-Institut").
 //  - Apostrophes inside a word stay in it, as ICU has them ("don't", "geht's").
-//  - A sentence does not end at a known abbreviation ("z. B.", "Dr.", "Mr.") or at an ordinal
-//    number before a month or a lower-case word ("am 3. Oktober").
+//  - A sentence does not end at a full stop that belongs to the word before it, as WordEdges
+//    decides: an abbreviation in its place ("z. B.", "Dr.", "Art. 5"), an ordinal number
+//    ("am 3. Oktober"); it ends at "Test." before "Er".
 // Ranges are UTF-16 offsets into the given string. White space makes no tokens: it is what lies
 // between them. Every code unit of the text is in exactly one sentence.
 
@@ -44,16 +45,12 @@ public:
     // `language` chooses the locale of the break rules ("de", "en"; others use the root rules).
     static std::vector<Token> tokenize(const QString &text, const QString &language, Options options = 0);
     static QList<TextRange> sentences(const QString &text, const QString &language);
-    // Whether `word` (without its full stop: "usw", "Mr", "e.g") is an abbreviation of `language`
-    // that the sentence rules know: one that does not end a sentence.
-    static bool isAbbreviation(const QString &word, const QString &language);
 
 private:
     static Kind kindOfSegment(const QString &text, qint32 start, qint32 end, int ruleStatus);
     static void append(const QString &text, Token token, std::vector<Token> &out);
     static void appendSplitAtUnderscores(const QString &text, const Token &token, std::vector<Token> &out);
-    static bool continuesSentence(const QString &text, const TextRange &sentence, qsizetype next,
-                                  const QString &language);
+    static bool continuesSentence(const QString &text, const TextRange &sentence, const QString &language);
 };
 
 }  // namespace platform

@@ -1,16 +1,29 @@
 #include "platform/text/word_edges.hpp"
 
-#include "platform/text/text_tokenizer.hpp"
+#include "platform/text/abbreviations.hpp"
+#include "platform/text/icu_text.hpp"
+#include "platform/text/lexicon_library.hpp"
+#include "platform/text/word_hash.hpp"
 
-#include <QHash>
-#include <QStringList>
-#include <mutex>
-#include <unicode/udata.h>
-#include <unicode/ures.h>
+#include <array>
+#include <optional>
 
 namespace platform::WordEdges {
 
 namespace {
+
+using Abbreviations::Kind;
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
 
 bool isHyphen(QChar c)
 {
@@ -29,11 +42,22 @@ bool isSingleQuote(QChar c)
     return isApostrophe(c) || c == QChar(0x2018) || c == QChar(0x201A) || c == QChar(0x2039) || c == QChar(0x203A);
 }
 
+bool isQuote(QChar c)
+{
+    return c == u'"' || isSingleQuote(c) || c.category() == QChar::Punctuation_InitialQuote ||
+           c.category() == QChar::Punctuation_FinalQuote;
+}
+
 // Punctuation that belongs to what it stands by, wherever it stands: "5%", "§", "#1", "R&D".
 bool isWordSign(QChar c)
 {
     static const QString signs = QStringLiteral("%\u2030\u2031#&@\u00A7\u00B6\u2020\u2021*\u2032\u2033\u2034/\\\u066A");
     return signs.contains(c);
+}
+
+bool isPercentSign(QChar c)
+{
+    return c == u'%' || c == QChar(0x2030) || c == QChar(0x2031);
 }
 
 // Punctuation that may belong to the sentence: what an edge may leave off. A surrogate (a
@@ -43,70 +67,146 @@ bool isSentencePunctuation(QChar c)
     return !c.isSurrogate() && c.isPunct() && !isWordSign(c);
 }
 
-bool isBlank(QChar c)
+// A character that stands around a word without being part of the sentence's flow: a connector
+// such as a marker put around a word ("_word_").
+bool isConnector(QChar c)
 {
-    return c.isSpace();
+    return c.category() == QChar::Punctuation_Connector;
 }
 
-// Whether the word [from, to) ends in a single quote, after any other punctuation at its end: the
-// closing mark of a quote that an apostrophe-like mark at its start opened.
-bool endsWithSingleQuote(QStringView text, qsizetype from, qsizetype to)
+// ---- The runs of characters between white space ("pieces").
+
+struct Piece {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+Piece pieceAt(QStringView text, qsizetype position)
 {
-    qsizetype end = to;
-    while (end > from && isSentencePunctuation(text[end - 1]) && !isSingleQuote(text[end - 1]))
-        --end;
-    return end > from && isSingleQuote(text[end - 1]);
+    qsizetype start = position;
+    while (start > 0 && !isBlank(text[start - 1]))
+        --start;
+    qsizetype end = position;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    return {start, end};
 }
 
-// The abbreviations that ICU's sentence-break suppressions list for `language` ("Mr.", "U.S.",
-// "z.B.", "D. h."), read once from ICU's data. ICU's own filtered iterator matches them at the end
-// of any word ("kam." for German "am.", "war." for "r."), so here they are matched as whole words.
-QStringList icuSuppressions(const QString &language)
+// The piece after `piece` when exactly one blank that ends no line stands between them.
+std::optional<Piece> nextPiece(QStringView text, const Piece &piece)
 {
-    static std::mutex mutex;
-    static QHash<QString, QStringList> lists;
-    std::lock_guard lock(mutex);
-    const auto known = lists.constFind(language);
-    if (known != lists.cend())
-        return *known;
-    QStringList list;
-    UErrorCode status = U_ZERO_ERROR;
-    const QByteArray locale = language.toLatin1();
-    UResourceBundle *bundle = ures_open(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "brkitr", locale.constData(), &status);
-    UResourceBundle *exceptions = ures_getByKey(bundle, "exceptions", nullptr, &status);
-    UResourceBundle *sentences = ures_getByKey(exceptions, "SentenceBreak", nullptr, &status);
-    for (int32_t i = 0; U_SUCCESS(status) && i < ures_getSize(sentences); ++i) {
-        int32_t length = 0;
-        const UChar *entry = ures_getStringByIndex(sentences, i, &length, &status);
-        if (U_SUCCESS(status))
-            list << QString(reinterpret_cast<const QChar *>(entry), length);
+    const qsizetype next = piece.end + 1;
+    if (next >= text.size() || isLineBreak(text[piece.end]) || isBlank(text[next]))
+        return std::nullopt;
+    return pieceAt(text, next);
+}
+
+std::optional<Piece> previousPiece(QStringView text, const Piece &piece)
+{
+    const qsizetype before = piece.start - 2;
+    if (before < 0 || isLineBreak(text[piece.start - 1]) || isBlank(text[before]))
+        return std::nullopt;
+    return pieceAt(text, before);
+}
+
+// ---- The word before a full stop, and what follows it.
+
+// Where the word ends before `dot` begins: letters and digits, and full stops between letters.
+qsizetype wordStart(QStringView text, qsizetype dot)
+{
+    qsizetype start = dot;
+    while (start > 0 &&
+           (text[start - 1].isLetterOrNumber() || (text[start - 1] == u'.' && start > 1 && text[start - 2].isLetter())))
+        --start;
+    return start;
+}
+
+// What follows a full stop, as far as it tells an abbreviation from a sentence's end.
+enum class Follower {
+    Attached,      // a letter, a digit, a comma, a bracket right after it: "z.B", "No.5", "usw.,"
+    LowerCase,     // a lower-case word after a blank
+    Digit,         // a number after a blank
+    Capital,       // a capitalised word after a blank
+    Closing,       // a quotation mark right after it
+    Other,         // another mark (another full stop, "!", "…"), or something else after a blank
+    ParagraphEnd,  // a line's end or the text's
+};
+
+bool goesOn(Follower follower)
+{
+    return follower == Follower::Attached || follower == Follower::LowerCase || follower == Follower::Digit;
+}
+
+bool attaches(QChar c)
+{
+    static const QString marks = QStringLiteral(",;:)]}/-\u2010\u2011");
+    return c.isLetterOrNumber() || marks.contains(c);
+}
+
+struct Next {
+    Follower follower = Follower::ParagraphEnd;
+    qsizetype word = -1;  // where the word after the blank begins
+};
+
+Next nextAfter(QStringView text, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < text.size() && isConnector(text[i]))
+        ++i;
+    if (i >= text.size() || isLineBreak(text[i]))
+        return {};
+    if (attaches(text[i]))
+        return {Follower::Attached, i};
+    if (isQuote(text[i]) || text[i].category() == QChar::Punctuation_Close)
+        return {Follower::Closing, i};
+    if (!isBlank(text[i]))
+        return {Follower::Other, i};
+    while (i < text.size() && isBlank(text[i])) {
+        if (isLineBreak(text[i]))
+            return {};
+        ++i;
     }
-    ures_close(sentences);
-    ures_close(exceptions);
-    ures_close(bundle);
-    lists.insert(language, list);
-    return list;
+    while (i < text.size() &&
+           (isQuote(text[i]) || isConnector(text[i]) || text[i].category() == QChar::Punctuation_Open))
+        ++i;
+    if (i >= text.size())
+        return {};
+    const QChar c = text[i];
+    if (c.isDigit())
+        return {Follower::Digit, i};
+    if (c.isLower())
+        return {Follower::LowerCase, i};
+    if (c.isUpper() || c.isTitleCase())
+        return {Follower::Capital, i};
+    return {Follower::Other, i};
 }
 
-// Whether `text` ends with one of ICU's abbreviations for `language`, begun at a word's start.
-bool listedByIcu(QStringView text, const QString &language)
+// ---- What the word is.
+
+bool isAllDigits(QStringView word)
 {
-    for (const QString &abbreviation : icuSuppressions(language)) {
-        if (!text.endsWith(abbreviation))
-            continue;
-        const qsizetype start = text.size() - abbreviation.size();
-        if (start == 0 || !text[start - 1].isLetterOrNumber())
-            return true;
+    for (const QChar c : word) {
+        if (!c.isDigit())
+            return false;
     }
-    return false;
+    return !word.isEmpty();
 }
 
-// Letters each followed by a full stop, the last stop left off: "U.S", "e.g", "Ph.D", "J".
+bool isLowerCase(QStringView word)
+{
+    for (const QChar c : word) {
+        if (!c.isLower())
+            return false;
+    }
+    return true;
+}
+
+// Letters each followed by a full stop, the last stop left off: "U.S", "e.g", "Ph.D".
 bool isInitialism(QStringView word)
 {
     const QList<QStringView> pieces = word.split(u'.');
-    if (pieces.size() == 1)
-        return word.size() == 1 && word[0].isLetter();
+    if (pieces.size() < 2)
+        return false;
     for (const QStringView piece : pieces) {
         if (piece.isEmpty() || piece.size() > 2)
             return false;
@@ -118,21 +218,233 @@ bool isInitialism(QStringView word)
     return true;
 }
 
+bool isRomanNumeral(QStringView word)
+{
+    static const QString numerals = QStringLiteral("IVXLCDM");
+    for (const QChar c : word) {
+        if (!numerals.contains(c))
+            return false;
+    }
+    return word.size() >= 2;
+}
+
+std::shared_ptr<const Lexicon> lexiconOf(const QString &language)
+{
+    return language.isEmpty() ? nullptr : LexiconLibrary::shared().lexicon(language);
+}
+
+// Whether the language's lexicon knows `word` as a word (with its capital lowered too: "Go").
+bool isKnownWord(QStringView word, const QString &language)
+{
+    const std::shared_ptr<const Lexicon> lexicon = lexiconOf(language);
+    if (!lexicon)
+        return false;
+    if (lexicon->lookup(word).found())
+        return true;
+    QString lowered = word.toString();
+    lowered[0] = lowered[0].toLower();
+    return lowered != word && lexicon->lookup(lowered).found();
+}
+
+// Whether a single letter is a word of the language as it is written ("I", "a" in English): one
+// that is more than a name or the name of a letter.
+bool isLetterWord(QStringView letter, const QString &language)
+{
+    const std::shared_ptr<const Lexicon> lexicon = lexiconOf(language);
+    if (!lexicon)
+        return false;
+    const LexMask names = lexBits(LexClass::Noun, LexClass::ProperNoun, LexClass::Foreign, LexClass::ClosedClass);
+    return (lexicon->lookup(letter).mask & ~names) != 0;
+}
+
+const WordSet &germanMonths()
+{
+    static const WordSet months = {
+        QStringLiteral("Januar"),   QStringLiteral("Jänner"),    QStringLiteral("Februar"), QStringLiteral("März"),
+        QStringLiteral("April"),    QStringLiteral("Mai"),       QStringLiteral("Juni"),    QStringLiteral("Juli"),
+        QStringLiteral("August"),   QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"),
+        QStringLiteral("Dezember"),
+    };
+    return months;
+}
+
+QString letterRunAt(QStringView text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    return text.sliced(start, end - start).toString();
+}
+
+// Whether the word that ends before the blank before `start` is capitalised: a name before an
+// initial ("John A. Smith", "Heinrich IV.").
+bool followsName(QStringView text, qsizetype start)
+{
+    const std::optional<Piece> before = previousPiece(text, pieceAt(text, start));
+    if (!before)
+        return false;
+    qsizetype first = before->start;
+    while (first < before->end && !text[first].isLetter())
+        ++first;
+    const QChar last = text[before->end - 1];
+    return first < before->end && text[first].isUpper() && last.isLetter();
+}
+
+// A German ordinal: "am 3. Oktober", "im 20. Jahrhundert", "3., 4. und 5."; a year only before a
+// month's name. At a paragraph's end or before a quotation mark the sentence ends.
+bool isOrdinal(QStringView text, qsizetype start, QStringView digits, const Next &next, const QString &language)
+{
+    if (language != QLatin1String("de") || (start > 0 && !isBlank(text[start - 1]) && !text[start - 1].isPunct()))
+        return false;
+    if (start > 0 && (text[start - 1] == u'.' || text[start - 1] == u','))
+        return false;  // the last digits of "5.5." or "3,5."
+    if (digits.size() <= 2)
+        return goesOn(next.follower) || next.follower == Follower::Capital;
+    return next.follower == Follower::Capital && germanMonths().contains(letterRunAt(text, next.word));
+}
+
+// A single letter: an initial or an abbreviation, unless it is a word of its own ("I", "a") that
+// the sentence may end with.
+bool isInitial(QStringView text, qsizetype start, QStringView letter, const Next &next, const QString &language)
+{
+    if (!letter[0].isLetter())
+        return false;
+    if (!isLetterWord(letter, language) || goesOn(next.follower))
+        return true;
+    return letter[0].isUpper() && next.follower == Follower::Capital && followsName(text, start);
+}
+
+// ---- Spaced abbreviations ("z. B.").
+
+// The letters of a piece written as one part of a spaced abbreviation: letters and a full stop,
+// opening marks before them when it is the first part, the sentence's marks after it when it is
+// the last.
+QStringView spacedLetters(QStringView text, const Piece &piece, bool first, bool last)
+{
+    qsizetype start = piece.start;
+    if (first) {
+        while (start < piece.end && isSentencePunctuation(text[start]))
+            ++start;
+    }
+    qsizetype dot = start;
+    while (dot < piece.end && text[dot].isLetter())
+        ++dot;
+    if (dot == start || dot >= piece.end || text[dot] != u'.')
+        return {};
+    for (qsizetype i = dot + 1; i < piece.end; ++i) {
+        if (!last || !isSentencePunctuation(text[i]))
+            return {};
+    }
+    return text.sliced(start, dot - start);
+}
+
+bool sameLetters(QStringView written, const QString &listed, bool first)
+{
+    if (written.size() != listed.size())
+        return false;
+    // The first may be capitalised at a sentence's start: "Z. B.", "D. h."
+    if (first)
+        return written[0].toLower() == listed[0].toLower() && written.sliced(1) == QStringView(listed).sliced(1);
+    return written == listed;
+}
+
+// The runs of a spaced abbreviation, in order; it has a few at the most ("v. u. Z.").
+struct SpacedPieces {
+    static constexpr qsizetype kMost = 4;
+    std::array<Piece, kMost> pieces{};
+    qsizetype count = 0;
+    const Piece &first() const { return pieces[0]; }
+    const Piece &last() const { return pieces[std::size_t(count - 1)]; }
+};
+
+// Whether `spaced` spells the spaced abbreviation `letters`.
+bool spells(QStringView text, const SpacedPieces &spaced, const QStringList &letters)
+{
+    for (qsizetype i = 0; i < spaced.count; ++i) {
+        const bool first = i == 0;
+        const QStringView written = spacedLetters(text, spaced.pieces[std::size_t(i)], first, i == spaced.count - 1);
+        if (written.isEmpty() || !sameLetters(written, letters[i], first))
+            return false;
+    }
+    return true;
+}
+
+// The pieces of the spaced abbreviation of which `piece` is part `index`, if they spell one.
+std::optional<SpacedPieces> spacedAround(QStringView text, const Piece &piece, qsizetype index,
+                                         const QStringList &letters)
+{
+    if (letters.size() > SpacedPieces::kMost)
+        return std::nullopt;
+    SpacedPieces spaced;
+    spaced.count = letters.size();
+    spaced.pieces[std::size_t(index)] = piece;
+    for (qsizetype i = index; i > 0; --i) {
+        const std::optional<Piece> before = previousPiece(text, spaced.pieces[std::size_t(i)]);
+        if (!before)
+            return std::nullopt;
+        spaced.pieces[std::size_t(i - 1)] = *before;
+    }
+    for (qsizetype i = index + 1; i < letters.size(); ++i) {
+        const std::optional<Piece> after = nextPiece(text, spaced.pieces[std::size_t(i - 1)]);
+        if (!after)
+            return std::nullopt;
+        spaced.pieces[std::size_t(i)] = *after;
+    }
+    if (!spells(text, spaced, letters))
+        return std::nullopt;
+    return spaced;
+}
+
+// A short piece with a full stop may be part of a spaced abbreviation; most pieces are not.
+bool mayBeSpacedPart(QStringView text, const Piece &piece)
+{
+    constexpr qsizetype kLongestPart = 6;  // "(v." and "Chr.)" and the like
+    return piece.end - piece.start <= kLongestPart && text.sliced(piece.start, piece.end - piece.start).contains(u'.');
+}
+
+// The pieces of the spaced abbreviation that `piece` is a part of (only as its first part, when
+// `firstOnly`), if it is one. Only the parts that the piece's letters could be are tried.
+std::optional<SpacedPieces> spacedAbbreviation(QStringView text, const Piece &piece, const QString &language,
+                                               bool firstOnly)
+{
+    if (!mayBeSpacedPart(text, piece))
+        return std::nullopt;
+    const QStringView written = spacedLetters(text, piece, true, true);
+    if (written.isEmpty())
+        return std::nullopt;
+    for (const QStringList &letters : Abbreviations::spaced(language)) {
+        for (qsizetype index = 0; index < (firstOnly ? 1 : letters.size()); ++index) {
+            if (!sameLetters(written, letters[index], true))
+                continue;
+            if (auto spaced = spacedAround(text, piece, index, letters))
+                return spaced;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- The part of a piece.
+
+// Whether the word [from, to) ends in a single quote, after any other punctuation at its end: the
+// closing mark of a quote that an apostrophe-like mark at its start opened.
+bool endsWithSingleQuote(QStringView text, qsizetype from, qsizetype to)
+{
+    qsizetype end = to;
+    while (end > from && isSentencePunctuation(text[end - 1]) && !isSingleQuote(text[end - 1]))
+        --end;
+    return end > from && isSingleQuote(text[end - 1]);
+}
+
 // The end of the word [start, end) after what its end leaves off.
 qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quoted, const QString &language)
 {
-    // The words before the last one may take part in an abbreviation ("z. B."); a few suffice.
-    constexpr qsizetype kAbbreviationContext = 24;
     while (end > start) {
         const QChar c = text[end - 1];
         if (!isSentencePunctuation(c))
             break;
         const bool afterLetter = end - 1 > start && text[end - 2].isLetter();
-        if (c == u'.' && end - 1 > start && text[end - 2] != u'.') {
-            const qsizetype from = std::max<qsizetype>(0, end - kAbbreviationContext);
-            if (endsWithAbbreviation(text.sliced(from, end - from), language))
-                break;
-        }
+        if (c == u'.' && end - 1 > start && text[end - 2] != u'.' && fullStopBelongsToWord(text, end - 1, language))
+            break;
         if (isHyphen(c) && end - 1 > start && text[end - 2].isLetterOrNumber())
             break;
         if (isApostrophe(c) && afterLetter && !quoted)
@@ -142,7 +454,7 @@ qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quot
     return end;
 }
 
-// The part of the word [start, end) of `text` its edges leave.
+// The part of the piece [start, end) of `text` its edges leave.
 Span keptPart(QStringView text, qsizetype start, qsizetype end, const QString &language)
 {
     bool quoted = false;
@@ -161,26 +473,143 @@ Span keptPart(QStringView text, qsizetype start, qsizetype end, const QString &l
     return {start, trimmedEnd(text, start, end, quoted, language)};
 }
 
+Span keptPart(QStringView text, const Piece &piece, const QString &language)
+{
+    return keptPart(text, piece.start, piece.end, language);
+}
+
+// A number's piece and the percent sign's piece after it ("5,5 %"), as one word.
+std::optional<Word> numberWithSign(QStringView text, const Piece &number, const Span &numberPart,
+                                   const QString &language)
+{
+    if (numberPart.empty() || !text[numberPart.end - 1].isDigit() || numberPart.end != number.end)
+        return std::nullopt;
+    const std::optional<Piece> sign = nextPiece(text, number);
+    if (!sign || !isPercentSign(text[sign->start]))
+        return std::nullopt;
+    const Span signPart = keptPart(text, *sign, language);
+    if (signPart.start != sign->start || signPart.end != sign->start + 1)
+        return std::nullopt;
+    return Word{{number.start, sign->end}, {numberPart.start, signPart.end}};
+}
+
+// The word that begins with `piece`.
+Word wordFrom(QStringView text, const Piece &piece, const QString &language)
+{
+    if (const auto spaced = spacedAbbreviation(text, piece, language, true)) {
+        const Span first = keptPart(text, spaced->first(), language);
+        const Span last = keptPart(text, spaced->last(), language);
+        return {{spaced->first().start, spaced->last().end}, {first.start, last.end}};
+    }
+    const Span part = keptPart(text, piece, language);
+    if (const auto withSign = numberWithSign(text, piece, part, language))
+        return *withSign;
+    return {{piece.start, piece.end}, part};
+}
+
+// The words of `text` from `from` (a piece's start) on, until one reaches `until`.
+QList<Word> wordsFrom(QStringView text, qsizetype from, qsizetype until, const QString &language)
+{
+    QList<Word> result;
+    qsizetype i = from;
+    while (i < text.size() && i <= until) {
+        while (i < text.size() && isBlank(text[i]))
+            ++i;
+        if (i >= text.size())
+            break;
+        qsizetype end = i;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        const Word word = wordFrom(text, {i, end}, language);
+        result.append(word);
+        i = word.extent.end;
+    }
+    return result;
+}
+
 }  // namespace
+
+bool fullStopBelongsToWord(QStringView text, qsizetype dot, const QString &language)
+{
+    if (dot < 0 || dot >= text.size() || text[dot] != u'.')
+        return false;
+    const qsizetype start = wordStart(text, dot);
+    if (start == dot || (start > 0 && isApostrophe(text[start - 1])))
+        return false;  // nothing before it, or the letter after an apostrophe ("don't.")
+    const QStringView word = text.sliced(start, dot - start);
+    const Piece piece = pieceAt(text, dot);
+    if (spacedAbbreviation(text, piece, language, false))
+        return true;
+    const bool compound = word.contains(u'.') || (start > 0 && (isHyphen(text[start - 1]) || text[start - 1] == u'.'));
+    if (compound && Abbreviations::endsWithIcuCompound(text.first(dot + 1), language))
+        return true;
+    if (word.contains(u'.'))
+        return isInitialism(word);
+    const Next next = nextAfter(text, dot + 1);
+    if (isAllDigits(word))
+        return isOrdinal(text, start, word, next, language);
+    if (word.size() == 1)
+        return isInitial(text, start, word, next, language);
+    if (language == QLatin1String("de") && isRomanNumeral(word) && followsName(text, start))
+        return goesOn(next.follower);
+    switch (Abbreviations::kindOf(word, language)) {
+    case Kind::AlwaysWhole:
+        return true;
+    case Kind::AlsoWord:
+        return goesOn(next.follower);
+    case Kind::IcuListed:
+        return goesOn(next.follower) || (isLowerCase(word) && !isKnownWord(word, language));
+    case Kind::None:
+        break;
+    }
+    return false;
+}
+
+QList<Word> words(QStringView text, const QString &language)
+{
+    return wordsFrom(text, 0, text.size(), language);
+}
+
+Word wordAt(QStringView text, qsizetype position, const QString &language)
+{
+    if (position < 0 || position >= text.size() || isBlank(text[position]))
+        return {{position, position}, {position, position}};
+    // A word of two pieces ("z. B.", "v. u. Z.") begins at most two pieces before.
+    Piece from = pieceAt(text, position);
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<Piece> before = previousPiece(text, from);
+        if (!before)
+            break;
+        from = *before;
+    }
+    for (const Word &word : wordsFrom(text, from.start, position, language)) {
+        if (word.extent.contains(position))
+            return word;
+    }
+    const Piece piece = pieceAt(text, position);
+    return {{piece.start, piece.end}, keptPart(text, piece, language)};
+}
 
 Span wordPart(QStringView word, const QString &language)
 {
     return keptPart(word, 0, word.size(), language);
 }
 
-QString trimmed(const QString &text, const QString &language)
+QString trimmed(const QString &text, const QString &language, const QString &followedBy)
 {
     QString result;
     result.reserve(text.size());
-    const QStringView view(text);
+    const QString context = followedBy.isEmpty() ? text : text + followedBy;
+    const QStringView view(context);
+    const qsizetype end = text.size();
     qsizetype i = 0;
-    while (i < view.size()) {
+    while (i < end) {
         const qsizetype blank = i;
-        while (i < view.size() && isBlank(view[i]))
+        while (i < end && isBlank(view[i]))
             ++i;
         result += view.sliced(blank, i - blank);
         const qsizetype start = i;
-        while (i < view.size() && !isBlank(view[i]))
+        while (i < end && !isBlank(view[i]))
             ++i;
         if (i > start) {
             const Span part = keptPart(view, start, i, language);
@@ -190,21 +619,23 @@ QString trimmed(const QString &text, const QString &language)
     return result;
 }
 
-bool endsWithAbbreviation(QStringView text, const QString &language)
+QString comparable(QStringView word)
 {
-    if (text.isEmpty() || text.back() != u'.')
-        return false;
-    const qsizetype stop = text.size() - 1;
-    qsizetype start = stop;
-    while (start > 0 &&
-           (text[start - 1].isLetterOrNumber() || (text[start - 1] == u'.' && start > 1 && text[start - 2].isLetter())))
-        --start;
-    const QStringView word = text.sliced(start, stop - start);
-    // The letter behind an apostrophe ends a word ("don't."), it is no initial.
-    if (word.isEmpty() || (start > 0 && isApostrophe(text[start - 1])))
-        return false;
-    return isInitialism(word) || TextTokenizer::isAbbreviation(word.toString(), language) ||
-           listedByIcu(text, language);
+    QString written = word.toString();
+    for (QChar &c : written) {
+        if (c == QChar(0x2019) || c == QChar(0x2018) || c == QChar(0x02BC) || c == QChar(0x2032))
+            c = u'\'';
+    }
+    QString bare = trimmed(written, QString());
+    // An abbreviation's full stops at the end of a word as well: "Mrs." is "Mrs".
+    QString result;
+    result.reserve(bare.size());
+    for (qsizetype i = 0; i < bare.size(); ++i) {
+        const bool wordEnds = i + 1 == bare.size() || isBlank(bare[i + 1]);
+        if (bare[i] != u'.' || !wordEnds)
+            result += bare[i];
+    }
+    return text::foldCase(text::strip(result));
 }
 
 }  // namespace platform::WordEdges

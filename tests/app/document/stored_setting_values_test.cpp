@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Task: “Include key” held 1E+300, which means neither on nor off; the box is now ticked."},
         MisfitCase{"NumberInAText", PROCESSING, "gap_fill_character", ArchiveValue(qint64(5)), false,
                    "Gaps: “Gap fill character” held 5, which is not a text; the field now holds “_”."},
+        MisfitCase{"NoFillCharacter", PROCESSING, "gap_fill_character", ArchiveValue(""), false,
+                   "Gaps: “Gap fill character” held “”, which is no character to draw a gap with; the field now "
+                   "holds “_”."},
         MisfitCase{"ListAsAValue", PROCESSING, "hint_distractors_list", ArchiveValue(platform::ArchiveArray{}), false,
                    "Hints: “Add distractors (enter separated by comma)” held a list, which is not a text; the field is "
                    "now empty."},

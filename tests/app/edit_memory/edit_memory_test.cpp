@@ -168,15 +168,18 @@ struct EditCase {
     // `own_copies`: copies of the text a round makes by its nature (a gap command works out the
     // new text whole: a copy, grown by the markers; the paragraph style is set on the text read
     // whole). `before_round`: what comes before each round
-    // and is not counted, as it makes what it shows from the whole text (the preview).
+    // and is not counted, as it makes what it shows from the whole text (the preview). Such a
+    // round costs a whole preview of the text: half as many tell a copy a round as well.
     EditCase(const char *name, Round round, int own_copies = 0, Round before_round = {})
-        : name(name), round(std::move(round)), own_copies(own_copies), before_round(std::move(before_round))
+        : name(name), round(std::move(round)), own_copies(own_copies), before_round(std::move(before_round)),
+          counted_rounds(this->before_round ? COUNTED_ROUNDS / 2 : COUNTED_ROUNDS)
     {
     }
     const char *name;
     Round round;
     int own_copies;
     Round before_round;
+    int counted_rounds;
 };
 
 void PrintTo(const EditCase &edit, std::ostream *out)
@@ -224,19 +227,20 @@ TEST_P(EditMemory, AnEditCostsWhatItChangesNotTheText)
     settle();
 
     const auto text_bytes = std::size_t(text.size()) * sizeof(QChar);
+    const int rounds = GetParam().counted_rounds;
     std::ptrdiff_t held = 0;
     heap::start_counting(text_bytes / 2);
-    for (int round = 0; round < COUNTED_ROUNDS; ++round)
+    for (int round = 0; round < rounds; ++round)
         held += play_round(GetParam(), window);
     heap::counting = false;
 
     // An edit of a few dozen characters: its step, the new paragraphs' layouts and the entries of
     // QTextDocument's own history hold a few kilobytes. A copy of the text is a hundred times that.
-    EXPECT_LT(held / COUNTED_ROUNDS, std::ptrdiff_t(text_bytes / 32)) << GetParam().name << ": bytes held a round";
+    EXPECT_LT(held / rounds, std::ptrdiff_t(text_bytes / 32)) << GetParam().name << ": bytes held a round";
     // Blocks of half the text's size or more: a copy of the text, or of most of it. A string or
     // an array that grows with the text may double now and then; a copy at every round is one more
     // a round.
-    EXPECT_LT(heap::large.load(), GetParam().own_copies * COUNTED_ROUNDS + COUNTED_ROUNDS / 2)
+    EXPECT_LT(heap::large.load(), GetParam().own_copies * rounds + rounds / 2)
         << GetParam().name << ": blocks of the text's size asked for";
 }
 

@@ -263,7 +263,7 @@ Exercise fixture_exercise()
             {"gap_text", "Er _" + BOX + " gehen " + BOX + " ging " + BOX +
                              " gegangen_ nach Hause.\n"
                              "Die __________(1) war lang.\n\nNoten: \U0001D11E & <Ärger> __________(1)."},
-            {"key_headline", "Lösung"},
+            {"key_headline", "Lösungsschlüssel"},
             {"key", "Er _" + correct + " gehen " + BOX + " ging " + BOX +
                         " gegangen_ nach Hause.\n"
                         "Die _Straße_ war lang.\n\nNoten: \U0001D11E & <Ärger> _Spaß_."}};

@@ -247,6 +247,15 @@ TEST_F(SourceCommandsWindowTest, NoGapCommandMakesTheTextLongerThanADocumentHold
     }
 }
 
+// The stepping a held press on a slider's track goes on with (kept from outsiders by the slider).
+QAbstractSlider::SliderAction repeat_action(const QAbstractSlider &slider)
+{
+    struct Opened : QAbstractSlider {
+        using QAbstractSlider::repeatAction;
+    };
+    return (slider.*&Opened::repeatAction)();
+}
+
 // Shows each notice as the real one is shown: in a modal dialog, which the user closes a moment
 // later. While it is open, the window under it gets no mouse events.
 class ModalNoticePanels : public NoticePanels {
@@ -298,8 +307,10 @@ TEST_F(SourceCommandsWindowTest, ATestTooLongForADocumentIsRefusedOnceWhileTheBu
         } else {
             QTest::mousePress(slider, Qt::LeftButton, {}, on_track);
         }
-        QTest::qWait(1500);  // the button stays down: a track press steps on after half a second
-        EXPECT_EQ(panels.notices.size(), 1) << panels.notices.join(u'\n').left(400).toStdString();
+        // The button stays down. A track press would step on after half a second: the refused
+        // press has ended the stepping, so nothing more comes however long it is held.
+        QTRY_COMPARE(panels.notices.size(), 1);
+        EXPECT_EQ(repeat_action(*slider), QAbstractSlider::SliderNoAction);
         EXPECT_EQ(slider->value(), 0);
         EXPECT_FALSE(slider->isSliderDown());
         EXPECT_FALSE(platform::UserGesture::isRunning());
@@ -313,8 +324,7 @@ TEST_F(SourceCommandsWindowTest, ATestTooLongForADocumentIsRefusedOnceWhileTheBu
 
         // The window answers: the next press is refused once too.
         QTest::mouseClick(slider, Qt::LeftButton, {}, on_track);
-        QTest::qWait(700);
-        EXPECT_EQ(panels.notices.size(), 2);
+        QTRY_COMPARE(panels.notices.size(), 2);
         EXPECT_EQ(slider->value(), 0);
     }
 }

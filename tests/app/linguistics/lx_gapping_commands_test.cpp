@@ -65,6 +65,35 @@ TEST(LXGappingCommands, WordClassGappingKeepsAbbreviationsWhole)
             << c.text;
 }
 
+// A word at a sentence's end keeps its full stop outside the gap, though a list of abbreviations
+// holds it ("Art.", "Max.", "Joe."); a word that is one of the runs of a spaced abbreviation is no
+// word of a class ("B" of "z. B."), and a possessive keeps its apostrophe as the n-th word test
+// keeps it.
+TEST(LXGappingCommands, WordClassGappingTellsASentencesEndFromAnAbbreviation)
+{
+    const QHash<QString, QString> nouns = {{"Art", "Noun"},      {"Max", "Noun"},   {"Joe", "Noun"},
+                                           {"B", "Noun"},        {"Brot", "Noun"},  {"Test", "Noun"},
+                                           {"students", "Noun"}, {"books", "Noun"}, {"Mr", "Noun"}};
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr),
+                               [nouns] { return std::make_unique<FakeTaggingEngine>(nouns); });
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Das ist eine neue Art. Sie wächst schnell.", "Das ist eine neue _Art_. Sie wächst schnell."},
+        {"Er heißt Max. Sie heißt Anna.", "Er heißt _Max_. Sie heißt Anna."},
+        {"His name is Joe. He is nice.", "His name is _Joe_. He is nice."},
+        {"Wir schreiben einen Test.", "Wir schreiben einen _Test_."},
+        {"Wir essen z. B. Brot.", "Wir essen z. B. _Brot_."},
+        {"I read the students' books.", "I read the _students'_ _books_."},
+        {"She met Mr. Smith.", "She met _Mr._ Smith."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(commands.gapped_words_of_class(QString::fromUtf8(c.text), "Noun"), QString::fromUtf8(c.expected))
+            << c.text;
+}
+
 // Every row of the shared table, with an engine that tags every word "Other": a word is gapped
 // unless it starts inside one of the row's gaps, which stay as they are.
 TEST(LXGappingCommands, WordClassGappingLeavesTheGapsOfEveryRowOfTheGapRuleTable)

@@ -193,6 +193,45 @@ TEST(LXNthTestProcessor, GapsKeepTheAbbreviationsOfTheTextsLanguage)
             << c.text << " / " << c.gap_every;
 }
 
+// A word at a sentence's end is no abbreviation, though ICU's list or ours holds it ("Test.",
+// "Art.", "No.", "Go.", "I."): its full stop stays on the sheet. Where the text goes on as after an
+// abbreviation it is one ("Art. 5"). A spaced abbreviation is one word, counted once and gapped
+// whole, and so is a number with its percent sign.
+TEST(LXNthTestProcessor, TellsASentencesEndFromAnAbbreviation)
+{
+    const Case cases[] = {
+        {"Morgen schreiben wir einen Test. Er ist schwer.", 4, "Morgen schreiben wir einen _Test_. Er ist schwer."},
+        {"Das ist eine neue Art. Sie blüht nach Art. 5 im Mai.", 0,
+         "_Das_ _ist_ _eine_ _neue_ _Art_. _Sie_ _blüht_ _nach_ _Art._ _5_ _im_ _Mai_."},
+        {"He said No. Then he left.", 0, "_He_ _said_ _No_. _Then_ _he_ _left_."},
+        {"She said \"Go.\" He went.", 0, "_She_ _said_ \"_Go_.\" _He_ _went_."},
+        {"He came, and so did I. Then it rained.", 0, "_He_ _came_, _and_ _so_ _did_ _I_. _Then_ _it_ _rained_."},
+        {"Man nimmt z. B. Mehl.", 0, "_Man_ _nimmt_ _z. B._ _Mehl_."},
+        {"Es gibt u. a. Brot und Wein.", 1, "Es _gibt_ u. a. _Brot_ und _Wein_."},
+        {"Wir essen z. B. Brot und Obst.", 1, "Wir _essen_ z. B. _Brot_ und _Obst_."},
+        {"The memo lists examples, z. B. food.", 0, "_The_ _memo_ _lists_ _examples_, _z. B._ _food_."},
+        {"Under Art. 5 of the law, it is a test. Art. It was said.", 0,
+         "_Under_ _Art._ _5_ _of_ _the_ _law_, _it_ _is_ _a_ _test_. _Art_. _It_ _was_ _said_."},
+        {"Es sind 5,5 % mehr.", 0, "_Es_ _sind_ _5,5 %_ _mehr_."},
+        {"Die Zahl stieg um 5,5 %.", 0, "_Die_ _Zahl_ _stieg_ _um_ _5,5 %_."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nthWordTest(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
+// The C-test cuts a word at a sentence's end, which is no abbreviation.
+TEST(LXNthTestProcessor, CTestCutsAWordAtASentencesEnd)
+{
+    const Case cases[] = {
+        {"Morgen schreiben wir einen Test. Er ist schwer. ", 5, "Morgen schreiben wir einen Te_st_. Er ist schwer. "},
+        {"He asked, I said No. Then he left. ", 5, "He asked, I said N_o_. Then he left. "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ctestCut(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
 TEST(LXNthTestProcessor, ACutWordWithoutItsMarkersIsTheWordAgain)
 {
     const QStringList samples = {

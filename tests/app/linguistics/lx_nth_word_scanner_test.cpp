@@ -32,16 +32,18 @@ QList<LXNthWordScanner::Word> words_of_pattern(const Regex &pattern, const QStri
 }
 
 // What the n-th word test gives by the pattern: old gaps removed, then each match replaced by
-// group 1 and group 3 with markers around the part of it a gap may take (none around punctuation
-// alone).
+// group 1 and group 3 with markers around the part of it a gap may take where it stands (none
+// around punctuation alone). The pieces of these texts never make a word of two runs.
 QString nth_word_test_by_pattern(const Regex &pattern, const QString &text)
 {
     LXStringProcessor processor;
     processor.set_src_string(text);
     processor.remove_all_gaps();
-    return pattern.replaceAll(processor.process_string(), [](const platform::text::RegexMatch &m) {
+    const LXWordEdges edges(processor.process_string());
+    return pattern.replaceAll(processor.process_string(), [&edges](const platform::text::RegexMatch &m) {
         const QString word = m.group(3);
-        const LXWordEdges::Part part = LXWordEdges::gap_part(word);
+        const LXWordEdges::Part found = edges.word_at(m.groupStarts[3]).part;
+        const LXWordEdges::Part part{found.start - m.groupStarts[3], found.end - m.groupStarts[3]};
         if (part.empty())
             return m.group(1) + word;
         return m.group(1) + word.first(part.start) + u'_' + word.sliced(part.start, part.end - part.start) + u'_' +

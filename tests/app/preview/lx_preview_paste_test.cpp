@@ -1,14 +1,17 @@
 // What comes into the preview from another program, by Ctrl+V, Paste and Match Style or a drop:
-// HTML reads no file, device or address and brings pictures only from itself; HTML that Qt cannot
-// import in a moment comes in as its plain text; nothing makes the text longer than a document
-// holds.
+// HTML is read by an HTML parser and comes in within bounds whatever its nesting, reads no file,
+// device or address and brings pictures only from itself; HTML beyond what is written comes in as
+// plain text; nothing makes the text longer than a document holds. What leaves the preview reads
+// no file either.
 
 #include "notice_panels.hpp"
 #include "pasted_data.hpp"
+#include "pipe_guard.hpp"
 
 #include "base/lx_document_interface.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/rich_text/pasted_html.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 
 #include <QApplication>
@@ -21,8 +24,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,11 +82,22 @@ qint64 magenta_pixels(QWidget *widget)
     return found;
 }
 
+// The name of the first picture in the text.
+QString first_picture(const QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return it.fragment().charFormat().toImageFormat().name();
+    return {};
+}
+
 }  // namespace
 
 // A picture the HTML names is read from the HTML alone: a data: URL in it is shown, no larger than
 // the page's text; a file named by its path or a file: URL is not read (its bytes were read into
-// the document), nor is anything else.
+// the document), nor is anything else, and the text holds the placeholder in its place: no picture
+// of the text names a file.
 TEST(PreviewPaste, PicturesComeOnlyFromThePastedHtmlItself)
 {
     QTemporaryDir folder;
@@ -112,8 +128,9 @@ TEST(PreviewPaste, PicturesComeOnlyFromThePastedHtmlItself)
         paste(view, with_html(QStringLiteral("<p>Bild <img src=\"%1\"> da</p>").arg(c.source)));
         EXPECT_TRUE(preview.text().endsWith(QStringLiteral("Bild \uFFFC da"))) << preview.text().toStdString();
         EXPECT_EQ(magenta_pixels(view->viewport()) > 0, c.shown != NOTHING);
-        const QSize size =
-            view->document()->resource(QTextDocument::ImageResource, QUrl(c.source)).value<QPixmap>().size();
+        const QString name = first_picture(view->document());
+        EXPECT_TRUE(name.startsWith(QStringLiteral("data:"))) << name.left(80).toStdString();
+        const QSize size = view->document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QPixmap>().size();
         const qreal scale = view->layout_device()->logicalDpiX() / 72.0;
         const int text_width = view->paginated_frame().width() - qRound(2 * LXPreviewTextview::TEXT_INSET * scale);
         const int widths[] = {16, 60, text_width};  // a placeholder's, the picture's own
@@ -121,39 +138,134 @@ TEST(PreviewPaste, PicturesComeOnlyFromThePastedHtmlItself)
     }
 }
 
-// HTML nested deeper than Qt's import takes in a moment (or at all: 3,000 nested tables crashed
-// the program) comes in as its plain text, the other program's where it offers one; HTML that
-// Qt takes comes in with its look.
-TEST(PreviewPaste, HtmlBeyondWhatTheImportTakesComesInAsItsPlainText)
+// Whatever the HTML's nesting, and however its bytes hide it from a reader that guesses (each of
+// these crashed the program in Qt's layout, or froze it for minutes), the preview takes tables at
+// most two deep, also where a paste goes into a table's cell, with the text the HTML holds, and
+// lays them out.
+TEST(PreviewPaste, HtmlOfAnyNestingComesInWithinTheBounds)
 {
-    QString tables;
-    for (int i = 0; i < 3000; ++i)
-        tables += QStringLiteral("<table><tr><td>");
-    tables += QStringLiteral("tief &amp; innen");
-    QString spans = QStringLiteral("<span>").repeated(5000) + QStringLiteral("fett");
+    const QString tables = QStringLiteral("<table><tr><td>");
     struct Case {
         const char *name;
-        std::function<QMimeData *()> data;
-        QString brings;
-        bool bold;
+        QString html;
+        QString word;
     };
     const Case cases[] = {
-        {"3,000 nested tables, HTML alone", [&] { return with_html(tables); }, "tief & innen", false},
-        {"3,000 nested tables and their text", [&] { return with_html(tables, QStringLiteral("Text")); }, "Text",
-         false},
-        {"5,000 nested elements", [&] { return with_html(spans); }, "fett", false},
-        {"HTML of a page", [] { return with_html(QStringLiteral("<p>Das ist <b>fett</b></p>"), "Das ist fett"); },
-         "Das ist fett", true},
+        {"3,000 tables, a blank after each \"<\"", QStringLiteral("< table>< tr>< td>").repeated(3000) + "Tief",
+         "Tief"},
+        {"3,000 tables behind a quote in an unquoted attribute", "<b x\">" + tables.repeated(3000) + "Tief", "Tief"},
+        {"3,000 tables behind a quote in a name", "<tab'e>" + tables.repeated(3000) + "Tief", "Tief"},
+        {"3,000 tables behind a declaration with a quote", "<!x\">" + tables.repeated(3000) + "Tief", "Tief"},
+        {"3,000 tables behind an end tag's quoted value", "</b x=\">" + tables.repeated(3000) + "\">Tief", "Tief"},
+        {"22 tables behind an open quote", "<p>Text <b a\">" + tables.repeated(22) + "Wort\">", "Text"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Preview preview(QStringLiteral("Text: "));
+        preview.view()->show();
+        paste(preview.view(), with_html(c.html));
+        EXPECT_TRUE(preview.text().contains(c.word)) << preview.text().left(100).toStdString();
+        EXPECT_LE(table_depth(*preview.view()->document()), 2);
+        EXPECT_FALSE(preview.view()->viewport()->grab().isNull());
+    }
+    // A table of two pasted into the inner cell of the last one, again and again.
+    Preview preview(QStringLiteral("Text: "));
+    preview.view()->show();
+    for (int paste_count = 0; paste_count < 5; ++paste_count) {
+        paste(preview.view(), with_html(tables.repeated(2) + QStringLiteral("Innen")));
+        QTextCursor inner = preview.view()->document()->find(QStringLiteral("Innen"), QTextDocument::FindBackward);
+        inner.clearSelection();
+        preview.view()->setTextCursor(inner);
+    }
+    EXPECT_EQ(preview.text().count(QStringLiteral("Innen")), 5);
+    EXPECT_EQ(table_depth(*preview.view()->document()), 2);
+}
+
+// HTML with more elements than are written, or that shows nothing, comes in as its plain text, the
+// other program's where it offers one; HTML that cannot be read at all (here: nested beyond the time its parse is given)
+// comes in as the other program's text, or not at all, with a notice; HTML of a page comes in with
+// its look.
+TEST(PreviewPaste, HtmlBeyondWhatIsWrittenComesInAsPlainText)
+{
+    const QString many = QStringLiteral("<p>a <b>b</b></p>").repeated(int(platform::PastedHtml::kMaxElements / 2) + 1);
+    const QString deep = QStringLiteral("<div>").repeated(100000) + QStringLiteral("tief");
+    struct Case {
+        const char *name;
+        std::function<QMimeData *()> data;
+        QString ends;  // the text's end after the paste
+        bool bold;
+        int notices;
+    };
+    const Case cases[] = {
+        {"more elements than are written, HTML alone", [&] { return with_html(many); }, "a b\na b", false, 0},
+        {"more elements than are written, and a text", [&] { return with_html(many, QStringLiteral("Text")); },
+         "Text: Text", false, 0},
+        {"HTML that cannot be read, and a text", [&] { return with_html(deep, QStringLiteral("Text")); }, "Text: Text",
+         false, 0},
+        {"HTML that cannot be read, alone", [&] { return with_html(deep); }, "Text: ", false, 1},
+        {"HTML that shows nothing, and a text",
+         [] { return with_html(QStringLiteral("<script>zeige();</script>"), QStringLiteral("Text")); }, "Text: Text",
+         false, 0},
+        {"HTML of a page", [] { return with_html(QStringLiteral("<p>Das ist <b>fett</b></p>"), "Das ist fett"); },
+         "Text: Das ist fett", true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticePanels panels;
+        Preview preview(QStringLiteral("Text: "));
         paste(preview.view(), c.data());
-        EXPECT_EQ(preview.text(), QStringLiteral("Text: ") + c.brings);
+        EXPECT_TRUE(preview.text().endsWith(c.ends)) << preview.text().right(40).toStdString();
         QTextCursor last(preview.view()->document());
         last.movePosition(QTextCursor::End);
         EXPECT_EQ(last.charFormat().fontWeight() == QFont::Bold, c.bold);
+        ASSERT_EQ(panels.notices.size(), c.notices);
+        if (c.notices)
+            EXPECT_TRUE(panels.notices[0].startsWith(QStringLiteral("The HTML cannot be read.")));
     }
+    // Paste and Match Style of HTML alone brings its text.
+    Preview preview(QStringLiteral("Text: "));
+    paste_matching_style(preview.view(), with_html(QStringLiteral("<p>Das ist <b>fett</b></p>")));
+    EXPECT_EQ(preview.text(), QStringLiteral("Text: Das ist fett"));
+}
+
+// What leaves the preview (a copy, a cut, as the Edit menu gives them) is every kind a text view offers another program, written
+// from the preview's own pictures: the picture a pasted HTML carried goes along as its bytes, and
+// a picture whose name stands in the text is never read, not even when another program asks for
+// the office text format (a named pipe here, which an open would wait on).
+TEST(PreviewPaste, WhatLeavesThePreviewReadsNoFile)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("notes.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString carried = png_data_url(png({60, 40}, MAGENTA));
+    const QStringList kinds = {QStringLiteral("text/plain"), QStringLiteral("text/html"),
+                               QStringLiteral("text/markdown"),
+                               QStringLiteral("application/vnd.oasis.opendocument.text")};
+    PipeGuard watch({pipe}, std::chrono::seconds(0));
+    for (const QString &command : {QStringLiteral("copy:"), QStringLiteral("cut:")}) {
+        SCOPED_TRACE(command.toStdString());
+        Preview preview(QStringLiteral("Vorher "));
+        LXPreviewTextview *view = preview.view();
+        view->show();
+        paste(view, with_html(QStringLiteral("<p>Bild <img src=\"%1\"> da</p>").arg(carried)));
+        // A name standing in the text, as one stood there before pasted HTML was written anew.
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        end.insertImage(pipe);
+        view->selectAll();
+        platform::sendActionAlongChain(command, nullptr, view);
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        ASSERT_TRUE(copied);
+        for (const QString &kind : kinds) {
+            SCOPED_TRACE(kind.toStdString());
+            EXPECT_TRUE(copied->hasFormat(kind));
+            EXPECT_FALSE(copied->data(kind).isEmpty());
+        }
+        EXPECT_TRUE(copied->html().contains(carried));
+        EXPECT_TRUE(copied->text().startsWith(QStringLiteral("Vorher Bild ")));
+        EXPECT_EQ(preview.text().isEmpty(), command == QStringLiteral("cut:"));
+    }
+    EXPECT_EQ(watch.opened(), 0) << "the named pipe was opened";
 }
 
 // What is pasted or dropped into the preview keeps its text to the longest a document holds, with

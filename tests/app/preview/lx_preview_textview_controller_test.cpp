@@ -344,7 +344,7 @@ TEST(PreviewTexts, TaskLineAndKeyHeadlineInGerman)
     const QString language = platform::Bundle::main().language();
     platform::Bundle::main().setLanguage(QStringLiteral("de"));
     EXPECT_EQ(loc_str("Credits total: %@cr", QStringLiteral("10")), QStringLiteral("Punkte insgesamt: 10"));
-    EXPECT_EQ(loc_str("key"), QStringLiteral("Lösung"));
+    EXPECT_EQ(loc_str("key"), QStringLiteral("Lösungsschlüssel"));
     platform::Bundle::main().setLanguage(language);
 }
 

@@ -6,11 +6,14 @@
 #include "export/lx_print_info.hpp"
 #include "full_disk.hpp"
 #include "message_capture.hpp"
+#include "pasted_data.hpp"
+#include "pipe_guard.hpp"
 #include "platform/app/document_interaction.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/foundation/random_source.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "preview_questions.hpp"
 #include "print/lx_print_panels.hpp"
@@ -45,6 +48,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace window_test;
 using export_readers::run;
@@ -657,6 +661,41 @@ TEST_F(ExportResponderTest, WhatIsPrintedIsThePreviewParagraphByParagraph)
                                              QStringLiteral("print")),
                   QStringList());
     }
+}
+
+// What is printed is a copy of the preview that reads no file a picture of it names, whether or
+// not the preview has laid that picture out (a named pipe here, which an open would wait on), and
+// shows the pictures the preview carries.
+TEST_F(ExportResponderTest, ThePrintedCopyReadsNoFile)
+{
+    const QString pipe = path("picture.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString carried = png_data_url(png(QSize(30, 20), qRgb(255, 0, 255)));
+    platform::SealedTextDocument shown;
+    QTextCursor cursor(&shown);
+    cursor.insertText(QStringLiteral("Bild "));
+    cursor.insertImage(pipe);
+    cursor.insertImage(carried);
+    struct Provider : LXExportResponder::PreviewProvider {
+        QTextDocument *current_preview() override { return text; }
+        bool preview_holds_changes() override { return true; }
+        void end_pending_text_preview() override {}
+        QTextDocument *text = nullptr;
+    } provider;
+    provider.text = &shown;
+    QObject owner;
+    responder()->set_preview_provider(&owner, &provider);
+    PipeGuard watch({pipe}, std::chrono::seconds(0));
+    const QPageLayout layout = LXPrintInfo::of(*made->document).page_layout();
+    const std::unique_ptr<QTextDocument> printed = responder()->printable(layout);
+    ASSERT_TRUE(printed);
+    QString error;
+    EXPECT_TRUE(LXExerciseExport::write_pdf(*printed, layout, QStringLiteral("Bild"), path("bild.pdf"), &error))
+        << error.toStdString();
+    EXPECT_EQ(printed->resource(QTextDocument::ImageResource, QUrl(pipe)).value<QPixmap>().size(),
+              platform::SealedTextDocument::placeholder().size());
+    EXPECT_EQ(printed->resource(QTextDocument::ImageResource, QUrl(carried)).value<QPixmap>().size(), QSize(30, 20));
+    EXPECT_EQ(watch.opened(), 0) << "the named pipe was opened";
 }
 
 // After a change of the text (in the source mode) or of a setting (in the preview) the preview

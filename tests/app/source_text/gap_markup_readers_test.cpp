@@ -97,7 +97,8 @@ TEST(GapMarkupReaders, TheGeneratorTheEditorAndTheKeyReadEveryGapAlike)
 
 // The option the key ticks and the editor underlines: the one the answer names as written; where
 // none does, the one it names but for case (an answer at a sentence's start has its capital
-// there); only then the first.
+// there); where none does, the one it spells but for the apostrophe's form, the sentence's marks
+// or a full stop at its edges; only then the first.
 TEST(GapMarkupReaders, TheKeyTicksTheOptionTheAnswerNames)
 {
     struct Case {
@@ -114,6 +115,11 @@ TEST(GapMarkupReaders, TheKeyTicksTheOptionTheAnswerNames)
         {QStringLiteral("_went [go/went/gone]_"), QStringLiteral("went")},
         {QStringLiteral("_x [a/b]_"), QStringLiteral("a")},
         {QStringLiteral("_[der/die]_"), QStringLiteral("der")},
+        {QStringLiteral("He _doesn’t [don't/doesn't/didn't]_ know."), QStringLiteral("doesn't")},
+        {QStringLiteral("Der _Wolf, [Wölfe/Wolf/Wolle]_ kam."), QStringLiteral("Wolf")},
+        {QStringLiteral("Sie sagte _„ja“ [nein/ja/doch]_."), QStringLiteral("ja")},
+        {QStringLiteral("_Mrs [Mr./Mrs./Ms.]_ Brown"), QStringLiteral("Mrs.")},
+        {QStringLiteral("_students' [student's/students'/students]_"), QStringLiteral("students'")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

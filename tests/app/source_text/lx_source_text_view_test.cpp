@@ -563,6 +563,12 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
          [](auto *view) { paste_matching_style(view, QStringLiteral("abc")); }, false},
         {"two lines with a Windows line end pasted over three", 3,
          [](auto *view) { paste(view, QStringLiteral("a\r\nb")); }, true},
+        {"the three letters of HTML alone pasted over two", 2,
+         [](auto *view) {
+             QApplication::clipboard()->setMimeData(with_html(QStringLiteral("<b>abc</b>")));
+             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+         },
+         false},
     };
     // A text at the limit, in lines.
     const QString line = QStringLiteral("Zeile für Zeile\n");
@@ -590,6 +596,22 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
 }
 
 // ---- pasting and dropping ----
+
+// HTML alone that the parser cannot read within its bounds (nested beyond the time its parse is
+// given) brings nothing, and the notice says so.
+TEST(SourceTextView, HtmlAloneThatCannotBeReadBringsNothingWithANotice)
+{
+    Editor editor(QStringLiteral("Der Text."));
+    editor.view()->moveCursor(QTextCursor::End);
+    NoticePanels panels;
+    QApplication::clipboard()->setMimeData(with_html(QStringLiteral("<div>").repeated(100000) + u'x'));
+    QTest::keyClick(editor.view(), Qt::Key_V, Qt::ControlModifier);
+    editor.settle();
+    EXPECT_EQ(editor.text(), QStringLiteral("Der Text."));
+    ASSERT_EQ(panels.notices.size(), 1);
+    EXPECT_TRUE(panels.notices[0].startsWith(QStringLiteral("The HTML cannot be read.")))
+        << panels.notices[0].toStdString();
+}
 
 namespace {
 
@@ -646,7 +668,7 @@ TEST(SourceTextView, PasteAndDropReadTheDataOnceAndBringPlainTextOrNothing)
         {"plain text with Windows and old Mac line ends", [] { return with_text("eins\r\nzwei\rdrei"); },
          "eins\nzwei\ndrei"},
         {"rich text", [] { return with_html("<b>fett</b> <i>schräg</i>", "fett schräg"); }, "fett schräg"},
-        {"HTML alone", [] { return with_html("<b>fett</b>"); }, ""},
+        {"HTML alone", [] { return with_html("<p><b>fett</b></p><p>und <i>mehr</i></p>"); }, "fett\nund mehr"},
         {"a picture", with_picture, ""},
         {"nothing", [] { return new QMimeData; }, ""},
         {"data gone while its text is read", [] { return new VanishingData("weg"); }, "weg"},

@@ -161,7 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
                    11},
         AddGapCase{"selected_abbreviation_without_its_full_stop", "Wir gehen z.B. heim.", 10, 13,
                    "Wir gehen _z.B._ heim.", 16},
-        AddGapCase{"sentence_full_stop_not_taken", "I met him. Then", 6, 9, "I met _him_. Then", 11}),
+        AddGapCase{"sentence_full_stop_not_taken", "I met him. Then", 6, 9, "I met _him_. Then", 11},
+        // A word at a sentence's end is no abbreviation, though a list holds it; the word at the
+        // caret is the whole word the caret stands in, an initialism and a possessive included.
+        AddGapCase{"word_that_is_listed_at_a_sentences_end", "Wir schreiben einen Test. Er", 21, 21,
+                   "Wir schreiben einen _Test_. Er", 26},
+        AddGapCase{"quoted_word_at_a_sentences_end", "She said \"Go.\" Then", 10, 14, "She said \"_Go_.\" Then", 14},
+        AddGapCase{"letter_that_is_a_word_at_a_sentences_end", "and so did I. Then", 11, 11, "and so did _I_. Then",
+                   14},
+        AddGapCase{"caret_on_the_first_letter_of_an_initialism", "The U.S. army", 4, 4, "The _U.S._ army", 10},
+        AddGapCase{"caret_on_the_last_letter_of_an_initialism", "The U.S. army", 6, 6, "The _U.S._ army", 10},
+        AddGapCase{"caret_in_an_abbreviation_with_inner_full_stops", "Wir gehen z.B. heim.", 12, 12,
+                   "Wir gehen _z.B._ heim.", 16},
+        AddGapCase{"number_keeps_its_percent_sign", "Es sind 5,5 %. Gut", 8, 14, "Es sind _5,5 %_. Gut", 15},
+        AddGapCase{"caret_in_a_possessive", "the students' books", 5, 5, "the _students'_ books", 15}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GapCommands, SelectedGapTextUnwrapsWholeGapsOnly)

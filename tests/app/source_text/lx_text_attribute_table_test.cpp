@@ -9,6 +9,7 @@
 #include "../text_processor/gap_rule_cases.hpp"
 #include "platform/foundation/invariants.hpp"
 #include "platform/text/icu_text.hpp"
+#include "platform/text/word_edges.hpp"
 #include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
@@ -61,22 +62,30 @@ QString blanked(const QString &gap)
 }
 
 // The right option of the choice list [open, close) of `gap` as its stretch: the first option
-// that is one of the gap's answers, or the first; none when it is empty.
+// that is one of the gap's answers; else the first that is one of them as two spellings of a word
+// compare (marks alone spell none); else the first; none when it is empty.
 Range right_option(const QString &gap, qsizetype open, qsizetype close)
 {
     const QStringList answers = LXGap(gap).alternatives();
     const QStringList options = gap.mid(open + 1, close - open - 1).split(u'/');
-    qsizetype right = 0;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        if (answers.contains(options[i].trimmed())) {
+    QStringList compared_answers;
+    for (const QString &answer : answers)
+        compared_answers << platform::WordEdges::comparable(answer);
+    std::optional<qsizetype> right;
+    for (qsizetype i = 0; i < options.size() && !right; ++i) {
+        if (answers.contains(options[i].trimmed()))
             right = i;
-            break;
-        }
+    }
+    for (qsizetype i = 0; i < options.size() && !right; ++i) {
+        const QString compared = platform::WordEdges::comparable(options[i]);
+        if (!compared.isEmpty() && compared_answers.contains(compared))
+            right = i;
     }
     qsizetype start = open + 1;
-    for (qsizetype i = 0; i < right; ++i)
+    for (qsizetype i = 0; i < right.value_or(0); ++i)
         start += options[i].size() + 1;
-    return options[right].isEmpty() ? Range{-1, 0} : Range{start, options[right].size()};
+    const QString &option = options[right.value_or(0)];
+    return option.isEmpty() ? Range{-1, 0} : Range{start, option.size()};
 }
 
 // A fresh read: the gaps as the one pairing rule finds them, then what the pattern "\[.*?\]"

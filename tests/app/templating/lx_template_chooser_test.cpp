@@ -198,6 +198,29 @@ TEST(TemplateChooserStart, ReturnOpensTheRowThatLooksChosen)
     platform::Bundle::main().setLanguage({});
 }
 
+// A fresh chooser first offers an exercise in the program's language, though one in another
+// language comes before it.
+TEST(TemplateChooserStart, ChoosesTheFirstExerciseInTheProgramsLanguage)
+{
+    for (const char *language : {"de", "en"}) {
+        SCOPED_TRACE(language);
+        platform::Bundle::main().setLanguage(language);
+        QTemporaryDir dir;
+        template_test::DocumentHost host;
+        add_template(dir.path(), "a", {{language, {"Cat", "an English text"}}},
+                     QStringLiteral("The _cat_ sat on the mat and looked at the birds in the garden."));
+        add_template(dir.path(), "b", {{language, {"Hund", "ein deutscher Text"}}},
+                     QStringLiteral("Der _Hund_ schläft im Garten und träumt von einem großen Knochen."));
+        const std::unique_ptr<LXTemplateChooser> chooser = LXTemplateChooser::create(dir.path());
+        chooser->set_document_interaction(&host.interaction);
+        chooser->showWindow();
+        const QModelIndexList rows = chooser->table_controller()->view()->selectionModel()->selectedRows();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().row(), QLatin1String(language) == QLatin1String("de") ? 1 : 0);
+    }
+    platform::Bundle::main().setLanguage({});
+}
+
 // The template without a package shows why it is not available, in grey, and clicking it neither
 // selects it nor enables Open.
 TEST_F(TemplateChooser, ATemplateThatCannotBeOpenedShowsWhyAndCannotBeChosen)

@@ -69,14 +69,15 @@ TEST_F(TemplateCatalogue, ListsTheFoldersOfTheLanguageSortedByNameAndSkipsBroken
     }
 }
 
-TEST_F(TemplateCatalogue, RecordsHoldTheTextsAsStoredAndThePackagePath)
+TEST_F(TemplateCatalogue, RecordsHoldTheTextsAsStoredAndThePackagePathAndTheExercisesLanguage)
 {
     add_template(dir.path(), "one", {{"en", {"Title\n", "  Two\r\nlines  "}}});
     platform::Bundle::main().setLanguage("en");
     LXTemplateTableDataSource source(dir.path() + u'/');
     const QList<LXTemplateRecord> list = source.templates();
     ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list[0], (LXTemplateRecord{"Title\n", "  Two\r\nlines  ", dir.path() + "/one/template.kestro", {}}));
+    EXPECT_EQ(list[0],
+              (LXTemplateRecord{"Title\n", "  Two\r\nlines  ", dir.path() + "/one/template.kestro", {}, "de"}));
 }
 
 TEST_F(TemplateCatalogue, TheTableShowsTheListingOfTheLastReload)

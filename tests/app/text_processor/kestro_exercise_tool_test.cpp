@@ -191,17 +191,28 @@ TEST_F(ExerciseTool, ReadsADocumentPackage)
 
 // Without a seed the tool draws as the document does, so it prints the word bank, the choices and
 // the paragraphs in the orders the program's preview and its exports show, in either mode, for a
-// package and for a text with settings alike.
+// package and for a text with settings alike. A text with CRLF line ends is read as the program
+// reads it, each line end one paragraph break.
 TEST_F(ExerciseTool, WithoutASeedDrawsAsTheDocumentDoes)
 {
     const QString text = "He _went [go/went/gone/goes]_ home.\n\nThe _cat [dog/cat/cow/hen]_ _sat [sat/sit/sits]_.\n\n"
                          "We _saw [saw/see/seen]_ it and _ran [run/ran/runs]_ away.";
     PackageHost host(text);
+    // The package of `written` with the choices behind the gaps and its paragraphs scrambled.
+    const auto package_of = [this](const QString &written, const QString &name) {
+        PackageHost writer(written);
+        writer.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
+        writer.set("scramble_paragraphs", true);
+        writer.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(dir.filePath(name));
+        return dir.filePath(name);
+    };
     host.set("hint_show_mode", qint64(LXTextProcessor::HINT_BEHIND_GAPS));
     host.set("scramble_paragraphs", true);
-    const QString package = dir.filePath("draw.kestro");
-    host.fileWrapperOfType(LXDocumentFileWrapperModule::DOCUMENT_TYPE).writeToPath(package);
+    const QString package = package_of(text, "draw.kestro");
     const QString text_path = write("draw.md", text.toUtf8());
+    const QString crlf_text = QString(text).replace(u'\n', QStringLiteral("\r\n"));
+    const QString crlf_package = package_of(crlf_text, "crlf.kestro");
+    const QString crlf_text_path = write("crlf.md", crlf_text.toUtf8());
     const QString settings = R"({"text_processing_config": {"hint_show_mode": 1, "scramble_paragraphs": true}})";
     struct Case {
         QStringList args;
@@ -211,6 +222,8 @@ TEST_F(ExerciseTool, WithoutASeedDrawsAsTheDocumentDoes)
         {{package}, LXTextProcessor::PLAIN_TEXT_MODE},
         {{"--mode", "docx", package}, LXTextProcessor::DOCX_MODE},
         {{"--text", text_path, "--settings", settings}, LXTextProcessor::PLAIN_TEXT_MODE},
+        {{crlf_package}, LXTextProcessor::PLAIN_TEXT_MODE},
+        {{"--text", crlf_text_path, "--settings", settings}, LXTextProcessor::PLAIN_TEXT_MODE},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());

@@ -257,6 +257,63 @@ TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
     EXPECT_EQ(section(exercise, "task_text"), TASK + " (Credits total: 1cr).");
 }
 
+// The bank holds each word once, compared as a choice list compares them: a distractor that is
+// a word the bank lists or another distractor but for its case, its apostrophe or the marks at its
+// edges is left out, whether the teacher typed it or it was drawn from the text. An option of a
+// choice list the bank does not show is a distractor the teacher may give.
+TEST_F(Generator, WordBankHoldsEachWordOnce)
+{
+    struct Case {
+        QString text;
+        QString distractors;
+        qint64 drawn;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"Da lief der _Wolf_.", "Fuchs, Wolf, wolf", 0, {"Wolf", "Fuchs"}},
+        {QStringLiteral("I _don't_ know. I don\u2019t care."), "", 20, {"don't", "I", "know", "care"}},
+        {QStringLiteral("The _students'_ books and all students\u2019 pens."),
+         "",
+         20,
+         {"students'", "The", "books", "and", "all", "pens"}},
+        {QStringLiteral("He _doesn\u2019t [don't/doesn't]_ know."),
+         QStringLiteral("don\u2019t, Doesn't"),
+         0,
+         {QStringLiteral("doesn\u2019t"), QStringLiteral("don\u2019t")}},
+    };
+    doc.set("hint_lower_case", false);
+    for (const Case &c : cases) {
+        doc.set("hint_distractors_list", c.distractors);
+        doc.set("hint_text_distractors_number", c.drawn);
+        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+    }
+}
+
+// A word at a sentence's end is no abbreviation, though a list holds it: the hint leaves its full
+// stop off, and the next word begins a sentence, so the bank lowers its capital, in a gap or drawn
+// from the text, and where the sentence ends inside a gap. Where the text goes on after the gap as
+// after an abbreviation, the hint keeps the full stop.
+TEST_F(Generator, ASentencesEndBeginsTheNextSentenceInTheBank)
+{
+    struct Case {
+        QString text;
+        qint64 drawn;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"Morgen schreiben wir einen _Test._ _Er_ ist schwer.", 0, {"Test", "er"}},
+        {"He came, and so did _I._ _Then_ it rained.", 0, {"I", "then"}},
+        {"Ein Vogel von seltener _Art._ Sie sang nach _Art._ 5 des Gesetzes.", 0, {"Art", "Art."}},
+        {"Morgen schreiben wir einen _Test._ Er ist schwer.",
+         20,
+         {"Test", "morgen", "schreiben", "wir", "einen", "er", "ist", "schwer"}},
+    };
+    for (const Case &c : cases) {
+        doc.set("hint_text_distractors_number", c.drawn);
+        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+    }
+}
+
 TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
 {
     struct Case {
@@ -268,7 +325,7 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
         {"no gaps", "", {}},
         {"_house_", "", {"house"}},
         {"_House_ and _Mr. Smith_", "dog,, cat ,\nbird,", {"house", "Mr. Smith", "dog", "cat", "bird"}},
-        {"_dog_", "dog", {"dog", "dog"}},
+        {"_dog_", "dog", {"dog"}},
         {"_a_", ", x", {"a", "x"}},
     };
     for (const Case &c : cases) {

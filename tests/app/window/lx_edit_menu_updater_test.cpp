@@ -221,3 +221,18 @@ TEST_F(EditMenuTest, PastesFollowTheClipboardReadOnlyWhenTheMenuOpens)
     EXPECT_FALSE(plain->isEnabled());
     clipboard->clear();
 }
+
+// HTML alone on the clipboard is something to paste: the text views paste its text.
+TEST_F(EditMenuTest, HtmlAloneOnTheClipboardCanBePasted)
+{
+    auto *html = new QMimeData;
+    html->setHtml(QStringLiteral("<p><b>fett</b></p>"));
+    QGuiApplication::clipboard()->setMimeData(html);
+    for (const LXViewMode mode : {LXViewMode::Source, LXViewMode::Preview}) {
+        made_->controller->change_view_mode(mode);
+        look_into_menu();
+        EXPECT_TRUE(item("Paste")->isEnabled());
+        EXPECT_TRUE(item("Paste and Match Style")->isEnabled());
+    }
+    QGuiApplication::clipboard()->clear();
+}

@@ -1,56 +1,302 @@
-// HTML from another program, measured before Qt's import takes it: what Qt imports and lays out in
-// a moment passes, what would take it seconds, minutes or the whole stack does not; and the plain
-// text of any HTML, without Qt's import of its structure.
+// HTML from another program, read by the HTML parser and written anew: what a worksheet shows is
+// kept, as a browser reads the HTML; whatever the HTML's nesting and length, what Qt is given stays
+// within the bounds; HTML the parser cannot read within its own bounds is not read at all; and the
+// plain text is the text of the same reading.
 
 #include "platform/rich_text/pasted_html.hpp"
 
+#include "pasted_data.hpp"
+
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using platform::PastedHtml;
+using Outcome = PastedHtml::Outcome;
 
 namespace {
 
-QString nested(const QString &open, const QString &inner, int times)
+constexpr qsizetype LONGEST = 1 << 19;
+
+// The written HTML as Qt imports it.
+struct Imported {
+    explicit Imported(const QString &html, int tablesAround = 0)
+    {
+        const PastedHtml::Rewritten written = PastedHtml(html).html(LONGEST, tablesAround);
+        outcome = written.outcome;
+        length = written.length;
+        source = written.content;
+        QTextCursor(&document).insertFragment(QTextDocumentFragment::fromHtml(written.content, &document));
+    }
+
+    QString text() const { return document.toPlainText(); }
+
+    // The format of the first character of `word`.
+    QTextCharFormat formatOf(const QString &word) const
+    {
+        const QTextCursor found = document.find(word);
+        QTextCursor at(found);
+        at.setPosition(found.selectionStart() + 1);
+        return at.charFormat();
+    }
+
+    // How deep list items are indented.
+    int listDepth() const
+    {
+        int deepest = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            if (block.textList())
+                deepest = std::max(deepest, block.textList()->format().indent());
+        return deepest;
+    }
+
+    // How deep the written elements nest.
+    int elementDepth() const
+    {
+        int depth = 0;
+        int deepest = 0;
+        static const QRegularExpression tag(QStringLiteral("<(/?)(\\w+)[^>]*>"));
+        for (const QRegularExpressionMatch &match : tag.globalMatch(source)) {
+            const QString name = match.captured(2);
+            if (name == u"br" || name == u"img")
+                continue;
+            depth += match.captured(1).isEmpty() ? 1 : -1;
+            deepest = std::max(deepest, depth);
+        }
+        return deepest;
+    }
+
+    Outcome outcome = Outcome::Written;
+    qsizetype length = 0;
+    QString source;
+    QTextDocument document;
+};
+
+QString nested(const QString &open, int times, const QString &inner)
 {
     return open.repeated(times) + inner;
 }
 
 }  // namespace
 
-TEST(PastedHtml, PassesWhatQtImportsInAMoment)
+TEST(PastedHtml, KeepsWhatAWorksheetShows)
 {
-    const QString picture = QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(QString(1'500'000, u'A'));
     struct Case {
         const char *name;
         QString html;
-        bool importable;
+        QString text;
+        QString word;  // one whose look is looked at
+        bool bold, italic, underline;
     };
     const Case cases[] = {
-        {"a page of paragraphs", QStringLiteral("<p>Ein <b>Satz</b> mit <i>Wörtern</i>.</p>\n").repeated(2000), true},
-        {"more paragraphs than a moment's work", QStringLiteral("<p>Ein <b>Satz</b>.</p>").repeated(20000), false},
-        {"a picture of a megabyte and a half in a data: URL", picture, true},
-        {"a page in 8 nested tables", nested("<table><tr><td>", QString(800, u'x'), 8), true},
-        {"a page in 12 nested tables", nested("<table><tr><td>", QString(800, u'x'), 12), false},
-        {"3,000 nested tables", nested("<table><tr><td>", "x", 3000), false},
-        {"200 nested elements", nested("<span>", "x", 198), true},
-        {"300 nested elements", nested("<span>", "x", 300), false},
-        {"list items and paragraphs without end tags",
-         QStringLiteral("<ul>") + QStringLiteral("<li>Punkt").repeated(500) +
-             QStringLiteral("<p>eins<p>zwei").repeated(500),
-         true},
-        {"void and self-closed elements", QStringLiteral("a<br>b<img src=x><hr/><o:p/>").repeated(500), true},
-        {"a \">\" inside a quoted value and a comment",
-         QStringLiteral("<a title=\"1 > 0\">x</a><!-- <div> -->").repeated(500), true},
+        {"paragraphs and a bold word", "<p>Ein <b>fetter</b> Satz.</p><p>Noch einer.</p>",
+         "Ein fetter Satz.\nNoch einer.", "fetter", true, false, false},
+        {"strong, em and u", "<strong>stark</strong> <em>betont</em> <u>unten</u>", "stark betont unten", "betont",
+         false, true, false},
+        {"a style's weight, style and underline",
+         "<span style=\"font-weight: 700; text-decoration: underline\">x "
+         "<span style=\"FONT-STYLE:italic !important\">quer</span></span>",
+         "x quer", "quer", true, true, true},
+        {"a bold element a style makes normal (as a word processor's clipboard has it)",
+         "<b style=\"font-weight:normal\"><span style=\"font-style:italic\">normal</span></b>", "normal", "normal",
+         false, true, false},
+        {"the blank before an underlined word in the look of the text it stands in", "bis <u>unten</u>", "bis unten",
+         " unten", false, false, false},
+        {"white space folded, entities read, no-break spaces kept", "<p>  Fisch &amp;\n\t Chips&nbsp;&lt;3 </p>",
+         "Fisch & Chips <3", "Chips", false, false, false},
+        {"line breaks", "eins<br>zwei<br/>drei", "eins\nzwei\ndrei", "zwei", false, false, false},
+        {"preformatted text keeps its blanks and lines", "<pre>a  b\n  c</pre>", "a  b\n  c", "c", false, false, false},
+        {"scripts, styles, the head, comments and hidden elements left out",
+         "<html><head><title>T</title><style>p{}</style></head><body><script>if (a<b) x();</script><!-- c -->"
+         "<p hidden>weg</p>Text<svg><text>Bild</text></svg></body></html>",
+         "Text", "Text", false, false, false},
+        {"a \"<\" that starts no tag", "1 < 2 und < b>", "1 < 2 und < b>", "und", false, false, false},
+        {"a quote inside an unquoted attribute, read as a browser reads it", "<b x\">fett</b> <i y='>'>schräg</i>",
+         "fett schräg", "schräg", false, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const PastedHtml::Measure measure = PastedHtml::measure(c.html);
-        EXPECT_EQ(PastedHtml::importable(c.html), c.importable)
-            << "weight " << measure.weight << ", depth " << measure.depth;
+        const Imported imported(c.html);
+        EXPECT_EQ(imported.outcome, Outcome::Written);
+        EXPECT_EQ(imported.text(), c.text);
+        const QTextCharFormat look = imported.formatOf(c.word);
+        EXPECT_EQ(look.fontWeight() >= QFont::Bold, c.bold);
+        EXPECT_EQ(look.fontItalic(), c.italic);
+        EXPECT_EQ(look.fontUnderline(), c.underline);
     }
 }
 
-TEST(PastedHtml, PlainTextIsTheTextWithoutItsMarkup)
+TEST(PastedHtml, KeepsHeadingsListsAndTables)
+{
+    const Imported heading("<h2>Titel</h2><p>Text</p>");
+    EXPECT_EQ(heading.text(), "Titel\nText");
+    EXPECT_EQ(heading.document.begin().blockFormat().headingLevel(), 2);
+    EXPECT_EQ(heading.document.begin().next().blockFormat().headingLevel(), 0);
+
+    const Imported list("<ol><li>eins<li>zwei<ul><li>drei</ul></ol>");
+    EXPECT_EQ(list.text(), "eins\nzwei\ndrei");
+    EXPECT_EQ(list.listDepth(), 2);
+    EXPECT_EQ(list.document.begin().textList()->format().style(), QTextListFormat::ListDecimal);
+
+    const Imported table("<table><caption>Wörter</caption><tr><th>de<td>en</tr><tr><td>Hund<td>dog</table>");
+    EXPECT_EQ(table_depth(table.document), 1);
+    const QTextTable *grid = table.document.find(QStringLiteral("Hund")).currentTable();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rows(), 3);
+    EXPECT_EQ(grid->columns(), 2);
+    EXPECT_EQ(grid->cellAt(2, 0).firstCursorPosition().block().text(), "Hund");
+}
+
+// Whatever the nesting of the HTML, and however its bytes hide elements from a reader that guesses
+// (a quote inside an unquoted attribute, a blank after "<", a quote in a name), Qt is given tables
+// at most two deep counted from where the HTML goes, lists at most three deep, no row of more than
+// sixteen cells, elements a few deep; the text is all there.
+TEST(PastedHtml, WhatQtIsGivenStaysWithinItsBoundsWhateverTheNesting)
+{
+    const QString tables = QStringLiteral("<table><tr><td>");
+    struct Case {
+        const char *name;
+        QString html;
+        QString word;  // in the text
+        int tablesAround = 0;
+    };
+    const Case cases[] = {
+        {"3,000 nested tables", nested(tables, 3000, "Tief"), "Tief"},
+        {"behind a blank after \"<\"", nested("< table>< tr>< td>", 3000, "Tief") + nested(tables, 3000, "Tiefer"),
+         "Tiefer"},
+        {"behind a quote in an unquoted attribute", "<b x\">" + nested(tables, 3000, "Tief"), "Tief"},
+        {"behind a quote in a name", "<tab'e>" + nested(tables, 3000, "Tief"), "Tief"},
+        {"behind a declaration with a quote", "<!x\">" + nested(tables, 3000, "Tief"), "Tief"},
+        {"behind an end tag with a quoted value", "</b x=\">" + nested(tables, 3000, "\">Ende"), "Ende"},
+        {"22 tables behind an open quote", "<p>Text <b a\">" + nested(tables, 22, "Wort\">"), "Text"},
+        {"a table pasted into a table's cell", nested(tables, 3, "Innen"), "Innen", 2},
+        {"80,000 bold elements in a title, a style and a script",
+         "<title>" + nested("<b>", 80000, "</title>") + "<style>" + nested("<b>", 80000, "</style>") + "<script>" +
+             nested("<b>", 80000, "</script>") + "Text",
+         "Text"},
+        {"60,000 processing instructions", nested("<?x>", 60000, "Text"), "Text"},
+        {"nested wbr, input, option and \"< b>\"",
+         nested("<wbr>", 20000, nested("<input>", 20000, nested("<option>", 20000, nested("< b>", 20000, "Text")))),
+         "Text"},
+        {"5,000 nested lists", nested("<ul><li>", 5000, "Punkt"), "Punkt"},
+        {"5,000 nested spans and bold elements", nested("<span><b>", 5000, "fett"), "fett"},
+        {"a row of 40 cells", "<table><tr>" + nested("<td>Zelle", 40, "<td>Ende"), "Ende"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Imported imported(c.html, c.tablesAround);
+        ASSERT_EQ(imported.outcome, Outcome::Written);
+        EXPECT_TRUE(imported.text().contains(c.word)) << imported.text().left(200).toStdString();
+        EXPECT_LE(table_depth(imported.document) + c.tablesAround, PastedHtml::kMaxTableDepth);
+        EXPECT_LE(imported.listDepth(), PastedHtml::kMaxListDepth);
+        EXPECT_LE(imported.elementDepth(), 2 * PastedHtml::kMaxTableDepth * 3 + PastedHtml::kMaxListDepth * 2 + 4);
+        for (QTextFrame *frame : imported.document.rootFrame()->childFrames())
+            if (const auto *table = qobject_cast<QTextTable *>(frame))
+                EXPECT_LE(table->columns(), PastedHtml::kMaxColumns);
+    }
+    // The cells past the sixteenth go into the sixteenth.
+    const Imported row("<table><tr>" + nested("<td>Zelle", 40, "<td>Ende"));
+    EXPECT_EQ(row.text().count(QStringLiteral("Zelle")), 40);
+}
+
+// Pictures: those a data: URL carries, within bounds; every other one the placeholder's data: URL,
+// so that no picture of what is written names a file, a device or an address.
+TEST(PastedHtml, PicturesAreThoseTheHtmlCarriesOrThePlaceholder)
+{
+    const QString carried = png_data_url(png({30, 20}, qRgb(255, 0, 255)));
+    const QString large = png_data_url(png_header({4096, 4096}, qRgb(255, 0, 255)));
+    const QString placeholder = platform::SealedTextDocument::placeholderUrl();
+    struct Case {
+        const char *name;
+        QString sources;  // the img elements' src, blank-separated
+        QStringList written;
+    };
+    const Case cases[] = {
+        {"a data: URL", carried, {carried}},
+        {"a path, a file: URL, a device, an address",
+         "/tmp/a.png file:///tmp/a.png /dev/zero https://example.org/a.png",
+         {placeholder, placeholder, placeholder, placeholder}},
+        {"a data: URL that is no picture", "data:text/plain,Hallo", {placeholder}},
+        {"one picture five times, counted once",
+         (large + u' ').repeated(5).trimmed(),
+         {large, large, large, large, large}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString html;
+        for (const QString &source : c.sources.split(u' '))
+            html += QStringLiteral("<img src=\"%1\">").arg(source);
+        const QString written = PastedHtml(html).html(LONGEST).content;
+        QStringList sources;
+        static const QRegularExpression src(QStringLiteral("<img src=\"([^\"]*)\">"));
+        for (const QRegularExpressionMatch &match : src.globalMatch(written))
+            sources << match.captured(1);
+        EXPECT_EQ(sources, c.written);
+    }
+    // Four different pictures of 4,096 x 4,096 are all the pixels of one paste; a fifth is not decoded.
+    QString five;
+    for (int i = 0; i < 5; ++i)
+        five += QStringLiteral("<img src=\"%1\">").arg(png_data_url(png_header({4096, 4096}, qRgb(0, 0, i))));
+    EXPECT_EQ(PastedHtml(five).html(LONGEST).content.count(placeholder), 1);
+}
+
+// The text is written up to the longest asked for and counted past it, as Qt counts the imported
+// text; more elements than are written give up the HTML, never the plain text.
+TEST(PastedHtml, LengthAndElementsAreBoundedWhileWriting)
+{
+    const QString lines = QStringLiteral("<p>Zeile <b>fett</b></p>").repeated(3000);
+    const PastedHtml pasted(lines);
+    const PastedHtml::Rewritten whole = pasted.html(LONGEST);
+    ASSERT_EQ(whole.outcome, Outcome::Written);
+    const qsizetype length = QTextDocumentFragment::fromHtml(whole.content).toPlainText().size();
+    EXPECT_EQ(whole.length, length);
+    const PastedHtml::Rewritten cut = pasted.html(length - 1);
+    EXPECT_EQ(cut.outcome, Outcome::TooLong);
+    EXPECT_EQ(cut.length, length);
+    EXPECT_TRUE(cut.content.isEmpty());
+    EXPECT_EQ(pasted.text(length - 1).outcome, Outcome::TooLong);
+
+    // Three elements a paragraph (p, b, i): one paragraph more than are written.
+    const int paragraphs = int(PastedHtml::kMaxElements / 3) + 1;
+    const PastedHtml many(QStringLiteral("<p>a <b>b</b> <i>c</i></p>").repeated(paragraphs));
+    EXPECT_EQ(many.html(LONGEST).outcome, Outcome::TooManyElements);
+    const PastedHtml::Rewritten text = many.text(LONGEST);
+    EXPECT_EQ(text.outcome, Outcome::Written);
+    EXPECT_EQ(text.content.count(u'\n'), paragraphs - 1);
+}
+
+// HTML longer than is parsed, or whose parse passes its time or memory, is not read at all: the
+// parser's work grows faster than its input (with the nesting depth, with a tag's attributes) and
+// its tree is many times the input.
+TEST(PastedHtml, HtmlTheParserCannotReadWithinItsBoundsIsNotRead)
+{
+    struct Case {
+        const char *name;
+        QString html;
+    };
+    QString attributes = QStringLiteral("<b");
+    for (int i = 0; i < 100000; ++i)
+        attributes += QStringLiteral(" a%1").arg(i);
+    const Case cases[] = {
+        {"longer than is parsed", QString(platform::HtmlTree::kMaxBytes + 1, u'x')},
+        {"100,000 nested elements", nested("<div>", 100000, "x")},
+        {"a tag of 100,000 attributes", attributes + ">x"},
+        {"a tree larger than is kept: 2 million line breaks", nested("<br>", 2000000, "")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PastedHtml pasted(c.html);
+        EXPECT_FALSE(pasted.isReadable());
+        EXPECT_TRUE(pasted.html(LONGEST).content.isEmpty());
+    }
+}
+
+TEST(PastedHtml, PlainTextIsTheTextOfTheSameReading)
 {
     struct Case {
         const char *name;
@@ -59,15 +305,19 @@ TEST(PastedHtml, PlainTextIsTheTextWithoutItsMarkup)
     };
     const Case cases[] = {
         {"paragraphs and line breaks", "<p>eins</p>\n<p>zwei<br>drei</p>", "eins\nzwei\ndrei"},
-        {"a table's cells", "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "a b\nc"},
-        {"entities and folded white space", "<b>Fisch &amp;\n  Chips</b>&nbsp;&lt;3", "Fisch & Chips <3"},
-        {"scripts, styles, titles and comments",
-         "<title>T</title><style>p{}</style><script>if (a<b) x();</script><!-- c -->Text", "Text"},
-        {"a \"<\" that starts no tag", "1 < 2", "1 < 2"},
-        {"3,000 nested tables", nested("<table><tr><td>", "tief", 3000), "tief"},
+        {"a table's rows, its cells side by side", "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
+         "a b\nc"},
+        {"list items", "<ul><li>a<li>b<ol><li>c</ol></ul>d", "a\nb\nc\nd"},
+        {"entities, folded white space, no-break spaces as blanks", "<b>Fisch &amp;\n  Chips</b>&nbsp;&lt;3",
+         "Fisch & Chips <3"},
+        {"scripts, styles, titles, comments and pictures left out",
+         "<title>T</title><style>p{}</style><script>if (a<b) x();</script><!-- c -->Text<img src=x>", "Text"},
+        {"3,000 nested tables", nested("<table><tr><td>", 3000, "tief"), "tief"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PastedHtml::plainText(c.html), c.text);
+        const PastedHtml::Rewritten text = PastedHtml(c.html).text(LONGEST);
+        EXPECT_EQ(text.content, c.text);
+        EXPECT_EQ(text.length, c.text.size());
     }
 }

@@ -1,52 +1,29 @@
 // A text document that reads nothing from outside: the pictures its text names come from data:
-// URLs in the text alone, within bounds, and every other name is answered without opening it.
+// URLs in the text alone, within bounds, and every other name is answered without opening it; so
+// does a copy of it.
 
 #include "platform/rich_text/sealed_text_document.hpp"
 
 #include "pasted_data.hpp"
+#include "pipe_guard.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::SealedTextDocument;
 
 namespace {
 
 const QRgb BLUE = qRgb(0, 0, 255);
-
-void put_big_endian(QByteArray &bytes, qsizetype at, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
-}
-
-quint32 crc32(QByteArrayView bytes)
-{
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A PNG whose header says it is `size` large, the pixels of one behind it: the header is all the
-// document may read of it.
-QByteArray png_header(const QSize &size)
-{
-    QByteArray bytes = png(QSize(1, 1), BLUE);
-    const qsizetype type = bytes.indexOf("IHDR");
-    put_big_endian(bytes, type + 4, quint32(size.width()));
-    put_big_endian(bytes, type + 8, quint32(size.height()));
-    put_big_endian(bytes, type + 4 + 13, crc32(QByteArrayView(bytes).sliced(type, 4 + 13)));
-    return bytes;
-}
 
 }  // namespace
 
@@ -71,7 +48,8 @@ TEST(SealedTextDocument, PicturesComeFromDataUrlsWithinBoundsAndNothingIsOpened)
              QString::fromLatin1(QUrl::toPercentEncoding(png(QSize(7, 5), BLUE).toBase64())),
          QSize(7, 5)},
         {"a data URL larger than the box", png_data_url(png(QSize(1000, 100), BLUE)), QSize(500, 50)},
-        {"a data URL with more pixels than are decoded", png_data_url(png_header(QSize(20000, 20000))), placeholder},
+        {"a data URL with more pixels than are decoded", png_data_url(png_header(QSize(20000, 20000), BLUE)),
+         placeholder},
         {"a data URL that is no picture", QStringLiteral("data:text/plain,Hallo"), placeholder},
         {"a path", file, placeholder},
         {"a file URL", QUrl::fromLocalFile(file).toString(), placeholder},
@@ -94,4 +72,75 @@ TEST(SealedTextDocument, PicturesComeFromDataUrlsWithinBoundsAndNothingIsOpened)
     css.write("p { color: red }");
     css.close();
     EXPECT_EQ(document.resource(QTextDocument::StyleSheetResource, QUrl(style)).toString(), QString());
+}
+
+// A copy is sealed as its original: laid out, printed or written out apart from it, it reads no
+// file a picture names (a named pipe here, which an open would wait on) and shows the pictures
+// the original carries as the original shows them.
+TEST(SealedTextDocument, ACopyReadsNoFileAndShowsThePicturesOfTheOriginal)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("picture.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString carried = png_data_url(png(QSize(30, 20), BLUE));
+    SealedTextDocument original;
+    original.setImageBox(QSize(20, 20));
+    QTextCursor cursor(&original);
+    cursor.insertText(QStringLiteral("Bild "));
+    cursor.insertImage(carried);
+    cursor.insertImage(pipe);
+    cursor.insertText(QStringLiteral(" Ende"));
+    PipeGuard watch({pipe}, std::chrono::seconds(0));
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the whole text" : "a selection");
+        QTextCursor selection(&original);
+        selection.setPosition(whole ? 0 : 2);
+        selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        const std::unique_ptr<SealedTextDocument> copy =
+            whole ? SealedTextDocument::copyOf(original) : SealedTextDocument::copyOf(selection);
+        EXPECT_EQ(copy->toPlainText(), selection.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+        copy->setTextWidth(300);
+        EXPECT_GT(copy->documentLayout()->documentSize().height(), 0);
+        EXPECT_EQ(copy->imageBox(), QSize(20, 20));
+        EXPECT_EQ(copy->resource(QTextDocument::ImageResource, QUrl(carried)).value<QPixmap>().size(), QSize(20, 13));
+        EXPECT_EQ(copy->resource(QTextDocument::ImageResource, QUrl(pipe)).value<QPixmap>().size(),
+                  SealedTextDocument::placeholder().size());
+    }
+    EXPECT_EQ(watch.opened(), 0) << "the named pipe was opened";
+}
+
+// A copy that begins where a paragraph begins shows that paragraph in its alignment, line height
+// and character looks, also when it is empty (a line break typed at the top of a sheet): what is
+// printed or copied out of it starts as the original does.
+TEST(SealedTextDocument, ACopyKeepsTheLooksOfItsFirstParagraph)
+{
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    QTextCharFormat large;
+    large.setFontPointSize(22);
+    for (const QString &first : {QString(), QStringLiteral("Titel")}) {
+        SCOPED_TRACE(first.isEmpty() ? "an empty first paragraph" : "a first paragraph with text");
+        SealedTextDocument original;
+        QTextCursor cursor(&original);
+        cursor.setBlockFormat(centred);
+        cursor.setBlockCharFormat(large);
+        cursor.insertText(first, large);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(QStringLiteral("Text"));
+        QTextCursor fromSecond(&original);
+        fromSecond.setPosition(original.begin().next().position());
+        fromSecond.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        const struct {
+            const char *name;
+            std::unique_ptr<SealedTextDocument> copy;
+            QTextBlock from;
+        } copies[] = {{"the whole text", SealedTextDocument::copyOf(original), original.begin()},
+                      {"from the second paragraph", SealedTextDocument::copyOf(fromSecond), original.begin().next()}};
+        for (const auto &[name, copy, from] : copies) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(copy->begin().blockFormat(), from.blockFormat());
+            EXPECT_EQ(copy->begin().charFormat(), from.charFormat());
+        }
+    }
 }

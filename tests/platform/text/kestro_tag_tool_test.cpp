@@ -33,3 +33,22 @@ TEST(KestroTagTool, AMissingLexiconIsReportedOnStandardErrorOnly)
               "word classes unavailable: " + missing + "\nkestro-tag: " + missing + "\n");
     EXPECT_EQ(process.exitCode(), 1);
 }
+
+// Each word of the input, one a line, as the gap commands cut it: a sentence's full stop is no
+// abbreviation's, a spaced abbreviation and a number with its percent sign are one word.
+TEST(KestroTagTool, WordsAreCutAsTheGapCommandsCutThem)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + "/kestro-tag";
+    if (!QFile::exists(tool))
+        GTEST_SKIP() << "kestro-tag is not built beside the tests";
+    QProcess process;
+    process.start(tool, {"--words", "--language", "de"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(
+        "Wir schreiben z. B. einen Test. Er kostet 5,5 % mehr,\n\xE2\x80\x9Ehier\xE2\x80\x9C und Art. 5 usw.\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+              "Wir\nschreiben\nz. B.\neinen\nTest\nEr\nkostet\n5,5 %\nmehr\nhier\nund\nArt.\n5\nusw.\n");
+    EXPECT_EQ(process.exitCode(), 0);
+}

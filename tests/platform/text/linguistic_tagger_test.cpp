@@ -351,6 +351,12 @@ TEST_F(LinguisticTaggerTest, FindsSentenceRanges)
         {QStringLiteral("Titel\nDer Text."), {QStringLiteral("Titel\n"), QStringLiteral("Der Text.")}},
         {QStringLiteral("Im Jahr 1990. Danach kam er."),
          {QStringLiteral("Im Jahr 1990. "), QStringLiteral("Danach kam er.")}},
+        // A word a list of abbreviations holds ends a sentence where the next begins with a
+        // capital, and is an abbreviation where the text goes on as after one.
+        {QStringLiteral("Das ist eine neue Art. Sie blüht nach Art. 5 im Mai."),
+         {QStringLiteral("Das ist eine neue Art. "), QStringLiteral("Sie blüht nach Art. 5 im Mai.")}},
+        {QStringLiteral("Er heißt Max. Sie heißt Anna."),
+         {QStringLiteral("Er heißt Max. "), QStringLiteral("Sie heißt Anna.")}},
     };
     LinguisticTagger tagger(LinguisticTagger::availableTagSchemesForLanguage(QStringLiteral("de")), kGapOptions);
     for (const Case &c : cases) {

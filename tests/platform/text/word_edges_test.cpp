@@ -50,11 +50,31 @@ TEST(WordEdges, LeaveOffWhatBelongsToTheSentence)
         {"de", "usw.", "usw."},
         {"de", "usw...", "usw."},
         {"de", "J.", "J."},
-        {"de", "Ltd.", "Ltd."},  // known to ICU's German suppressions alone
+        {"de", "Ltd.", "Ltd."},
         {"en", "Ltd.", "Ltd."},
         {"en", "usw.", "usw"},  // an English text knows no German abbreviation
         {"de", "kam.", "kam"},  // ends in "am.", but is no abbreviation
         {"de", "war.", "war"},
+        // What follows decides for a word that is an abbreviation in one place and a sentence's
+        // last word in another: a capital, a quotation mark, a paragraph's end end the sentence.
+        {"de", "einen Test. Er", "einen Test Er"},
+        {"de", "neue Art. Sie", "neue Art Sie"},
+        {"de", "nach Art. 5", "nach Art. 5"},
+        {"de", "Art.", "Art"},
+        {"de", "heißt Max. Er", "heißt Max Er"},
+        {"en", "is Joe. He", "is Joe He"},
+        {"en", "said \"Go.\" Then", "said Go Then"},
+        {"en", "No. 5", "No. 5"},
+        {"en", "so did I. Then", "so did I Then"},
+        {"en", "John A. Smith", "John A. Smith"},
+        {"en", "in the U.S.", "in the U.S."},
+        {"de", "Franz Joseph I. war", "Franz Joseph I. war"},
+        {"de", "am 3. Oktober", "am 3. Oktober"},
+        {"de", "im Jahr 1990. Danach", "im Jahr 1990 Danach"},
+        {"de", "Brot usw. Dann", "Brot usw. Dann"},
+        // A spaced abbreviation is whole, in either language.
+        {"de", "z. B. Brot", "z. B. Brot"},
+        {"en", "u. a. bread", "u. a. bread"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WordEdges::trimmed(c.text, c.language).toStdString(), c.trimmed.toStdString())

@@ -1,0 +1,143 @@
+// The paste path on any bytes as HTML: read by the parser, written anew (PastedHtml), imported by
+// Qt into a sealed document, laid out at a page's width, and copied out again in every kind a text
+// view offers; the plain text of the same reading too.
+//
+// Faults: a crash, a sanitizer report; written HTML with another element than those written, an
+// element not closed, nested deeper than the bounds allow, more elements than are written, or a
+// picture named by anything but a data: URL; an import whose tables nest deeper than the bound or
+// whose text is more than twice as long as was counted; a plain text of another length than was counted; any
+// input that takes longer than KESTRO_FUZZ_BUDGET_MS milliseconds (when set; `make fuzz` sets it).
+
+#include "fuzz_support.hpp"
+
+#include "platform/rich_text/pasted_html.hpp"
+#include "platform/rich_text/sealed_mime_data.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using platform::PastedHtml;
+
+// The deepest the written elements may nest: a table's table, row and cell at each depth, a
+// list and its item at each, a paragraph, and bold, italic and underline.
+constexpr int kDeepest = 3 * PastedHtml::kMaxTableDepth + 2 * PastedHtml::kMaxListDepth + 1 + 3;
+constexpr qsizetype kLongest = 1 << 19;
+
+void checkWritten(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)((?: [^>]*)?)>"));
+    static const QStringList known = {"p", "h1",    "h2", "h3", "h4", "h5", "h6", "b", "i",
+                                      "u", "table", "tr", "td", "th", "ul", "ol", "li"};
+    QStringList open;
+    qsizetype elements = 0;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &match : tag.globalMatch(html)) {
+        if (html.indexOf(u'<', at) != match.capturedStart())
+            fuzz::fault("a \"<\" that starts no element of ours", html.mid(at, 200));
+        at = match.capturedEnd();
+        const QString name = match.captured(2);
+        if (name == u"br" || name == u"img") {
+            ++elements;
+            if (name == u"img" && !match.captured(3).startsWith(QStringLiteral(" src=\"data:")))
+                fuzz::fault("a picture named otherwise than by a data: URL", match.captured(0).left(200));
+            continue;
+        }
+        if (!known.contains(name))
+            fuzz::fault("an element that is not written", name);
+        if (match.captured(1).isEmpty()) {
+            ++elements;
+            open << name;
+            if (open.size() > kDeepest)
+                fuzz::fault("elements nested deeper than the bounds allow", open.join(u' '));
+        } else if (open.isEmpty() || open.takeLast() != name) {
+            fuzz::fault("an element closed that is not the innermost open", name);
+        }
+    }
+    if (html.indexOf(u'<', at) >= 0)
+        fuzz::fault("a \"<\" that starts no element of ours", html.mid(at, 200));
+    if (!open.isEmpty())
+        fuzz::fault("elements left open", open.join(u' '));
+    if (elements > PastedHtml::kMaxElements)
+        fuzz::fault("more elements than are written", QString::number(elements));
+}
+
+int tableDepth(const QTextDocument &document)
+{
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        int depth = 0;
+        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
+            depth += qobject_cast<QTextTable *>(frame) != nullptr;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
+// Imported as the preview imports it, laid out, and copied out in every kind.
+void importAndCopy(const PastedHtml::Rewritten &written, int tablesAround)
+{
+    platform::SealedTextDocument document;
+    document.setImageBox(QSize(500, 700));
+    QTextCursor(&document).insertFragment(QTextDocumentFragment::fromHtml(written.content, &document));
+    if (tableDepth(document) > std::max(0, PastedHtml::kMaxTableDepth - tablesAround))
+        fuzz::fault("tables nested deeper than the bound", written.content.left(400));
+    // The count is Qt's for paragraphs, lines and tables; Qt may add a paragraph break where a
+    // list or table meets a line break, never more than one for a character counted.
+    if (document.toPlainText().size() > 2 * written.length + 2)
+        fuzz::fault("an import longer than its count allows",
+                    QStringLiteral("%1 > 2 * %2 + 2").arg(document.toPlainText().size()).arg(written.length));
+    document.setTextWidth(560);
+    document.documentLayout()->documentSize();
+    const platform::SealedMimeData copied(platform::SealedTextDocument::copyOf(document));
+    for (const QString &kind : copied.formats())
+        copied.data(kind);
+}
+
+qint64 budget()
+{
+    static const qint64 milliseconds = qEnvironmentVariableIntValue("KESTRO_FUZZ_BUDGET_MS");
+    return milliseconds;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::start_application();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The first byte says how many tables stand around the place the HTML goes.
+    const int tablesAround = size > 0 ? bytes[0] % (PastedHtml::kMaxTableDepth + 2) : 0;
+    const QString html = QString::fromUtf8(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    const PastedHtml pasted(html);
+    if (pasted.isReadable()) {
+        const PastedHtml::Rewritten written = pasted.html(kLongest, tablesAround);
+        if (written.outcome == PastedHtml::Outcome::Written) {
+            checkWritten(written.content);
+            importAndCopy(written, tablesAround);
+        }
+        const PastedHtml::Rewritten text = pasted.text(kLongest);
+        if (text.outcome == PastedHtml::Outcome::Written && text.content.size() != text.length)
+            fuzz::fault("a plain text of another length than counted",
+                        QStringLiteral("%1 != %2").arg(text.content.size()).arg(text.length));
+    }
+    if (budget() > 0 && clock.elapsed() > budget())
+        fuzz::fault("an input that took longer than its budget", QStringLiteral("%1 ms").arg(clock.elapsed()));
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The HTML written for pasted content: the body's paragraphs as <p>, <h1>…<h6> or a <p> that
+// keeps its white space; a table's cell or a list's item one paragraph, its inner boundaries line
+// breaks; bold, italic and underline as <b>, <i>, <u> around each run of text, never nested
+// deeper than those three and closed before any other element begins or ends; tables with a thin
+// frame; pictures as <img> of the source given. Text
+// and attribute values are escaped. Every element written counts: past
+// PastedHtml::kMaxElements the writer gives up (abandoned).
+
+#include "pasted_content_sink.hpp"
+
+namespace platform {
+
+class PastedHtmlWriter : public PastedContentSink {
+public:
+    using PastedContentSink::PastedContentSink;
+
+    bool abandoned() const override;
+    QString take() { return std::move(html_); }
+
+protected:
+    void openBlock(BlockKind kind, bool separated) override;
+    void closeBlock() override;
+    void writeText(QStringView text, Look look) override;
+    void writeBreak() override;
+    void writePicture(const QString &source) override;
+    qsizetype pictureLength() const override { return 1; }
+    void writeTable(bool begin) override;
+    void writeRow(bool begin) override;
+    void writeCell(bool begin, bool header) override;
+    void writeList(bool begin, bool ordered) override;
+    void writeItem(bool begin) override;
+
+private:
+    // The body's paragraphs are elements; a cell or an item is one paragraph, broken into lines.
+    enum class Container { Body, Other };
+
+    void element(QLatin1String tag);
+    void element(const QString &tag);
+    void openLook(Look look);
+    void closeLook();
+    void appendEscaped(QStringView text, bool attribute);
+
+    QString html_;
+    qsizetype elements_ = 0;
+    std::vector<Container> containers_{Container::Body};
+    QString blockEnd_;  // what ends the body's open paragraph; empty when none is open
+    Look open_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "sealed_mime_data.hpp"
+
+#include <QBuffer>
+#include <QTextDocumentWriter>
+
+namespace platform {
+
+SealedMimeData::SealedMimeData(std::unique_ptr<SealedTextDocument> text) : text_(std::move(text)) {}
+
+SealedMimeData::~SealedMimeData() = default;
+
+QStringList SealedMimeData::formats() const
+{
+    return {kPlainText, kHtml, kMarkdown, kOdf};
+}
+
+bool SealedMimeData::hasFormat(const QString &mimeType) const
+{
+    return formats().contains(mimeType);
+}
+
+QVariant SealedMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    Q_UNUSED(type);
+    if (!hasFormat(mimeType))
+        return {};
+    auto written = written_.find(mimeType);
+    if (written == written_.end())
+        written = written_.insert(mimeType, write(mimeType));
+    return *written;
+}
+
+QByteArray SealedMimeData::write(const QString &mimeType) const
+{
+    if (mimeType == kPlainText)
+        return text_->toPlainText().toUtf8();
+    if (mimeType == kHtml)
+        return text_->toHtml().toUtf8();
+    if (mimeType == kMarkdown)
+        return text_->toMarkdown().toUtf8();
+    QBuffer odf;
+    odf.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&odf, "ODF");
+    writer.write(text_.get());
+    return odf.data();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// What leaves a text view that reads no file (a copy, a cut, a drag), in the kinds a Qt text view
+// offers another program: plain text, HTML, Markdown and the office text format (ODF). Each is
+// written, when another program first asks for it, from a sealed copy of the selection made at
+// the moment of the copy (SealedTextDocument::copyOf): a picture leaves as the bytes the text
+// carries it in (its data: URL in HTML and Markdown, the decoded picture in ODF), one that was
+// not carried as its placeholder, and no writer resolves a picture's name as a file. (Qt's own
+// copy writes the office format from a plain document, which reads the file a picture names,
+// a named pipe or /dev/zero without end.)
+
+#include "sealed_text_document.hpp"
+
+#include <QHash>
+#include <QMimeData>
+#include <memory>
+
+namespace platform {
+
+class SealedMimeData : public QMimeData {
+    Q_OBJECT
+public:
+    static inline const QString kPlainText = QStringLiteral("text/plain");
+    static inline const QString kHtml = QStringLiteral("text/html");
+    static inline const QString kMarkdown = QStringLiteral("text/markdown");
+    static inline const QString kOdf = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+    explicit SealedMimeData(std::unique_ptr<SealedTextDocument> text);
+    ~SealedMimeData() override;
+
+    QStringList formats() const override;
+    bool hasFormat(const QString &mimeType) const override;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
+
+private:
+    QByteArray write(const QString &mimeType) const;
+
+    std::unique_ptr<SealedTextDocument> text_;
+    mutable QHash<QString, QByteArray> written_;
+};
+
+}  // namespace platform
