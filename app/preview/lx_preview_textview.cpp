@@ -422,6 +422,16 @@ void LXPreviewTextview::as_typing(Edit edit)
 
 void LXPreviewTextview::keyPressEvent(QKeyEvent *event)
 {
+    if (platform::typesWithACommandKey(*event)) {
+        // What the key names (Copy, Select All) runs, without its letter: no typing over the
+        // selection in the typing's looks.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                          event->count(), event->device());
+        QTextEdit::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     const bool inserts = !event->text().isEmpty() && (event->text().at(0).isPrint() || event->key() == Qt::Key_Return ||
                                                       event->key() == Qt::Key_Enter);
     const bool deletes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;

@@ -61,14 +61,6 @@ bool isTextWidget(const QObject *widget)
            qobject_cast<const QLineEdit *>(widget);
 }
 
-// A key held with Ctrl or Alt is a command, never a letter typed; Qt's text widgets take Alt+F as
-// an "f". (AltGr, with which some layouts type "@" or "€", is neither.)
-bool typesWithACommandKey(const QKeyEvent &event)
-{
-    const QString text = event.text();
-    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() && text.at(0).isPrint();
-}
-
 // Keeps text widgets from taking key sequences that an item of their window's menu bar owns: the
 // focus widget is asked first whether it overrides a shortcut (QEvent::ShortcutOverride), and a
 // text widget says yes for Ctrl+Z, Ctrl+C, ... Here it is told no, and the matching item's
@@ -488,6 +480,12 @@ QAction *MenuBar::itemForKeys(const QKeySequence &keys) const
             return item;
     }
     return nullptr;
+}
+
+bool typesWithACommandKey(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() && text.at(0).isPrint();
 }
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QKeySequence;
 class QMainWindow;
 class QMenu;
@@ -81,5 +82,10 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Whether the key is held with Ctrl or Alt and carries a letter, which Qt's text widgets would
+// type (Alt+F as an "f"): a command, never typing. (AltGr, with which some layouts type "@" or
+// "€", is neither.)
+bool typesWithACommandKey(const QKeyEvent &event);
 
 }  // namespace platform
