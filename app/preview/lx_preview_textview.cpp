@@ -409,7 +409,8 @@ void LXPreviewTextview::as_typing(Edit edit)
     const bool goes_on = typing_.steps > 0 && typing_.steps == text->availableUndoSteps() &&
                          typing_.caret == caret.position() && !caret.hasSelection();
     const int changes = changes_;
-    QTextCursor step(text);
+    // Begun at the caret: an undo of the step puts the caret back there, not at the sheet's top.
+    QTextCursor step = caret;
     if (goes_on)
         step.joinPreviousEditBlock();
     else

@@ -203,6 +203,8 @@ TEST_F(PreviewFollowsHistoryTest, UndoInThePreviewTakesBackItsOwnTypingFirst)
 
         press(preview, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(shown_in(made), QStringLiteral("X") + built) << "the last burst of typing goes, and only it";
+        EXPECT_EQ(static_cast<QTextEdit *>(preview)->textCursor().position(), built.indexOf(u'\n') + 1)
+            << "the caret stays where the typing was";
         EXPECT_EQ(made.document->source_string(), text);
         EXPECT_EQ(made.document->undoManager()->undoCount(), steps);
         EXPECT_TRUE(window->isWindowModified()) << "the preview still holds typing";
