@@ -426,9 +426,7 @@ void LXPreviewTextview::keyPressEvent(QKeyEvent *event)
     if (platform::typesWithACommandKey(*event)) {
         // What the key names (Copy, Select All) runs, without its letter: no typing over the
         // selection in the typing's looks.
-        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                          event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
-                          event->count(), event->device());
+        QKeyEvent command = platform::withoutItsLetter(*event);
         QTextEdit::keyPressEvent(&command);
         event->setAccepted(command.isAccepted());
         return;

@@ -488,4 +488,10 @@ bool typesWithACommandKey(const QKeyEvent &event)
     return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() && text.at(0).isPrint();
 }
 
+QKeyEvent withoutItsLetter(const QKeyEvent &event)
+{
+    return QKeyEvent(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                     event.nativeModifiers(), QString(), event.isAutoRepeat(), quint16(event.count()), event.device());
+}
+
 }  // namespace platform

@@ -19,6 +19,7 @@
 
 #include "platform/app/menu_description.hpp"
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,7 +27,6 @@
 #include <memory>
 
 class QAction;
-class QKeyEvent;
 class QKeySequence;
 class QMainWindow;
 class QMenu;
@@ -87,5 +87,8 @@ private:
 // type (Alt+F as an "f"): a command, never typing. (AltGr, with which some layouts type "@" or
 // "€", is neither.)
 bool typesWithACommandKey(const QKeyEvent &event);
+// The same key without the letter it carries: a text widget given it runs what the key names
+// (Copy, Select All) and types nothing.
+QKeyEvent withoutItsLetter(const QKeyEvent &event);
 
 }  // namespace platform
