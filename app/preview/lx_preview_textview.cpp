@@ -14,10 +14,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -129,6 +131,8 @@ LXPreviewTextview::LXPreviewTextview(const PageSizeSource &page_size_source, QWi
     : QTextEdit(parent), page_size_source_(page_size_source)
 {
     setup_layout();
+    // QTextEdit reports changes of the text and of its formats alike.
+    connect(this, &QTextEdit::textChanged, this, [this] { ++changes_; });
 }
 
 int LXPreviewTextview::tag() const
@@ -326,6 +330,12 @@ void LXPreviewTextview::replace_document(QTextDocument *document)
         delete former.data();
 }
 
+void LXPreviewTextview::begin_history()
+{
+    typing_ = {};
+    document()->setUndoRedoEnabled(true);
+}
+
 void LXPreviewTextview::scroll_to(int vertical, int horizontal)
 {
     // The layout may not have reached the position yet: lay out block by block, in growing
@@ -391,18 +401,53 @@ void LXPreviewTextview::restyle_typed_paragraphs(int from_block, int to_block)
     cursor.endEditBlock();
 }
 
+template <typename Edit>
+void LXPreviewTextview::as_typing(Edit edit)
+{
+    QTextDocument *text = document();
+    const QTextCursor caret = textCursor();
+    const bool goes_on = typing_.steps > 0 && typing_.steps == text->availableUndoSteps() &&
+                         typing_.caret == caret.position() && !caret.hasSelection();
+    const int changes = changes_;
+    // Begun at the caret: an undo of the step puts the caret back there, not at the sheet's top.
+    QTextCursor step = caret;
+    if (goes_on)
+        step.joinPreviousEditBlock();
+    else
+        step.beginEditBlock();
+    edit();
+    step.endEditBlock();
+    if (changes_ != changes)
+        typing_ = {text->availableUndoSteps(), textCursor().position()};
+}
+
 void LXPreviewTextview::keyPressEvent(QKeyEvent *event)
 {
+    if (platform::typesWithACommandKey(*event)) {
+        // What the key names (Copy, Select All) runs, without its letter: no typing over the
+        // selection in the typing's looks.
+        QKeyEvent command = platform::withoutItsLetter(*event);
+        QTextEdit::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     const bool inserts = !event->text().isEmpty() && (event->text().at(0).isPrint() || event->key() == Qt::Key_Return ||
                                                       event->key() == Qt::Key_Enter);
-    if (!inserts || isReadOnly()) {
+    const bool deletes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (isReadOnly() || (!inserts && !deletes)) {
         QTextEdit::keyPressEvent(event);
         return;
     }
-    const int first = textCursor().selectionStart();
-    apply_typing_attributes();
-    QTextEdit::keyPressEvent(event);
-    restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
+    as_typing([&] {
+        if (deletes) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        const int first = textCursor().selectionStart();
+        apply_typing_attributes();
+        QTextEdit::keyPressEvent(event);
+        restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
+    });
 }
 
 void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
@@ -411,10 +456,49 @@ void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
-    const int first = textCursor().selectionStart();
-    apply_typing_attributes();
-    QTextEdit::inputMethodEvent(event);
-    restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
+    as_typing([&] {
+        const int first = textCursor().selectionStart();
+        apply_typing_attributes();
+        QTextEdit::inputMethodEvent(event);
+        restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
+    });
+}
+
+void LXPreviewTextview::mousePressEvent(QMouseEvent *event)
+{
+    typing_ = {};
+    QTextEdit::mousePressEvent(event);
+}
+
+void LXPreviewTextview::focusOutEvent(QFocusEvent *event)
+{
+    // A pop-up (the context menu) takes the keys for a moment without ending the typing.
+    if (event->reason() != Qt::PopupFocusReason)
+        typing_ = {};
+    QTextEdit::focusOutEvent(event);
+}
+
+// ---- Undo and Redo ----
+
+bool LXPreviewTextview::answersAction(const QString &selector) const
+{
+    if (selector == QLatin1String("undo:"))
+        return document()->isUndoAvailable();
+    if (selector == QLatin1String("redo:"))
+        return document()->isRedoAvailable() || holds_changes();
+    return false;
+}
+
+bool LXPreviewTextview::performAction(const QString &selector, QObject *)
+{
+    if (!answersAction(selector))
+        return false;
+    typing_ = {};
+    if (selector == QLatin1String("undo:"))
+        undo();
+    else if (document()->isRedoAvailable())
+        redo();
+    return true;
 }
 
 // ---- the Format menu ----
@@ -567,6 +651,10 @@ void LXPreviewTextview::pasteRuler(QObject *)
 
 bool LXPreviewTextview::validateAction(const QString &selector) const
 {
+    if (selector == QLatin1String("undo:"))
+        return document()->isUndoAvailable();
+    if (selector == QLatin1String("redo:"))
+        return document()->isRedoAvailable();
     return selector != QLatin1String("pasteRuler:") || ruler().has_value();
 }
 

@@ -16,6 +16,15 @@
 // Typing. Whatever the text around the caret looks like, typed text gets the text font and the
 // source editor's paragraph style. Tab and Shift+Tab move the keyboard focus, they type nothing.
 //
+// Undo and Redo. The preview keeps a history of its own of what was changed in it since its text
+// was last written whole (typing, pastes, the Format menu's commands), and answers "undo:" and
+// "redo:" before the document's history does: Undo while it holds a step to take back, Redo while
+// it holds changes or steps taken back, which it brings back (Redo right after typing has nothing
+// to bring back and does nothing). One burst of typing is one step: the keys typed one after the
+// other where the caret stands, until a click, another edit, a move of the caret or the keys going
+// elsewhere ends it. Once nothing of its own is left to take back, Undo goes to the document's
+// history.
+//
 // The document's default font is set deliberately (regular Helvetica 12): the sections that carry
 // no font of their own (hint words, folding mark) show in it, not in the text font.
 //
@@ -47,6 +56,7 @@
 // is enabled once a ruler was copied. The preview shows no ruler, so nothing answers Show Ruler.
 
 #include "formats/lx_exercise_typesetter.hpp"
+#include "platform/app/action_dispatch.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/pasted_html.hpp"
 
@@ -61,6 +71,7 @@
 
 class LXPreviewTextview : public QTextEdit,
                           public LXPreviewFontStyleModule,
+                          public platform::ActionResponder,
                           public platform::ActionValidator,
                           public platform::PlainTextInsertion {
     Q_OBJECT
@@ -92,6 +103,9 @@ public:
     void replace_document(QTextDocument *document);
     // Scrolls to the position, laying the text out as far as that needs.
     void scroll_to(int vertical, int horizontal);
+    // The text is written whole: from now on what is changed in it is a step of its own history,
+    // which starts empty.
+    void begin_history();
 
     // The device the text is laid out on: 72 dots per inch (LXExerciseTypesetter's).
     const QPaintDevice *layout_device() const { return LXExerciseTypesetter::layout_device(); }
@@ -118,8 +132,11 @@ public:
     Q_INVOKABLE void alignRight(QObject *sender);
     Q_INVOKABLE void copyRuler(QObject *sender);
     Q_INVOKABLE void pasteRuler(QObject *sender);
-    // Paste Ruler only once a ruler was copied.
+    // Paste Ruler only once a ruler was copied; Undo and Redo while the history has a step for them.
     bool validateAction(const QString &selector) const override;
+    // "undo:" and "redo:" before the document's history (see above).
+    bool answersAction(const QString &selector) const override;
+    bool performAction(const QString &selector, QObject *sender) override;
     // The same by what they do.
     void toggle_trait(FontTag trait);
     void toggle_underline();
@@ -150,6 +167,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Puts in the HTML written anew from `pasted`, or tells that it is too long; false when it
@@ -177,5 +196,20 @@ private:
     // Whether every run of the target satisfies `test`.
     bool all_runs(const std::function<bool(const QTextCharFormat &run)> &test) const;
 
+    // Runs `edit` (a key, an input method's text) as typing: what it changes joins the burst of
+    // typing it goes on with, as one step of the history.
+    template <typename Edit>
+    void as_typing(Edit edit);
+    bool holds_changes() const { return document()->isUndoAvailable(); }
+
+    // The burst of typing going on: the history's depth and the caret after its last key; none
+    // (depth 0) once something else happened.
+    struct Typing {
+        int steps = 0;
+        int caret = -1;
+    };
+
     PageSizeSource page_size_source_;
+    Typing typing_;
+    int changes_ = 0;  // of the text or its formats, counted
 };

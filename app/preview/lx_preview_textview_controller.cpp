@@ -43,6 +43,11 @@ LXPreviewTextview *LXPreviewTextviewController::view()
             if (!writing_)
                 set_holds_changes(true);
         });
+        // What was changed in the preview and then taken back, all of it, is no change.
+        connect(view_, &QTextEdit::undoAvailable, this, [this](bool available) {
+            if (!writing_ && !available && !is_writing() && view_->document()->isUndoRedoEnabled())
+                set_holds_changes(false);
+        });
     }
     return view_;
 }
@@ -77,10 +82,12 @@ void LXPreviewTextviewController::write_next_portion()
     pending_->next_paragraph =
         LXExerciseTypesetter::write_paragraphs(pending_->text, pending_->next_paragraph, PORTION, cursor);
     cursor.endEditBlock();
-    if (pending_->next_paragraph >= qsizetype(pending_->text.paragraphs.size()))
+    if (pending_->next_paragraph >= qsizetype(pending_->text.paragraphs.size())) {
         pending_.reset();
-    else
+        view_->begin_history();
+    } else {
         next_portion_.start();
+    }
 }
 
 // The user reaches for the text (selects, types, copies, drags a scroll bar): all of it is there first.
@@ -164,6 +171,8 @@ bool LXPreviewTextviewController::setString(const Exercise &sections)
         pending_.reset();
     if (pending_)
         next_portion_.start();
+    else
+        view_->begin_history();
     return true;
 }
 
@@ -172,6 +181,7 @@ void LXPreviewTextviewController::setString(const QString &text)
     next_portion_.stop();
     pending_.reset();
     replace_text([&](QTextCursor &cursor, QTextDocument *) { cursor.insertText(text, QTextCharFormat()); });
+    view_->begin_history();
 }
 
 QString LXPreviewTextviewController::string()

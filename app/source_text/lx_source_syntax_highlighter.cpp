@@ -5,12 +5,14 @@
 #include "source_text/lx_highlighter.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -127,6 +129,55 @@ void LXSourceSyntaxHighlighter::settle_later()
         Qt::QueuedConnection);
 }
 
+void LXSourceSyntaxHighlighter::restyle_the_rest()
+{
+    restyle_stale_blocks([] { return true; });
+    background_.stop();
+}
+
+void LXSourceSyntaxHighlighter::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != background_.timerId()) {
+        QSyntaxHighlighter::timerEvent(event);
+        return;
+    }
+    QElapsedTimer step;
+    step.start();
+    restyle_stale_blocks([&step] { return !step.hasExpired(STEP_MS); });
+    if (stale_from_ < stale_to_)
+        background_.start(STEP_INTERVAL_MS, this);
+    else
+        background_.stop();
+}
+
+// A block restyled above the view may change its height and so move what the view shows: the view
+// keeps the caret where it was, or, with the caret out of view, its first line.
+template <typename More>
+void LXSourceSyntaxHighlighter::restyle_stale_blocks(More more)
+{
+    QTextDocument *doc = document();
+    if (!doc)
+        return;
+    QTextCursor anchor;
+    int anchor_at = 0;
+    if (view_) {
+        anchor = view_->textCursor();
+        if (!view_->viewport()->rect().intersects(view_->cursorRect(anchor)))
+            anchor = view_->cursorForPosition(QPoint(0, 0));
+        anchor.clearSelection();
+        anchor_at = view_->cursorRect(anchor).top();
+    }
+    while (stale_from_ < stale_to_ && more())
+        stale_from_ = style_blocks(stale_from_, stale_to_, BLOCKS_AT_ONCE);
+    if (stale_from_ >= stale_to_)
+        stale_from_ = stale_to_ = 0;
+    if (view_ && !anchor.isNull()) {
+        const int moved = view_->cursorRect(anchor).top() - anchor_at;
+        if (moved != 0)
+            view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + moved);
+    }
+}
+
 // The view shows the same place, whose positions move with the edit. A place inside the edited
 // window keeps its offset (clamped to the new window): an edit block of scattered stretches
 // reports one window over all of them, and the view stays where it was.
@@ -189,6 +240,7 @@ bool LXSourceSyntaxHighlighter::eventFilter(QObject *watched, QEvent *event)
 
 void LXSourceSyntaxHighlighter::attach_view(QTextEdit *view)
 {
+    view_ = view;
     set_visible_range_source([view] { return LXHighlighter::visible_range(view); });
     auto moved = [this] {
         forget_visible_range();
@@ -267,12 +319,23 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, bool with_margin
         from = std::max(from, seen_from);
         to = std::min(to, seen_to);
     }
+    style_blocks(from, to);
+    // What waits out of view is styled once the text rests, so that every block comes to be laid
+    // out in its looks, shown or not: its height places everything below it.
+    if (stale_from_ < stale_to_)
+        background_.start(IDLE_MS, this);
+}
+
+qsizetype LXSourceSyntaxHighlighter::style_blocks(qsizetype from, qsizetype to, int most)
+{
+    QTextDocument *doc = document();
     // The layout formats are set block by block and the layout hears of them once: a
     // QSyntaxHighlighter::rehighlightBlock per block would relayout the document each time.
     const QString whole = current_text();
     qsizetype dirty_from = -1;
     qsizetype dirty_to = -1;
-    for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to; block = block.next()) {
+    QTextBlock block = doc->findBlock(int(from));
+    for (int styled = 0; block.isValid() && block.position() < to && styled < most; block = block.next(), ++styled) {
         QList<QTextLayout::FormatRange> formats = block_formats(block, whole);
         if (formats == block.layout()->formats())
             continue;
@@ -281,12 +344,13 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, bool with_margin
             dirty_from = block.position();
         dirty_to = block.position() + block.length();
     }
-    if (dirty_from < 0)
-        return;
-    const bool was_restyling = restyling_;
-    restyling_ = true;
-    doc->markContentsDirty(int(dirty_from), int(dirty_to - dirty_from));
-    restyling_ = was_restyling;
+    if (dirty_from >= 0) {
+        const bool was_restyling = restyling_;
+        restyling_ = true;
+        doc->markContentsDirty(int(dirty_from), int(dirty_to - dirty_from));
+        restyling_ = was_restyling;
+    }
+    return block.isValid() ? std::max<qsizetype>(block.position(), from + 1) : to;
 }
 
 QList<QTextLayout::FormatRange> LXSourceSyntaxHighlighter::block_formats(const QTextBlock &block,

@@ -7,18 +7,25 @@
 // (apply_edit), at the place in its edit chain where the table is to take the change, so the table
 // knows an edit before any block is highlighted. apply_edit updates the table and restyles the
 // edited blocks and the blocks whose runs changed, those in view at once and the rest when they
-// come into view. QSyntaxHighlighter's own reformat of every edited block is switched off: an edit
-// spread over the whole text (one edit block of many stretches) would have it restyle every block
-// at once. The changes that the restyling itself causes (format-only) are no edit: apply_edit
+// come into view or, at the latest, once the text rests: a block's looks decide its height (a
+// hint's letter spacing wraps its lines otherwise), so every block comes to be laid out in its
+// looks of now, and the scroll range and the place of every line are a fresh editor's. A block
+// restyled above the view leaves the caret (or the first line shown) where it was.
+// QSyntaxHighlighter's own reformat of every edited block is switched off: an edit spread over the
+// whole text (one edit block of many stretches) would have it restyle every block at once. The
+// changes that the restyling itself causes (format-only) are no edit: apply_edit
 // ignores them, and restyling() tells the owner they are under way.
 
 #include "source_text/lx_text_attribute_table.hpp"
 
+#include <QBasicTimer>
+#include <QPointer>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -76,17 +83,33 @@ public:
     // With the margin as scrolling restyles; without it, only what is in view (after an edit has
     // changed the scroll range).
     void restyle_stale(bool with_margin = true);
-    // The positions still waiting for restyling; empty when none.
+    // The positions still waiting for restyling; empty when none. Once the text rests, the event
+    // loop styles them in short steps, in view or not, so that each block is laid out in its looks
+    // of now (a hint's letter spacing wraps lines otherwise); restyle_the_rest() does it at once.
     Range stale_range() const;
+    void restyle_the_rest();
 
     LXTextAttributeTable &table() { return table_; }
 
 protected:
     void highlightBlock(const QString &text) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    // The rest is styled once the text has not changed for IDLE_MS, then BLOCKS_AT_ONCE blocks at a
+    // time for up to STEP_MS, STEP_INTERVAL_MS apart: no step holds up a keystroke.
+    static constexpr int IDLE_MS = 250;
+    static constexpr qint64 STEP_MS = 3;
+    static constexpr int STEP_INTERVAL_MS = 10;
+    static constexpr int BLOCKS_AT_ONCE = 16;
+
     void settle_later();
+    template <typename More>
+    void restyle_stale_blocks(More more);
+    // Styles the blocks from the one holding `from` on that start before `to`, at most `most` of
+    // them, and has the layout hear once of those whose looks changed; returns where it stopped.
+    qsizetype style_blocks(qsizetype from, qsizetype to, int most = std::numeric_limits<int>::max());
     void shift_visible_range(qsizetype position, qsizetype removed, qsizetype added);
     void rehighlight_blocks(Range range, bool with_margin);
     QList<QTextLayout::FormatRange> block_formats(const QTextBlock &block, const QString &whole) const;
@@ -103,9 +126,11 @@ private:
     bool settle_queued_ = false;
     std::vector<QMetaObject::Connection> view_connections_;
     VisibleRangeSource visible_source_;
+    QPointer<QTextEdit> view_;
     std::optional<Range> visible_cache_;
     qsizetype stale_from_ = 0;
     qsizetype stale_to_ = 0;  // stale_from_ == stale_to_: nothing stale
+    QBasicTimer background_;
     // The default text source's copy, valid for one revision of the table.
     mutable QString plain_cache_;
     mutable bool plain_cache_valid_ = false;

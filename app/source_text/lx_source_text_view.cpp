@@ -4,6 +4,7 @@
 #include "formats/lx_color.hpp"
 #include "modules/lx_text_limit.hpp"
 #include "modules/lx_window_controller_interface.hpp"
+#include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "platform/rich_text/font_provider.hpp"
@@ -332,6 +333,13 @@ void LXSourceTextView::keyPressEvent(QKeyEvent *event)
     if (const QString selector = history_action_for(event); !selector.isEmpty()) {
         send_along_chain(selector);
         event->accept();
+        return;
+    }
+    if (platform::typesWithACommandKey(*event)) {
+        // A command, never a letter typed (nor one refused at the longest text).
+        QKeyEvent command = platform::withoutItsLetter(*event);
+        QTextEdit::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
         return;
     }
     if (!admits(typed_text(event))) {

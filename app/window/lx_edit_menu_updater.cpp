@@ -45,15 +45,18 @@ QMetaObject::Connection on_selection_change(QObject *widget, const QObject *cont
     return {};
 }
 
-// Calls `refresh` whenever the text of `widget`, a field, changes; no connection for anything else
-// (the editor and the preview keep no typing of their own apart from the document's history).
+// Calls `refresh` whenever what `widget` holds of its own to undo or redo may change: the text of
+// a field, the history of a rich text view (the preview's); none for anything else.
 template <typename Refresh>
-QMetaObject::Connection on_field_text_change(QObject *widget, const QObject *context, Refresh refresh)
+std::vector<QMetaObject::Connection> on_own_history_change(QObject *widget, const QObject *context, Refresh refresh)
 {
+    if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        return {QObject::connect(rich, &QTextEdit::undoAvailable, context, refresh),
+                QObject::connect(rich, &QTextEdit::redoAvailable, context, refresh)};
     if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-        return QObject::connect(plain, &QPlainTextEdit::textChanged, context, refresh);
+        return {QObject::connect(plain, &QPlainTextEdit::textChanged, context, refresh)};
     if (auto *line = qobject_cast<QLineEdit *>(widget))
-        return QObject::connect(line, &QLineEdit::textChanged, context, refresh);
+        return {QObject::connect(line, &QLineEdit::textChanged, context, refresh)};
     return {};
 }
 
@@ -194,7 +197,9 @@ void LXEditMenuUpdater::follow_focus()
     focus_connections_.push_back(on_selection_change(first, this, [this] { refresh_text_items(); }));
     if (focus_connections_.back())
         focused_ = qobject_cast<QWidget *>(first);
-    focus_connections_.push_back(on_field_text_change(first, this, [this] { refresh_history_items(); }));
+    for (const QMetaObject::Connection &connection :
+         on_own_history_change(first, this, [this] { refresh_history_items(); }))
+        focus_connections_.push_back(connection);
 }
 
 void LXEditMenuUpdater::unfollow_focus()
@@ -228,15 +233,19 @@ void LXEditMenuUpdater::apply_undo_states(bool can_undo, bool can_redo)
     refresh_history_items();
 }
 
-// A field with typing of its own answers Undo and Redo before the history does (it writes the
-// typing as a step first), so they are on then too.
+// The view with the focus answers Undo and Redo before the history does while it holds typing of
+// its own (a field, which writes it as a step first; the preview, which takes back its own steps):
+// then it says whether they can act, else the history does.
 void LXEditMenuUpdater::refresh_history_items()
 {
     const QList<QObject *> chain = items_.window ? platform::responderChain(items_.window) : QList<QObject *>();
-    const auto field_answers = [&chain](const char *selector) {
+    const auto enabled = [&chain](const char *name, bool history_can) {
+        const QString selector = QString::fromLatin1(name);
         QObject *first = chain.value(0);
-        return first && platform::respondsToAction(first, QString::fromLatin1(selector));
+        if (!first || !platform::respondsToAction(first, selector))
+            return history_can;
+        return platform::canPerformActionInChain(selector, {first}, platform::ClipboardCheck::AssumeText);
     };
-    set_enabled(items_.undo, can_undo_ || field_answers("undo:"));
-    set_enabled(items_.redo, can_redo_ || field_answers("redo:"));
+    set_enabled(items_.undo, enabled("undo:", can_undo_));
+    set_enabled(items_.redo, enabled("redo:", can_redo_));
 }

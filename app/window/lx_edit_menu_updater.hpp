@@ -12,8 +12,10 @@
 //    and the clipboard. Reading another program's clipboard runs the event loop, so the clipboard
 //    is read only when the menu is about to show; until it changes again, what that read found
 //    holds, and a changed clipboard is taken as holding text.
-//  - "Undo" and "Redo" follow the history of the window's document, and are on while the field
-//    with the focus holds typing it has not written yet (it answers them first, LXTextField).
+//  - "Undo" and "Redo" follow the history of the window's document, but while the view with the
+//    focus holds typing of its own, which it answers them for first, they follow that view: a
+//    field with typing it has not written yet (LXTextField), the preview with steps of its own
+//    history (LXPreviewTextview).
 // It acts on this window's menu bar only; without one (headless) it does nothing.
 
 #include "modules/lx_window_controller_interface.hpp"

@@ -217,8 +217,13 @@ notice_case() {
   done
   [[ $focus != "$window" ]] || { shot "$name-no-notice"; fail "$name: the paste into the preview showed no notice"; }
   settled_shot "$name-notice"
-  key Return
-  timeout 10 xdotool windowfocus --sync "$window" || fail "$name: the window did not take the focus back after the notice"
+  key Escape
+  # The window takes its keys back by itself: no window manager gives it the focus back here.
+  for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
+    sleep 0.1
+  done
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] || fail "$name: the window did not take the keys back after the notice"
   alive "$name"
   release_clipboard
 }
@@ -335,6 +340,16 @@ done
 cp "$work/long.txt" "$work/preview-long.txt"
 notice_case preview-long text
 notice_case breaks markup
+# After the notices, keys held with Alt type nothing into the sheet, Ctrl+R shows the source, and
+# keys held with Alt or Ctrl type nothing into the source either (the text saved is as it was).
+settled_shot preview-after-notice
+key alt+f alt+v alt+a alt+m
+settled_shot preview-alt-keys
+(($(differing preview-after-notice preview-alt-keys) < 60)) || fail "keys held with Alt typed into the preview"
+key ctrl+r
+await_change source-after-notice preview-alt-keys 2000
+key alt+f alt+v ctrl+alt+a
+await_saved source-alt-keys
 kill "$kestro_pid"
 wait "$kestro_pid" 2>/dev/null
 kestro_pid=

@@ -27,6 +27,9 @@ struct Paragraph {
     QString text;
     QTextBlockFormat format;
     std::vector<Run> runs;
+    // What an empty paragraph shows in (its line's height): its own character format; none for
+    // one with text, whose characters carry their looks.
+    QTextCharFormat empty_look;
 };
 
 struct Sheet {
@@ -52,7 +55,8 @@ inline Sheet read(const QTextDocument &document)
 {
     Sheet sheet;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        sheet.paragraphs.push_back({block.text(), block.blockFormat(), runs_of(block)});
+        sheet.paragraphs.push_back({block.text(), block.blockFormat(), runs_of(block),
+                                    block.length() == 1 ? block.charFormat() : QTextCharFormat()});
     return sheet;
 }
 
@@ -137,6 +141,9 @@ inline QStringList differences(const Sheet &shown, const Sheet &expected, const 
             difference = QStringLiteral("paragraph format: %1").arg(format_difference(a.format, b.format));
         } else if (a.runs != b.runs) {
             difference = runs_difference(a, b);
+        } else if (a.empty_look != b.empty_look) {
+            difference =
+                QStringLiteral("empty, looks otherwise: %1").arg(format_difference(a.empty_look, b.empty_look));
         }
         if (!difference.isEmpty()) {
             found << QStringLiteral("%1: paragraph %2 %3").arg(what).arg(i).arg(difference);

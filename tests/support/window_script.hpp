@@ -494,7 +494,8 @@ inline std::vector<Step> random_script(unsigned seed, int count, Step text, cons
 // a kind the mode shown offers (the script follows its own mode switches), without the kinds
 // `left_out`. Undo and redo come often in both modes, as the faults of a window that shows the
 // document hide there; a word typed into a field is followed by more of it now and then, so that
-// a burst of typing spans steps.
+// a burst of typing spans steps; typing in the preview is followed by undo and redo now and then,
+// which act on that typing first.
 inline std::vector<Step> random_window_script(unsigned seed, int count, Step text, const QList<Kind> &left_out = {})
 {
     std::mt19937 random(seed);
@@ -525,9 +526,16 @@ inline std::vector<Step> random_window_script(unsigned seed, int count, Step tex
     };
     std::vector<Step> steps{text};
     bool preview = false;
-    int typing_in = -1;  // the field the last step typed into, -1: none
+    int typing_in = -1;             // the field the last step typed into, -1: none
+    bool typed_in_preview = false;  // the steps since typing in the preview were undo and redo only
     for (int i = 0; i < count; ++i) {
-        const Kind kind = drawn_kind(random, preview ? in_preview : in_source, left_out);
+        Kind kind = drawn_kind(random, preview ? in_preview : in_source, left_out);
+        if (typed_in_preview && pick(0, 2) == 0) {
+            const Kind history = pick(0, 2) ? Kind::Undo : Kind::Redo;
+            kind = left_out.contains(history) ? kind : history;
+        }
+        typed_in_preview =
+            preview && (kind == Kind::TypePreview || (typed_in_preview && (kind == Kind::Undo || kind == Kind::Redo)));
         Step step = drawn_step(random, kind);
         switch (kind) {
         case Kind::Show:

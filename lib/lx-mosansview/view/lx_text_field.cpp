@@ -75,6 +75,8 @@ bool LXTextField::performAction(const QString &selector, QObject *sender)
         return LXMosaNSView::performAction(selector, sender);
     if (!holds_typing())
         return false;
+    if (is_redo(selector))
+        return true;
     // A text the field does not accept is put right first, as the end of editing puts it right.
     if (!hasAcceptableInput() && validator()) {
         QString fixed = text();
@@ -83,4 +85,9 @@ bool LXTextField::performAction(const QString &selector, QObject *sender)
     }
     // Written: the history goes on from that step. Nothing written: the typing is gone already.
     return !commit_text();
+}
+
+bool LXTextField::validateAction(const QString &selector) const
+{
+    return !is_redo(selector) || !holds_typing();
 }

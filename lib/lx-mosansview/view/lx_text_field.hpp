@@ -4,19 +4,25 @@
 // editing (Return or leaving the field), once per change of the text.
 //
 // Undo and Redo act on what the teacher looks at. While the field holds typing it has not written
-// yet, it answers "undo:" and "redo:" first: it writes the typing, as the end of editing would
-// (one step of the document's history), and lets the command go on along the responder chain, so
-// that the history's Undo takes that very step back, and Redo finds nothing after it. A history
-// step behind the field's typing is never undone while the typing is still in the field. Typing
-// the field refuses (an empty text where one is required) is taken back without a step.
+// yet, it answers "undo:" and "redo:" first. Undo takes back the typing, all of it since the field
+// got the keys, as one step: the field writes it, as the end of editing would (one step of the
+// document's history), and lets the command go on along the responder chain, so that the
+// history's Undo takes that very step back. A history step behind the field's typing is never
+// undone while the typing is still in the field. Typing the field refuses (an empty text where one
+// is required) is taken back without a step. Redo has nothing to bring back after typing: it does
+// nothing, writes nothing, and is off.
 
 #include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
+#include "platform/app/responder_chain.hpp"
 
 #include <QLineEdit>
 #include <QPointer>
 
-class LXTextField : public QLineEdit, public LXMosaNSViewOf<LXTextField>, public platform::Control {
+class LXTextField : public QLineEdit,
+                    public LXMosaNSViewOf<LXTextField>,
+                    public platform::Control,
+                    public platform::ActionValidator {
     Q_OBJECT
 public:
     explicit LXTextField(QWidget *parent = nullptr);
@@ -43,8 +49,11 @@ public:
     // "undo:" and "redo:" while the field holds typing (see above).
     bool answersAction(const QString &selector) const override;
     bool performAction(const QString &selector, QObject *sender) override;
+    // Redo is off while the field holds typing.
+    bool validateAction(const QString &selector) const override;
     // Whether the selector moves through the history: "undo:" or "redo:".
     static bool is_history_action(const QString &selector);
+    static bool is_redo(const QString &selector) { return selector == QLatin1String("redo:"); }
 
 protected:
     void configure() override;

@@ -98,7 +98,17 @@ bool LXWrappingTextField::performAction(const QString &selector, QObject *sender
 {
     if (!LXTextField::is_history_action(selector))
         return LXMosaNSView::performAction(selector, sender);
-    // Written as one step, which the history then takes back (or redoes nothing after).
+    if (!holds_typing())
+        return false;
+    // Redo has nothing to bring back after typing.
+    if (LXTextField::is_redo(selector))
+        return true;
+    // Written as one step, which the history then takes back.
     commit_text();
     return false;
+}
+
+bool LXWrappingTextField::validateAction(const QString &selector) const
+{
+    return !LXTextField::is_redo(selector) || !holds_typing();
 }

@@ -13,12 +13,14 @@
 
 #include "lx_mosa_nsview_of.hpp"
 #include "platform/app/control.hpp"
+#include "platform/app/responder_chain.hpp"
 
 #include <QPlainTextEdit>
 
 class LXWrappingTextField : public QPlainTextEdit,
                             public LXMosaNSViewOf<LXWrappingTextField>,
-                            public platform::Control {
+                            public platform::Control,
+                            public platform::ActionValidator {
     Q_OBJECT
 public:
     explicit LXWrappingTextField(QWidget *parent = nullptr);
@@ -39,6 +41,7 @@ public:
     // "undo:" and "redo:" while the field holds typing.
     bool answersAction(const QString &selector) const override;
     bool performAction(const QString &selector, QObject *sender) override;
+    bool validateAction(const QString &selector) const override;
 
 protected:
     void configure() override;

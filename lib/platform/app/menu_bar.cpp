@@ -8,9 +8,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -24,6 +27,7 @@ constexpr const char *kModifiersProperty = "_platform_modifiers";
 constexpr const char *kTagProperty = "_platform_tag";
 constexpr const char *kAutoenablesProperty = "_platform_autoenables";
 constexpr const char *kWindowItemProperty = "_platform_window_item";
+constexpr const char *kShownOverProperty = "_platform_shown_over";
 
 // Every menu bar, in the order its window was made: the Window menu lists the windows so.
 QList<QPointer<MenuBar>> &allMenuBars()
@@ -51,12 +55,23 @@ QString windowTitleWithoutMark(const QWidget *window)
     return title.remove(QLatin1String("[*]"));
 }
 
+bool isTextWidget(const QObject *widget)
+{
+    return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) ||
+           qobject_cast<const QLineEdit *>(widget);
+}
+
 // Keeps text widgets from taking key sequences that an item of their window's menu bar owns: the
 // focus widget is asked first whether it overrides a shortcut (QEvent::ShortcutOverride), and a
 // text widget says yes for Ctrl+Z, Ctrl+C, ... Here it is told no, and the matching item's
 // enabled state is brought up to date just before the shortcut is looked up. A key press of such a
 // sequence that reaches the widget after all (its item is disabled) is dropped, so a widget's own
-// undo never runs behind the menu's back.
+// undo never runs behind the menu's back; so is one held with Ctrl or Alt that no item owns, which
+// a text widget would type as its letter.
+//
+// It also gives the keys back to a window when a modal dialog over it closes and no window is
+// active then: without a window manager that does it, the window would go on getting the keys the
+// pointer sends it, but no key equivalent (they act in the active window only).
 class KeyEquivalentGuard : public QObject {
 public:
     using QObject::QObject;
@@ -74,6 +89,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide) {
+            followDialog(watched, type);
+            return false;
+        }
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -85,12 +104,42 @@ protected:
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         QAction *item = bar->itemForKeys(QKeySequence(keyEvent->keyCombination()));
         if (!item)
-            return false;
+            return type == QEvent::KeyPress && isTextWidget(widget) && typesWithACommandKey(*keyEvent);
         if (type == QEvent::ShortcutOverride) {
             bar->updateEnabledState(item);
             event->ignore();
         }
         return true;
+    }
+
+private:
+    // A modal dialog remembers the window that was active when it showed (or, failing one, the
+    // window it stands over), and gives it the keys back once it is gone, when no window took them.
+    static void followDialog(QObject *watched, QEvent::Type type)
+    {
+        auto *dialog = qobject_cast<QWidget *>(watched);
+        if (!dialog || !dialog->isWindow())
+            return;
+        if (type == QEvent::Show) {
+            if (!dialog->isModal())
+                return;
+            QWidget *over = QApplication::activeWindow();
+            if ((!over || over == dialog) && dialog->parentWidget())
+                over = dialog->parentWidget()->window();
+            dialog->setProperty(kShownOverProperty, QVariant::fromValue(QPointer<QObject>(over)));
+            return;
+        }
+        const QVariant shown_over = dialog->property(kShownOverProperty);
+        if (!shown_over.isValid())
+            return;
+        const QPointer<QWidget> over = qobject_cast<QWidget *>(shown_over.value<QPointer<QObject>>().data());
+        QMetaObject::invokeMethod(
+            qApp,
+            [over] {
+                if (over && over->isVisible() && !QApplication::activeWindow())
+                    over->activateWindow();
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -431,6 +480,18 @@ QAction *MenuBar::itemForKeys(const QKeySequence &keys) const
             return item;
     }
     return nullptr;
+}
+
+bool typesWithACommandKey(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() && text.at(0).isPrint();
+}
+
+QKeyEvent withoutItsLetter(const QKeyEvent &event)
+{
+    return QKeyEvent(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                     event.nativeModifiers(), QString(), event.isAutoRepeat(), quint16(event.count()), event.device());
 }
 
 }  // namespace platform

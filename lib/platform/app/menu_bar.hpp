@@ -10,13 +10,16 @@
 //
 // Keyboard equivalents work through the menu even when a text widget has the focus: the menu bar
 // keeps a text widget of its window from taking a key sequence that an item of the menu bar owns
-// (Ctrl+Z reaches "Undo" and the document's history, not the widget's own undo).
+// (Ctrl+Z reaches "Undo" and the document's history, not the widget's own undo), and from typing
+// the letter of a key held with Ctrl or Alt that no item owns. They work after a modal dialog too:
+// a window left without the keys when one closes (no window manager gave them back) takes them.
 //
 // A window's menu bar is found again with MenuBar::of(window); items are found by their titles, as
 // the desktop platform finds them.
 
 #include "platform/app/menu_description.hpp"
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -79,5 +82,13 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Whether the key is held with Ctrl or Alt and carries a letter, which Qt's text widgets would
+// type (Alt+F as an "f"): a command, never typing. (AltGr, with which some layouts type "@" or
+// "€", is neither.)
+bool typesWithACommandKey(const QKeyEvent &event);
+// The same key without the letter it carries: a text widget given it runs what the key names
+// (Copy, Select All) and types nothing.
+QKeyEvent withoutItsLetter(const QKeyEvent &event);
 
 }  // namespace platform

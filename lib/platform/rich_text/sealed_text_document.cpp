@@ -71,6 +71,19 @@ QSet<QString> pictureNames(const QTextDocument &document)
     return names;
 }
 
+// A copy that begins where a paragraph begins shows that paragraph as the original does. Qt's
+// fragment takes a paragraph's formats along with its text, so an empty first paragraph (a line
+// break typed at the top, a first line deleted) would show in the default alignment and height.
+void keepFirstParagraphLooks(const QTextCursor &selection, QTextDocument &copy)
+{
+    const QTextBlock first = selection.document()->findBlock(selection.selectionStart());
+    if (first.position() != selection.selectionStart())
+        return;
+    QTextCursor start(&copy);
+    start.setBlockFormat(first.blockFormat());
+    start.setBlockCharFormat(first.charFormat());
+}
+
 }  // namespace
 
 SealedTextDocument::SealedTextDocument(QObject *parent) : QTextDocument(parent) {}
@@ -119,8 +132,10 @@ std::unique_ptr<SealedTextDocument> SealedTextDocument::copyOf(const QTextCursor
     const auto *sealed = qobject_cast<const SealedTextDocument *>(source);
     if (sealed)
         copy->setImageBox(sealed->imageBox());
-    if (selection.hasSelection())
+    if (selection.hasSelection()) {
         QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(selection));
+        keepFirstParagraphLooks(selection, *copy);
+    }
     // The pictures the original has decoded come along; the original is asked only when it is
     // sealed itself, and the copy answers every other name as the original would.
     if (sealed) {

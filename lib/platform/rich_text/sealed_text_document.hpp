@@ -50,8 +50,10 @@ public:
     static const QString &placeholderUrl();
 
     // A sealed document holding the selection of `selection` (all of `document`), with the
-    // document's default font, margin, text options and page size and the pictures it has
-    // decoded when it is sealed itself (it is never asked for anything when it is not).
+    // document's default font, margin, text options and page size, the looks of the paragraph the
+    // selection begins with when it begins where that paragraph does (an empty one too), and the
+    // pictures the document has decoded when it is sealed itself (it is never asked for anything
+    // when it is not).
     static std::unique_ptr<SealedTextDocument> copyOf(const QTextCursor &selection);
     static std::unique_ptr<SealedTextDocument> copyOf(const QTextDocument &document);
 

@@ -27,6 +27,17 @@ void activate(LXKestroWindowController *controller)
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
 }
 
+// The keys typed at the end of a field that took the focus.
+void type_at_the_end(QWidget *field, const QString &keys)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->end(false);
+    else if (auto *wrapping = qobject_cast<QPlainTextEdit *>(field))
+        wrapping->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, keys);
+}
+
 // Clicking into a field and going on to the next control without typing: nothing is written, so
 // Undo has nothing to undo and the exercise stays as it was.
 TEST_F(TextFieldsTest, LeavingAFieldUnchangedAddsNoUndoStep)
@@ -112,12 +123,7 @@ TEST_F(TextFieldsTest, UndoInAFieldTakesBackItsOwnTypingNotTheStepBefore)
             QWidget *field = window.control(entry, key);
             const QString stored = window.setting(key).toString();
             const QString shown = shown_value(field).toString();
-            field->setFocus(Qt::MouseFocusReason);
-            if (auto *line = qobject_cast<QLineEdit *>(field))
-                line->end(false);
-            else if (auto *wrapping = qobject_cast<QPlainTextEdit *>(field))
-                wrapping->moveCursor(QTextCursor::End);
-            QTest::keyClicks(field, QStringLiteral(" XYZ"));
+            type_at_the_end(field, QStringLiteral(" XYZ"));
             ASSERT_EQ(shown_value(field).toString(), shown + QStringLiteral(" XYZ"));
             EXPECT_TRUE(window_test::edit_item(*window.controller(), "Undo")->isEnabled());
             window.settle();
@@ -134,6 +140,38 @@ TEST_F(TextFieldsTest, UndoInAFieldTakesBackItsOwnTypingNotTheStepBefore)
             EXPECT_EQ(shown_value(field).toString(), shown + QStringLiteral(" XYZ"));
             EXPECT_EQ(window.setting(key).toString(), stored + QStringLiteral(" XYZ"));
         }
+    }
+}
+
+// Ctrl+Shift+Z in a field that holds typing has nothing to bring back: Edit ▸ Redo is off, the
+// document keeps its setting and history, and the typing goes on as one burst, which one Ctrl+Z
+// takes back whole, the typing before the Ctrl+Shift+Z included.
+TEST_F(TextFieldsTest, RedoAmidTypingChangesNothingAndUndoTakesBackTheWholeBurst)
+{
+    const std::vector<std::pair<QString, QString>> fields{
+        {GAP_SETUP, Key::GAP_FILL_CHARACTER}, {TASK_SETUP, Key::TASK_TEXT}, {TASK_SETUP, Key::SCRAMBLE_TASK_TEXT}};
+    for (const auto &[entry, key] : fields) {
+        SCOPED_TRACE(key.toStdString());
+        PreviewWindow window(&delegate_scope_.delegate);
+        activate(window.controller());
+        QWidget *field = window.control(entry, key);
+        const QString stored = window.setting(key).toString();
+        const QString shown = shown_value(field).toString();
+        type_at_the_end(field, QStringLiteral("Katze"));
+        window.settle();
+        EXPECT_FALSE(window_test::edit_item(*window.controller(), "Redo")->isEnabled());
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        window.settle();
+        EXPECT_EQ(window.setting(key).toString(), stored);
+        EXPECT_FALSE(window.undo()->canUndo());
+        QTest::keyClicks(field, QStringLiteral("XY"));
+        ASSERT_EQ(shown_value(field).toString(), shown + QStringLiteral("KatzeXY"));
+        window.settle();
+
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        window.settle();
+        EXPECT_EQ(shown_value(field).toString(), shown);
+        EXPECT_EQ(window.setting(key).toString(), stored);
     }
 }
 

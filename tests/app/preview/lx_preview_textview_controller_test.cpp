@@ -288,6 +288,28 @@ TEST(PreviewTextview, TypedTextTakesTheTextFontAndTheSourceParagraphStyle)
     }
 }
 
+// A key held with Ctrl or Alt is a command, not typing: Copy with the task text selected copies
+// it and leaves its looks, the history and the preview's changes as they were (the key carries
+// the text "c", which must not count as a letter typed over the selection).
+TEST(PreviewTextview, KeysHeldWithCtrlOrAltAreNoTyping)
+{
+    LXPreviewTextviewController controller;
+    controller.setString(Exercise{{"task_text", "Task"}, {"gap_text", "Gap"}});
+    LXPreviewTextview *view = controller.view();
+    view->moveCursor(QTextCursor::Start);
+    view->moveCursor(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QTextCharFormat bold = format_at(view->document(), 1);
+    ASSERT_FALSE(is_text_font(bold));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Task"));
+    EXPECT_EQ(format_at(view->document(), 1), bold);
+    EXPECT_EQ(view->document()->begin().text(), QStringLiteral("Task"));
+    EXPECT_FALSE(view->document()->isUndoAvailable());
+    EXPECT_FALSE(controller.holds_changes());
+}
+
 // Another program's clipboard may be gone while it is read: what was read before comes in, and
 // nothing reads the data once it is gone.
 TEST(PreviewTextview, PasteOfClipboardDataGoneWhileReadBringsWhatWasRead)
@@ -335,7 +357,7 @@ TEST(PreviewTextviewController, RebuildKeepsTheScrollPositionFarDown)
     ASSERT_EQ(view->verticalScrollBar()->value(), far_down);
     controller.setString(Exercise{{"gap_text", long_text}});
     EXPECT_EQ(view->verticalScrollBar()->value(), far_down);
-    EXPECT_FALSE(controller.document()->isUndoRedoEnabled());
+    EXPECT_EQ(controller.document()->availableUndoSteps(), 0) << "the text written is no step of the preview's own";
 }
 
 // The generator's own lines of the preview follow the interface language.

@@ -17,6 +17,7 @@
 #include "preview/lx_preview_textview_controller.hpp"
 #include "preview_questions.hpp"
 #include "print/lx_print_panels.hpp"
+#include "shown_preview.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "text_processor/lx_gap_hint.hpp"
@@ -624,6 +625,42 @@ TEST_F(ExportResponderTest, PrintPdfAndRtfTakeThePreviewAsItStands)
     const QByteArray written = rtf.readAll();
     EXPECT_TRUE(written.contains("Zugabe"));
     EXPECT_EQ(written, platform::text::rtfFromDocument(*preview()->document(), options));
+}
+
+// What printing and the PDF are handed is the preview paragraph by paragraph, its formats
+// included, also where the preview's first paragraph was left empty: by a line break typed at the
+// top of the sheet, or by its text deleted.
+TEST_F(ExportResponderTest, WhatIsPrintedIsThePreviewParagraphByParagraph)
+{
+    const std::vector<std::pair<const char *, std::function<void(LXPreviewTextview *)>>> cases = {
+        {"a line break typed at the top",
+         [](LXPreviewTextview *view) {
+             view->moveCursor(QTextCursor::Start);
+             QTest::keyClick(view, Qt::Key_Return);
+             QTest::keyClicks(view, QStringLiteral("OK "));
+         }},
+        {"the first line deleted",
+         [](LXPreviewTextview *view) {
+             view->moveCursor(QTextCursor::Start);
+             view->moveCursor(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+             QTest::keyClick(view, Qt::Key_Delete);
+         }},
+    };
+    for (const auto &[what, edit] : cases) {
+        SCOPED_TRACE(what);
+        made = std::make_unique<WindowedDocument>(kExerciseText, &delegate);
+        made->controller->change_view_mode(LXViewMode::Preview);
+        LXPreviewTextview *view = preview()->view();
+        view->setFocus();
+        edit(view);
+        ASSERT_TRUE(preview()->document()->begin().text().isEmpty());
+        const std::unique_ptr<QTextDocument> printed =
+            responder()->printable(LXPrintInfo::of(*made->document).page_layout());
+        ASSERT_TRUE(printed);
+        EXPECT_EQ(shown_preview::differences(shown_preview::read(*printed), shown_preview::read(*preview()->document()),
+                                             QStringLiteral("print")),
+                  QStringList());
+    }
 }
 
 // What is printed is a copy of the preview that reads no file a picture of it names, whether or

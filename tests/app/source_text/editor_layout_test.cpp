@@ -11,6 +11,7 @@
 #include "platform/foundation/bundle.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "screenshot_folder.hpp"
+#include "source_text/lx_source_syntax_highlighter.hpp"
 #include "source_text/lx_source_text_view.hpp"
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
@@ -25,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,20 +61,35 @@ QString long_text(int pages)
     });
 }
 
+// Lines that end ever further to the right, each a gap with a hint of one more letter: styled, a
+// hint's letter spacing wraps some of them otherwise.
+QString hinted_lines()
+{
+    QString text;
+    for (int line = 0; line < 160; ++line)
+        text += QStringLiteral("Zeile %1: _Wort [%2]_ Ende.\n").arg(line).arg(QString(line, u'h'));
+    return text;
+}
+
 platform::EditorTextLayout *layout_of(LXSourceTextView *view)
 {
     return qobject_cast<platform::EditorTextLayout *>(view->document()->documentLayout());
 }
 
-// Until the event loop has nothing left to do and every paragraph is laid out.
-void settle(LXSourceTextView *view)
+// Until the event loop has nothing left to do and every paragraph is laid out in its looks.
+void settle(const WindowedDocument &made)
 {
+    LXSourceTextviewController *source = made.controller->src_text_controller();
+    const auto resting = [source] {
+        const LXSourceSyntaxHighlighter *highlighter = source->syntax_highlighter();
+        return layout_of(source->view())->isComplete() && (!highlighter || highlighter->stale_range().length == 0);
+    };
     QElapsedTimer waited;
     waited.start();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
-    } while (!layout_of(view)->isComplete() && waited.elapsed() < 20000);
+    } while (!resting() && waited.elapsed() < 20000);
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
 }
@@ -87,7 +104,7 @@ protected:
         LXEditorWindow *window = windows_.back()->controller->window();
         window->resize(size);
         window->content_view()->layout()->activate();
-        settle(editor(*windows_.back()));
+        settle(*windows_.back());
         return windows_.back().get();
     }
     static LXSourceTextView *editor(const WindowedDocument &made)
@@ -181,7 +198,7 @@ TEST_F(EditorLayout, RandomEditsLeaveTheParagraphsOfAFreshLayout)
             QCoreApplication::processEvents();
     }
     edited->controller->window()->resize(size);
-    settle(view);
+    settle(*edited);
 
     // Laid out as Qt's own layout lays out the same paragraphs, with the same formats (the
     // highlighter's among them: a hint's letter spacing wraps lines otherwise).
@@ -217,6 +234,61 @@ TEST_F(EditorLayout, RandomEditsLeaveTheParagraphsOfAFreshLayout)
     }
 }
 
+// An edit that changes the looks of paragraphs out of view (a marker typed at the top pairs every
+// gap below it anew; all gaps removed with the view at the top, which leaves the caret at the end,
+// and brought back there, those above the view): what the view shows does not move once the edit
+// is through, and once the text rests every paragraph is in its looks of now and as high as a
+// fresh window lays it out, shown or not, so that the scroll range and what the view shows are a
+// fresh window's.
+TEST_F(EditorLayout, ParagraphsOutOfViewAreLaidOutInTheirLooksOfNow)
+{
+    struct Case {
+        const char *what;
+        std::function<void(WindowedDocument &)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a marker typed at the top",
+         [](WindowedDocument &made) {
+             put_caret(editor(made), 0);
+             type(editor(made), QStringLiteral("_"));
+         }},
+        {"all gaps removed from the top, and brought back with the view at the end",
+         [](WindowedDocument &made) {
+             made.controller->src_text_controller()->remove_all_gaps();
+             made.document->undoManager()->closeEventGroup();
+             settle(made);
+             made.document->undoManager()->undo();
+         }},
+    };
+    const QSize size(760, 480);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowedDocument *edited = open(hinted_lines(), size);
+        c.edit(*edited);
+        // What the view shows once the edit's turn is through stays where it is.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        const int shown_first = editor(*edited)->cursorForPosition(QPoint(0, 0)).position();
+        settle(*edited);
+        EXPECT_EQ(editor(*edited)->cursorForPosition(QPoint(0, 0)).position(), shown_first);
+        WindowedDocument *fresh = open(edited->document->source_string(), size);
+        fresh->controller->src_text_controller()->syntax_highlighter()->restyle_the_rest();
+        layout_of(editor(*fresh))->layoutAll();
+        const QTextDocument *shown = editor(*edited)->document();
+        const QTextDocument *opened = editor(*fresh)->document();
+        ASSERT_EQ(shown->blockCount(), opened->blockCount());
+        int wrong = 0;
+        for (QTextBlock block = shown->begin(), other = opened->begin(); block.isValid() && wrong < 3;
+             block = block.next(), other = other.next()) {
+            const bool same =
+                block.layout()->formats() == other.layout()->formats() &&
+                shown->documentLayout()->blockBoundingRect(block) == opened->documentLayout()->blockBoundingRect(other);
+            wrong += same ? 0 : 1;
+            EXPECT_TRUE(same) << "paragraph " << block.blockNumber() << ": " << block.text().toStdString();
+        }
+    }
+}
+
 // Remove all gaps at the end of a long text, then undo and redo it through the document's history
 // (as the Edit menu does): the caret at the end stays in view, though the undo makes the text
 // longer by many lines.
@@ -227,10 +299,10 @@ TEST_F(EditorLayout, UndoAndRedoOfARewriteKeepTheCaretInView)
     platform::UndoManager *history = made->document->undoManager();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-    settle(view);
+    settle(*made);
     made->controller->src_text_controller()->remove_all_gaps();
     history->closeEventGroup();
-    settle(view);
+    settle(*made);
     auto expect_caret_shown = [&](const char *after) {
         const QRect caret = view->cursorRect();
         EXPECT_TRUE(view->viewport()->rect().contains(caret))
@@ -241,10 +313,10 @@ TEST_F(EditorLayout, UndoAndRedoOfARewriteKeepTheCaretInView)
     };
     expect_caret_shown("remove all gaps");
     history->undo();
-    settle(view);
+    settle(*made);
     expect_caret_shown("undo");
     history->redo();
-    settle(view);
+    settle(*made);
     expect_caret_shown("redo");
 }
 

@@ -595,6 +595,25 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
     }
 }
 
+// A key held with Ctrl or Alt is a command, not typing, at the longest text too: Select All
+// selects, and a letter held with Alt types nothing over the selection and brings no notice (a
+// test's keys carry their letter, Ctrl+A an "a").
+TEST(SourceTextView, KeysHeldWithCtrlOrAltAreNoTypingAtTheLongestText)
+{
+    const QString full(LXDocumentInterface::MAX_TEXT_LENGTH, u'x');
+    Editor editor(full);
+    editor.select(0, 0);
+    NoticePanels panels;
+    QTest::keyClick(editor.view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor.view(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(editor.view(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    editor.settle();
+    EXPECT_TRUE(editor.document.source_string() == full)
+        << "the text is " << editor.document.source_string().size() << " characters long";
+    EXPECT_EQ(editor.view()->textCursor().selectedText().size(), full.size());
+    EXPECT_TRUE(panels.notices.isEmpty());
+}
+
 // ---- pasting and dropping ----
 
 // HTML alone that the parser cannot read within its bounds (nested beyond the time its parse is

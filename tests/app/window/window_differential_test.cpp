@@ -26,10 +26,13 @@
 //  - the window is marked changed while the document is, or while the preview holds typing;
 //  - after a save, the package read back shows the same in a window of its own.
 // And after the steps that promise more: an undo in a field that holds typing takes back that
-// typing, whole, and nothing else; an undo right after a field was left takes back its typing,
-// whole; the n-th word test cancelled, or ended by a save or a switch to the preview, leaves the
-// document (text, settings, history, changed or not) as it was before the slider moved, and so
-// does a move that the text's length refuses, which says so once.
+// typing, whole, and nothing else, and a redo there changes nothing; an undo right after a field
+// was left takes back its typing, whole; an undo or redo in the preview while it holds typing of
+// its own takes back its last burst of typing or brings back the last one taken back, and leaves
+// the document (text, settings, history) as it was; the n-th word test cancelled, or ended by a
+// save or a switch to the preview, leaves the document (text, settings, history, changed or not)
+// as it was before the slider moved, and so does a move that the text's length refuses, which says
+// so once.
 //
 // The same scroll position: the same value of the vertical scroll bar, with both texts wholly laid
 // out. Before that the layout estimates the heights of the paragraphs it has not reached, so the
@@ -77,9 +80,11 @@
 #include "platform/foundation/bundle.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "preview/lx_preview_panels.hpp"
+#include "preview/lx_preview_textview.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "print/lx_export_responder.hpp"
 #include "sidebar/lx_sidebar_view.hpp"
+#include "source_text/lx_source_syntax_highlighter.hpp"
 #include "text_processor/lx_exercise_setting_keys.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -272,13 +277,14 @@ int place_in_view(const QTextEdit *view, int per_mille)
 }
 
 // A click at the place; where the click lands elsewhere (between lines, in right-to-left text)
-// the caret is put there as the arrow keys would.
-void put_caret(QTextEdit *view, int position)
+// the caret is put there as the arrow keys would. Whether it clicked.
+bool put_caret(QTextEdit *view, int position)
 {
     QTextCursor cursor(view->document());
     cursor.setPosition(position);
     const QPoint at = view->cursorRect(cursor).center();
-    if (view->viewport()->rect().contains(at))
+    const bool clicks = view->viewport()->rect().contains(at);
+    if (clicks)
         click_at(view->viewport(), at);
     // The click may have made the view show another text (a field it took the keys from ended its
     // editing, and the preview was built anew): the caret goes to the place in the text shown now.
@@ -287,6 +293,7 @@ void put_caret(QTextEdit *view, int position)
         again.setPosition(std::min(position, view->document()->characterCount() - 1));
         view->setTextCursor(again);
     }
+    return clicks;
 }
 
 // ---- the document as a whole ----
@@ -569,24 +576,29 @@ public:
         return true;
     }
 
-    // A fresh window's text laid out at once, as the edited one's is once it rested: laid out
-    // whole, then the events that follow from it (a scroll bar shown or hidden, so a new width)
-    // handled, again until they change nothing.
+    // A fresh window's text styled and laid out at once, as the edited one's is once it rested:
+    // styled and laid out whole, then the events that follow from it (a scroll bar shown or
+    // hidden, so a new width) handled, again until they change nothing.
     void lay_out_now() const
     {
         for (int round = 0; round < 10 && !laid_out_after_events(); ++round) {
+            if (LXSourceSyntaxHighlighter *highlighter = controller_->src_text_controller()->syntax_highlighter())
+                highlighter->restyle_the_rest();
             if (platform::EditorTextLayout *layout = layout_of(view()))
                 layout->layoutAll();
         }
     }
 
-    // Whether every paragraph is laid out once the events waiting are handled (the document's
-    // new size reaching the scroll bar among them).
+    // Whether every paragraph is styled and laid out once the events waiting are handled (the
+    // document's new size reaching the scroll bar among them).
     bool laid_out_after_events() const
     {
         // Twice: a layout that a paint event did starts a timer that tells the scroll bar.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        const LXSourceSyntaxHighlighter *highlighter = controller_->src_text_controller()->syntax_highlighter();
+        if (highlighter && highlighter->stale_range().length > 0)
+            return false;
         const platform::EditorTextLayout *layout = layout_of(view());
         return !layout || layout->isComplete();
     }
@@ -621,8 +633,11 @@ private:
 
 // What the script knows of the edited window's preview without looking at it: the text it was
 // last built from, whether a setting changed since (or the contents were replaced: Revert to
-// Saved), and what was typed into it since, in order. The window builds it anew when it is shown
-// and no longer of the document, and what was typed into the former one is gone then.
+// Saved), what was typed into it since, burst by burst, in order, and the bursts its Undo took back
+// (a Redo brings back the last). The window builds it anew when it is shown and no longer of the
+// document, and what was typed into the former one is gone then. A burst of typing goes on while
+// the keys are typed where the last ones ended, with nothing else in between (a click, the keys
+// elsewhere, an undo or redo).
 struct PreviewModel {
     struct Typed {
         int position = 0;
@@ -631,6 +646,8 @@ struct PreviewModel {
     std::optional<QString> built_from;
     bool settings_changed = false;
     std::vector<Typed> typed;
+    std::vector<Typed> taken_back;
+    std::optional<int> typing_ends;  // where the burst of typing going on ended; none without one
 
     bool outdated(const QString &text) const { return !built_from || *built_from != text || settings_changed; }
     void built(const QString &text)
@@ -638,6 +655,8 @@ struct PreviewModel {
         built_from = text;
         settings_changed = false;
         typed.clear();
+        taken_back.clear();
+        typing_ends.reset();
     }
 };
 
@@ -687,6 +706,8 @@ public:
         remember_the_field_left();
         edited_.activate();
         give_the_keys_back();
+        if (ends_preview_typing(step.kind))
+            preview_.typing_ends.reset();
         if (offered(step.kind) && !edit_by_keys(step) && !move_the_view(step) && !use_the_preview(step))
             use_a_command(step, checkpoint);
         if (burst_ && !burst_->undone && !burst_->written_at && document_holds(*burst_))
@@ -718,6 +739,14 @@ public:
 
 private:
     LXKestroDocument &document() const { return *edited_.document(); }
+
+    // Whether a step ends the burst of typing going on in the preview: all do that take the keys
+    // elsewhere, click, or undo or redo; typing goes on with the next keys, and saving, resizing
+    // and the steps of the other mode touch neither the keys nor the caret.
+    bool ends_preview_typing(Kind kind) const
+    {
+        return offered(kind) && kind != Kind::TypePreview && kind != Kind::Save && kind != Kind::Resize;
+    }
 
     // ---- where the keys are ----
 
@@ -845,6 +874,8 @@ private:
     // field's typing, whole.
     void undo()
     {
+        if (preview_takes_back())
+            return;
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
         const DocumentState before = state_of(document());
         const bool typing = burst_ && !burst_->undone && has_the_keys() == field;
@@ -883,14 +914,63 @@ private:
             findings_ << QStringLiteral("%1: %2").arg(what, difference);
     }
 
+    // Ctrl+Z or Ctrl+Shift+Z in the preview while it holds typing of its own, or bursts of it taken
+    // back: the preview takes back its last burst, or brings back the last one taken back, and the
+    // document keeps its text, settings and history. False when the keys are elsewhere, or the
+    // preview has nothing of its own to act on (the command goes to the document's history).
+    bool preview_takes_back() { return preview_acts(preview_.typed, preview_.taken_back, Qt::ControlModifier); }
+    bool preview_brings_back()
+    {
+        return preview_acts(preview_.taken_back, preview_.typed, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    bool preview_acts(std::vector<PreviewModel::Typed> &from, std::vector<PreviewModel::Typed> &to,
+                      Qt::KeyboardModifiers keys)
+    {
+        LXPreviewTextview *preview = edited_.preview();
+        if (mode_ != PREVIEW_MODE || has_the_keys() != preview)
+            return false;
+        follow_the_preview();
+        // Redo right after typing has nothing to bring back, and is left to nobody.
+        const bool redo = keys.testFlag(Qt::ShiftModifier);
+        const bool holds = !from.empty() || (redo && !preview_.typed.empty());
+        if (!holds)
+            return false;
+        const DocumentState before = state_of(document());
+        const History history = history_of(document());
+        press_key(preview, Qt::Key_Z, keys);
+        if (!from.empty()) {
+            to.push_back(from.back());
+            from.pop_back();
+        }
+        const QString what = redo ? QStringLiteral("redo in the preview") : QStringLiteral("undo in the preview");
+        if (const QString difference = state_difference(state_of(document()), before); !difference.isEmpty())
+            findings_ << QStringLiteral("%1: %2").arg(what, difference);
+        if (history_of(document()) != history)
+            findings_ << QStringLiteral("%1: the document's history moved").arg(what);
+        return true;
+    }
+
     // Ctrl+Shift+Z to whatever has the keys; in a field whose typing was taken back, with nothing
-    // done since, it is there again.
+    // done since, it is there again; in a field that holds typing it has nothing to bring back, and
+    // changes nothing.
     void redo()
     {
+        if (preview_brings_back())
+            return;
         QWidget *field = burst_ ? field_widget(burst_->field) : nullptr;
         const bool in_undone_typing =
             burst_ && burst_->undone && burst_->undone_at == top_step() && has_the_keys() == field;
+        const bool typing = burst_ && !burst_->undone && has_the_keys() == field;
+        const DocumentState before = state_of(document());
+        const History history = history_of(document());
         press_key(has_the_keys(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        if (typing &&
+            (state_of(document()) != before || history_of(document()) != history || field_text(field) != burst_->after))
+            findings_ << QStringLiteral("redo in a field that holds typing: the field reads \"%1\", typed \"%2\"%3")
+                             .arg(field_text(field), burst_->after,
+                                  state_of(document()) != before || history_of(document()) != history
+                                      ? QStringLiteral(", and the document changed")
+                                      : QString());
         if (!in_undone_typing)
             return;
         burst_->undone = false;
@@ -937,11 +1017,16 @@ private:
             put_caret(preview, place_in_view(preview, step.a));
             return true;
         case Kind::TypePreview: {
-            put_caret(preview, place_in_view(preview, step.a));
+            const bool clicked = put_caret(preview, place_in_view(preview, step.a));
             follow_the_preview();
             const int at = preview->textCursor().position();
             type_keys(preview, step.text);
-            preview_.typed.push_back({at, step.text});
+            if (!clicked && preview_.typing_ends == at && !preview_.typed.empty())
+                preview_.typed.back().text += step.text;
+            else
+                preview_.typed.push_back({at, step.text});
+            preview_.taken_back.clear();
+            preview_.typing_ends = preview->textCursor().position();
             return true;
         }
         case Kind::Field:
@@ -979,8 +1064,16 @@ private:
             }
             burst_ = Burst{which, field_text(field), {}, stored_value(which), false, {}, {}};
         }
+        const QString shown_before = field_text(field);
+        const QString stored_before = stored_value(which);
+        const int steps_before = document().undoManager()->undoCount();
         type_keys(field, text);
         burst_->after = field_text(field);
+        // Typing the document stores as it goes (the distractors, a word a step) goes into a step of
+        // its own once the step it went on in was closed (a save in between): an undo takes back
+        // that step, so what is taken back whole begins there.
+        if (burst_->written_at && document_holds(*burst_) && document().undoManager()->undoCount() > steps_before)
+            burst_ = Burst{which, shown_before, burst_->after, stored_before, false, {}, {}};
     }
 
     void show(int mode)
@@ -1457,6 +1550,18 @@ protected:
         EXPECT_FALSE(outcome.failed()) << report(name, steps, outcome);
     }
 
+    // Checks scripts in their text form, each in its language.
+    void check_scripts(const std::vector<std::pair<const char *, QString>> &scripts)
+    {
+        for (const auto &[language, script] : scripts) {
+            QString problem;
+            const std::optional<std::vector<Step>> steps = parse_script(script, &problem);
+            ASSERT_TRUE(steps) << problem.toStdString();
+            platform::Bundle::main().setLanguage(QString::fromLatin1(language));
+            check_script(QStringLiteral("once"), *steps);
+        }
+    }
+
     // Few steps that still show a difference of the same kind: runs of steps are cut away, long
     // runs first, then shorter ones, down to single steps (the opening line stays).
     std::vector<Step> shrink(std::vector<Step> steps, const Outcome &first)
@@ -1583,27 +1688,69 @@ INSTANTIATE_TEST_SUITE_P(FixedSeeds, WindowScripts, ::testing::Values(1u, 2u, 3u
 // Scripts the long runs cut down from a difference they found, each a fault mended since.
 TEST_F(WindowDifferential, ScriptsThatOnceShowedADifferenceShowTheDocument)
 {
-    platform::Bundle::main().setLanguage(QStringLiteral("en"));
-    const QStringList scripts = {
+    check_scripts({
         // An undo in the source mode took back the setting changed before the teacher typed into
         // the preview: the preview's typing was left behind, but the window stayed marked changed
         // and its title said the preview held changes.
-        QStringLiteral("text short 1\nshow preview\nset gap_sizing_mode 1\ntype-preview 472 \"Klasse 5b \"\n"
-                       "show source\nundo"),
+        {"en", QStringLiteral("text short 1\nshow preview\nset gap_sizing_mode 1\ntype-preview 472 \"Klasse 5b \"\n"
+                              "show source\nundo")},
         // Scrambled paragraphs cut a gap that runs over a blank line in two, with a paragraph's
         // field in its answer: the exercise had a gap fewer than the sidebar counted.
-        QStringLiteral("text short 1\n"
-                       "paste 765 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ Ende\"\n"
-                       "type 107 \"_שלום_ _Straße \"\nmark 5\nshow preview\nset scramble_paragraphs 3"),
+        {"en", QStringLiteral("text short 1\n"
+                              "paste 765 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ "
+                              "Ende\"\ntype 107 \"_שלום_ _Straße \"\nmark 5\nshow preview\nset scramble_paragraphs 3")},
         // The n-th word test refused on a blank text left Apply and Cancel on, with no test.
-        QStringLiteral("text short 2\nselect-all-delete\nnth 20 apply"),
-    };
-    for (const QString &script : scripts) {
-        QString problem;
-        const std::optional<std::vector<Step>> steps = parse_script(script, &problem);
-        ASSERT_TRUE(steps) << problem.toStdString();
-        check_script(QStringLiteral("once"), *steps);
-    }
+        {"en", QStringLiteral("text short 2\nselect-all-delete\nnth 20 apply")},
+    });
+}
+
+// The gaps an edit paired anew out of view kept their former looks, and with them the height of
+// their lines: the scroll range was off by a line, and on the 200-page text what the view showed
+// and the caret stood a line from a fresh window's.
+TEST_F(WindowDifferential, ScriptsWhoseGapsWerePairedAnewOutOfViewShowTheDocument)
+{
+    check_scripts({
+        {"de", QStringLiteral("text short 6001\nresize 2\nbackspace-marker 6\n"
+                              "paste 378 \"_got/received [get] (2cr)_ _house_ house\"\n"
+                              "paste 735 \"_went [went/go/gone]_ und _lief [laufen] (2cr)_\\nשלום _עולם_ ist "
+                              "Hebräisch.\\n\"\n"
+                              "paste 849 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ "
+                              "Ende\"\nbackspace-marker 0")},
+        {"de", QStringLiteral("text short 8037\n"
+                              "paste 148 \"_went [went/go/gone]_ und _lief [laufen] (2cr)_\\nשלום _עולם_ ist "
+                              "Hebräisch.\\n\"\n"
+                              "backspace-marker 7\nctest\ntype 555 \" Haus עברית\"\nresize 0\nmark 2")},
+    });
+}
+
+TEST_F(WindowDifferential, A200PageScriptWhoseGapsCameBackOutOfViewShowsTheDocument)
+{
+    check_scripts({
+        {"en", QStringLiteral("text long\n"
+                              "paste 11 \"Zeile eins\\nZeile _zwei_\\n\\nZeile drei _[islands/mountains/forests]_ "
+                              "Ende\"\nremove-all-gaps\nundo")},
+    });
+}
+
+// Undo and Redo took back the wrong thing, and printing lost a look the preview showed.
+TEST_F(WindowDifferential, ScriptsOfUndoRedoAndPrintingThatOnceShowedADifferenceShowTheDocument)
+{
+    check_scripts({
+        // Ctrl+Z in the preview took back the document's last step (the n-th word test) with the
+        // typing, or, with nothing in the document's history, nothing at all.
+        {"en", QStringLiteral("text short 0\nnth 5 apply\nsave\nshow preview\ntype-preview 300 \"X\"\nundo\n"
+                              "redo\nundo\nundo")},
+        {"de", QStringLiteral("text short 1\nshow preview\ntype-preview 500 \"NAME: \"\nundo\nredo")},
+        // Ctrl+Shift+Z in a field that held typing wrote it as a step, and the Ctrl+Z after more
+        // typing took back only what was typed after it.
+        {"en", QStringLiteral("text short 8014\nshow preview\nfield scramble \"Katze\"\nredo\n"
+                              "field scramble \"über\"\nundo")},
+        // A line break typed at the top of the sheet left the preview's first paragraph empty,
+        // and what printing was handed lost that paragraph's alignment and line height.
+        {"de", QStringLiteral("text short 8013\nshow preview\nset include_key -4\nset task_show_credits -4\n"
+                              "show source\nselect-all-delete\nshow preview\nset include_task -1\n"
+                              "type-preview 307 \"\\nOK \"")},
+    });
 }
 
 // ---- the long runs and replays, on demand ----

@@ -4,13 +4,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -285,6 +288,34 @@ TEST(MenuBar, KeyEquivalentsReachTheMenuNotTheFocusedTextWidget)
     QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(w.editor, "d");
     EXPECT_EQ(w.editor->toPlainText(), "abcd");
+}
+
+// A key held with Ctrl or Alt that no item owns is no letter typed, in any text widget of the
+// window; without them, or with Shift alone, the letter is typed.
+TEST(MenuBar, KeysHeldWithCtrlOrAltTypeNoLetter)
+{
+    EditorWindow w;
+    auto *line = new QLineEdit;
+    auto *rich = new QTextEdit;
+    w.window.centralWidget()->layout()->addWidget(line);
+    w.window.centralWidget()->layout()->addWidget(rich);
+    ASSERT_TRUE(w.showActive());
+    const std::vector<std::pair<QWidget *, std::function<QString()>>> widgets = {
+        {w.editor, [&] { return w.editor->toPlainText(); }},
+        {line, [&] { return line->text(); }},
+        {rich, [&] { return rich->toPlainText(); }},
+    };
+    for (const auto &[widget, text] : widgets) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(widget, Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClick(widget, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(widget, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(text(), QString());
+        QTest::keyClicks(widget, QStringLiteral("fV"));
+        EXPECT_EQ(text(), QStringLiteral("fV"));
+    }
 }
 
 TEST(MenuBar, FocusChangesRecomputeTheStates)

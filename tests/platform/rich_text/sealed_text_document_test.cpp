@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -106,4 +107,40 @@ TEST(SealedTextDocument, ACopyReadsNoFileAndShowsThePicturesOfTheOriginal)
                   SealedTextDocument::placeholder().size());
     }
     EXPECT_EQ(watch.opened(), 0) << "the named pipe was opened";
+}
+
+// A copy that begins where a paragraph begins shows that paragraph in its alignment, line height
+// and character looks, also when it is empty (a line break typed at the top of a sheet): what is
+// printed or copied out of it starts as the original does.
+TEST(SealedTextDocument, ACopyKeepsTheLooksOfItsFirstParagraph)
+{
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    QTextCharFormat large;
+    large.setFontPointSize(22);
+    for (const QString &first : {QString(), QStringLiteral("Titel")}) {
+        SCOPED_TRACE(first.isEmpty() ? "an empty first paragraph" : "a first paragraph with text");
+        SealedTextDocument original;
+        QTextCursor cursor(&original);
+        cursor.setBlockFormat(centred);
+        cursor.setBlockCharFormat(large);
+        cursor.insertText(first, large);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(QStringLiteral("Text"));
+        QTextCursor fromSecond(&original);
+        fromSecond.setPosition(original.begin().next().position());
+        fromSecond.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        const struct {
+            const char *name;
+            std::unique_ptr<SealedTextDocument> copy;
+            QTextBlock from;
+        } copies[] = {{"the whole text", SealedTextDocument::copyOf(original), original.begin()},
+                      {"from the second paragraph", SealedTextDocument::copyOf(fromSecond), original.begin().next()}};
+        for (const auto &[name, copy, from] : copies) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(copy->begin().blockFormat(), from.blockFormat());
+            EXPECT_EQ(copy->begin().charFormat(), from.charFormat());
+        }
+    }
 }
