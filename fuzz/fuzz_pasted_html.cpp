@@ -17,10 +17,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,25 +71,13 @@ void checkWritten(const QString &html)
         fuzz::fault("more elements than are written", QString::number(elements));
 }
 
-int tableDepth(const QTextDocument &document)
-{
-    int deepest = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        int depth = 0;
-        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
-            depth += qobject_cast<QTextTable *>(frame) != nullptr;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
-}
-
 // Imported as the preview imports it, laid out, and copied out in every kind.
 void importAndCopy(const PastedHtml::Rewritten &written, int tablesAround)
 {
     platform::SealedTextDocument document;
     document.setImageBox(QSize(500, 700));
     QTextCursor(&document).insertFragment(QTextDocumentFragment::fromHtml(written.content, &document));
-    if (tableDepth(document) > std::max(0, PastedHtml::kMaxTableDepth - tablesAround))
+    if (PastedHtml::tableDepth(document) > std::max(0, PastedHtml::kMaxTableDepth - tablesAround))
         fuzz::fault("tables nested deeper than the bound", written.content.left(400));
     // The count is Qt's for paragraphs, lines and tables; Qt may add a paragraph break where a
     // list or table meets a line break, never more than one for a character counted.

@@ -26,7 +26,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextTable>
 #include <algorithm>
 #include <vector>
 
@@ -66,15 +65,6 @@ std::vector<Run> runs_in(const QTextCursor &target)
 bool holds(const QPointer<const QMimeData> &data, const QString &format)
 {
     return data && data->hasFormat(format) && data;
-}
-
-// The tables around the cursor's place.
-int tables_around(const QTextCursor &cursor)
-{
-    int tables = 0;
-    for (QTextFrame *frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
-        tables += qobject_cast<QTextTable *>(frame) != nullptr;
-    return tables;
 }
 
 std::optional<QFont> choose_in_font_dialog(QWidget *parent, const QFont &initial)
@@ -233,7 +223,7 @@ bool LXPreviewTextview::insert_pasted_html(const platform::PastedHtml &pasted)
     if (!pasted.isReadable())
         return false;
     const platform::PastedHtml::Rewritten html =
-        pasted.html(LXDocumentInterface::MAX_TEXT_LENGTH, tables_around(textCursor()));
+        pasted.html(LXDocumentInterface::MAX_TEXT_LENGTH, platform::PastedHtml::tablesAround(textCursor()));
     // HTML that shows nothing leaves it to the plain text.
     if (html.length == 0)
         return false;

@@ -9,12 +9,6 @@
 #include <QMimeData>
 #include <QSize>
 #include <QString>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
-#include <algorithm>
 
 inline QMimeData *with_text(const QString &text)
 {
@@ -77,15 +71,3 @@ inline QByteArray png_header(const QSize &size, QRgb colour)
     return bytes;
 }
 
-// How deep tables nest around the paragraphs of `document`.
-inline int table_depth(const QTextDocument &document)
-{
-    int deepest = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        int depth = 0;
-        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
-            depth += qobject_cast<QTextTable *>(frame) != nullptr;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
-}

@@ -5,6 +5,9 @@
 
 #include <QByteArrayView>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <gumbo.h>
@@ -475,6 +478,22 @@ private:
 }  // namespace
 
 PastedHtml::PastedHtml(QStringView html) : tree_(html.toUtf8()) {}
+
+int PastedHtml::tablesAround(const QTextCursor &cursor)
+{
+    int tables = 0;
+    for (QTextFrame *frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
+        tables += qobject_cast<QTextTable *>(frame) != nullptr;
+    return tables;
+}
+
+int PastedHtml::tableDepth(const QTextDocument &document)
+{
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        deepest = std::max(deepest, tablesAround(QTextCursor(block)));
+    return deepest;
+}
 
 PastedHtml::Rewritten PastedHtml::html(qsizetype maxLength, int tablesAround) const
 {

@@ -31,6 +31,8 @@
 #include <QString>
 #include <QStringView>
 
+class QTextCursor;
+
 namespace platform {
 
 class PastedHtml {
@@ -47,6 +49,11 @@ public:
         QString content;       // the HTML or text; empty unless written
         qsizetype length = 0;  // of the whole text, also past the longest asked for
     };
+
+    // How many tables stand around the cursor's place: the count that html() is handed.
+    static int tablesAround(const QTextCursor &cursor);
+    // How deep tables nest around the paragraphs of `document`.
+    static int tableDepth(const QTextDocument &document);
 
     // Parses the HTML (HtmlTree's bounds).
     explicit PastedHtml(QStringView html);

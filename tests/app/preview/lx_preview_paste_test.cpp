@@ -165,7 +165,7 @@ TEST(PreviewPaste, HtmlOfAnyNestingComesInWithinTheBounds)
         preview.view()->show();
         paste(preview.view(), with_html(c.html));
         EXPECT_TRUE(preview.text().contains(c.word)) << preview.text().left(100).toStdString();
-        EXPECT_LE(table_depth(*preview.view()->document()), 2);
+        EXPECT_LE(platform::PastedHtml::tableDepth(*preview.view()->document()), 2);
         EXPECT_FALSE(preview.view()->viewport()->grab().isNull());
     }
     // A table of two pasted into the inner cell of the last one, again and again.
@@ -178,7 +178,7 @@ TEST(PreviewPaste, HtmlOfAnyNestingComesInWithinTheBounds)
         preview.view()->setTextCursor(inner);
     }
     EXPECT_EQ(preview.text().count(QStringLiteral("Innen")), 5);
-    EXPECT_EQ(table_depth(*preview.view()->document()), 2);
+    EXPECT_EQ(platform::PastedHtml::tableDepth(*preview.view()->document()), 2);
 }
 
 // HTML with more elements than are written, or that shows nothing, comes in as its plain text, the

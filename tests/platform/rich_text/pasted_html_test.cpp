@@ -150,7 +150,7 @@ TEST(PastedHtml, KeepsHeadingsListsAndTables)
     EXPECT_EQ(list.document.begin().textList()->format().style(), QTextListFormat::ListDecimal);
 
     const Imported table("<table><caption>Wörter</caption><tr><th>de<td>en</tr><tr><td>Hund<td>dog</table>");
-    EXPECT_EQ(table_depth(table.document), 1);
+    EXPECT_EQ(platform::PastedHtml::tableDepth(table.document), 1);
     const QTextTable *grid = table.document.find(QStringLiteral("Hund")).currentTable();
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->rows(), 3);
@@ -198,7 +198,7 @@ TEST(PastedHtml, WhatQtIsGivenStaysWithinItsBoundsWhateverTheNesting)
         const Imported imported(c.html, c.tablesAround);
         ASSERT_EQ(imported.outcome, Outcome::Written);
         EXPECT_TRUE(imported.text().contains(c.word)) << imported.text().left(200).toStdString();
-        EXPECT_LE(table_depth(imported.document) + c.tablesAround, PastedHtml::kMaxTableDepth);
+        EXPECT_LE(platform::PastedHtml::tableDepth(imported.document) + c.tablesAround, PastedHtml::kMaxTableDepth);
         EXPECT_LE(imported.listDepth(), PastedHtml::kMaxListDepth);
         EXPECT_LE(imported.elementDepth(), 2 * PastedHtml::kMaxTableDepth * 3 + PastedHtml::kMaxListDepth * 2 + 4);
         for (QTextFrame *frame : imported.document.rootFrame()->childFrames())
