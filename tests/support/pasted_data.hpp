@@ -70,4 +70,3 @@ inline QByteArray png_header(const QSize &size, QRgb colour)
     put_big_endian(bytes, type + 4 + 13, png_crc32(QByteArrayView(bytes).sliced(type, 4 + 13)));
     return bytes;
 }
-
