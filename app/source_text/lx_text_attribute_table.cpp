@@ -158,7 +158,7 @@ void LXTextAttributeTable::pair_to_position(qsizetype position) const
     while (resume_ && (gaps_.empty() || marker_position(gaps_.back().open) < position))
         pair_next();
     if (gaps_.size() != paired)
-        check_invariants();
+        check_pairing_from(paired);
 }
 
 void LXTextAttributeTable::pair_to_count(qsizetype count) const
@@ -167,7 +167,7 @@ void LXTextAttributeTable::pair_to_count(qsizetype count) const
     while (resume_ && qsizetype(gaps_.size()) < count)
         pair_next();
     if (gaps_.size() != paired)
-        check_invariants();
+        check_pairing_from(paired);
 }
 
 // The paired gaps from `first` on lie wholly after an edit: they join the kept list (in front of
@@ -464,6 +464,17 @@ void LXTextAttributeTable::check_invariants(const QString *text) const
     }
 }
 
+// Pairing on only adds gaps behind those paired (the markers stay, and the gaps before were
+// checked when they were paired): the new ones are checked. Checking the whole table at every
+// step made styling a long text, which pairs on a screen at a time, take the square of its length.
+void LXTextAttributeTable::check_pairing_from(std::size_t first) const
+{
+    if constexpr (platform::invariants::CHECKED) {
+        if (const QString what = broken_pairing(first); !what.isEmpty())
+            platform::invariants::broken("LXTextAttributeTable", what);
+    }
+}
+
 QString LXTextAttributeTable::broken_invariant(const QString *text) const
 {
     if (tree_.size() != base_.size() + 1)
@@ -486,12 +497,13 @@ QString LXTextAttributeTable::broken_invariant(const QString *text) const
     return broken_kept_gaps();
 }
 
-// The gaps paired so far are those the pairing from the first marker makes, in order.
-QString LXTextAttributeTable::broken_pairing() const
+// The gaps paired so far, from the `first` on (at most as many as are paired), are those the
+// pairing from the first marker makes, in order.
+QString LXTextAttributeTable::broken_pairing(std::size_t first) const
 {
     const auto position = [this](qsizetype i) { return marker_position(i); };
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < gaps_.size(); ++i) {
+    std::size_t next = first > 0 ? std::size_t(gaps_[first - 1].close) + 1 : 0;
+    for (std::size_t i = first; i < gaps_.size(); ++i) {
         const GapEntry &gap = gaps_[i];
         if (std::size_t(gap.open) != next)
             return QStringLiteral("gap %1 opens at marker %2, not %3").arg(i).arg(gap.open).arg(next);

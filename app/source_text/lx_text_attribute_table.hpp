@@ -169,7 +169,8 @@ private:
                               const std::vector<qsizetype> &new_markers);
     void renew(GapEntry &gap);
     void check_invariants(const QString *text = nullptr) const;
-    QString broken_pairing() const;
+    void check_pairing_from(std::size_t first) const;
+    QString broken_pairing(std::size_t first = 0) const;
     QString broken_kept_gaps() const;
     void scan_hint(const GapEntry &gap, const QString &text) const;
     Range gap_range(const GapEntry &gap) const;
