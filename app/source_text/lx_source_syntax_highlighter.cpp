@@ -107,6 +107,8 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
     // The edited blocks too, the one holding the character after the edit included: a paragraph
     // break typed or pasted makes new blocks, whose layouts hold no formats yet.
     rehighlight_blocks({position, qsizetype(added) + 1}, false);
+    if (stale_from_ < stale_to_)
+        background_.start(IDLE_MS, this);  // the text has not rested yet
     settle_later();
     return result;
 }
@@ -321,8 +323,11 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, bool with_margin
     }
     style_blocks(from, to);
     // What waits out of view is styled once the text rests, so that every block comes to be laid
-    // out in its looks, shown or not: its height places everything below it.
-    if (stale_from_ < stale_to_)
+    // out in its looks, shown or not: its height places everything below it. Only an edit puts the
+    // steps off (apply_edit); a restyle for the view does not, and each step brings one about (the
+    // blocks it styles change the scroll range, and the view is held at its place by scrolling),
+    // so a wait begun anew here had every step wait as long as for the text to rest.
+    if (stale_from_ < stale_to_ && !background_.isActive())
         background_.start(IDLE_MS, this);
 }
 

@@ -16,6 +16,7 @@
 #include "source_text/lx_source_textview_controller.hpp"
 #include "window/lx_editor_window.hpp"
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -287,6 +288,38 @@ TEST_F(EditorLayout, ParagraphsOutOfViewAreLaidOutInTheirLooksOfNow)
             EXPECT_TRUE(same) << "paragraph " << block.blockNumber() << ": " << block.text().toStdString();
         }
     }
+}
+
+// What waits out of view is styled in steps a short time apart once the text rests; a step moves
+// what the view would show (blocks above it change their height), and the view scrolls back to its
+// place: that scroll, like any other, does not put the next step off as an edit does.
+TEST_F(EditorLayout, ScrollingPutsOffNoStepOfStylingWhatWaitsOutOfView)
+{
+    WindowedDocument *made = open(long_text(40), QSize(760, 480));
+    LXSourceTextviewController *source = made->controller->src_text_controller();
+    source->remove_all_gaps();
+    made->document->undoManager()->closeEventGroup();
+    settle(*made);
+    made->document->undoManager()->undo();
+    LXSourceSyntaxHighlighter *highlighter = source->syntax_highlighter();
+    ASSERT_GT(highlighter->stale_range().length, 0);
+    const auto interval = [highlighter] {
+        const QList<QAbstractEventDispatcher::TimerInfo> timers =
+            QAbstractEventDispatcher::instance()->registeredTimers(highlighter);
+        return timers.isEmpty() ? -1 : timers.front().interval;
+    };
+    // The wait for the text to rest, then the first step, which starts the steps' shorter timer.
+    const int resting = interval();
+    ASSERT_GT(resting, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(interval() != resting, 10000);
+    const int stepping = interval();
+    ASSERT_LT(stepping, resting);
+    ASSERT_GT(highlighter->stale_range().length, 0);
+    QScrollBar *bar = editor(*made)->verticalScrollBar();
+    bar->setValue(bar->value() + bar->singleStep());
+    emit bar->rangeChanged(bar->minimum(), bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(interval(), stepping);
 }
 
 // Remove all gaps at the end of a long text, then undo and redo it through the document's history
