@@ -27,10 +27,12 @@ namespace platform {
 
 class PastedContentSink {
 public:
+    enum class Script { Normal, Super, Sub };
     struct Look {
         bool bold = false;
         bool italic = false;
         bool underline = false;
+        Script script = Script::Normal;
         bool operator==(const Look &) const = default;
     };
     // The kind of paragraph a block's content opens.

@@ -19,6 +19,7 @@ namespace {
 
 using Look = PastedContentSink::Look;
 using BlockKind = PastedContentSink::BlockKind;
+using Script = PastedContentSink::Script;
 
 const GumboVector *childrenOf(const GumboNode *node)
 {
@@ -35,7 +36,8 @@ QByteArrayView attribute(const GumboElement &element, const char *name)
     return found ? QByteArrayView(found->value) : QByteArrayView();
 }
 
-// The look a style attribute gives: its font-weight, font-style and text-decoration.
+// The look a style attribute gives: its font-weight, font-style, text-decoration and a raised or
+// lowered vertical-align (which the baseline ends).
 Look styled(Look look, QByteArrayView style)
 {
     for (const QByteArrayView declaration : QByteArray::fromRawData(style.data(), style.size()).split(';')) {
@@ -54,6 +56,13 @@ Look styled(Look look, QByteArrayView style)
             look.italic = value.startsWith("italic") || value.startsWith("oblique");
         } else if (property == "text-decoration" || property == "text-decoration-line") {
             look.underline = value.contains("underline");
+        } else if (property == "vertical-align") {
+            if (value == "super")
+                look.script = Script::Super;
+            else if (value == "sub")
+                look.script = Script::Sub;
+            else if (value == "baseline")
+                look.script = Script::Normal;
         }
     }
     return look;
@@ -76,6 +85,12 @@ Look lookOf(GumboTag tag, Look look)
     case GUMBO_TAG_U:
     case GUMBO_TAG_INS:
         look.underline = true;
+        break;
+    case GUMBO_TAG_SUP:
+        look.script = Script::Super;
+        break;
+    case GUMBO_TAG_SUB:
+        look.script = Script::Sub;
         break;
     default:
         break;

@@ -4,7 +4,9 @@
 // program's, and it holds only what a worksheet shows:
 //  - paragraphs, headings, line breaks, preformatted text (its white space kept);
 //  - bold, italic and underline, from the elements that mean them (b, strong, i, em, u, …) and
-//    from a style attribute's font-weight, font-style and text-decoration;
+//    from a style attribute's font-weight, font-style and text-decoration; superscript and
+//    subscript from sup and sub and from a raised or lowered vertical-align, which baseline ends
+//    (2⁸ − 1 is not 28 − 1);
 //  - lists, kMaxListDepth deep; tables, kMaxTableDepth deep counted from the place the HTML goes
 //    into, at most kMaxColumns cells a row (the cells past them go into the last one);
 //  - pictures carried in data: URLs, each at most SealedTextDocument::kMaxImagePixels and all of

@@ -127,11 +127,19 @@ void PastedHtmlWriter::openLook(Look look)
         element(QLatin1String("<i>"));
     if (look.underline)
         element(QLatin1String("<u>"));
+    if (look.script == Script::Super)
+        element(QLatin1String("<sup>"));
+    else if (look.script == Script::Sub)
+        element(QLatin1String("<sub>"));
     open_ = look;
 }
 
 void PastedHtmlWriter::closeLook()
 {
+    if (open_.script == Script::Super)
+        html_ += QLatin1String("</sup>");
+    else if (open_.script == Script::Sub)
+        html_ += QLatin1String("</sub>");
     if (open_.underline)
         html_ += QLatin1String("</u>");
     if (open_.italic)

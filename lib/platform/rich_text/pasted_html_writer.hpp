@@ -1,8 +1,9 @@
 #pragma once
 // The HTML written for pasted content: the body's paragraphs as <p>, <h1>…<h6> or a <p> that
 // keeps its white space; a table's cell or a list's item one paragraph, its inner boundaries line
-// breaks; bold, italic and underline as <b>, <i>, <u> around each run of text, never nested
-// deeper than those three and closed before any other element begins or ends; tables with a thin
+// breaks; bold, italic, underline and super- or subscript as <b>, <i>, <u>, <sup> or <sub> around
+// each run of text, never nested deeper than those four and closed before any other element
+// begins or ends; tables with a thin
 // frame; pictures as <img> of the source given. Text
 // and attribute values are escaped. Every element written counts: past
 // PastedHtml::kMaxElements the writer gives up (abandoned).

@@ -98,6 +98,7 @@ TEST(PastedHtml, KeepsWhatAWorksheetShows)
         QString text;
         QString word;  // one whose look is looked at
         bool bold, italic, underline;
+        QTextCharFormat::VerticalAlignment script = QTextCharFormat::AlignNormal;
     };
     const Case cases[] = {
         {"paragraphs and a bold word", "<p>Ein <b>fetter</b> Satz.</p><p>Noch einer.</p>",
@@ -124,6 +125,14 @@ TEST(PastedHtml, KeepsWhatAWorksheetShows)
         {"a \"<\" that starts no tag", "1 < 2 und < b>", "1 < 2 und < b>", "und", false, false, false},
         {"a quote inside an unquoted attribute, read as a browser reads it", "<b x\">fett</b> <i y='>'>schräg</i>",
          "fett schräg", "schräg", false, true, false},
+        {"a superscript", "2<sup>8</sup> − 1", "28 − 1", "8", false, false, false, QTextCharFormat::AlignSuperScript},
+        {"a subscript", "H<sub>2</sub>O", "H2O", "2O", false, false, false, QTextCharFormat::AlignSubScript},
+        {"a style's vertical-align", "x<span style=\"Vertical-Align: sub\">i</span>", "xi", "i", false, false, false,
+         QTextCharFormat::AlignSubScript},
+        {"a raised bold word", "<b style=\"vertical-align:super\">hoch</b>", "hoch", "hoch", true, false, false,
+         QTextCharFormat::AlignSuperScript},
+        {"the baseline ends a raised text (as a word processor's clipboard has it)",
+         "<sup>n<span style=\"vertical-align:baseline\">Basis</span></sup>", "nBasis", "Basis", false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +143,7 @@ TEST(PastedHtml, KeepsWhatAWorksheetShows)
         EXPECT_EQ(look.fontWeight() >= QFont::Bold, c.bold);
         EXPECT_EQ(look.fontItalic(), c.italic);
         EXPECT_EQ(look.fontUnderline(), c.underline);
+        EXPECT_EQ(look.verticalAlignment(), c.script);
     }
 }
 
