@@ -30,39 +30,92 @@ void PastedContentSink::text(QStringView text, Look look, bool preformatted)
     piece(text.sliced(from), look);
 }
 
+// A break ends its line once anything follows it; one that ends a paragraph makes no empty line.
 void PastedContentSink::lineBreak()
 {
-    beginContent();
+    if (!beginContent())
+        return;
+    flushBreak();
     Place &here = place();
+    here.breakPending = true;
     here.spacePending = false;
     here.lineStart = true;
-    count(1);
-    if (writing())
-        writeBreak();
 }
 
 void PastedContentSink::picture(const QString &source)
 {
-    beginContent();
+    if (!beginContent())
+        return;
+    placeContent();
     placePendingSpace();
     place().lineStart = false;
-    count(pictureLength());
+    count(plain() ? 0 : 1);
     if (writing())
         writePicture(source);
 }
 
-void PastedContentSink::boundary(BlockKind next)
+void PastedContentSink::boundary(BlockKind next, Gap gap)
+{
+    if (betweenCells())
+        return;
+    if (!lineCells_.empty()) {
+        LineCell &cell = lineCells_.back();
+        if (cell.hasContent) {
+            cell.blockPending = true;
+            cell.gap = std::max(cell.gap, int(gap));
+            cell.nextKind = next;
+        }
+        return;
+    }
+    separateBlock(next, int(gap));
+}
+
+void PastedContentSink::separateBlock(BlockKind next, int gap)
 {
     Place &here = place();
     here.blockPending = true;
+    here.gap = std::max(here.gap, gap);
     here.nextKind = next;
+    here.breakPending = false;
     here.spacePending = false;
     here.lineStart = true;
 }
 
 void PastedContentSink::separator()
 {
-    pendSpace(Look());
+    if (betweenCells())
+        return;
+    if (place().breakPending) {
+        // The cell's end ends the line its break ended.
+        place().breakPending = false;
+        place().lineStart = false;
+    }
+    if (!plain()) {
+        pendSpace(Look());
+        return;
+    }
+    // A tab stands for each cell, an empty one too; the cell's blanks at either side are folded.
+    if (!beginContent())
+        return;
+    placeContent();
+    place().spacePending = false;
+    place().lineStart = true;
+    count(1);
+    if (writing())
+        writeSeparator();
+}
+
+void PastedContentSink::beginLineCell(bool first)
+{
+    if (!first)
+        separator();
+    lineCells_.emplace_back();
+}
+
+void PastedContentSink::endLineCell()
+{
+    if (!lineCells_.empty())
+        lineCells_.pop_back();
 }
 
 void PastedContentSink::beginTable()
@@ -82,8 +135,12 @@ void PastedContentSink::endTable()
     count(1 + table.rows * table.columns - table.cells);
     if (writing())
         writeTable(false);
-    // The text after a table follows its end at once.
-    place() = Place{false, false, false, true, false, Look(), place().nextKind};
+    // The text after a table in a cell follows its end at once; a paragraph or a list after one
+    // in the body is a paragraph break apart from it in Qt's plain text.
+    Place after;
+    after.nextKind = place().nextKind;
+    after.hasContent = after.blockPending = after.afterStructure = places_.size() == 1;
+    place() = after;
 }
 
 void PastedContentSink::beginRow()
@@ -121,40 +178,57 @@ void PastedContentSink::endCell(bool header)
         writeCell(false, header);
 }
 
-void PastedContentSink::beginList(bool ordered)
+void PastedContentSink::beginList(bool ordered, int start)
 {
-    lists_.push_back(List{ordered, false, false});
-    boundary(place().nextKind);
+    List list;
+    list.ordered = ordered;
+    list.next = start;
+    list.place = places_.size() - 1;
+    lists_.push_back(list);
 }
 
 void PastedContentSink::endList()
 {
     const List list = lists_.back();
     lists_.pop_back();
-    if (!list.written) {
-        boundary(place().nextKind);
+    if (!list.written)
         return;
-    }
+    endPlaceBlock();
     if (writing())
         writeList(false, list.ordered);
     pendAfterStructure();
 }
 
 // An item is a paragraph of its own at once, empty or not; the first writes its list.
-void PastedContentSink::beginItem()
+void PastedContentSink::beginItem(std::optional<int> value)
 {
+    // The lists this one stands in outside their items end before it.
+    endOpenLists(lists_.size() - 1);
     endPlaceBlock();
+    const int indent = itemIndent();
     List &list = lists_.back();
     if (!list.written && writing())
         writeList(true, list.ordered);
     list.written = true;
     list.itemOpen = true;
+    if (value)
+        list.next = *value;
+    QString lead(indent, u' ');
+    lead += list.ordered ? QString::number(list.next) + QLatin1String(". ") : QStringLiteral("• ");
+    list.next += 1;
+    list.textColumn = int(lead.size());
     Place &here = place();
-    if (here.hasContent)
-        count(1);
-    here = Place{true, false, false, true, false, Look(), here.nextKind};
+    const int lines = here.hasContent ? std::max(here.gap, 1) : 0;
+    countLines(lines);
+    if (plain())
+        count(lead.size());
+    Place item;
+    item.hasContent = true;
+    item.emptyBlock = true;
+    item.nextKind = here.nextKind;
+    here = item;
     if (writing())
-        writeItem(true);
+        writeItem(true, lines, lead);
 }
 
 void PastedContentSink::endItem()
@@ -162,18 +236,7 @@ void PastedContentSink::endItem()
     endPlaceBlock();
     lists_.back().itemOpen = false;
     if (writing())
-        writeItem(false);
-    pendAfterStructure();
-}
-
-// Content in a written list outside its items ends the list.
-void PastedContentSink::endWrittenList()
-{
-    List &list = lists_.back();
-    endPlaceBlock();
-    if (writing())
-        writeList(false, list.ordered);
-    list.written = false;
+        writeItem(false, 0, {});
     pendAfterStructure();
 }
 
@@ -182,11 +245,17 @@ void PastedContentSink::finish()
     endPlaceBlock();
 }
 
+void PastedContentSink::countLines(int lines)
+{
+    if (lines > 0)
+        count(plain() ? lines : 1);
+}
+
 void PastedContentSink::piece(QStringView text, Look look)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !beginContent())
         return;
-    beginContent();
+    placeContent();
     placePendingSpace();
     place().lineStart = false;
     count(text.size());
@@ -197,6 +266,8 @@ void PastedContentSink::piece(QStringView text, Look look)
 // A blank between text, in the look of the text it stood in first; none at a line's start.
 void PastedContentSink::pendSpace(Look look)
 {
+    if (betweenCells())
+        return;
     Place &here = place();
     if (here.lineStart || here.spacePending)
         return;
@@ -215,26 +286,104 @@ void PastedContentSink::placePendingSpace()
         writeText(u" ", here.spaceLook);
 }
 
-// Content in a place without a paragraph, or after a boundary, opens one.
-void PastedContentSink::beginContent()
+// Content in a place without a paragraph, or after a boundary, opens one, unless an item's
+// paragraph waits for it; in a table outside its cells it is not shown (false).
+bool PastedContentSink::beginContent()
 {
-    if (!lists_.empty() && lists_.back().written && !lists_.back().itemOpen)
-        endWrittenList();
+    if (betweenCells())
+        return false;
+    // A boundary in a cell of a line parts what the cell holds.
+    for (LineCell &cell : lineCells_) {
+        if (cell.blockPending)
+            separateBlock(cell.nextKind, cell.gap);
+        cell.blockPending = false;
+        cell.gap = 0;
+        cell.hasContent = true;
+    }
+    endOpenLists(lists_.size());
     Place &here = place();
+    if (here.emptyBlock) {
+        here.emptyBlock = false;
+        here.blockPending = false;
+        here.afterStructure = false;
+        here.gap = 0;
+        return true;
+    }
     if (here.hasContent && !here.blockPending)
-        return;
-    const bool separated = here.hasContent && here.blockPending;
-    if (separated)
-        count(1);
+        return true;
+    const int lines = here.hasContent ? std::max(here.gap, 1) : 0;
+    countLines(lines);
     if (writing())
-        openBlock(here.nextKind, separated && !here.afterStructure);
+        openBlock(here.nextKind, lines, here.afterStructure);
     here.hasContent = true;
     here.blockPending = false;
     here.afterStructure = false;
+    here.gap = 0;
+    here.lineStart = true;
+    here.indentDue = true;
+    return true;
+}
+
+void PastedContentSink::flushBreak()
+{
+    Place &here = place();
+    if (!here.breakPending)
+        return;
+    here.breakPending = false;
+    here.indentDue = true;
+    count(1);
+    if (writing())
+        writeBreak();
+}
+
+// What goes on a line: the break pending before it first, then a new line's indentation.
+void PastedContentSink::placeContent()
+{
+    flushBreak();
+    Place &here = place();
+    if (!here.indentDue)
+        return;
+    here.indentDue = false;
+    const int columns = plain() ? itemIndent() : 0;
+    if (columns == 0)
+        return;
+    count(columns);
+    if (writing())
+        writeIndent(columns);
+}
+
+// Where the text of the innermost open item of this place begins; 0 outside items.
+int PastedContentSink::itemIndent() const
+{
+    for (auto list = lists_.rbegin(); list != lists_.rend() && list->place + 1 == places_.size(); ++list) {
+        if (list->itemOpen)
+            return list->textColumn;
+    }
+    return 0;
+}
+
+// Content in a written list outside its items ends the list, and so the written lists of this
+// place that it stands in outside their items, up to the first of the `outermost` lists with an
+// item open.
+void PastedContentSink::endOpenLists(std::size_t outermost)
+{
+    for (std::size_t i = outermost; i-- > 0 && lists_[i].place + 1 == places_.size();) {
+        List &list = lists_[i];
+        if (list.itemOpen)
+            return;
+        if (!list.written)
+            continue;
+        endPlaceBlock();
+        if (writing())
+            writeList(false, list.ordered);
+        list.written = false;
+        pendAfterStructure();
+    }
 }
 
 void PastedContentSink::endPlaceBlock()
 {
+    place().breakPending = false;
     if (writing())
         closeBlock();
 }
@@ -244,7 +393,9 @@ void PastedContentSink::pendAfterStructure()
 {
     Place &here = place();
     here.blockPending = here.hasContent;
+    here.emptyBlock = false;
     here.afterStructure = true;
+    here.breakPending = false;
     here.lineStart = true;
     here.spacePending = false;
 }

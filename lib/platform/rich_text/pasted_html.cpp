@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <gumbo.h>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,7 @@ namespace {
 
 using Look = PastedContentSink::Look;
 using BlockKind = PastedContentSink::BlockKind;
+using Gap = PastedContentSink::Gap;
 using Script = PastedContentSink::Script;
 
 const GumboVector *childrenOf(const GumboNode *node)
@@ -34,6 +36,24 @@ QByteArrayView attribute(const GumboElement &element, const char *name)
 {
     const GumboAttribute *found = gumbo_get_attribute(&element.attributes, name);
     return found ? QByteArrayView(found->value) : QByteArrayView();
+}
+
+// An integer attribute as a browser reads it (blanks, a sign, digits, and whatever follows them
+// left), held within a billion either way; none without digits.
+std::optional<int> integer(QByteArrayView value)
+{
+    constexpr qint64 largest = 1000000000;
+    QByteArrayView rest = value.trimmed();
+    const bool negative = rest.startsWith('-');
+    if (negative || rest.startsWith('+'))
+        rest = rest.sliced(1);
+    qint64 number = 0;
+    qsizetype digits = 0;
+    for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9'; ++digits)
+        number = std::min(number * 10 + (rest[digits] - '0'), largest);
+    if (digits == 0)
+        return std::nullopt;
+    return int(negative ? -number : number);
 }
 
 // The look a style attribute gives: its font-weight, font-style, text-decoration and a raised or
@@ -195,6 +215,24 @@ bool isList(GumboTag tag)
     return tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL || tag == GUMBO_TAG_MENU || tag == GUMBO_TAG_DIR;
 }
 
+// Blocks that are paragraphs of a text, which a blank line sets apart in plain text (a list or a
+// table as a whole); other blocks stand on lines of their own.
+bool isParagraph(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_TABLE:
+        return true;
+    default:
+        return headingOf(tag) || isPreformatted(tag) || isList(tag);
+    }
+}
+
 // The tree walked in document order with a stack of its own: each element's content goes to the
 // sink in the element's look, inside the structure the bounds let the sink write.
 class Walk {
@@ -222,17 +260,20 @@ public:
 
 private:
     // What an element is in what is written, and so what its end writes. The structural ones are
-    // tables, rows and cells (flat ones: written as lines) and lists and their items.
-    enum class Role { Through, Block, List, Item, Table, Row, Cell, Caption, FlatTable, FlatRow };
+    // tables, rows and cells (flat ones: a row written as a line, its cells side by side) and
+    // lists and their items.
+    enum class Role { Through, Block, List, Item, Table, Row, Cell, Caption, FlatTable, FlatRow, FlatCell };
     struct Frame {
         const GumboNode *node = nullptr;
         unsigned next = 0;  // the next child to visit
         Role role = Role::Through;
         Look look;
-        BlockKind kind;  // of the blocks its content opens
+        BlockKind kind;       // of the blocks its content opens
+        Gap gap = Gap::Line;  // of a block, a list or a table: what sets it apart in plain text
         bool preformatted = false;
+        bool shown = true;          // false in a table or row outside its cells, where nothing shows
         bool header = false;        // of a cell: a header cell
-        int cells = 0;              // of a row: the cells written
+        int cells = 0;              // of a row: the cells written (of a flat row, all of them)
         bool lastCellOpen = false;  // of a row: its last cell takes the cells past kMaxColumns
         bool lastCellHeader = false;
     };
@@ -250,6 +291,10 @@ private:
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_CDATA:
         case GUMBO_NODE_WHITESPACE:
+            // What the parser leaves in a table outside its cells (it moves the rest before the
+            // table) is white space a browser does not show, even in preformatted text.
+            if (!parent.shown)
+                break;
             buffer_ = QString::fromUtf8(node->v.text.text);
             sink_.text(buffer_, parent.look, parent.preformatted);
             break;
@@ -274,6 +319,7 @@ private:
         frame.look = lookOf(element.tag, frame.look);
         frame.cells = 0;
         frame.lastCellOpen = false;
+        frame.gap = gapOf(element.tag);
         if (const QByteArrayView style = attribute(element, "style"); !style.isEmpty())
             frame.look = styled(frame.look, style);
         if (element.tag_namespace == GUMBO_NAMESPACE_HTML && !place(element.tag, frame))
@@ -296,23 +342,27 @@ private:
             picture(frame.node->v.element);
             return false;
         case GUMBO_TAG_HR:
-            sink_.boundary(frame.kind);
+            sink_.boundary(frame.kind, frame.gap);
             return false;
         case GUMBO_TAG_LI:
             item(frame);
             return true;
         case GUMBO_TAG_TABLE:
             table(frame);
+            frame.shown = false;
             return true;
         case GUMBO_TAG_TR:
             row(frame);
+            frame.shown = false;
             return true;
         case GUMBO_TAG_CAPTION:
             caption(frame);
+            frame.shown = true;
             return true;
         case GUMBO_TAG_TD:
         case GUMBO_TAG_TH:
             cell(tag == GUMBO_TAG_TH, frame);
+            frame.shown = true;
             return true;
         default:
             break;
@@ -327,10 +377,14 @@ private:
         return true;
     }
 
+    // Inside a list or table, what stands apart stands on a line of its own: the list or table
+    // is one paragraph of the text.
+    Gap gapOf(GumboTag tag) const { return structure_.empty() && isParagraph(tag) ? Gap::Paragraph : Gap::Line; }
+
     void block(Frame &frame)
     {
         frame.role = Role::Block;
-        sink_.boundary(frame.kind);
+        sink_.boundary(frame.kind, frame.gap);
     }
 
     void list(bool ordered, Frame &frame)
@@ -342,7 +396,8 @@ private:
         }
         frame.role = Role::List;
         ++listDepth_;
-        sink_.beginList(ordered);
+        sink_.boundary(frame.kind, frame.gap);
+        sink_.beginList(ordered, integer(attribute(frame.node->v.element, "start")).value_or(1));
     }
 
     void item(Frame &frame)
@@ -352,7 +407,7 @@ private:
             return;
         }
         frame.role = Role::Item;
-        sink_.beginItem();
+        sink_.beginItem(integer(attribute(frame.node->v.element, "value")));
     }
 
     void table(Frame &frame)
@@ -394,6 +449,11 @@ private:
 
     void cell(bool header, Frame &frame)
     {
+        if (around() == Role::FlatRow) {
+            frame.role = Role::FlatCell;
+            sink_.beginLineCell(aroundFrame().cells++ == 0);
+            return;
+        }
         if (around() != Role::Row || aroundFrame().cells >= PastedHtml::kMaxColumns) {
             sink_.separator();
             return;
@@ -419,11 +479,12 @@ private:
         case Role::Block:
         case Role::FlatTable:
         case Role::FlatRow:
-            sink_.boundary(outside);
+            sink_.boundary(outside, frame.gap);
             break;
         case Role::List:
             --listDepth_;
             sink_.endList();
+            sink_.boundary(outside, frame.gap);
             break;
         case Role::Item:
             sink_.endItem();
@@ -440,6 +501,9 @@ private:
         case Role::Caption:
             sink_.endCell(false);
             sink_.endRow();
+            break;
+        case Role::FlatCell:
+            sink_.endLineCell();
             break;
         case Role::Cell:
             // The row's last cell stays open for the cells past the bound.
@@ -528,7 +592,7 @@ PastedHtml::Rewritten PastedHtml::text(qsizetype maxLength) const
     if (!isReadable())
         return {};
     PastedTextWriter sink(maxLength);
-    Walk(sink, 0, 0, false).run(tree_.document());
+    Walk(sink, 0, kMaxListDepth, false).run(tree_.document());
     if (sink.full())
         return {Outcome::TooLong, {}, sink.length()};
     return {Outcome::Written, sink.take(), sink.length()};

@@ -15,7 +15,8 @@
 // Scripts, styles, the head, forms' controls, frames and embedded objects are left out; any
 // other element is read through to its text. A list or table deeper than its bound is written
 // as lines (a row's cells side by side, a blank between them), and inline elements never nest in
-// what is written, so what Qt imports is a few elements deep whatever the HTML's depth.
+// what is written, so what Qt imports is a few elements deep whatever the HTML's depth. What is
+// written closes every element in the order it opened them, whatever the HTML nests in what.
 //
 // Every bound is applied while writing: the text is written up to maxLength characters and only
 // counted past them (TooLong, with the length it would have had, as Qt counts it: a character
@@ -24,8 +25,12 @@
 // The work is one walk of the tree, without recursion, and what is written is never longer than
 // a fixed multiple of the text.
 //
-// The plain text (text) is the text of the same walk: paragraphs, list items and table rows on
-// lines of their own, a row's cells side by side, a blank between them, no-break spaces as blanks.
+// The plain text (text) is the text of the same walk as a browser's plain-text copy of the page
+// reads: each paragraph, heading, preformatted block, quotation, whole list and whole table a
+// paragraph of the text, a blank line apart from the next (as the source's paragraphs are); other
+// blocks and line breaks on lines of their own; a list's items each on a line after its bullet or
+// its number (counted per list, from its start), nested items indented; a table's rows on lines of
+// their own, their cells a tab apart; no-break spaces as blanks.
 
 #include "html_tree.hpp"
 #include "sealed_text_document.hpp"

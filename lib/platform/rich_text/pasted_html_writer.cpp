@@ -9,34 +9,51 @@ bool PastedHtmlWriter::abandoned() const
     return elements_ > PastedHtml::kMaxElements;
 }
 
-void PastedHtmlWriter::openBlock(BlockKind kind, bool separated)
+void PastedHtmlWriter::openBlock(BlockKind kind, int lines, bool afterStructure)
 {
     if (containers_.back() != Container::Body) {
-        if (separated)
+        if (lines > 0 && !afterStructure)
             element(QLatin1String("<br>"));
         return;
     }
     closeBlock();
     blockEnd_ = kind.heading ? QStringLiteral("</h%1>").arg(kind.heading) : QStringLiteral("</p>");
     if (kind.heading)
-        element(QStringLiteral("<h%1>").arg(kind.heading));
+        blockStart_ = QStringLiteral("<h%1>").arg(kind.heading);
     else if (kind.preformatted)
-        element(QLatin1String("<p style=\"white-space:pre-wrap\">"));
+        blockStart_ = QStringLiteral("<p style=\"white-space:pre-wrap\">");
     else
-        element(QLatin1String("<p>"));
+        blockStart_ = QStringLiteral("<p>");
+}
+
+// A paragraph of the body is begun with what goes into it, so that one left empty is known.
+void PastedHtmlWriter::beginContent()
+{
+    if (blockStart_.isEmpty())
+        return;
+    element(blockStart_);
+    blockStart_.clear();
 }
 
 void PastedHtmlWriter::closeBlock()
 {
     closeLook();
-    if (containers_.back() == Container::Body && !blockEnd_.isEmpty()) {
+    if (containers_.back() != Container::Body || blockEnd_.isEmpty())
+        return;
+    if (blockStart_.isEmpty()) {
         html_ += blockEnd_;
-        blockEnd_.clear();
+    } else {
+        // Qt leaves out an empty <p></p>, but keeps a paragraph it marks empty itself.
+        element(QLatin1String("<p style=\"-qt-paragraph-type:empty\">"));
+        html_ += QLatin1String("</p>");
+        blockStart_.clear();
     }
+    blockEnd_.clear();
 }
 
 void PastedHtmlWriter::writeText(QStringView text, Look look)
 {
+    beginContent();
     if (look != open_) {
         closeLook();
         openLook(look);
@@ -46,11 +63,13 @@ void PastedHtmlWriter::writeText(QStringView text, Look look)
 
 void PastedHtmlWriter::writeBreak()
 {
+    beginContent();
     element(QLatin1String("<br>"));
 }
 
 void PastedHtmlWriter::writePicture(const QString &source)
 {
+    beginContent();
     element(QLatin1String("<img src=\""));
     appendEscaped(source, true);
     html_ += QLatin1String("\">");
@@ -58,7 +77,7 @@ void PastedHtmlWriter::writePicture(const QString &source)
 
 void PastedHtmlWriter::writeTable(bool begin)
 {
-    closeLook();
+    closeBlock();
     if (begin)
         element(QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"));
     else
@@ -67,18 +86,21 @@ void PastedHtmlWriter::writeTable(bool begin)
 
 void PastedHtmlWriter::writeRow(bool begin)
 {
-    closeLook();
+    closeBlock();
     if (begin)
         element(QLatin1String("<tr>"));
     else
         html_ += QLatin1String("</tr>");
 }
 
+// A cell's and an item's text is folded by the sink already; their preformatted text keeps its
+// white space in Qt too.
 void PastedHtmlWriter::writeCell(bool begin, bool header)
 {
-    closeLook();
+    closeBlock();
     if (begin) {
-        element(header ? QLatin1String("<th>") : QLatin1String("<td>"));
+        element(header ? QLatin1String("<th style=\"white-space:pre-wrap\">")
+                       : QLatin1String("<td style=\"white-space:pre-wrap\">"));
         containers_.push_back(Container::Other);
     } else {
         containers_.pop_back();
@@ -88,18 +110,18 @@ void PastedHtmlWriter::writeCell(bool begin, bool header)
 
 void PastedHtmlWriter::writeList(bool begin, bool ordered)
 {
-    closeLook();
+    closeBlock();
     if (begin)
         element(ordered ? QLatin1String("<ol>") : QLatin1String("<ul>"));
     else
         html_ += ordered ? QLatin1String("</ol>") : QLatin1String("</ul>");
 }
 
-void PastedHtmlWriter::writeItem(bool begin)
+void PastedHtmlWriter::writeItem(bool begin, int, QStringView)
 {
-    closeLook();
+    closeBlock();
     if (begin) {
-        element(QLatin1String("<li>"));
+        element(QLatin1String("<li style=\"white-space:pre-wrap\">"));
         containers_.push_back(Container::Other);
     } else {
         containers_.pop_back();

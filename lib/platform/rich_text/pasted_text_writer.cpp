@@ -2,10 +2,9 @@
 
 namespace platform {
 
-void PastedTextWriter::openBlock(BlockKind, bool separated)
+void PastedTextWriter::openBlock(BlockKind, int lines, bool)
 {
-    if (separated)
-        text_ += u'\n';
+    text_ += QString(lines, u'\n');
 }
 
 void PastedTextWriter::writeText(QStringView text, Look)
@@ -16,6 +15,14 @@ void PastedTextWriter::writeText(QStringView text, Look)
         if (text_[i] == QChar::Nbsp)
             text_[i] = u' ';
     }
+}
+
+void PastedTextWriter::writeItem(bool begin, int lines, QStringView lead)
+{
+    if (!begin)
+        return;
+    text_ += QString(lines, u'\n');
+    text_ += lead;
 }
 
 }  // namespace platform

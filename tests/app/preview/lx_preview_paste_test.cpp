@@ -197,7 +197,7 @@ TEST(PreviewPaste, HtmlBeyondWhatIsWrittenComesInAsPlainText)
         int notices;
     };
     const Case cases[] = {
-        {"more elements than are written, HTML alone", [&] { return with_html(many); }, "a b\na b", false, 0},
+        {"more elements than are written, HTML alone", [&] { return with_html(many); }, "a b\n\na b", false, 0},
         {"more elements than are written, and a text", [&] { return with_html(many, QStringLiteral("Text")); },
          "Text: Text", false, 0},
         {"HTML that cannot be read, and a text", [&] { return with_html(deep, QStringLiteral("Text")); }, "Text: Text",

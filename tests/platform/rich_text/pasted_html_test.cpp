@@ -20,6 +20,7 @@
 #include <csignal>
 #include <ctime>
 #include <pthread.h>
+#include <random>
 #include <thread>
 
 using platform::PastedHtml;
@@ -86,6 +87,62 @@ struct Imported {
 QString nested(const QString &open, int times, const QString &inner)
 {
     return open.repeated(times) + inner;
+}
+
+// Whether the written HTML closes every element in the order it opened them and holds each where
+// Qt reads it as meant: text, line breaks and pictures in a paragraph, a cell or an item (inside
+// bold, italic and the like or not); paragraphs in the body; rows in tables, cells in rows, items
+// in lists; tables and lists in the body, a cell or an item.
+::testing::AssertionResult nestsInOrder(const QString &html)
+{
+    static const QRegularExpression token(QStringLiteral("<(/?)([a-z0-9]+)[^>]*>|[^<]+"));
+    static const QStringList inlines = {"b", "i", "u", "sup", "sub"};
+    static const QStringList paragraphs = {"p", "h1", "h2", "h3", "h4", "h5", "h6"};
+    static const QStringList holders = paragraphs + QStringList{"td", "th", "li"};
+    QStringList open;
+    for (const QRegularExpressionMatch &match : token.globalMatch(html)) {
+        const QString name = match.captured(2);
+        const QString parent = open.isEmpty() ? QStringLiteral("body") : open.last();
+        QString block = QStringLiteral("body");  // the innermost element not inline
+        for (auto element = open.crbegin(); element != open.crend(); ++element) {
+            if (!inlines.contains(*element)) {
+                block = *element;
+                break;
+            }
+        }
+        const auto fault = [&](const char *what) {
+            return ::testing::AssertionFailure()
+                   << what << " in <" << parent.toStdString() << ">: " << match.captured(0).left(40).toStdString()
+                   << " of " << html.left(300).toStdString();
+        };
+        if (match.captured(1) == u"/") {
+            if (open.isEmpty() || open.takeLast() != name)
+                return fault("an element closed that is not the innermost open");
+            continue;
+        }
+        bool placed = true;
+        if (name.isEmpty() || name == u"br" || name == u"img" || inlines.contains(name))
+            placed = holders.contains(block);
+        else if (paragraphs.contains(name))
+            placed = open.isEmpty();
+        else if (name == u"table" || name == u"ul" || name == u"ol")
+            placed = parent == u"body" || parent == u"td" || parent == u"th" || parent == u"li";
+        else if (name == u"tr")
+            placed = parent == u"table";
+        else if (name == u"td" || name == u"th")
+            placed = parent == u"tr";
+        else if (name == u"li")
+            placed = parent == u"ul" || parent == u"ol";
+        else
+            return fault("an element that is not written");
+        if (!placed)
+            return fault(name.isEmpty() ? "text" : "an element");
+        if (!name.isEmpty() && name != u"br" && name != u"img")
+            open << name;
+    }
+    if (!open.isEmpty())
+        return ::testing::AssertionFailure() << "left open: " << open.join(u' ').toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -166,6 +223,40 @@ TEST(PastedHtml, KeepsHeadingsListsAndTables)
     EXPECT_EQ(grid->rows(), 3);
     EXPECT_EQ(grid->columns(), 2);
     EXPECT_EQ(grid->cellAt(2, 0).firstCursorPosition().block().text(), "Hund");
+}
+
+// Whatever blocks, tables and lists the HTML nests in what, the written HTML closes what it opens in
+// order and holds its text where Qt reads it as a browser shows it, without a paragraph a browser
+// does not show; Qt's text is never longer than counted.
+TEST(PastedHtml, WhatIsWrittenNestsInOrderWhateverTheHtmlNests)
+{
+    struct Case {
+        const char *name;
+        QString html;
+        QString text;  // as Qt imports it: a table's start and end are line ends in it
+    };
+    const Case cases[] = {
+        {"a table in preformatted text", "<pre><table>\n<tr><td>x</td></tr>\n</table></pre>", "\nx\n"},
+        {"a table in preformatted text, after its text", "<pre>a<table>\n<tr><td>x</td></tr>\n</table>b</pre>",
+         "a\nx\n\nb"},
+        {"a table in preformatted text in a cell",
+         "<table><tr><td><pre>x<table>\n<tr><td>y</td></tr></table></pre></td></tr></table>", "\nx\ny\n\n"},
+        {"a list in a list, after its item", "<ul><li>a</li><ol>b</ol></ul>c", "a\nb\nc"},
+        {"a list in a list, after its item and text", "<ol><li>a</li><ul>b<li>c</ul></ol>", "a\nb\nc"},
+        {"paragraphs in a list item", "<ul><li><p>a</p><p>b</p></li></ul>", "a\nb"},
+        {"preformatted text in a list item", "<ul><li><pre>x  y</pre></li></ul>", "x  y"},
+        {"a heading holding a list", "<h2>Titel<ul><li>a</ul>mehr</h2>", "Titel\na\nmehr"},
+        {"a line break that ends a paragraph", "<p>a<br></p><p>b</p>", "a\nb"},
+        {"a line break alone in a block", "<div>a</div><div><br></div><div>b</div>", "a\n\nb"},
+        {"a paragraph after a table", "<table><tr><td>x</td></tr></table><p>y</p>", "\nx\n\ny"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Imported imported(c.html);
+        EXPECT_TRUE(nestsInOrder(imported.source));
+        EXPECT_EQ(imported.text(), c.text);
+        EXPECT_GE(imported.length, imported.text().size());
+    }
 }
 
 // Whatever the nesting of the HTML, and however its bytes hide elements from a reader that guesses
@@ -283,7 +374,7 @@ TEST(PastedHtml, LengthAndElementsAreBoundedWhileWriting)
     EXPECT_EQ(many.html(LONGEST).outcome, Outcome::TooManyElements);
     const PastedHtml::Rewritten text = many.text(LONGEST);
     EXPECT_EQ(text.outcome, Outcome::Written);
-    EXPECT_EQ(text.content.count(u'\n'), paragraphs - 1);
+    EXPECT_EQ(text.content.count(QStringLiteral("\n\n")), paragraphs - 1);
 }
 
 // HTML longer than is parsed, or whose parse passes its time or memory, is not read at all: the
@@ -344,7 +435,10 @@ TEST(PastedHtml, WhatElseTheMachineRunsDoesNotDecideWhetherHtmlIsRead)
     EXPECT_TRUE(read);
 }
 
-TEST(PastedHtml, PlainTextIsTheTextOfTheSameReading)
+// The plain text reads as a browser's plain-text copy of the page: what the page shows as its
+// paragraphs (a list or a table as a whole among them) are a blank line apart, as the source's
+// paragraphs are; lines, items and rows are lines of their own.
+TEST(PastedHtml, PlainTextReadsAsABrowsersCopyOfThePage)
 {
     struct Case {
         const char *name;
@@ -352,20 +446,79 @@ TEST(PastedHtml, PlainTextIsTheTextOfTheSameReading)
         QString text;
     };
     const Case cases[] = {
-        {"paragraphs and line breaks", "<p>eins</p>\n<p>zwei<br>drei</p>", "eins\nzwei\ndrei"},
-        {"a table's rows, its cells side by side", "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
-         "a b\nc"},
-        {"list items", "<ul><li>a<li>b<ol><li>c</ol></ul>d", "a\nb\nc\nd"},
+        {"paragraphs a blank line apart, line breaks line ends", "<p>eins</p>\n<p>zwei<br>drei</p>",
+         "eins\n\nzwei\ndrei"},
+        {"other blocks on lines of their own, quotations and headings paragraphs",
+         "<div>eins</div><div>zwei</div><blockquote>Zitat</blockquote><h3>Titel</h3>", "eins\nzwei\n\nZitat\n\nTitel"},
+        {"preformatted text with its blanks and lines", "<p>Code:</p><pre>  a\n\tb\n</pre>", "Code:\n\n  a\n\tb"},
+        {"a line break that ends a block makes no empty line", "<div>a<br></div><div>b<br><br></div><div>c</div>",
+         "a\nb\n\nc"},
+        {"a table's rows on lines, its cells a tab apart, an empty one too",
+         "<table><tr><td>a</td><td></td><td> c </td></tr><tr><td>d</td></tr></table>", "a\t\tc\nd"},
+        {"a cell's paragraphs keep its row on its line",
+         "<table><tr><td><p>a</p></td><td><p>b</p><p>c</p></td><td>d</td></tr></table>", "a\tb\nc\td"},
+        {"preformatted white space between a table's rows",
+         "<pre><table>\n<tr><td>a</td>\n<td>b</td></tr>\n</table></pre>", "a\tb"},
+        {"list items after their bullets and numbers, nested ones indented", "<ul><li>a<li>b<ol><li>c</ol></ul>d",
+         "• a\n• b\n  1. c\n\nd"},
+        {"numbers from the list's start and an item's value",
+         "<ol start=\" 9\"><li>neun<li value=\"20.\">zwanzig<li>einundzwanzig</ol>",
+         "9. neun\n20. zwanzig\n21. einundzwanzig"},
+        {"an item's further lines under its text", "<ol><li><p>eins</p><p>weiter<br>und weiter</p></li></ol>",
+         "1. eins\n   weiter\n   und weiter"},
         {"entities, folded white space, no-break spaces as blanks", "<b>Fisch &amp;\n  Chips</b>&nbsp;&lt;3",
          "Fisch & Chips <3"},
         {"scripts, styles, titles, comments and pictures left out",
          "<title>T</title><style>p{}</style><script>if (a<b) x();</script><!-- c -->Text<img src=x>", "Text"},
         {"3,000 nested tables", nested("<table><tr><td>", 3000, "tief"), "tief"},
+        {"a page",
+         "<html><head><title>Kurse</title></head><body><header><nav><a href=\"/\">Start</a></nav></header>"
+         "<h1>Unsere Kurse</h1><p>Wir bieten <b>drei</b> Kurse an:</p>"
+         "<ul><li>Deutsch<ul><li>A1</li><li>A2</li></ul></li><li>Englisch</li></ul>"
+         "<h2>Preise</h2><table><thead><tr><th>Leistung</th><th>Preis</th></tr></thead>"
+         "<tbody><tr><td>Kurs</td><td>40&nbsp;€</td></tr></tbody></table>"
+         "<p>Stand: 2024<br>Änderungen vorbehalten.</p><footer><p>© Schule</p></footer></body></html>",
+         "Start\n\nUnsere Kurse\n\nWir bieten drei Kurse an:\n\n• Deutsch\n  • A1\n  • A2\n• Englisch\n\n"
+         "Preise\n\nLeistung\tPreis\nKurs\t40 €\n\nStand: 2024\nÄnderungen vorbehalten.\n\n© Schule"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const PastedHtml::Rewritten text = PastedHtml(c.html).text(LONGEST);
         EXPECT_EQ(text.content, c.text);
         EXPECT_EQ(text.length, c.text.size());
+    }
+}
+
+// Nestings drawn from the blocks, tables, lists, looks and text of pages, thousands of them: the
+// written HTML nests in order, Qt's text is never longer than counted, and the plain text is as
+// long as counted.
+TEST(PastedHtml, NestingsOfEveryKindAreWrittenInOrderAndCounted)
+{
+    const QStringList opens = {"<p>",  "<pre>", "<h2>", "<div>", "<blockquote>", "<ul>", "<ol>",  "<li>",   "<table>",
+                               "<tr>", "<td>",  "<th>", "<dd>",  "<caption>",    "<b>",  "<sup>", "<span>", "<dl>"};
+    const QStringList content = {"x", " ", "\n", "<br>", "y z", "\n\n", "<hr>"};
+    std::mt19937 random(62);
+    const auto draw = [&](qsizetype count) { return qsizetype(random() % quint32(count)); };
+    for (int i = 0; i < 6000; ++i) {
+        QString html;
+        QStringList open;
+        for (qsizetype step = 3 + draw(12); step > 0; --step) {
+            const qsizetype kind = draw(10);
+            if (kind < 5) {
+                const QString element = opens[draw(opens.size())];
+                html += element;
+                open << element.mid(1, element.size() - 2);
+            } else if (kind < 8) {
+                html += content[draw(content.size())];
+            } else if (!open.isEmpty()) {
+                html += QStringLiteral("</%1>").arg(open.takeLast());
+            }
+        }
+        SCOPED_TRACE(html.toStdString());
+        const Imported imported(html);
+        ASSERT_TRUE(nestsInOrder(imported.source));
+        ASSERT_GE(imported.length, imported.text().size());
+        const PastedHtml::Rewritten text = PastedHtml(html).text(LONGEST);
+        ASSERT_EQ(text.length, text.content.size());
     }
 }
