@@ -33,11 +33,19 @@ void PastedContentSink::text(QStringView text, Look look, bool preformatted)
 // A break ends its line once anything follows it; one that ends a paragraph makes no empty line.
 void PastedContentSink::lineBreak()
 {
+    if (betweenCells())
+        return;
+    if (plain() && lineCells_.empty()) {
+        Place &here = place();
+        if (!here.emptyBlock && (!here.hasContent || here.blockPending)) {
+            here.emptyLines += 1;
+            return;
+        }
+    }
     if (!beginContent())
         return;
-    flushBreak();
     Place &here = place();
-    here.breakPending = true;
+    here.breaks += 1;
     here.spacePending = false;
     here.lineStart = true;
 }
@@ -72,11 +80,11 @@ void PastedContentSink::boundary(BlockKind next, Gap gap)
 
 void PastedContentSink::separateBlock(BlockKind next, int gap)
 {
+    endBreaks();
     Place &here = place();
     here.blockPending = true;
     here.gap = std::max(here.gap, gap);
     here.nextKind = next;
-    here.breakPending = false;
     here.spacePending = false;
     here.lineStart = true;
 }
@@ -85,9 +93,10 @@ void PastedContentSink::separator()
 {
     if (betweenCells())
         return;
-    if (place().breakPending) {
-        // The cell's end ends the line its break ended.
-        place().breakPending = false;
+    if (place().breaks > 0) {
+        // The cell's end ends the line its last break ended.
+        flushBreaks(1);
+        place().breaks = 0;
         place().lineStart = false;
     }
     if (!plain()) {
@@ -218,7 +227,7 @@ void PastedContentSink::beginItem(std::optional<int> value)
     list.next += 1;
     list.textColumn = int(lead.size());
     Place &here = place();
-    const int lines = here.hasContent ? std::max(here.gap, 1) : 0;
+    const int lines = linesBefore();
     countLines(lines);
     if (plain())
         count(lead.size());
@@ -311,7 +320,7 @@ bool PastedContentSink::beginContent()
     }
     if (here.hasContent && !here.blockPending)
         return true;
-    const int lines = here.hasContent ? std::max(here.gap, 1) : 0;
+    const int lines = linesBefore();
     countLines(lines);
     if (writing())
         openBlock(here.nextKind, lines, here.afterStructure);
@@ -319,27 +328,52 @@ bool PastedContentSink::beginContent()
     here.blockPending = false;
     here.afterStructure = false;
     here.gap = 0;
+    here.emptyLines = 0;
     here.lineStart = true;
     here.indentDue = true;
     return true;
 }
 
-void PastedContentSink::flushBreak()
+// The line ends before a paragraph or an item: none for the first of its place, a blank line at
+// most, the empty lines at its edges included.
+int PastedContentSink::linesBefore() const
 {
-    Place &here = place();
-    if (!here.breakPending)
-        return;
-    here.breakPending = false;
-    here.indentDue = true;
-    count(1);
-    if (writing())
-        writeBreak();
+    const Place &here = places_.back();
+    return here.hasContent ? std::min(int(Gap::Paragraph), std::max(here.gap, 1 + here.emptyLines)) : 0;
 }
 
-// What goes on a line: the break pending before it first, then a new line's indentation.
+// Writes the pending line breaks but the last `kept`.
+void PastedContentSink::flushBreaks(int kept)
+{
+    Place &here = place();
+    for (; here.breaks > kept; --here.breaks) {
+        here.indentDue = true;
+        count(1);
+        if (writing())
+            writeBreak();
+    }
+}
+
+// The paragraph ends: the last of its pending breaks ends its line, and those before it are empty
+// lines, which in plain text join what parts it from the next.
+void PastedContentSink::endBreaks()
+{
+    Place &here = place();
+    if (here.breaks == 0)
+        return;
+    if (plain()) {
+        here.emptyLines += here.breaks - 1;
+        here.breaks = 0;
+        return;
+    }
+    flushBreaks(1);
+    here.breaks = 0;
+}
+
+// What goes on a line: the breaks pending before it first, then a new line's indentation.
 void PastedContentSink::placeContent()
 {
-    flushBreak();
+    flushBreaks(0);
     Place &here = place();
     if (!here.indentDue)
         return;
@@ -383,7 +417,7 @@ void PastedContentSink::endOpenLists(std::size_t outermost)
 
 void PastedContentSink::endPlaceBlock()
 {
-    place().breakPending = false;
+    endBreaks();
     if (writing())
         closeBlock();
 }
@@ -395,7 +429,6 @@ void PastedContentSink::pendAfterStructure()
     here.blockPending = here.hasContent;
     here.emptyBlock = false;
     here.afterStructure = true;
-    here.breakPending = false;
     here.lineStart = true;
     here.spacePending = false;
 }

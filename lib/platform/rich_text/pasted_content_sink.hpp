@@ -5,7 +5,10 @@
 // paragraph only where content follows (empty paragraphs vanish, as in a browser), ends a line at
 // a line break only where anything follows it in its paragraph (a browser shows no empty line for
 // a break that ends a paragraph), and writes nothing past the longest it was asked for, but goes on
-// counting. What it writes is its subclass's: HTML (PastedHtmlWriter) or plain text
+// counting. In plain text, the empty lines at a paragraph's edge (line breaks before its content or
+// after it) join what parts it from the paragraphs around, which stay a blank line apart at most:
+// an empty line a page writes between its paragraphs makes no paragraph of its own. What it writes
+// is its subclass's: HTML (PastedHtmlWriter) or plain text
 // (PastedTextWriter), which is given lists but never tables, only their lines.
 //
 // The count is of the characters of what the reader of the output sees: for HTML, Qt's plain text
@@ -125,7 +128,8 @@ private:
         bool blockPending = false;
         bool emptyBlock = false;      // the open paragraph is an item's, nothing in it yet
         bool afterStructure = false;  // the pending paragraph follows a list or its item
-        bool breakPending = false;    // a line break, written once anything follows it
+        int breaks = 0;               // line breaks, written once anything follows them
+        int emptyLines = 0;           // in plain text, at the edge of the paragraphs around
         bool lineStart = true;        // no blank may stand here
         bool indentDue = false;       // a new line, whose first content is indented
         bool spacePending = false;
@@ -168,7 +172,9 @@ private:
     void pendSpace(Look look);
     void placePendingSpace();
     bool beginContent();
-    void flushBreak();
+    void flushBreaks(int kept);
+    void endBreaks();
+    int linesBefore() const;
     void placeContent();
     int itemIndent() const;
     void endOpenLists(std::size_t outermost);

@@ -53,6 +53,9 @@ TEST(SourceHtmlPaste, TheScramblersParagraphsAreThePagesBlocks)
         {"headings and paragraphs",
          "<h1>Unser Angebot</h1><p>Wir bieten <b>viel</b>.</p><h2>Preise</h2><p>Sie sind\nklein.</p>",
          {"Unser Angebot", "Wir bieten viel.", "Preise", "Sie sind klein."}},
+        {"empty lines between paragraphs (as an office suite on the web writes them)",
+         "<p>Eins</p><br><p>Zwei</p><div><br></div><p>Drei</p>",
+         {"Eins", "Zwei", "Drei"}},
         {"a list as a whole, its items on lines of their own",
          "<p>Bitte mitbringen:</p><ul><li>Hefte<ul><li>liniert</li><li>kariert</li></ul></li><li>Stifte</li></ul>"
          "<ol start=\"3\"><li>drei</li><li>vier</li></ol><p>Danke!</p>",

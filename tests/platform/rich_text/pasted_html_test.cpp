@@ -453,6 +453,8 @@ TEST(PastedHtml, PlainTextReadsAsABrowsersCopyOfThePage)
         {"preformatted text with its blanks and lines", "<p>Code:</p><pre>  a\n\tb\n</pre>", "Code:\n\n  a\n\tb"},
         {"a line break that ends a block makes no empty line", "<div>a<br></div><div>b<br><br></div><div>c</div>",
          "a\nb\n\nc"},
+        {"empty lines a page writes between its paragraphs make no paragraph of their own",
+         "<p>a</p><br><p>b</p><pre>c\n\n</pre><div>d<br><br></div><div><br></div><p>e</p>", "a\n\nb\n\nc\n\nd\n\ne"},
         {"a table's rows on lines, its cells a tab apart, an empty one too",
          "<table><tr><td>a</td><td></td><td> c </td></tr><tr><td>d</td></tr></table>", "a\t\tc\nd"},
         {"a cell's paragraphs keep its row on its line",
