@@ -31,6 +31,8 @@ void PastedContentSink::text(QStringView text, Look look, bool preformatted)
 }
 
 // A break ends its line once anything follows it; one that ends a paragraph makes no empty line.
+// In plain text, a break before a paragraph's content is an empty line at its edge (but in a cell
+// of a line, whose row stays on its line up to the cell's content).
 void PastedContentSink::lineBreak()
 {
     if (betweenCells())
