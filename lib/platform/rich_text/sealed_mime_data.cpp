@@ -1,5 +1,7 @@
 #include "sealed_mime_data.hpp"
 
+#include "plain_text_writer.hpp"
+
 #include <QBuffer>
 #include <QTextDocumentWriter>
 
@@ -33,7 +35,7 @@ QVariant SealedMimeData::retrieveData(const QString &mimeType, QMetaType type) c
 QByteArray SealedMimeData::write(const QString &mimeType) const
 {
     if (mimeType == kPlainText)
-        return text_->toPlainText().toUtf8();
+        return PlainTextWriter::write(*text_).toUtf8();
     if (mimeType == kHtml)
         return text_->toHtml().toUtf8();
     if (mimeType == kMarkdown)
