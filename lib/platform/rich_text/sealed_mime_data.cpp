@@ -1,5 +1,6 @@
 #include "sealed_mime_data.hpp"
 
+#include "markdown_writer.hpp"
 #include "plain_text_writer.hpp"
 
 #include <QBuffer>
@@ -39,7 +40,7 @@ QByteArray SealedMimeData::write(const QString &mimeType) const
     if (mimeType == kHtml)
         return text_->toHtml().toUtf8();
     if (mimeType == kMarkdown)
-        return text_->toMarkdown().toUtf8();
+        return MarkdownWriter::write(*text_).toUtf8();
     QBuffer odf;
     odf.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&odf, "ODF");

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextTable>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -39,4 +40,22 @@ TEST(SealedMimeData, EveryKindIsWrittenFromTheTextsOwnPictures)
     EXPECT_TRUE(odf.startsWith("PK"));
     EXPECT_EQ(odf.count("Pictures/"), 4) << "each picture in the archive's list and in its manifest";
     EXPECT_EQ(watch.opened(), 0) << "the named pipe was opened";
+}
+
+TEST(SealedMimeData, TheMarkdownOfATableGrowsWithItsText)
+{
+    // Sixteen columns, each with one long cell: a writer that pads a column's cells to its widest
+    // writes every row that wide.
+    SealedTextDocument text;
+    QTextTable *table = QTextCursor(&text).insertTable(200, 16);
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QString cell = row == column ? QString(2000, u'x') : QStringLiteral("%1.%2").arg(row).arg(column);
+            table->cellAt(row, column).firstCursorPosition().insertText(cell);
+        }
+    }
+    const SealedMimeData data(SealedTextDocument::copyOf(text));
+    const QByteArray markdown = data.data(SealedMimeData::kMarkdown);
+    // The text, and a rule and a few signs around each cell.
+    EXPECT_LT(markdown.size(), text.characterCount() + 4 * 16 * (table->rows() + 1));
 }
