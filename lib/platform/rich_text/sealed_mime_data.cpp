@@ -1,5 +1,6 @@
 #include "sealed_mime_data.hpp"
 
+#include "html_writer.hpp"
 #include "markdown_writer.hpp"
 #include "plain_text_writer.hpp"
 
@@ -38,7 +39,7 @@ QByteArray SealedMimeData::write(const QString &mimeType) const
     if (mimeType == kPlainText)
         return PlainTextWriter::write(*text_).toUtf8();
     if (mimeType == kHtml)
-        return text_->toHtml().toUtf8();
+        return HtmlWriter::write(*text_).toUtf8();
     if (mimeType == kMarkdown)
         return MarkdownWriter::write(*text_).toUtf8();
     QBuffer odf;
