@@ -2,10 +2,8 @@
 
 #include "html_writer.hpp"
 #include "markdown_writer.hpp"
+#include "odf_writer.hpp"
 #include "plain_text_writer.hpp"
-
-#include <QBuffer>
-#include <QTextDocumentWriter>
 
 namespace platform {
 
@@ -42,11 +40,7 @@ QByteArray SealedMimeData::write(const QString &mimeType) const
         return HtmlWriter::write(*text_).toUtf8();
     if (mimeType == kMarkdown)
         return MarkdownWriter::write(*text_).toUtf8();
-    QBuffer odf;
-    odf.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&odf, "ODF");
-    writer.write(text_.get());
-    return odf.data();
+    return OdfWriter::write(*text_);
 }
 
 }  // namespace platform
