@@ -35,7 +35,7 @@ APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   libicu-dev libplist++-dev libplist-dev libzip-dev libgumbo-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool x11-xkb-utils libxcb1-dev desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \
-  libreoffice-writer-nogui python3-docx poppler-utils \
+  libreoffice-writer-nogui python3-docx poppler-utils cmark-gfm \
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon \
   clang-16 libclang-rt-16-dev clang-format clang-tidy-16
 

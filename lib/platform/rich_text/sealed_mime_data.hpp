@@ -2,11 +2,15 @@
 // What leaves a text view that reads no file (a copy, a cut, a drag), in the kinds a Qt text view
 // offers another program: plain text, HTML, Markdown and the office text format (ODF). Each is
 // written, when another program first asks for it, from a sealed copy of the selection made at
-// the moment of the copy (SealedTextDocument::copyOf): a picture leaves as the bytes the text
-// carries it in (its data: URL in HTML and Markdown, the decoded picture in ODF), one that was
-// not carried as its placeholder, and no writer resolves a picture's name as a file. (Qt's own
-// copy writes the office format from a plain document, which reads the file a picture names,
-// a named pipe or /dev/zero without end.)
+// the moment of the copy (SealedTextDocument::copyOf), by a writer that makes it read in the
+// program that takes it like the text (PlainTextWriter, HtmlWriter, MarkdownWriter, OdfWriter):
+// Qt's own plain text has no list marks and runs a row's cells together, its Markdown pads every
+// table cell to its column's widest and drops superscripts, its ODF breaks a table after a list.
+// A picture leaves as the bytes the text carries it in (its data: URL in HTML and Markdown, the
+// decoded picture in ODF); one that was not carried is named as its placeholder in the copy, so
+// that no kind names a file, and no writer resolves a picture's name as one. (Qt's own copy
+// writes the office format from a plain document, which reads the file a picture names, a named
+// pipe or /dev/zero without end.)
 
 #include "sealed_text_document.hpp"
 

@@ -80,7 +80,11 @@ void keepFirstParagraphLooks(const QTextCursor &selection, QTextDocument &copy)
     if (first.position() != selection.selectionStart())
         return;
     QTextCursor start(&copy);
-    start.setBlockFormat(first.blockFormat());
+    // The list the paragraph is an item of is the copy's own: the original's format names an
+    // object of the original (the first item of a copied list lost its mark).
+    QTextBlockFormat looks = first.blockFormat();
+    looks.setObjectIndex(start.blockFormat().objectIndex());
+    start.setBlockFormat(looks);
     start.setBlockCharFormat(first.charFormat());
 }
 
