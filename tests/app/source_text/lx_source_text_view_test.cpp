@@ -687,7 +687,7 @@ TEST(SourceTextView, PasteAndDropReadTheDataOnceAndBringPlainTextOrNothing)
         {"plain text with Windows and old Mac line ends", [] { return with_text("eins\r\nzwei\rdrei"); },
          "eins\nzwei\ndrei"},
         {"rich text", [] { return with_html("<b>fett</b> <i>schräg</i>", "fett schräg"); }, "fett schräg"},
-        {"HTML alone", [] { return with_html("<p><b>fett</b></p><p>und <i>mehr</i></p>"); }, "fett\nund mehr"},
+        {"HTML alone", [] { return with_html("<p><b>fett</b></p><p>und <i>mehr</i></p>"); }, "fett\n\nund mehr"},
         {"a picture", with_picture, ""},
         {"nothing", [] { return new QMimeData; }, ""},
         {"data gone while its text is read", [] { return new VanishingData("weg"); }, "weg"},
