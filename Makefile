@@ -32,6 +32,7 @@ UD_DIR ?= $(BENCH_DIR)/ud
 
 APT_PACKAGES = build-essential cmake pkg-config ninja-build \
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl1-mesa-dev \
+  libqt6svg6 qt6-image-formats-plugins \
   libicu-dev libplist++-dev libplist-dev libzip-dev libgumbo-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool x11-xkb-utils libxcb1-dev desktop-file-utils shared-mime-info fonts-dejavu-core fonts-symbola \

@@ -1,9 +1,10 @@
 #include "sealed_text_document.hpp"
 
+#include "picture_gate.hpp"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -13,49 +14,25 @@
 #include <QTextFrame>
 #include <QThread>
 #include <QUrl>
-#include <optional>
 
 namespace platform {
 
 namespace {
 
 // The bytes a data: URL carries ("data:[<type>][;base64],<data>"); none for any other URL.
-std::optional<QByteArray> dataUrlPayload(const QUrl &url)
+QByteArray dataUrlPayload(const QUrl &url)
 {
     if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
+        return {};
     const QByteArray encoded = url.toEncoded(QUrl::RemoveScheme);
     const qsizetype comma = encoded.indexOf(',');
     if (comma < 0)
-        return std::nullopt;
-    const QByteArray payload = QByteArray::fromPercentEncoding(encoded.sliced(comma + 1));
+        return {};
+    QByteArray payload = QByteArray::fromPercentEncoding(encoded.sliced(comma + 1));
     if (encoded.first(comma).toLower().endsWith(";base64"))
         return QByteArray::fromBase64(payload);
     return payload;
 }
-
-// The picture a data: URL carries, to be read; nothing to read for another URL.
-struct InlinePicture {
-    explicit InlinePicture(const QUrl &name)
-    {
-        if (const std::optional<QByteArray> payload = dataUrlPayload(name))
-            buffer.setData(*payload);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-    }
-    InlinePicture(const InlinePicture &) = delete;
-    InlinePicture &operator=(const InlinePicture &) = delete;
-
-    // From the header; an empty size when there is no picture.
-    QSize size()
-    {
-        const QSize header = reader.size();
-        return header.isValid() && !header.isEmpty() ? header : QSize();
-    }
-
-    QBuffer buffer;
-    QImageReader reader;
-};
 
 // The names of the pictures in `document`'s text.
 QSet<QString> pictureNames(const QTextDocument &document)
@@ -94,19 +71,19 @@ SealedTextDocument::SealedTextDocument(QObject *parent) : QTextDocument(parent) 
 
 QImage SealedTextDocument::inlineImage(const QUrl &name, const QSize &box)
 {
-    InlinePicture picture(name);
+    PictureGate picture(dataUrlPayload(name));
     // The size from the picture's header, before a single pixel is decoded.
     const QSize size = picture.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxImagePixels)
         return {};
     if (size.width() > box.width() || size.height() > box.height())
-        picture.reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return picture.reader.read();
+        return picture.read(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return picture.read();
 }
 
 QSize SealedTextDocument::inlineImageSize(const QUrl &name)
 {
-    return InlinePicture(name).size();
+    return PictureGate(dataUrlPayload(name)).size();
 }
 
 const QString &SealedTextDocument::placeholderUrl()

@@ -6,11 +6,13 @@
 // file: a path or a file: URL is read whole, /dev/zero without end, a named pipe waits for a
 // writer for ever. Qt's picture handler, given no picture by the document, even loads the name as
 // a file itself. This document answers every name at once and opens nothing:
-//  - a picture that the text carries in a data: URL is decoded when its size, read from its header
-//    before anything else, is at most kMaxImagePixels; one larger than the picture box
-//    (setImageBox) is decoded scaled down to fit it, so no picture is larger than a page shows;
-//  - every other picture (a file, a device, a network address, one too large, one that cannot be
-//    read) is a small placeholder, a real picture, so that nothing goes on to look for the name;
+//  - a picture that the text carries in a data: URL is decoded (by PictureGate, which admits only
+//    raster formats that name nothing) when its size, read from its header before anything else, is
+//    at most kMaxImagePixels; one larger than the picture box (setImageBox) is decoded scaled down
+//    to fit it, so no picture is larger than a page shows;
+//  - every other picture (a file, a device, a network address, one too large, one of another format,
+//    one that cannot be read) is a small placeholder, a real picture, so that nothing goes on to
+//    look for the name;
 //  - every other resource is empty.
 // Each answer is kept (addResource), so each name is decoded once.
 //
