@@ -6,8 +6,9 @@
 // element not closed, nested deeper than the bounds allow, more elements than are written, or a
 // picture named by anything but a data: URL; an import whose tables nest deeper than the bound or
 // whose text is more than twice as long as was counted; a plain text of another length than was counted; any
-// input that takes more than KESTRO_FUZZ_BUDGET_MS milliseconds of the processor's time (when set;
-// `make fuzz` sets it). The processor's time, not the wall's: the harnesses run side by side.
+// input that takes more than KESTRO_FUZZ_BUDGET_MS milliseconds of the processor's time and a
+// second more for every kBytesPerSecond of it (when set; `make fuzz` sets it). The processor's time,
+// not the wall's: the harnesses run side by side.
 
 #include "fuzz_support.hpp"
 
@@ -29,15 +30,17 @@ namespace {
 using platform::PastedHtml;
 
 // The deepest the written elements may nest: a table's table, row and cell at each depth, a
-// list and its item at each, a paragraph, and bold, italic and underline.
-constexpr int kDeepest = 3 * PastedHtml::kMaxTableDepth + 2 * PastedHtml::kMaxListDepth + 1 + 3;
+// list and its item at each, a paragraph, and bold, italic, underline and one of superscript and
+// subscript (never the one in the other).
+constexpr int kDeepest = 3 * PastedHtml::kMaxTableDepth + 2 * PastedHtml::kMaxListDepth + 1 + 4;
 constexpr qsizetype kLongest = 1 << 19;
+constexpr qint64 kBytesPerSecond = 64 << 10;
 
 void checkWritten(const QString &html)
 {
     static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)((?: [^>]*)?)>"));
-    static const QStringList known = {"p", "h1",    "h2", "h3", "h4", "h5", "h6", "b", "i",
-                                      "u", "table", "tr", "td", "th", "ul", "ol", "li"};
+    static const QStringList known = {"p",   "h1",  "h2",    "h3", "h4", "h5", "h6", "b",  "i", "u",
+                                      "sup", "sub", "table", "tr", "td", "th", "ul", "ol", "li"};
     QStringList open;
     qsizetype elements = 0;
     qsizetype at = 0;
@@ -48,7 +51,8 @@ void checkWritten(const QString &html)
         const QString name = match.captured(2);
         if (name == u"br" || name == u"img") {
             ++elements;
-            if (name == u"img" && !match.captured(3).startsWith(QStringLiteral(" src=\"data:")))
+            // The scheme is the same in any case, as the document reads it.
+            if (name == u"img" && !match.captured(3).startsWith(QStringLiteral(" src=\"data:"), Qt::CaseInsensitive))
                 fuzz::fault("a picture named otherwise than by a data: URL", match.captured(0).left(200));
             continue;
         }
@@ -99,10 +103,14 @@ qint64 threadMilliseconds()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-qint64 budget()
+// The processor time `bytes` of HTML may take, in milliseconds; none when no budget is set. It grows
+// with the input, as the parser's own bound does, by a second for every kBytesPerSecond: a whole
+// documentation page is parsed, written, imported, laid out and copied out in every kind, under
+// the sanitizers, and takes longer than a fuzzed input of a few kilobytes may.
+qint64 budget(std::size_t bytes)
 {
-    static const qint64 milliseconds = qEnvironmentVariableIntValue("KESTRO_FUZZ_BUDGET_MS");
-    return milliseconds;
+    static const qint64 base = qEnvironmentVariableIntValue("KESTRO_FUZZ_BUDGET_MS");
+    return base > 0 ? base + qint64(bytes) * 1000 / kBytesPerSecond : 0;
 }
 
 }  // namespace
@@ -132,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
                         QStringLiteral("%1 != %2").arg(text.content.size()).arg(text.length));
     }
     const qint64 taken = threadMilliseconds() - started;
-    if (budget() > 0 && taken > budget())
-        fuzz::fault("an input that took longer than its budget", QStringLiteral("%1 ms").arg(taken));
+    if (budget(size) > 0 && taken > budget(size))
+        fuzz::fault("an input that took longer than its budget",
+                    QStringLiteral("%1 ms of %2 ms for %3 bytes").arg(taken).arg(budget(size)).arg(size));
     return 0;
 }

@@ -1,7 +1,8 @@
 // kestro-fuzz-seeds SOURCE_DIR OUT_DIR: writes the seed inputs of every harness into
 // OUT_DIR/<harness>/, made from the project's own material: the sample texts of the bundle, gap
 // markup in its forms, packages as the program saves them (binary and XML settings archives), and
-// the Word template, packed without compression so that its parts stay visible to mutation.
+// the Word template, packed without compression so that its parts stay visible to mutation; and,
+// for the paste, the HTML documentation pages this machine has installed.
 
 #include "fuzz_support.hpp"
 
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMap>
 
 #include <plist/plist.h>
 #include <zip.h>
@@ -164,29 +167,97 @@ void rtf_seeds(const QString &out, const QStringList &texts)
     }
 }
 
-// HTML as other programs put it on the clipboard (a page with headings, lists, a table, looks
-// from elements and style attributes, a picture), and HTML that once crashed or froze the paste:
-// tables nested thousands deep behind bytes that hide them from a reader that guesses, elements
-// nested in raw text, processing instructions, void elements, a page of line breaks, pictures
-// named by files and devices.
-void pasted_html_seeds(const QString &out)
+// A picture of `format` as Qt writes it; empty where this Qt writes no such picture.
+QByteArray picture_bytes(const char *format)
 {
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     QImage picture(12, 8, QImage::Format_RGB32);
     picture.fill(Qt::magenta);
-    picture.save(&png, "PNG");
+    picture.save(&bytes, format);
+    return bytes.data();
+}
+
+QString picture_in_html(const char *type, const QByteArray &bytes)
+{
+    return QStringLiteral("<p>Bild <img src=\"data:%1;base64,%2\"> Ende</p>")
+        .arg(QLatin1String(type), QString::fromLatin1(bytes.toBase64()));
+}
+
+QByteArray svg_naming(const char *name)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                      "width=\"240\" height=\"120\"><image xlink:href=\"") +
+           name + "\" width=\"240\" height=\"120\"/></svg>";
+}
+
+// Pictures carried in data: URLs: every raster format that is decoded (GIF by hand: Qt does not
+// write it), SVG pictures, plain and naming a file and a device, and a scheme in capitals.
+QStringList picture_seeds()
+{
+    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+                         "\x00\x02\x02\x44\x01\x00;",
+                         35);
+    QStringList html = {
+        picture_in_html("image/png", picture_bytes("PNG")),
+        picture_in_html("image/jpeg", picture_bytes("JPEG")),
+        picture_in_html("image/gif", gif),
+        picture_in_html("image/bmp", picture_bytes("BMP")),
+        picture_in_html("image/svg+xml",
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"12\"><rect width=\"24\" "
+                        "height=\"12\" fill=\"magenta\"/></svg>"),
+        picture_in_html("image/svg+xml", svg_naming("/home/photo.png")),
+        picture_in_html("image/svg+xml", svg_naming("/dev/zero")),
+        QStringLiteral("<p>Bild <img src=\"DATA:image/png;base64,%1\"> Ende</p>")
+            .arg(QString::fromLatin1(picture_bytes("PNG").toBase64())),
+    };
+    if (const QByteArray webp = picture_bytes("WEBP"); !webp.isEmpty())
+        html << picture_in_html("image/webp", webp);
+    return html;
+}
+
+// Real pages: the HTML documentation that Debian packages install, the largest page of each
+// folder that holds some, up to kLongestPage (the fuzzer cuts its inputs shorter still; the replay
+// reads them whole).
+QList<QByteArray> documentation_pages()
+{
+    constexpr qint64 kLongestPage = 160 << 10;
+    QMap<QString, QFileInfo> largest;
+    QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo page = it.nextFileInfo();
+        QFileInfo &kept = largest[page.path()];
+        if (page.size() <= kLongestPage && (!kept.exists() || page.size() > kept.size()))
+            kept = page;
+    }
+    QList<QByteArray> pages;
+    for (const QFileInfo &page : largest) {
+        QFile file(page.filePath());
+        if (page.exists() && file.open(QIODevice::ReadOnly))
+            pages << file.readAll();
+    }
+    return pages;
+}
+
+// HTML as other programs put it on the clipboard (a page with headings, lists, a table, looks
+// from elements and style attributes, a picture, real documentation pages), and HTML that once
+// crashed or froze the paste: tables nested thousands deep behind bytes that hide them from a
+// reader that guesses, elements nested in raw text, processing instructions, void elements, a page
+// of line breaks, pictures named by files and devices, or carried in formats that name them.
+void pasted_html_seeds(const QString &out)
+{
     const QString tables = QStringLiteral("<table><tr><td>");
     const QString nested_b = QStringLiteral("<b>").repeated(80000);
-    const QStringList html = {
+    QStringList html = {
         QStringLiteral(
             "<html><head><title>T</title><style>p{color:red}</style></head><body><h1>Titel</h1>"
             "<p>Ein <b>fetter</b>, <i>schräger</i> und <u>unterstrichener</u> Satz &amp; mehr.</p>"
             "<ul><li>eins<li>zwei<ol><li>drei</ol></ul><table><caption>Wörter</caption><tr><th>de<th>en"
             "<tr><td>Hund<td>dog</table><pre>a  b\n c</pre><p><span style=\"font-weight:700\">fett</span>"
             "<b style=\"font-weight:normal\"><em>schräg</em></b><br>Bild <img src=\"data:image/png;base64,%1\">"
-            "</p></body></html>")
-            .arg(QString::fromLatin1(png.data().toBase64())),
+            "</p><p>m<sup>2</sup>, H<sub>2</sub>O, <b><i><u><sup>x<sub>y</sub></sup></u></i></b></p></body></html>")
+            .arg(QString::fromLatin1(picture_bytes("PNG").toBase64())),
         QStringLiteral("< table>< tr>< td>").repeated(3000) + QStringLiteral("Tief"),
         QStringLiteral("<b x\">") + tables.repeated(3000) + QStringLiteral("Tief"),
         QStringLiteral("<tab'e>") + tables.repeated(3000) + QStringLiteral("Tief"),
@@ -203,8 +274,12 @@ void pasted_html_seeds(const QString &out)
         QStringLiteral("<br>").repeated(250000),
         QStringLiteral("<p>Bild: <img src=\"file:///home/notes.txt\"> <img src=\"/dev/zero\"> Ende</p>"),
     };
-    for (qsizetype n = 0; n < html.size(); ++n)
-        write(QStringLiteral("%1/pasted_html/seed-%2").arg(out).arg(n), html[n].toUtf8());
+    html << picture_seeds();
+    int n = 0;
+    for (const QString &page : html)
+        write(QStringLiteral("%1/pasted_html/seed-%2").arg(out).arg(n++), page.toUtf8());
+    for (const QByteArray &page : documentation_pages())
+        write(QStringLiteral("%1/pasted_html/seed-%2").arg(out).arg(n++), page);
 }
 
 }  // namespace

@@ -13,8 +13,11 @@ harnesses=${FUZZ_HARNESSES:-"fuzz_exercise fuzz_package fuzz_docx_template fuzz_
 
 declare -A max_len=([fuzz_exercise]=4096 [fuzz_package]=65536 [fuzz_docx_template]=65536 [fuzz_rtf_writer]=4096
   [fuzz_pasted_html]=8192)
+# Words spliced into the inputs of a harness that reads a language (libFuzzer's -dict).
+declare -A dictionary=([fuzz_pasted_html]=$here/html.dict)
 # The paste path must answer within a moment whatever the HTML: each input has a budget of its own
-# in processor time (a fault past it), well below libFuzzer's timeout.
+# in processor time (a fault past it), this much and more for a longer input (fuzz_pasted_html.cpp),
+# well below libFuzzer's timeout.
 export KESTRO_FUZZ_BUDGET_MS=${KESTRO_FUZZ_BUDGET_MS:-2000}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:halt_on_error=1}
@@ -36,8 +39,10 @@ declare -A pids
 for name in $harnesses; do
   mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-logs/$name"
   rm -f "$build/fuzz-logs/$name"/fuzz-*.log
+  words=()
+  [[ -n ${dictionary[$name]:-} ]] && words=(-dict="${dictionary[$name]}")
   (cd "$build/fuzz-logs/$name" && exec "$build/bin/$name" -max_total_time="$seconds" -max_len="${max_len[$name]}" \
-    -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 "${parallel[@]}" \
+    -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 "${parallel[@]}" "${words[@]}" \
     -artifact_prefix="$build/fuzz-artifacts/$name-" \
     "$build/fuzz-corpus/$name" "$seeds/${name#fuzz_}") >"$build/fuzz-logs/$name.log" 2>&1 &
   pids[$name]=$!
