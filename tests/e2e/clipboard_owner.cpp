@@ -11,6 +11,8 @@
 //   html   the text as HTML alone (no text/plain);
 //   markup the file as HTML alone, as it stands (a web page's HTML, which may name anything);
 //   image  a picture alone (FILE is not read);
+//   svg    the file as an SVG picture alone, as a drawing program offers it (image/svg+xml), and
+//          under the name Qt's clipboard takes for a picture it decodes (image/svg);
 //   quit   the text alone, and it ends the moment it is asked for it, without an answer, as a
 //          program does that quits while another pastes from it.
 // It prints "owned" on standard output once it owns the selection, then serves it until it is
@@ -61,6 +63,12 @@ QMimeData *offer(const char *kind, const char *path)
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         data->setImageData(picture);
+        return data;
+    }
+    if (std::strcmp(kind, "svg") == 0) {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/svg+xml"), file_text(path).toUtf8());
+        data->setData(QStringLiteral("image/svg"), file_text(path).toUtf8());
         return data;
     }
     const QString text = file_text(path);
@@ -115,7 +123,7 @@ int read_every_kind(const char *folder)
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|markup|image|quit FILE | read FOLDER\n");
+        std::fprintf(stderr, "usage: kestro-e2e-clipboard text|rich|html|markup|image|svg|quit FILE | read FOLDER\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");  // the real X server, whatever the caller's environment says

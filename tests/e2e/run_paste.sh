@@ -7,20 +7,23 @@
 #   2. one paste after the other at the end of the text, each followed by a typed mark: with nothing
 #      on the clipboard (into the preview too); plain text with Windows and old Mac line ends; rich text (HTML beside the
 #      text), through Paste and Match Style chosen in the open Edit menu; HTML alone; a picture
-#      alone; plain text through Paste chosen in the open Edit menu; a text longer than a document
-#      holds (the notice, closed with Return); an owner that quits the moment it is asked;
+#      alone, and an SVG picture alone that names a named pipe (watched for a reader throughout,
+#      pipe_watch.py); plain text through Paste chosen in the open Edit menu; a text longer than a
+#      document holds (the notice, closed with Return); an owner that quits the moment it is asked;
 #   3. after each paste the program must still run, and Ctrl+S must save exactly the text so far:
 #      what each paste brought as plain paragraphs, and each mark;
 #   4. the Edit menu is shown with and without a selection, in English and in German;
 #   5. HTML pasted into the preview, as a web page's HTML may name anything: pictures named by
 #      /dev/zero, a named pipe and a file (by its path and by a file: URL), a picture of 20000 x
-#      20000 pixels carried in a data: URL, a picture carried in one (paste_cases.sh), HTML that
+#      20000 pixels carried in a data: URL, SVG pictures carried in data: URLs that name the file
+#      and the pipe, a picture carried in one (paste_cases.sh), then the SVG picture alone, HTML that
 #      crashed or froze the program (tables thousands deep hidden from a reader that guessed, bold
 #      elements nested in raw text, processing instructions, nested void elements), a text longer
 #      than a document holds, and 10 MB of line breaks, more HTML than is read. After each paste
 #      the program runs and its window answers within a moment (the window manager's ping); a
-#      picture shows only when the HTML carries it (its colour is looked for on the screen); the
-#      long text and the HTML not read get their notices;
+#      picture shows only when the HTML carries it (its colour is looked for on the screen), the
+#      pipe is never opened, the picture alone brings nothing; the long text and the HTML not read
+#      get their notices;
 #   6. a copy out of the preview, as an office suite pastes it: HTML naming a file that is a named
 #      pipe (an open of it waits for a writer), and a picture it carries, pasted into the preview,
 #      all selected and copied; another X client reads every kind the copy offers (kestro-e2e-
@@ -55,10 +58,11 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d /tmp/kestro-paste.XXXXXX)
-xvfb_pid= kestro_pid= owner_pid= watcher_pid=
+xvfb_pid= kestro_pid= owner_pid= watcher_pid= pipe_watcher_pid=
 cleanup() {
   [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null
   [[ -n $watcher_pid ]] && kill "$watcher_pid" 2>/dev/null
+  [[ -n $pipe_watcher_pid ]] && kill "$pipe_watcher_pid" 2>/dev/null
   [[ -n $kestro_pid ]] && kill "$kestro_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -227,7 +231,20 @@ notice_case() {
   alive "$name"
   release_clipboard
 }
+
+# The named pipe that pictures name (paste_cases.sh), watched for a reader from the start to the end.
+pipe_unopened() {
+  [[ -s $work/picture-pipe.log ]] && fail "$1: the program opened the named pipe a picture names"
+  return 0
+}
+
 # ---- 1. The document, and the texts the other program offers.
+png_file=$here/png_file.py
+magenta=ff00ff
+source "$here/paste_cases.sh"
+make_paste_cases "$work" "$png_file" || fail "the HTML to paste could not be made"
+python3 "$here/pipe_watch.py" "$work/named-pipe.png" "$work/picture-pipe.log" &
+pipe_watcher_pid=$!
 printf '%s\n' '{"text": "Anfang."}' >"$work/fixture.json"
 "$package_tool" pack "$work/fixture.json" "$package" || fail "kestro-package could not make the fixture"
 printf '%s' "Anfang." >"$work/expected.txt"
@@ -264,6 +281,8 @@ paste_case text text keys $'Zeile eins\nZeile zwei\nZeile drei'
 paste_case rich rich keys "Fett und schräg"
 paste_case html html keys "Nur als HTML"
 paste_case image image keys ""
+paste_case svg-image svg keys ""
+pipe_unopened svg-image
 paste_case menu-paste text paste "Aus dem Menü"
 paste_case menu-plain rich plain "Fett aus dem Menü"
 
@@ -298,11 +317,6 @@ menu_shots de
 quit_kestro de
 
 # ---- 5. HTML into the preview.
-png_file=$here/png_file.py
-magenta=ff00ff
-source "$here/paste_cases.sh"
-make_paste_cases "$work" "$png_file" || fail "the HTML to paste could not be made"
-
 # One paste of the HTML in NAME.txt into the preview; SHOWN: whether the picture's colour must be
 # on the screen after it.
 preview_paste_case() {
@@ -320,6 +334,7 @@ preview_paste_case() {
   else
     ((count == 0)) || fail "$name: a picture the HTML does not carry is shown ($count pixels)"
   fi
+  pipe_unopened "$name"
   release_clipboard
 }
 
@@ -335,6 +350,17 @@ done
 for name in "${paste_picture_cases[@]}"; do
   if [[ $name == inline ]]; then preview_paste_case "$name" shown; else preview_paste_case "$name" hidden; fi
 done
+# The SVG picture alone, naming the pipe, brings nothing into the preview either.
+settled_shot svg-image-preview-before
+own_clipboard svg-image-preview svg "$work/svg-image.txt"
+key ctrl+v
+sleep 0.5
+alive svg-image-preview
+"$screen_tool" ping "$window" 10000 || { shot svg-image-preview-no-answer; fail "svg-image-preview: the window did not answer within 10 s"; }
+settled_shot svg-image-preview
+(($(differing svg-image-preview-before svg-image-preview) < 400)) || fail "svg-image-preview: a picture alone changed the preview"
+pipe_unopened svg-image-preview
+release_clipboard
 
 # A text past the longest: the notice, as in the source. More HTML than is read: its notice.
 cp "$work/long.txt" "$work/preview-long.txt"
