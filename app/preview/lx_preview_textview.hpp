@@ -35,15 +35,18 @@
 // selected paragraphs'. Without a selection the character commands act on the word at the caret.
 // Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
 //
-// Pasting and dropping. What comes in is data, read once: HTML is read by an HTML parser and
-// written anew with what a worksheet shows (platform::PastedHtml: paragraphs, headings, bold,
-// italic, underline, lists and tables a few deep, counted from the table the caret stands in),
-// and Qt imports only that; HTML with more elements than that writes comes in as plain text (the
-// other program's, or the HTML's own), HTML that cannot be read at all as the other program's
-// plain text or, without one, not at all, with a notice. Pictures come only from the HTML itself,
-// no larger than the page, as the view's documents read no file, device or address
-// (platform::SealedTextDocument). Paste and Match Style brings the plain text. What would make the
-// text longer than a document holds is not put in, with the source editor's notice (LXTextLimit).
+// Pasting and dropping. What comes in is data, read once, by the policy the source editor shares
+// (LXTextFromOutside): HTML is read by an HTML parser and written anew with what a worksheet shows
+// (platform::PastedHtml: paragraphs, headings, bold, italic, underline, lists and tables a few
+// deep, counted from the table the caret stands in), and Qt imports only that; HTML with more
+// elements than that writes comes in as plain text (the other program's, or the HTML's own), HTML
+// that cannot be read at all as the other program's plain text or, without one, not at all, with
+// a notice. Pictures come only from the HTML itself, no larger than the page, as the view's
+// documents read no file, device or address (platform::SealedTextDocument). Paste and Match Style
+// brings the plain text. What would make the text longer than a document holds is not put in,
+// with the source editor's notice (LXTextLimit), and no grapheme cluster holds more than a bound
+// that real text keeps far within, typed or pasted. Paragraphs of their own (several, a heading, a
+// list, a table) pasted at the start or the end of a paragraph stay apart from its text.
 //
 // Copying, cutting and dragging. What leaves the view is written from a sealed copy of the
 // selection (platform::SealedMimeData): plain text, HTML, Markdown and the office text format, a
@@ -56,15 +59,14 @@
 // is enabled once a ruler was copied. The preview shows no ruler, so nothing answers Show Ruler.
 
 #include "formats/lx_exercise_typesetter.hpp"
+#include "modules/lx_text_from_outside.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/responder_chain.hpp"
-#include "platform/rich_text/pasted_html.hpp"
 
 #include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QSizeF>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -171,18 +173,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // Puts in the HTML written anew from `pasted`, or tells that it is too long; false when it
-    // brings plain text instead (it cannot be read, shows nothing, or has more elements than are
-    // written).
-    bool insert_pasted_html(const platform::PastedHtml &pasted);
-    // The plain text `data` brings: the other program's, or the text of its HTML (`pasted`, read
-    // here when it is not yet). Empty when it brings none, or when its HTML cannot be read or is
-    // longer than a document holds, which the user is told.
-    QString plain_text(const QPointer<const QMimeData> &data, std::optional<platform::PastedHtml> &pasted);
-    // Puts `fragment` of `added` characters in place of the selection, within the text limit.
-    void insert_fragment(const QTextDocumentFragment &fragment, qsizetype added);
-    // Whether `added` characters in place of the selection keep to the text limit; the notice when not.
-    bool admits_paste(qsizetype added);
+    // Puts in what came from outside in place of the selection.
+    void put_in(const LXTextFromOutside &incoming);
     void setup_layout();
     void setup_document(QTextDocument *document);
     qreal pixels_per_point() const;
