@@ -173,6 +173,8 @@ void LXPreviewTextview::put_in(const LXTextFromOutside &incoming)
     incoming.insert(cursor, cursor.charFormat());
     setTextCursor(cursor);
     ensureCursorVisible();
+    // The step ended before the caret was put after what came in.
+    remember_caret();
 }
 
 QMimeData *LXPreviewTextview::createMimeDataFromSelection() const
@@ -219,6 +221,11 @@ QTextDocument *LXPreviewTextview::new_document()
 {
     // It reads no resource from outside: what is pasted into it names no file for it to read.
     auto *document = new platform::SealedTextDocument(this);
+    // Each step's selection as it ends (an edit of its own, a key joined to a burst of typing).
+    connect(document, &QTextDocument::undoCommandAdded, this, [this, document] {
+        if (document == this->document())
+            remember_caret();
+    });
     // No picture pasted is larger than the page's text.
     const int inset = qRound(2 * TEXT_INSET * pixels_per_point());
     document->setImageBox(paginated_frame().size() - QSize(inset, inset));
@@ -244,7 +251,31 @@ void LXPreviewTextview::replace_document(QTextDocument *document)
 void LXPreviewTextview::begin_history()
 {
     typing_ = {};
+    carets_.clear();
     document()->setUndoRedoEnabled(true);
+}
+
+void LXPreviewTextview::remember_caret()
+{
+    const int depth = document()->availableUndoSteps();
+    if (depth <= 0)
+        return;
+    // A new step drops the steps taken back after it; a step joined keeps its place.
+    carets_.resize(depth);
+    const QTextCursor caret = textCursor();
+    carets_[depth - 1] = {caret.anchor(), caret.position()};
+}
+
+void LXPreviewTextview::restore_caret()
+{
+    const int depth = document()->availableUndoSteps();
+    if (depth <= 0 || std::size_t(depth) > carets_.size())
+        return;
+    const int end = document()->characterCount() - 1;
+    QTextCursor caret(document());
+    caret.setPosition(std::clamp(carets_[depth - 1].anchor, 0, end));
+    caret.setPosition(std::clamp(carets_[depth - 1].position, 0, end), QTextCursor::KeepAnchor);
+    setTextCursor(caret);
 }
 
 void LXPreviewTextview::scroll_to(int vertical, int horizontal)
@@ -416,10 +447,12 @@ bool LXPreviewTextview::performAction(const QString &selector, QObject *)
     if (!answersAction(selector))
         return false;
     typing_ = {};
-    if (selector == QLatin1String("undo:"))
+    if (selector == QLatin1String("undo:")) {
         undo();
-    else if (document()->isRedoAvailable())
+    } else if (document()->isRedoAvailable()) {
         redo();
+        restore_caret();
+    }
     return true;
 }
 

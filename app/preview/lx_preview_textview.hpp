@@ -20,10 +20,10 @@
 // was last written whole (typing, pastes, the Format menu's commands), and answers "undo:" and
 // "redo:" before the document's history does: Undo while it holds a step to take back, Redo while
 // it holds changes or steps taken back, which it brings back (Redo right after typing has nothing
-// to bring back and does nothing). One burst of typing is one step: the keys typed one after the
-// other where the caret stands, until a click, another edit, a move of the caret or the keys going
-// elsewhere ends it. Once nothing of its own is left to take back, Undo goes to the document's
-// history.
+// to bring back and does nothing), the caret where the step left it. One burst of typing is one
+// step: the keys typed one after the other where the caret stands, until a click, another edit, a
+// move of the caret or the keys going elsewhere ends it. Once nothing of its own is left to take
+// back, Undo goes to the document's history.
 //
 // The document's default font is set deliberately (regular Helvetica 12): the sections that carry
 // no font of their own (hint words, folding mark) show in it, not in the text font.
@@ -70,6 +70,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class LXPreviewTextview : public QTextEdit,
                           public LXPreviewFontStyleModule,
@@ -201,7 +202,18 @@ private:
         int caret = -1;
     };
 
+    // Where each step of the history left the selection, by the history's depth after it: Qt's
+    // Redo leaves the caret at the end of the step's last change, the looks of the paragraph after
+    // the typing's last line break when the step is typing, a paragraph too far.
+    struct Caret {
+        int anchor;
+        int position;
+    };
+    void remember_caret();
+    void restore_caret();
+
     PageSizeSource page_size_source_;
     Typing typing_;
+    std::vector<Caret> carets_;
     int changes_ = 0;  // of the text or its formats, counted
 };
