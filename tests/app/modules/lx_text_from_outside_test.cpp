@@ -3,6 +3,7 @@
 // grapheme cluster of what comes in, pasted or typed, holds more than the bound.
 
 #include "../source_text/editor_fixture.hpp"
+#include "grabbed_picture.hpp"
 #include "notice_panels.hpp"
 #include "pasted_data.hpp"
 #include "platform/text/grapheme_bound.hpp"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <functional>
@@ -134,7 +136,13 @@ TEST(TextFromOutside, BothViewsTakeTheSameTextFromTheSameData)
             SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
             const std::unique_ptr<ShownText> shown = kind.make(c.before);
             NoticePanels panels;
+            shown->view()->resize(500, 200);
+            shown->view()->show();
             paste(shown->view(), c.data());
+            picture::grab(shown->view(),
+                          QStringLiteral("%1-pasted-%2")
+                              .arg(kind.name, c.name)
+                              .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-")));
             const QString after = shown->text();
             ASSERT_TRUE(after.startsWith(c.before)) << after.left(40).toStdString();
             EXPECT_TRUE(after.sliced(c.before.size()) == c.brings)

@@ -370,7 +370,12 @@ TEST(PreviewPaste, PastedParagraphsStayApartFromTheLineTheyArePastedAt)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(place.name) + ", " + c.name);
             Sheet sheet(place.position);
+            sheet.view()->show();
             paste(sheet.view(), with_html(c.html));
+            picture::grab(sheet.view(),
+                          QStringLiteral("preview-pasted-%1-at-%2")
+                              .arg(c.name, place.name)
+                              .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-")));
             QStringList expected = kSheet;
             for (qsizetype i = 0; i < c.paragraphs.size(); ++i)
                 expected.insert(place.at + i, c.paragraphs[i]);
