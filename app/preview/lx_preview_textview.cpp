@@ -1,14 +1,12 @@
 #include "preview/lx_preview_textview.hpp"
 
-#include "base/lx_document_interface.hpp"
 #include "formats/lx_exercise_typesetter.hpp"
 #include "formats/lx_paragraph_style.hpp"
-#include "modules/lx_text_limit.hpp"
+#include "modules/lx_text_from_outside.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
 #include "platform/app/long_word_wrap.hpp"
 #include "platform/app/menu_bar.hpp"
-#include "platform/rich_text/pasted_html.hpp"
 #include "platform/rich_text/sealed_mime_data.hpp"
 #include "platform/rich_text/sealed_text_document.hpp"
 
@@ -25,8 +23,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,14 +55,6 @@ std::vector<Run> runs_in(const QTextCursor &target)
         }
     }
     return runs;
-}
-
-// Whether the data is there before and after it is asked for `format`: reading another program's
-// clipboard runs the event loop, which the data need not outlive, so each format is read once, and
-// only while the data is still there.
-bool holds(const QPointer<const QMimeData> &data, const QString &format)
-{
-    return data && data->hasFormat(format) && data;
 }
 
 std::optional<QFont> choose_in_font_dialog(QWidget *parent, const QFont &initial)
@@ -168,88 +158,23 @@ void LXPreviewTextview::apply_paginated_frame()
     resize(width(), frame.height());
 }
 
-bool LXPreviewTextview::admits_paste(qsizetype added)
-{
-    emit whole_text_wanted();
-    const QTextCursor cursor = textCursor();
-    const qsizetype removed = cursor.selectionEnd() - cursor.selectionStart();
-    if (added <= removed)
-        return true;
-    return LXTextLimit::admits(window(), document()->characterCount() - 1 - removed + added, added);
-}
-
 void LXPreviewTextview::insertFromMimeData(const QMimeData *source)
 {
-    const QPointer<const QMimeData> data(source);
-    const QString html = acceptRichText() && holds(data, QStringLiteral("text/html")) ? data->html() : QString();
-    std::optional<platform::PastedHtml> pasted;
-    if (!html.isEmpty()) {
-        pasted.emplace(html);
-        if (insert_pasted_html(*pasted))
-            return;
-    }
-    const QString text = plain_text(data, pasted);
-    // Plain text is measured before Qt makes paragraphs of it.
-    insert_fragment(QTextDocumentFragment::fromPlainText(text), text.size());
+    using View = LXTextFromOutside::View;
+    emit whole_text_wanted();
+    put_in(LXTextFromOutside(source, acceptRichText() ? View::RichText : View::PlainText, textCursor(), window()));
 }
 
-QString LXPreviewTextview::plain_text(const QPointer<const QMimeData> &data,
-                                      std::optional<platform::PastedHtml> &pasted)
+void LXPreviewTextview::put_in(const LXTextFromOutside &incoming)
 {
-    if (holds(data, QStringLiteral("text/plain"))) {
-        QString text = data->text();
-        if (!text.isEmpty())
-            return text;
-    }
-    if (!pasted) {
-        const QString html = holds(data, QStringLiteral("text/html")) ? data->html() : QString();
-        if (html.isEmpty())
-            return {};
-        pasted.emplace(html);
-    }
-    if (!pasted->isReadable()) {
-        LXTextLimit::refuse_unreadable_html(window());
-        return {};
-    }
-    const platform::PastedHtml::Rewritten text = pasted->text(LXDocumentInterface::MAX_TEXT_LENGTH);
-    if (text.outcome == platform::PastedHtml::Outcome::Written)
-        return text.content;
-    admits_paste(text.length);
-    return {};
-}
-
-bool LXPreviewTextview::insert_pasted_html(const platform::PastedHtml &pasted)
-{
-    if (!pasted.isReadable())
-        return false;
-    const platform::PastedHtml::Rewritten html =
-        pasted.html(LXDocumentInterface::MAX_TEXT_LENGTH, platform::PastedHtml::tablesAround(textCursor()));
-    // HTML that shows nothing leaves it to the plain text.
-    if (html.length == 0)
-        return false;
-    switch (html.outcome) {
-    case platform::PastedHtml::Outcome::Written: {
-        const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(html.content, document());
-        insert_fragment(fragment, fragment.toPlainText().size());
-        return true;
-    }
-    case platform::PastedHtml::Outcome::TooLong:
-        admits_paste(html.length);
-        return true;
-    case platform::PastedHtml::Outcome::TooManyElements:
-        break;
-    }
-    return false;
-}
-
-void LXPreviewTextview::insert_fragment(const QTextDocumentFragment &fragment, qsizetype added)
-{
-    if (added == 0 || !admits_paste(added))
+    if (incoming.brings_nothing())
         return;
     QTextCursor cursor = textCursor();
-    cursor.insertFragment(fragment);
+    incoming.insert(cursor, cursor.charFormat());
     setTextCursor(cursor);
     ensureCursorVisible();
+    // The step ended before the caret was put after what came in.
+    remember_caret();
 }
 
 QMimeData *LXPreviewTextview::createMimeDataFromSelection() const
@@ -261,10 +186,8 @@ void LXPreviewTextview::insertPastedPlainText(const QMimeData *source)
 {
     if (isReadOnly())
         return;
-    std::optional<platform::PastedHtml> pasted;
-    const QString text = plain_text(QPointer<const QMimeData>(source), pasted);
-    if (!text.isEmpty() && admits_paste(text.size()))
-        insertPlainText(text);
+    emit whole_text_wanted();
+    put_in(LXTextFromOutside(source, LXTextFromOutside::View::PlainText, textCursor(), window()));
 }
 
 void LXPreviewTextview::setup_layout()
@@ -298,6 +221,11 @@ QTextDocument *LXPreviewTextview::new_document()
 {
     // It reads no resource from outside: what is pasted into it names no file for it to read.
     auto *document = new platform::SealedTextDocument(this);
+    // Each step's selection as it ends (an edit of its own, a key joined to a burst of typing).
+    connect(document, &QTextDocument::undoCommandAdded, this, [this, document] {
+        if (document == this->document())
+            remember_caret();
+    });
     // No picture pasted is larger than the page's text.
     const int inset = qRound(2 * TEXT_INSET * pixels_per_point());
     document->setImageBox(paginated_frame().size() - QSize(inset, inset));
@@ -323,7 +251,31 @@ void LXPreviewTextview::replace_document(QTextDocument *document)
 void LXPreviewTextview::begin_history()
 {
     typing_ = {};
+    carets_.clear();
     document()->setUndoRedoEnabled(true);
+}
+
+void LXPreviewTextview::remember_caret()
+{
+    const int depth = document()->availableUndoSteps();
+    if (depth <= 0)
+        return;
+    // A new step drops the steps taken back after it; a step joined keeps its place.
+    carets_.resize(depth);
+    const QTextCursor caret = textCursor();
+    carets_[depth - 1] = {caret.anchor(), caret.position()};
+}
+
+void LXPreviewTextview::restore_caret()
+{
+    const int depth = document()->availableUndoSteps();
+    if (depth <= 0 || std::size_t(depth) > carets_.size())
+        return;
+    const int end = document()->characterCount() - 1;
+    QTextCursor caret(document());
+    caret.setPosition(std::clamp(carets_[depth - 1].anchor, 0, end));
+    caret.setPosition(std::clamp(carets_[depth - 1].position, 0, end), QTextCursor::KeepAnchor);
+    setTextCursor(caret);
 }
 
 void LXPreviewTextview::scroll_to(int vertical, int horizontal)
@@ -428,16 +380,24 @@ void LXPreviewTextview::keyPressEvent(QKeyEvent *event)
         QTextEdit::keyPressEvent(event);
         return;
     }
+    // A mark onto a cluster that holds all it may is no typing at all.
+    const std::unique_ptr<QKeyEvent> bounded = inserts ? LXTextFromOutside::bounded(*event, textCursor()) : nullptr;
+    if (bounded && bounded->text().isEmpty()) {
+        event->accept();
+        return;
+    }
+    QKeyEvent *key = bounded ? bounded.get() : event;
     as_typing([&] {
         if (deletes) {
-            QTextEdit::keyPressEvent(event);
+            QTextEdit::keyPressEvent(key);
             return;
         }
         const int first = textCursor().selectionStart();
         apply_typing_attributes();
-        QTextEdit::keyPressEvent(event);
+        QTextEdit::keyPressEvent(key);
         restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
     });
+    event->setAccepted(key->isAccepted());
 }
 
 void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
@@ -446,12 +406,15 @@ void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
+    const std::unique_ptr<QInputMethodEvent> bounded = LXTextFromOutside::bounded(*event, textCursor());
+    QInputMethodEvent *input = bounded ? bounded.get() : event;
     as_typing([&] {
         const int first = textCursor().selectionStart();
         apply_typing_attributes();
-        QTextEdit::inputMethodEvent(event);
+        QTextEdit::inputMethodEvent(input);
         restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
     });
+    event->setAccepted(input->isAccepted());
 }
 
 void LXPreviewTextview::mousePressEvent(QMouseEvent *event)
@@ -484,10 +447,12 @@ bool LXPreviewTextview::performAction(const QString &selector, QObject *)
     if (!answersAction(selector))
         return false;
     typing_ = {};
-    if (selector == QLatin1String("undo:"))
+    if (selector == QLatin1String("undo:")) {
         undo();
-    else if (document()->isRedoAvailable())
+    } else if (document()->isRedoAvailable()) {
         redo();
+        restore_caret();
+    }
     return true;
 }
 

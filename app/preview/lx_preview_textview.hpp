@@ -20,10 +20,10 @@
 // was last written whole (typing, pastes, the Format menu's commands), and answers "undo:" and
 // "redo:" before the document's history does: Undo while it holds a step to take back, Redo while
 // it holds changes or steps taken back, which it brings back (Redo right after typing has nothing
-// to bring back and does nothing). One burst of typing is one step: the keys typed one after the
-// other where the caret stands, until a click, another edit, a move of the caret or the keys going
-// elsewhere ends it. Once nothing of its own is left to take back, Undo goes to the document's
-// history.
+// to bring back and does nothing), the caret where the step left it. One burst of typing is one
+// step: the keys typed one after the other where the caret stands, until a click, another edit, a
+// move of the caret or the keys going elsewhere ends it. Once nothing of its own is left to take
+// back, Undo goes to the document's history.
 //
 // The document's default font is set deliberately (regular Helvetica 12): the sections that carry
 // no font of their own (hint words, folding mark) show in it, not in the text font.
@@ -35,15 +35,18 @@
 // selected paragraphs'. Without a selection the character commands act on the word at the caret.
 // Bold and Italic send one action, Bigger and Smaller another; the item's tag tells them apart.
 //
-// Pasting and dropping. What comes in is data, read once: HTML is read by an HTML parser and
-// written anew with what a worksheet shows (platform::PastedHtml: paragraphs, headings, bold,
-// italic, underline, lists and tables a few deep, counted from the table the caret stands in),
-// and Qt imports only that; HTML with more elements than that writes comes in as plain text (the
-// other program's, or the HTML's own), HTML that cannot be read at all as the other program's
-// plain text or, without one, not at all, with a notice. Pictures come only from the HTML itself,
-// no larger than the page, as the view's documents read no file, device or address
-// (platform::SealedTextDocument). Paste and Match Style brings the plain text. What would make the
-// text longer than a document holds is not put in, with the source editor's notice (LXTextLimit).
+// Pasting and dropping. What comes in is data, read once, by the policy the source editor shares
+// (LXTextFromOutside): HTML is read by an HTML parser and written anew with what a worksheet shows
+// (platform::PastedHtml: paragraphs, headings, bold, italic, underline, lists and tables a few
+// deep, counted from the table the caret stands in), and Qt imports only that; HTML with more
+// elements than that writes comes in as plain text (the other program's, or the HTML's own), HTML
+// that cannot be read at all as the other program's plain text or, without one, not at all, with
+// a notice. Pictures come only from the HTML itself, no larger than the page, as the view's
+// documents read no file, device or address (platform::SealedTextDocument). Paste and Match Style
+// brings the plain text. What would make the text longer than a document holds is not put in,
+// with the source editor's notice (LXTextLimit), and no grapheme cluster holds more than a bound
+// that real text keeps far within, typed or pasted. Paragraphs of their own (several, a heading, a
+// list, a table) pasted at the start or the end of a paragraph stay apart from its text.
 //
 // Copying, cutting and dragging. What leaves the view is written from a sealed copy of the
 // selection (platform::SealedMimeData): plain text, HTML, Markdown and the office text format, a
@@ -56,18 +59,18 @@
 // is enabled once a ruler was copied. The preview shows no ruler, so nothing answers Show Ruler.
 
 #include "formats/lx_exercise_typesetter.hpp"
+#include "modules/lx_text_from_outside.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/responder_chain.hpp"
-#include "platform/rich_text/pasted_html.hpp"
 
 #include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QSizeF>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class LXPreviewTextview : public QTextEdit,
                           public LXPreviewFontStyleModule,
@@ -171,18 +174,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // Puts in the HTML written anew from `pasted`, or tells that it is too long; false when it
-    // brings plain text instead (it cannot be read, shows nothing, or has more elements than are
-    // written).
-    bool insert_pasted_html(const platform::PastedHtml &pasted);
-    // The plain text `data` brings: the other program's, or the text of its HTML (`pasted`, read
-    // here when it is not yet). Empty when it brings none, or when its HTML cannot be read or is
-    // longer than a document holds, which the user is told.
-    QString plain_text(const QPointer<const QMimeData> &data, std::optional<platform::PastedHtml> &pasted);
-    // Puts `fragment` of `added` characters in place of the selection, within the text limit.
-    void insert_fragment(const QTextDocumentFragment &fragment, qsizetype added);
-    // Whether `added` characters in place of the selection keep to the text limit; the notice when not.
-    bool admits_paste(qsizetype added);
+    // Puts in what came from outside in place of the selection.
+    void put_in(const LXTextFromOutside &incoming);
     void setup_layout();
     void setup_document(QTextDocument *document);
     qreal pixels_per_point() const;
@@ -209,7 +202,18 @@ private:
         int caret = -1;
     };
 
+    // Where each step of the history left the selection, by the history's depth after it: Qt's
+    // Redo leaves the caret at the end of the step's last change, the looks of the paragraph after
+    // the typing's last line break when the step is typing, a paragraph too far.
+    struct Caret {
+        int anchor;
+        int position;
+    };
+    void remember_caret();
+    void restore_caret();
+
     PageSizeSource page_size_source_;
     Typing typing_;
+    std::vector<Caret> carets_;
     int changes_ = 0;  // of the text or its formats, counted
 };

@@ -2,13 +2,13 @@
 
 #include "base/lx_document_interface.hpp"
 #include "formats/lx_color.hpp"
+#include "modules/lx_text_from_outside.hpp"
 #include "modules/lx_text_limit.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "platform/app/menu_bar.hpp"
 #include "platform/app/responder_chain.hpp"
 #include "platform/rich_text/editor_text_layout.hpp"
 #include "platform/rich_text/font_provider.hpp"
-#include "platform/rich_text/pasted_html.hpp"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -17,13 +17,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <unicode/uchar.h>
 
 namespace {
@@ -351,6 +351,14 @@ void LXSourceTextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (!isReadOnly() && !typed_text(event).isEmpty()) {
+        if (const std::unique_ptr<QKeyEvent> bounded = LXTextFromOutside::bounded(*event, textCursor())) {
+            if (!bounded->text().isEmpty())
+                QTextEdit::keyPressEvent(bounded.get());
+            event->accept();
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
 }
 
@@ -371,7 +379,9 @@ void LXSourceTextView::inputMethodEvent(QInputMethodEvent *event)
         event->accept();
         return;
     }
-    QTextEdit::inputMethodEvent(event);
+    const std::unique_ptr<QInputMethodEvent> bounded = LXTextFromOutside::bounded(*event, textCursor());
+    QTextEdit::inputMethodEvent(bounded ? bounded.get() : event);
+    event->setAccepted(bounded ? bounded->isAccepted() : event->isAccepted());
 }
 
 bool LXSourceTextView::canInsertFromMimeData(const QMimeData *source) const
@@ -381,43 +391,13 @@ bool LXSourceTextView::canInsertFromMimeData(const QMimeData *source) const
 
 void LXSourceTextView::insertFromMimeData(const QMimeData *source)
 {
-    // Read once and let go: the read may run the event loop, which the data need not outlive.
-    const QPointer<const QMimeData> data(source);
-    const QString text = data ? data->text() : QString();
-    if (text.isEmpty() && data && data->hasHtml() && data)
-        insert_pasted_html(data->html());
-    else
-        insert_pasted_text(text);
-}
-
-void LXSourceTextView::insert_pasted_html(const QString &html)
-{
-    if (html.isEmpty())
-        return;
-    const platform::PastedHtml pasted(html);
-    if (!pasted.isReadable()) {
-        LXTextLimit::refuse_unreadable_html(window());
-        return;
-    }
-    const platform::PastedHtml::Rewritten text = pasted.text(LXDocumentInterface::MAX_TEXT_LENGTH);
-    if (text.outcome == platform::PastedHtml::Outcome::Written)
-        insert_pasted_text(text.content);
-    else
-        admits_added(text.length);
-}
-
-void LXSourceTextView::insert_pasted_text(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    if (text.isEmpty() || !admits(text))
+    const LXTextFromOutside incoming(source, LXTextFromOutside::View::PlainText, textCursor(), window());
+    if (incoming.brings_nothing())
         return;
     // Inserted as typed text: each new paragraph takes the style of the one it splits from (a
     // pasted fragment's paragraphs would carry the default format), and no format of its own.
     QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(text, QTextCharFormat());
-    cursor.endEditBlock();
+    incoming.insert(cursor, QTextCharFormat());
     setTextCursor(cursor);
     ensureCursorVisible();
 }

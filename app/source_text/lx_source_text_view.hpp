@@ -34,10 +34,10 @@
 // text stays as it was.
 //
 // Whatever is pasted or dropped comes in as plain text in the typing attributes, one undo step
-// each: its text is read once from what Qt hands in and never looked at again; HTML offered
-// without a plain text beside it brings its text, read by an HTML parser (platform::PastedHtml). Reading another
-// program's clipboard runs the event loop, and the clipboard's data may be gone by the time the
-// read returns (its owner quit, the clipboard changed).
+// each, by the policy the preview shares (LXTextFromOutside): read once from what Qt hands in, the
+// other program's plain text or, without one, the text of its HTML, within the text limit and the
+// bound of what one grapheme cluster holds. A key or an input method's text that would make the
+// cluster at the caret hold more puts in no more than the bound allows.
 //
 // The small text operations of the gap commands count positions in UTF-16 code units of the plain
 // text (each paragraph break one character), as QTextCursor does.
@@ -120,15 +120,6 @@ public:
     // the caret.
     bool has_word_at_caret() const;
 
-    // Puts `text` in place of the selection as plain text in the typing attributes, as one undo
-    // step, its line ends ("\r\n", "\r") made paragraph breaks; nothing when it is empty or would
-    // make the text longer than a document holds (the user is told). What a paste or a drop
-    // inserts.
-    void insert_pasted_text(QString text);
-    // The text of pasted HTML (platform::PastedHtml) as insert_pasted_text puts it in: what a
-    // paste or drop of HTML without a plain text beside it inserts. HTML that cannot be read
-    // brings nothing, with a notice.
-    void insert_pasted_html(const QString &html);
     // Whether a text of `length` characters (LXDocumentInterface::text_length), `added` more than
     // the text has now, may take the text's place. When it may not, the user is told, in the
     // window's words: the one rule of typing, pasting and every command that rewrites the text.

@@ -4,6 +4,7 @@
 // plain text; nothing makes the text longer than a document holds. What leaves the preview reads
 // no file either.
 
+#include "grabbed_picture.hpp"
 #include "notice_panels.hpp"
 #include "pasted_data.hpp"
 #include "pipe_guard.hpp"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -309,5 +311,119 @@ TEST(PreviewPaste, NothingPastedMakesTheTextLongerThanADocumentHolds)
                     << panels.notices[0].toStdString();
             }
         }
+    }
+}
+
+namespace {
+
+// The texts of the sheet's paragraphs (a table's cells each one), in order.
+QStringList block_texts(const QTextDocument *document)
+{
+    QStringList texts;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+const QStringList kSheet = {QStringLiteral("Der Zahnarzt kommt heute nicht."), QStringLiteral("Die Praxis ist zu.")};
+
+// A preview of the sheet's paragraphs, the caret at `place` (a position, -1 for the end).
+struct Sheet : Preview {
+    explicit Sheet(int place) : Preview(kSheet.join(u'\n'))
+    {
+        QTextCursor caret(view()->document());
+        caret.setPosition(place < 0 ? view()->document()->characterCount() - 1 : place);
+        view()->setTextCursor(caret);
+    }
+};
+
+}  // namespace
+
+// Paragraphs of their own (several, a heading, a list) pasted at the start or the end of a
+// paragraph stay paragraphs of their own, a heading in its looks: the first was glued onto the
+// sheet's last line ("…nicht.Der Zahnarzt"), the last onto its first. Pasted inside a paragraph,
+// and text of one paragraph anywhere, goes into the line.
+TEST(PreviewPaste, PastedParagraphsStayApartFromTheLineTheyArePastedAt)
+{
+    const int second = int(kSheet[0].size()) + 1;
+    struct Place {
+        const char *name;
+        int position;
+        int at;  // the paragraph the pasted ones come before
+    };
+    const Place places[] = {
+        {"the sheet's start", 0, 0}, {"a paragraph's start", second, 1}, {"the sheet's end", -1, 2}};
+    struct Case {
+        const char *name;
+        QString html;
+        QStringList paragraphs;
+        int heading;  // the first pasted paragraph's level
+    };
+    const Case cases[] = {
+        {"two paragraphs", "<p>Eins</p><p>Zwei</p>", {"Eins", "Zwei"}, 0},
+        {"a heading", "<h2>Titel</h2>", {"Titel"}, 2},
+        {"a heading and a paragraph", "<h1>Titel</h1><p>Text</p>", {"Titel", "Text"}, 1},
+        {"a list", "<ul><li>a</li><li>b</li></ul>", {"a", "b"}, 0},
+        {"a table", "<table><tr><td>x</td><td>y</td></tr></table>", {"x", "y"}, 0},
+    };
+    for (const Place &place : places) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(place.name) + ", " + c.name);
+            Sheet sheet(place.position);
+            sheet.view()->show();
+            paste(sheet.view(), with_html(c.html));
+            picture::grab(sheet.view(),
+                          QStringLiteral("preview-pasted-%1-at-%2")
+                              .arg(c.name, place.name)
+                              .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-")));
+            QStringList expected = kSheet;
+            for (qsizetype i = 0; i < c.paragraphs.size(); ++i)
+                expected.insert(place.at + i, c.paragraphs[i]);
+            // A table stands between paragraphs, empty ones where there are no others.
+            QStringList blocks = block_texts(sheet.view()->document());
+            if (c.html.startsWith(QLatin1String("<table")))
+                blocks = blocks.filter(QRegularExpression(QStringLiteral(".")));
+            EXPECT_EQ(blocks, expected);
+            const QTextCursor first = sheet.view()->document()->find(
+                c.paragraphs[0], 0, QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively);
+            EXPECT_EQ(first.blockFormat().headingLevel(), c.heading);
+        }
+    }
+    // Inside a paragraph, and a paragraph's text alone.
+    Sheet inside(4);
+    paste(inside.view(), with_html(QStringLiteral("<p>Eins</p><p>Zwei</p>")));
+    EXPECT_EQ(block_texts(inside.view()->document()),
+              QStringList({"Der Eins", "ZweiZahnarzt kommt heute nicht.", "Die Praxis ist zu."}));
+    Sheet end(-1);
+    paste(end.view(), with_html(QStringLiteral("<p>und <b>fett</b></p>")));
+    EXPECT_EQ(block_texts(end.view()->document()).last(), QStringLiteral("Die Praxis ist zu.und fett"));
+}
+
+// Text typed just before a pasted heading, a large one or a small one, at the sheet's start or
+// its end, gets the typing's looks, the text font, whatever the heading's (it took a tiny font).
+TEST(PreviewPaste, TextTypedBeforeAPastedHeadingGetsTheTextFont)
+{
+    for (const int place : {0, -1}) {
+        SCOPED_TRACE(place);
+        Sheet sheet(place);
+        LXPreviewTextview *view = sheet.view();
+        view->show();
+        paste(view, with_html(QStringLiteral("<h1>Titel</h1><h6>Klein</h6><p>Text</p>")));
+        const QFont text_font = view->typing_char_format().font();
+        for (const QString &heading : {QStringLiteral("Titel"), QStringLiteral("Klein")}) {
+            SCOPED_TRACE(heading.toStdString());
+            QTextCursor caret = view->document()->find(heading);
+            caret.setPosition(caret.selectionStart());
+            view->setTextCursor(caret);
+            QTest::keyClicks(view, QStringLiteral("Neu "));
+            QTextCursor typed = view->document()->find(QStringLiteral("Neu ") + heading);
+            ASSERT_FALSE(typed.isNull());
+            typed.setPosition(typed.selectionStart() + 1);
+            const QFont font = typed.charFormat().font();
+            EXPECT_EQ(font.family(), text_font.family());
+            EXPECT_EQ(font.pointSizeF(), text_font.pointSizeF());
+            EXPECT_EQ(font.weight(), text_font.weight());
+        }
+        picture::grab(view, QStringLiteral("preview-typed-before-headings-%1").arg(place < 0 ? "end" : "start"));
     }
 }
