@@ -45,13 +45,14 @@ const QSize kPictureSize(40, 30);
 QString pasted_page()
 {
     const QString picture = png_data_url(png(kPictureSize, kPictureColour));
-    return QStringLiteral("<h2>Der Zahnarzt</h2>"
-                          "<p>Ein Absatz mit Text.</p>"
-                          "<p><b>fett</b> <i>schr\u00e4g</i> <u>unterstrichen</u></p>"
-                          "<p>Es sind 2<sup>8</sup> \u2212 1 Werte und H<sub>2</sub>O.</p>"
-                          "<ul><li>Eins<ul><li>Zwei<ol><li>Drei</li></ol></li></ul></li></ul>"
-                          "<table><tr><th>Leistung</th><th>Preis</th></tr><tr><td>Rasen</td><td>zwanzig</td></tr></table>"
-                          "<p>Bild <img src=\"%1\"> und <img src=\"%1\"> und <img src=\"/nirgends/bild.png\"> Ende</p>")
+    return QStringLiteral(
+               "<h2>Der Zahnarzt</h2>"
+               "<p>Ein Absatz mit Text.</p>"
+               "<p><b>fett</b> <i>schr\u00e4g</i> <u>unterstrichen</u></p>"
+               "<p>Es sind 2<sup>8</sup> \u2212 1 Werte und H<sub>2</sub>O.</p>"
+               "<ul><li>Eins<ul><li>Zwei<ol><li>Drei</li></ol></li></ul></li></ul>"
+               "<table><tr><th>Leistung</th><th>Preis</th></tr><tr><td>Rasen</td><td>zwanzig</td></tr></table>"
+               "<p>Bild <img src=\"%1\"> und <img src=\"%1\"> und <img src=\"/nirgends/bild.png\"> Ende</p>")
         .arg(picture);
 }
 
@@ -70,20 +71,20 @@ struct Piece {
 // What a reader shows of one output.
 struct Reading {
     QString name;
-    std::vector<Piece> words;          // a PDF's; none for plain text
-    std::map<int, QImage> pages;       // a PDF's pages at 72 dpi
-    std::map<QString, int> pictures;   // a PDF's pictures by "WIDTHxHEIGHT", each drawing counted
-    QStringList lines;                 // the text's lines, white space kept
-    bool plain = false;                // text alone: no pictures, no positions
-    bool rules = true;                 // tables have rules (a Markdown table has none)
+    std::vector<Piece> words;         // a PDF's; none for plain text
+    std::map<int, QImage> pages;      // a PDF's pages at 72 dpi
+    std::map<QString, int> pictures;  // a PDF's pictures by "WIDTHxHEIGHT", each drawing counted
+    QStringList lines;                // the text's lines, white space kept
+    bool plain = false;               // text alone: no pictures, no positions
+    bool rules = true;                // tables have rules (a Markdown table has none)
 };
 
 // The words of a PDF where its reader places them (pdftotext -bbox): a word ends at a blank and
 // where the font's size changes, so a raised "8" after "2" is a word of its own.
 std::vector<Piece> pdf_words(const QString &pdftotext, const QString &pdf)
 {
-    const QString xml_text =
-        run(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    const QString xml_text = run(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             pdf, QStringLiteral("-")});
     std::vector<Piece> words;
     QXmlStreamReader xml(xml_text);
     int page = 0;
@@ -333,8 +334,8 @@ Check pictures_check()
             QStringList seen;
             for (const auto &[size, count] : reading.pictures)
                 seen << QStringLiteral("%1 x %2").arg(count).arg(size);
-            return QStringLiteral("pictures: %1 (want 2 x %2 and 1 x %3)").arg(seen.join(QStringLiteral(", ")), carried,
-                                                                              placeholder);
+            return QStringLiteral("pictures: %1 (want 2 x %2 and 1 x %3)")
+                .arg(seen.join(QStringLiteral(", ")), carried, placeholder);
         }
         return QString();
     };
@@ -350,15 +351,17 @@ const std::vector<ContentKind> &content_kinds()
     static const std::vector<ContentKind> kinds = {
         {"the sheet", text_check(QStringLiteral("Die Stra\u00dfe ist"))},
         {"a heading", text_check(QStringLiteral("Der Zahnarzt"))},
-        {"a heading pasted behind the sheet's last line", own_line_check(QStringLiteral("Zahnarzt"), QStringLiteral("gr\u00fcn."))},
+        {"a heading pasted behind the sheet's last line",
+         own_line_check(QStringLiteral("Zahnarzt"), QStringLiteral("gr\u00fcn."))},
         {"a paragraph", text_check(QStringLiteral("Ein Absatz mit Text."))},
         {"bold, italic, underline", text_check(QStringLiteral("fett schr\u00e4g unterstrichen"))},
         {"superscript", shifted_check(QStringLiteral("2"), QStringLiteral("8"), true)},
         {"subscript", shifted_check(QStringLiteral("H"), QStringLiteral("2"), false)},
-        {"lists three deep",
-         list_check({{QStringLiteral("Eins"), {}}, {QStringLiteral("Zwei"), {}}, {QStringLiteral("Drei"), QStringLiteral("1.")}})},
-        {"a table after a list",
-         table_check({{QStringLiteral("Leistung"), QStringLiteral("Preis")}, {QStringLiteral("Rasen"), QStringLiteral("zwanzig")}})},
+        {"lists three deep", list_check({{QStringLiteral("Eins"), {}},
+                                         {QStringLiteral("Zwei"), {}},
+                                         {QStringLiteral("Drei"), QStringLiteral("1.")}})},
+        {"a table after a list", table_check({{QStringLiteral("Leistung"), QStringLiteral("Preis")},
+                                              {QStringLiteral("Rasen"), QStringLiteral("zwanzig")}})},
         {"the same picture twice, and a placeholder", pictures_check()},
     };
     return kinds;
@@ -402,7 +405,8 @@ TEST(EveryOutput, HoldsWhatThePreviewShows)
     QuietPanels panels;
     platform::Panels *former_panels = platform::Panels::install(&panels);
     {
-        WindowedDocument made(QStringLiteral("Die Stra\u00dfe ist _sch\u00f6n_ und gr\u00fcn."), &delegate_scope.delegate);
+        WindowedDocument made(QStringLiteral("Die Stra\u00dfe ist _sch\u00f6n_ und gr\u00fcn."),
+                              &delegate_scope.delegate);
         made.controller->change_view_mode(LXViewMode::Preview);
         LXPreviewTextview *view = made.controller->preview_text_controller()->view();
         view->window()->activateWindow();
@@ -468,8 +472,8 @@ TEST(EveryOutput, HoldsWhatThePreviewShows)
     for (const Reading &reading : readings) {
         for (const ContentKind &kind : content_kinds()) {
             const QString missing = kind.check(reading);
-            EXPECT_TRUE(missing.isEmpty()) << reading.name.toStdString() << ", " << kind.name << ": "
-                                           << missing.toStdString();
+            EXPECT_TRUE(missing.isEmpty())
+                << reading.name.toStdString() << ", " << kind.name << ": " << missing.toStdString();
         }
     }
 }
