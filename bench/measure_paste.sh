@@ -46,6 +46,16 @@ head -c 10000000 /dev/zero | tr '\0' 'x' | fold -w 79 >long.txt
 cp devzero.txt copy-devzero.txt
 cp file.txt copy-file.txt
 cp inline.txt copy-inline.txt
+# One letter with 500,000 combining accents (1 MB), as HTML and as text: within every limit.
+python3 -c 'import sys; sys.stdout.write("<p>Ein a" + "\u0301" * 500000 + " Ende</p>")' >accents.txt
+python3 -c 'import sys; sys.stdout.write("Ein a" + "\u0301" * 500000 + " Ende")' >accents-text.txt
+# A table of 16 columns and 1,100 rows (about 690 KB), one row of long cells (20,000 characters each),
+# pasted and copied out in every kind.
+python3 -c '
+import sys
+long_row = "<tr>" + "".join("<td>" + "Wort " * 4000 + "</td>" for c in range(16)) + "</tr>"
+rows = ["<tr>" + "".join("<td>Z%d S%d</td>" % (r, c) for c in range(16)) + "</tr>" for r in range(1099)]
+sys.stdout.write("<table>" + long_row + "".join(rows) + "</table>")' >copy-table.txt
 
 kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$kestro_pid/status" 2>/dev/null; }
 
@@ -76,9 +86,13 @@ measure() {
   sleep 0.2
   [[ $kind != none ]] && xdotool key --clearmodifiers ctrl+v
   if [[ -n $copy ]]; then
+    # The keys are taken in turn: once the window answers after them, the paste and the copy are
+    # through (a paste that takes seconds would otherwise have the reader read the pasted data).
     sleep 1
+    "$tools/kestro-e2e-screen" ping "$window" $((seconds * 1000)) >/dev/null
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.5
+    "$tools/kestro-e2e-screen" ping "$window" $((seconds * 1000)) >/dev/null
     mkdir -p "read-$name"
     "$tools/kestro-e2e-clipboard" read "read-$name" >"read-$name.log" 2>&1 &
     reader=$!
@@ -96,6 +110,8 @@ measure() {
     if ! kill -0 "$reader" 2>/dev/null; then wait "$reader" && copied="; copy: every kind read"; fi
     kill "$reader" 2>/dev/null
     wait "$reader" 2>/dev/null
+    # What each kind of the copy came as: its bytes.
+    copied+=" ($(awk '{ printf "%s%s %d KB", (NR > 1 ? ", " : ""), $1, $2 / 1024 }' "read-$name.log"))"
   fi
   longest=$(cat "watch-$name.txt")
   [[ -z $ended ]] && ! kill -0 "$kestro_pid" 2>/dev/null && ended=" (the program ended)"
@@ -116,6 +132,8 @@ for name in "${paste_picture_cases[@]}" "${paste_fault_cases[@]}"; do
   measure "$name" markup
 done
 measure long text
-for name in copy-devzero copy-file copy-inline; do
+measure accents markup
+measure accents-text text
+for name in copy-devzero copy-file copy-inline copy-table; do
   measure "$name" markup copy
 done

@@ -71,8 +71,10 @@ public:
     explicit LibreOffice(QString soffice) : soffice_(std::move(soffice)) {}
 
     // Converts every file into `folder` with the filter ("pdf", "docx:MS Word 2007 XML",
-    // "txt:Text (encoded):UTF8") and returns the converted files' paths, in order.
-    QStringList convert(const QStringList &files, const QString &filter, const QString &folder) const
+    // "txt:Text (encoded):UTF8") and returns the converted files' paths, in order; with an input
+    // filter ("HTML (StarWriter)": HTML read into a text, as a paste is), the files are read by it.
+    QStringList convert(const QStringList &files, const QString &filter, const QString &folder,
+                        const QString &input_filter = {}) const
     {
         QStringList arguments{QStringLiteral("-env:UserInstallation=") +
                                   QUrl::fromLocalFile(profile().path()).toString(),
@@ -81,6 +83,8 @@ public:
                               filter,
                               QStringLiteral("--outdir"),
                               folder};
+        if (!input_filter.isEmpty())
+            arguments << QStringLiteral("--infilter=") + input_filter;
         run(soffice_, arguments + files, 300000);
         const QString suffix = filter.section(QLatin1Char(':'), 0, 0);
         QStringList converted;
