@@ -45,14 +45,14 @@ public:
     explicit RtfBuilder(const QTextDocument &document)
         : document_(&document), layout_(existingLayout(document)), default_font_(document.defaultFont()),
           points_per_pixel_(pointsPerPixel(layout_)), indent_width_(document.indentWidth()),
-          indent_points_(pointsPerScreenPixel()), pictures_(std::in_place, document, pointsPerScreenPixel())
+          screen_points_(pointsPerScreenPixel()), pictures_(std::in_place, document, pointsPerScreenPixel())
     {
         fontIndex(default_font_.family());
     }
 
     explicit RtfBuilder(const RtfText &text)
         : default_font_(text.default_font), points_per_pixel_(text.points_per_pixel), indent_width_(text.indent_width),
-          indent_points_(text.points_per_pixel)
+          screen_points_(text.points_per_pixel)
     {
         fontIndex(default_font_.family());
     }
@@ -87,6 +87,15 @@ public:
     }
 
 private:
+    // A paragraph's properties and the characters of its mark as written after \pard, and the
+    // spaces before and after it in twips.
+    struct ParagraphHeader {
+        QByteArray text;
+        const QTextList *list = nullptr;  // of a list's item
+        int before = 0;
+        int after = 0;
+    };
+
     QByteArray wrapped(const QByteArray &body, const RtfOptions &options) const
     {
         QByteArray out = header(options);
@@ -97,9 +106,11 @@ private:
 
     // The paragraphs and tables of a frame or a cell from `it` on, `depth` tables deep, in
     // `available` twips. Every paragraph is ended (\par) once another follows; `open` says whether
-    // the last one written is left for the caller to end.
+    // the last one written is left for the caller to end. An empty paragraph just before or after
+    // a table is not written: Qt lays it out beside the table, where it takes no room.
     void appendFlow(QByteArray &out, QTextFrame::iterator it, int depth, int available, bool &open)
     {
+        bool after_table = false;
         for (; !it.atEnd(); ++it) {
             if (QTextFrame *frame = it.currentFrame()) {
                 if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
@@ -107,20 +118,34 @@ private:
                         out += "\\par\n";
                     open = false;
                     appendTable(out, *table, depth + 1, available);
+                    after_table = true;
                 } else {
                     // A frame that is no table holds paragraphs like those around it.
                     appendFlow(out, frame->begin(), depth, available, open);
+                    after_table = false;
                 }
                 continue;
             }
             const QTextBlock block = it.currentBlock();
             if (!block.isValid())
                 continue;
+            // (Between two tables it stays: without it, readers take the two for one.)
+            const bool before_table = beforeTable(it);
+            const bool beside_table = block.length() == 1 && after_table != before_table;
+            after_table = false;
+            if (beside_table)
+                continue;
             if (open)
                 out += "\\par\n";
-            appendBlock(out, block, depth);
+            appendBlock(out, block, depth, before_table);
             open = true;
         }
+    }
+
+    static bool beforeTable(QTextFrame::iterator it)
+    {
+        ++it;
+        return !it.atEnd() && qobject_cast<const QTextTable *>(it.currentFrame());
     }
 
     // A table `depth` tables deep (1: in the text). The rows of a table in the text are defined
@@ -139,6 +164,7 @@ private:
             }
             for (const rtf::TableRows::RowCell &entry : rtf::TableRows::cellsOf(table, row)) {
                 bool open = false;
+                previous_after_ = 0;
                 // A cell covered from a row above is an empty one, merged into that row's.
                 if (!entry.covered)
                     appendFlow(out, entry.cell.begin(), depth, rows.innerWidth(entry.column, entry.span), open);
@@ -157,6 +183,7 @@ private:
                 out += "\\nestrow}{\\nonesttables\\par}\n";
             }
         }
+        previous_after_ = 0;
     }
 
     static void appendTableMarks(QByteArray &out, int depth)
@@ -167,7 +194,7 @@ private:
             appendControl(out, "\\itap", depth);
     }
 
-    rtf::Lengths lengths() const { return {points_per_pixel_, indent_points_}; }
+    rtf::Lengths lengths() const { return {points_per_pixel_, screen_points_}; }
 
     // The width of the page's text in twips: the page layout's when given, else the document's.
     int textWidth(const RtfOptions &options) const
@@ -187,7 +214,7 @@ private:
     // as they are one fragment in a QTextDocument.
     void appendParagraph(QByteArray &out, const RtfParagraph &paragraph)
     {
-        out += cachedParagraphHeader(paragraph.format, marksOf(paragraph));
+        appendParagraphStart(out, cachedParagraphHeader(paragraph.format, marksOf(paragraph)), 0);
         for (std::size_t i = 0; i < paragraph.runs.size();) {
             const QTextCharFormat &format = paragraph.runs[i].format;
             std::size_t end = i + 1;
@@ -227,7 +254,7 @@ private:
 
     // Styled text uses a handful of formats, mostly the very same objects (which compare at once;
     // equal formats that are separate objects compare property by property).
-    const QByteArray &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
+    const ParagraphHeader &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
     {
         for (auto &[known_format, known_marks, header] : text_paragraph_headers_) {
             if (sameFormat(known_format, format) && sameFormat(known_marks, marks)) {
@@ -236,8 +263,24 @@ private:
                 return header;
             }
         }
-        text_paragraph_headers_.push_back({format, marks, "\\pard" + paragraphHeader(format, marks)});
+        text_paragraph_headers_.push_back({format, marks, paragraphHeader(format, marks)});
         return std::get<2>(text_paragraph_headers_.back());
+    }
+
+    // \pard, the marks of a paragraph `depth` tables deep, the space before it and its header.
+    // Qt lays out the space between two paragraphs as the larger of the one's space after and the
+    // other's space before, where readers add them up: the space before is what the larger adds.
+    void appendParagraphStart(QByteArray &out, const ParagraphHeader &header, int depth)
+    {
+        out += "\\pard";
+        appendTableMarks(out, depth);
+        int before = header.before;
+        if (previous_after_ > 0 && before > 0)
+            before = std::max(0, before - previous_after_);
+        if (before != 0)
+            appendControl(out, "\\sb", before);
+        previous_after_ = header.after;
+        out += header.text;
     }
 
     const QByteArray &cachedPrefix(const QTextCharFormat &format)
@@ -270,10 +313,10 @@ private:
         return dpi > 0 ? 72.0 / dpi : 72.0 / 96.0;
     }
 
-    // Indents, pictures and tables' borders, padding and fixed widths Qt counts in pixels of the
-    // screen, which a layout scales to its device: in points they are the screen's, whatever the
-    // device. (Qt takes the screen's resolution rounded, 96 dots per inch when told to, and 100
-    // without a screen.)
+    // Indents, the spaces above and below paragraphs, pictures and tables' borders, padding and
+    // fixed widths Qt counts in pixels of the screen, which a layout scales to its device: in
+    // points they are the screen's, whatever the device. (Qt takes the screen's resolution
+    // rounded, 96 dots per inch when told to, and 100 without a screen.)
     static qreal pointsPerScreenPixel()
     {
         qreal dpi = 100;
@@ -305,6 +348,24 @@ private:
         const int index = int(colors_.size());  // entry 0 is the automatic colour
         color_index_.insert(rgb, index);
         return index;
+    }
+
+    // The font a format's letters are shown in: its own, resolved against the document's default
+    // font. A heading's size, and that of big and small text, is a step from the default font's
+    // (QTextFormat::FontSizeAdjustment), which Qt scales by these factors for the steps -2 to 4.
+    QFont shownFont(const QTextCharFormat &format) const
+    {
+        QFont font = format.font().resolve(default_font_);
+        if (!format.hasProperty(QTextFormat::FontSizeAdjustment) || format.hasProperty(QTextFormat::FontPointSize) ||
+            format.hasProperty(QTextFormat::FontPixelSize))
+            return font;
+        static constexpr qreal kFactors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const qreal factor = kFactors[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)];
+        if (default_font_.pointSizeF() > 0)
+            font.setPointSizeF(default_font_.pointSizeF() * factor);
+        else if (default_font_.pixelSize() > 0)
+            font.setPixelSize(qRound(default_font_.pixelSize() * factor));
+        return font;
     }
 
     qreal fontPoints(const QFont &font) const
@@ -359,7 +420,7 @@ private:
     // block's last fragment; an empty block's is the block's own, which makes the height of its
     // line. (A block's own format is the one text took where the block began, typically the format
     // of the paragraph before it: never a reason for its runs.)
-    void appendBlock(QByteArray &out, const QTextBlock &block, int depth)
+    void appendBlock(QByteArray &out, const QTextBlock &block, int depth, bool before_table)
     {
         QTextBlock::iterator last = block.end();
         const bool empty = last == block.begin();
@@ -368,16 +429,14 @@ private:
         const int marks_index = empty ? block.charFormatIndex() : last.fragment().charFormatIndex();
         const qint64 key = (qint64(block.blockFormatIndex()) << 32) | quint32(marks_index);
         auto header = paragraph_headers_.find(key);
-        if (header == paragraph_headers_.end()) {
-            const QTextList *list = block.textList();
+        if (header == paragraph_headers_.end())
             header = paragraph_headers_.insert(
-                key,
-                {paragraphHeader(block.blockFormat(), empty ? block.charFormat() : last.fragment().charFormat(), list),
-                 list});
-        }
-        out += "\\pard";
-        appendTableMarks(out, depth);
-        out += header.value().text;
+                key, paragraphHeader(block.blockFormat(), empty ? block.charFormat() : last.fragment().charFormat(),
+                                     block.textList()));
+        appendParagraphStart(out, header.value(), depth);
+        // Qt sets a table right below the paragraph before it, without that one's space after.
+        if (before_table && header.value().after != 0)
+            out += "\\sa0 ";
         if (const QTextList *list = header.value().list) {
             out += "{\\listtext ";
             appendEscaped(out, lists_.nextMarker(*list));
@@ -427,10 +486,10 @@ private:
         out += '}';
     }
 
-    // The paragraph's properties and the characters of its mark; without \pard. A list's item
-    // begins where the list's indent puts it, its marker standing before it.
-    QByteArray paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks,
-                               const QTextList *list = nullptr)
+    // The paragraph's properties and the characters of its mark, without \pard and the space
+    // before it. A list's item begins where the list's indent puts it, its marker standing before it.
+    ParagraphHeader paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks,
+                                    const QTextList *list = nullptr)
     {
         QByteArray out;
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
@@ -443,11 +502,11 @@ private:
         else if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
             out += "\\qr";
         const int indents = format.indent() + (list ? list->format().indent() : 0);
-        const qreal left = format.leftMargin() * points_per_pixel_ + indents * indent_width_ * indent_points_;
+        const qreal left = format.leftMargin() * points_per_pixel_ + indents * indent_width_ * screen_points_;
         int first_line = twips(format.textIndent() * points_per_pixel_);
         if (list) {
             // Qt draws the marker a space's width before the text.
-            const int gap = std::max(1, twips(fontPoints(marks.font().resolve(default_font_)) * kSpaceWidth));
+            const int gap = std::max(1, twips(fontPoints(shownFont(marks)) * kSpaceWidth));
             out += lists_.itemControls(*list, twips(left), gap);
             first_line = -gap;
         }
@@ -457,14 +516,13 @@ private:
             appendControl(out, "\\ri", twips(format.rightMargin() * points_per_pixel_));
         if (first_line != 0)
             appendControl(out, "\\fi", first_line);
-        if (format.topMargin() != 0)
-            appendControl(out, "\\sb", twips(format.topMargin() * points_per_pixel_));
-        if (format.bottomMargin() != 0)
-            appendControl(out, "\\sa", twips(format.bottomMargin() * points_per_pixel_));
+        const int after = twips(format.bottomMargin() * screen_points_);
+        if (after != 0)
+            appendControl(out, "\\sa", after);
         appendLineSpacing(out, format, marks);
         out += runPrefix(marks);
         out += ' ';
-        return out;
+        return {out, list, twips(format.topMargin() * screen_points_), after};
     }
 
     // About the width of a space, in ems, in the fonts a worksheet uses.
@@ -490,7 +548,7 @@ private:
             break;
         case QTextBlockFormat::LineDistanceHeight: {
             // RTF has no added leading: the nearest is an at-least height of the usual line plus it.
-            const qreal size = fontPoints(marks.font().resolve(default_font_));
+            const qreal size = fontPoints(shownFont(marks));
             appendControl(out, "\\sl", twips(size * 1.2 + height * points_per_pixel_));
             out += "\\slmult0";
             break;
@@ -560,7 +618,7 @@ private:
     // "\plain\f1\fs24\b\cf2".
     QByteArray runPrefix(const QTextCharFormat &format)
     {
-        const QFont font = format.font().resolve(default_font_);
+        const QFont font = shownFont(format);
         const qreal size = fontPoints(font);
         QByteArray out = "\\plain";
         appendControl(out, "\\f", fontIndex(font.family().isEmpty() ? default_font_.family() : font.family()));
@@ -613,21 +671,20 @@ private:
     const QFont default_font_;
     const qreal points_per_pixel_;
     const qreal indent_width_;
-    const qreal indent_points_;              // points per pixel of an indent
+    // Points per pixel of the lengths Qt scales from the screen to the layout's device: indents,
+    // the spaces above and below paragraphs, pictures, tables' borders and padding.
+    const qreal screen_points_;
     std::optional<rtf::Pictures> pictures_;  // of a document
     rtf::Lists lists_;
-    std::vector<std::tuple<QTextBlockFormat, QTextCharFormat, QByteArray>> text_paragraph_headers_;
+    std::vector<std::tuple<QTextBlockFormat, QTextCharFormat, ParagraphHeader>> text_paragraph_headers_;
     std::vector<std::pair<QTextCharFormat, QByteArray>> text_prefixes_;
     QStringList fonts_;
     QHash<QString, int> font_index_;
     QList<QRgb> colors_;
     QHash<QRgb, int> color_index_;
     QHash<int, Prefix> prefixes_;
-    struct ParagraphHeader {
-        QByteArray text;
-        const QTextList *list = nullptr;  // of a list's item
-    };
     QHash<qint64, ParagraphHeader> paragraph_headers_;
+    int previous_after_ = 0;  // the space after the paragraph before, in twips
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The RTF of documents made as the preview makes them (HTML imported into a sealed document laid
 // out on the preview's device), read back by LibreOffice and compared with what the document
-// shows: the lines outside tables with their list markers (pdftotext), the pictures (pdfimages,
+// shows: the lines outside tables with their list markers, the size of their letters and the
+// distances between them (pdftotext), the pictures (pdfimages,
 // and their sizes in the ODT), every table cell's text in its table, row and column, the tables'
 // widths and the raised and lowered text (a flat ODT). Pictures of LibreOffice's pages, and of the documents
 // beside them, are written when KESTRO_SHOTS_DIR names a folder.
@@ -23,6 +24,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QXmlStreamReader>
+#include <optional>
 
 using namespace export_readers;
 
@@ -153,7 +155,9 @@ std::ostream &operator<<(std::ostream &out, const Cell &cell)
 }
 
 struct Shown {
-    QStringList lines;  // of the paragraphs outside tables, list items with their markers
+    QStringList lines;     // outside tables, list items with their markers, and tables' rows
+    QList<qreal> tops;     // of the lines, in points
+    QList<qreal> heights;  // of the lines' letters: in the document their ascent, in a PDF their boxes
     QList<Cell> cells;
     QList<qreal> table_widths;  // in points, in the order tables begin
     QStringList raised;
@@ -161,22 +165,48 @@ struct Shown {
     QList<QSizeF> pictures;  // in points
 };
 
+void addLine(Shown &shown, const QString &text, const QTextBlock &block, qreal top)
+{
+    shown.lines << text;
+    shown.tops << top * 72.0 / layoutDevice()->logicalDpiX();
+    shown.heights << block.layout()->lineAt(0).ascent();
+}
+
+// Walks the paragraphs and tables from `it` on. Outside tables each paragraph is a line, and so
+// is each row of a table with the first line of each cell's text; in a table the cell's texts
+// and their paragraphs are handed to the caller.
 void collect(QTextFrame::iterator it, Shown &shown, int &tables, bool in_table, QStringList *cell_texts,
-             const QAbstractTextDocumentLayout &layout)
+             QList<QTextBlock> *cell_blocks, const QAbstractTextDocumentLayout &layout)
 {
     for (; !it.atEnd(); ++it) {
         if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
             const int number = tables++;
             shown.table_widths << layout.frameBoundingRect(table).width() * 72.0 / layoutDevice()->logicalDpiX();
             for (int row = 0; row < table->rows(); ++row) {
+                QStringList row_text;
+                QTextBlock row_block;
+                qreal row_top = 0;
                 for (int column = 0; column < table->columns(); ++column) {
                     const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue;
                     const qsizetype at = shown.cells.size();
                     shown.cells.append({number, row, column, {}});
                     QStringList texts;
-                    collect(cell.begin(), shown, tables, true, &texts, layout);
+                    QList<QTextBlock> blocks;
+                    collect(cell.begin(), shown, tables, true, &texts, &blocks, layout);
                     shown.cells[at].text = texts.join(u'|');
+                    if (texts.isEmpty())
+                        continue;
+                    row_text << texts.front();
+                    const qreal top = layout.blockBoundingRect(blocks.front()).top();
+                    if (!row_block.isValid() || top < row_top)
+                        row_top = top;
+                    if (!row_block.isValid())
+                        row_block = blocks.front();
                 }
+                if (!in_table && row_block.isValid())
+                    addLine(shown, row_text.join(u' '), row_block, row_top);
             }
             continue;
         }
@@ -196,12 +226,16 @@ void collect(QTextFrame::iterator it, Shown &shown, int &tables, bool in_table, 
                     shown.pictures << size * 72.0 / layoutDevice()->logicalDpiX();
             }
         }
-        if (!text.isEmpty() && block.textList())
+        if (text.isEmpty())
+            continue;
+        if (block.textList())
             text = marker(block) + u' ' + text;
-        if (in_table && !text.isEmpty())
+        if (in_table) {
             cell_texts->append(text);
-        else if (!text.isEmpty())
-            shown.lines << text;
+            cell_blocks->append(block);
+        } else {
+            addLine(shown, text, block, layout.blockBoundingRect(block).top());
+        }
     }
 }
 
@@ -209,7 +243,7 @@ Shown shownBy(QTextDocument &document)
 {
     Shown shown;
     int tables = 0;
-    collect(document.rootFrame()->begin(), shown, tables, false, nullptr, *document.documentLayout());
+    collect(document.rootFrame()->begin(), shown, tables, false, nullptr, nullptr, *document.documentLayout());
     return shown;
 }
 
@@ -323,17 +357,69 @@ Shown odtShown(const QByteArray &content)
     return shown;
 }
 
-// Whether `expected` appear in `lines` in this order, each a whole line.
-bool inOrder(const QStringList &expected, const QStringList &lines)
+// The lines of a PDF's first page, with the tops and heights of their words' boxes, from the words
+// pdftotext -bbox-layout finds: a word belongs to a line when most of its height lies beside the
+// line's first word (a raised or lowered one too). pdftotext makes a word of every run of a font,
+// so words that touch are joined.
+Shown pdfLines(const QString &pdftotext, const QString &pdf)
 {
-    qsizetype at = 0;
-    for (const QString &line : expected) {
-        at = lines.indexOf(line, at);
-        if (at < 0)
-            return false;
-        ++at;
+    struct Word {
+        QRectF box;
+        QString text;
+    };
+    QList<QList<Word>> lines;
+    QXmlStreamReader xml(run(pdftotext, {QStringLiteral("-bbox-layout"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                         QStringLiteral("-")}));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"word")
+            continue;
+        const auto at = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+        const Word word{QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax"))), {}};
+        const QString text = xml.readElementText();
+        const auto beside = [&word](const QList<Word> &line) {
+            const QRectF first = line.front().box;
+            const qreal shared = std::min(first.bottom(), word.box.bottom()) - std::max(first.top(), word.box.top());
+            return shared > 0.5 * std::min(first.height(), word.box.height());
+        };
+        const auto line = std::find_if(lines.begin(), lines.end(), beside);
+        (line != lines.end() ? *line : lines.emplace_back()).append({word.box, text});
     }
-    return true;
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    Shown shown;
+    for (QList<Word> &line : lines) {
+        std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        QString text;
+        qreal top = line.front().box.top();
+        qreal height = 0;
+        for (qsizetype w = 0; w < line.size(); ++w) {
+            if (w > 0 && line[w].box.left() - line[w - 1].box.right() > 1.0)
+                text += u' ';
+            text += line[w].text;
+            top = std::min(top, line[w].box.top());
+            height = std::max(height, line[w].box.height());
+        }
+        shown.lines << text;
+        shown.tops << top;
+        shown.heights << height;
+    }
+    return shown;
+}
+
+// `wanted`'s lines as `shown` has them, in this order, each a whole line; none when it does not.
+std::optional<Shown> linesInOrder(const Shown &wanted, const Shown &shown)
+{
+    Shown found;
+    qsizetype at = 0;
+    for (const QString &line : wanted.lines) {
+        at = shown.lines.indexOf(line, at);
+        if (at < 0)
+            return std::nullopt;
+        found.lines << line;
+        found.tops << shown.tops[at];
+        found.heights << shown.heights[at++];
+    }
+    return found;
 }
 
 TEST(RtfReadBack, LibreOfficeShowsWhatTheDocumentShows)
@@ -367,10 +453,25 @@ TEST(RtfReadBack, LibreOfficeShowsWhatTheDocumentShows)
             page_one_picture(*pdftoppm, pdfs[i], name);
             savePicture(*previewDocument(cases()[i].html), name + QStringLiteral("-preview.png"));
         }
-        const QStringList lines = pdf_lines(*pdftotext, pdfs[i]);
-        EXPECT_TRUE(inOrder(wanted.lines, lines)) << "wanted:\n"
-                                                  << wanted.lines.join(u'\n').toStdString() << "\nshown:\n"
-                                                  << lines.join(u'\n').toStdString();
+        // The lines, their letters as large as the first line's as in the document, and each as
+        // far below the one before with letters of the same size (the top of a word's box lies as
+        // far above the line's as its letters are high).
+        const Shown all_lines = pdfLines(*pdftotext, pdfs[i]);
+        const std::optional<Shown> lines = linesInOrder(wanted, all_lines);
+        ASSERT_TRUE(lines) << "wanted:\n"
+                           << wanted.lines.join(u'\n').toStdString() << "\nshown:\n"
+                           << all_lines.lines.join(u'\n').toStdString();
+        for (qsizetype l = 1; l < lines->lines.size(); ++l) {
+            EXPECT_NEAR(lines->heights[l] / lines->heights[0], wanted.heights[l] / wanted.heights[0], 0.05)
+                << '"' << wanted.lines[l].toStdString() << '"';
+            qsizetype before = l - 1;
+            while (before > 0 && wanted.heights[before] != wanted.heights[l])
+                --before;
+            if (wanted.heights[before] == wanted.heights[l])
+                EXPECT_NEAR(lines->tops[l] - lines->tops[before], wanted.tops[l] - wanted.tops[before], 2.0)
+                    << "from \"" << wanted.lines[before].toStdString() << "\" to \"" << wanted.lines[l].toStdString()
+                    << '"';
+        }
 
         // pdfimages lists a heading and its rule, then a line per picture.
         const qsizetype images = run(*pdfimages, {QStringLiteral("-list"), pdfs[i]}).trimmed().count(u'\n') - 1;
