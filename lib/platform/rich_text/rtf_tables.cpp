@@ -203,8 +203,7 @@ QByteArray TableRows::definition(int row) const
         case QTextCharFormat::AlignBottom:
             out += "\\clvertalb";
             break;
-        default:
-            out += "\\clvertalt";
+        default:  // at the top, as readers have it
             break;
         }
         if (format.background().style() != Qt::NoBrush)
