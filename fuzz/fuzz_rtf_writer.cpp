@@ -107,7 +107,7 @@ QTextBlockFormat draw_block_format(FuzzedDataProvider &data)
 QTextListFormat draw_list_format(FuzzedDataProvider &data)
 {
     QTextListFormat format;
-    format.setStyle(QTextListFormat::Style(data.ConsumeIntegralInRange(-10, 1)));
+    format.setStyle(QTextListFormat::Style(data.ConsumeIntegralInRange(int(QTextListFormat::ListUpperRoman), 0)));
     format.setIndent(data.ConsumeIntegralInRange(0, 12));
     if (data.ConsumeBool())
         format.setNumberPrefix(draw_text(data, 8));
@@ -127,7 +127,8 @@ QTextTableFormat draw_table_format(FuzzedDataProvider &data, int columns)
 {
     QTextTableFormat format;
     format.setBorder(draw_length(data));
-    format.setBorderStyle(QTextFrameFormat::BorderStyle(data.ConsumeIntegralInRange(0, 11)));
+    format.setBorderStyle(QTextFrameFormat::BorderStyle(data.ConsumeIntegralInRange(
+        int(QTextFrameFormat::BorderStyle_None), int(QTextFrameFormat::BorderStyle_Outset))));
     if (data.ConsumeBool())
         format.setBorderBrush(QColor::fromRgba(data.ConsumeIntegral<quint32>()));
     format.setCellPadding(draw_length(data));
