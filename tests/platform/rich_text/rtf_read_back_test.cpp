@@ -6,7 +6,7 @@
 // widths and the raised and lowered text (a flat ODT). Pictures of LibreOffice's pages, and of the documents
 // beside them, are written when KESTRO_SHOTS_DIR names a folder.
 
-#include "../../app/export/export_readers.hpp"
+#include "copy_readers.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
 #include "platform/rich_text/sealed_text_document.hpp"
 #include "screenshot_folder.hpp"
@@ -427,6 +427,7 @@ TEST(RtfReadBack, LibreOfficeShowsWhatTheDocumentShows)
     REQUIRE_READER(soffice, "soffice");
     REQUIRE_READER(pdftotext, "pdftotext");
     REQUIRE_READER(pdfimages, "pdfimages");
+    REQUIRE_READER(pdffonts, "pdffonts");
     REQUIRE_READER(pdftoppm, "pdftoppm");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -473,9 +474,8 @@ TEST(RtfReadBack, LibreOfficeShowsWhatTheDocumentShows)
                     << '"';
         }
 
-        // pdfimages lists a heading and its rule, then a line per picture.
-        const qsizetype images = run(*pdfimages, {QStringLiteral("-list"), pdfs[i]}).trimmed().count(u'\n') - 1;
-        EXPECT_EQ(images, wanted.pictures.size());
+        const copy_readers::Poppler poppler{*pdftotext, *pdfimages, *pdffonts};
+        EXPECT_EQ(poppler.read(pdfs[i]).pictures, wanted.pictures.size());
 
         QFile odt(odts[i]);
         ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
