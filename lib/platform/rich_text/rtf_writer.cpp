@@ -487,7 +487,8 @@ private:
     }
 
     // The paragraph's properties and the characters of its mark, without \pard and the space
-    // before it. A list's item begins where the list's indent puts it, its marker standing before it.
+    // before it. A list's item begins where the list's indent puts it, its marker standing before
+    // it.
     ParagraphHeader paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks,
                                     const QTextList *list = nullptr)
     {

@@ -1,10 +1,10 @@
 // The RTF of documents made as the preview makes them (HTML imported into a sealed document laid
 // out on the preview's device), read back by LibreOffice and compared with what the document
-// shows: the lines outside tables with their list markers, the size of their letters and the
-// distances between them (pdftotext), the pictures (pdfimages,
-// and their sizes in the ODT), every table cell's text in its table, row and column, the tables'
-// widths and the raised and lowered text (a flat ODT). Pictures of LibreOffice's pages, and of the documents
-// beside them, are written when KESTRO_SHOTS_DIR names a folder.
+// shows: the lines outside tables (a table's rows among them) with their list markers, the size
+// of their letters and the distances between them, and the pictures (poppler), the pictures'
+// sizes, every table cell's text in its table, row and column, the tables' widths and the raised
+// and lowered text (a flat ODT). Pictures of LibreOffice's pages, and of the documents beside
+// them, are written when KESTRO_SHOTS_DIR names a folder.
 
 #include "copy_readers.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
