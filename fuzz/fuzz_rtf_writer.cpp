@@ -1,21 +1,31 @@
 // The RTF writer on a document built from the input: blocks and runs with every format the
 // writer reads (fonts named by the input, sizes, weights, colours, letter spacing, alignment,
 // indents, spacing, line heights, page breaks), any UTF-16 text including lone surrogates and
-// control characters, and a page layout.
+// control characters, list items of any style, indent, prefix and suffix, tables with any border,
+// padding, widths and merged cells, nested in each other, pictures of any size named by data:
+// URLs, files, devices or anything, and a page layout. The document is a sealed one, sometimes
+// laid out, or a plain one, which must never be asked for a resource: it would read the file a
+// picture names.
 //
 // Faults: a crash, a sanitizer report; output that is not 7-bit, whose braces do not balance, or
-// that is not one RTF group.
+// that is not one RTF group; a plain document asked for a resource.
 
 #include "fuzz_support.hpp"
 
 #include "platform/rich_text/rtf_writer.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -94,6 +104,162 @@ QTextBlockFormat draw_block_format(FuzzedDataProvider &data)
     return format;
 }
 
+QTextListFormat draw_list_format(FuzzedDataProvider &data)
+{
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::Style(data.ConsumeIntegralInRange(int(QTextListFormat::ListUpperRoman), 0)));
+    format.setIndent(data.ConsumeIntegralInRange(0, 12));
+    if (data.ConsumeBool())
+        format.setNumberPrefix(draw_text(data, 8));
+    if (data.ConsumeBool())
+        format.setNumberSuffix(draw_text(data, 8));
+    return format;
+}
+
+QTextLength draw_text_length(FuzzedDataProvider &data)
+{
+    const auto type =
+        data.PickValueInArray({QTextLength::VariableLength, QTextLength::FixedLength, QTextLength::PercentageLength});
+    return QTextLength(type, draw_length(data));
+}
+
+QTextTableFormat draw_table_format(FuzzedDataProvider &data, int columns)
+{
+    QTextTableFormat format;
+    format.setBorder(draw_length(data));
+    format.setBorderStyle(QTextFrameFormat::BorderStyle(data.ConsumeIntegralInRange(
+        int(QTextFrameFormat::BorderStyle_None), int(QTextFrameFormat::BorderStyle_Outset))));
+    if (data.ConsumeBool())
+        format.setBorderBrush(QColor::fromRgba(data.ConsumeIntegral<quint32>()));
+    format.setCellPadding(draw_length(data));
+    format.setCellSpacing(draw_length(data));
+    format.setHeaderRowCount(data.ConsumeIntegralInRange(-1, 3));
+    format.setAlignment(data.PickValueInArray({Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}));
+    if (data.ConsumeBool())
+        format.setWidth(draw_text_length(data));
+    if (data.ConsumeBool()) {
+        QList<QTextLength> widths;
+        for (int column = data.ConsumeIntegralInRange(0, columns + 1); column > 0; --column)
+            widths << draw_text_length(data);
+        format.setColumnWidthConstraints(widths);
+    }
+    return format;
+}
+
+// The names a picture may have: its own data: URL, the placeholder's, files, devices, anything.
+QString draw_picture_name(FuzzedDataProvider &data)
+{
+    static const QString tiny = [] {
+        QImage image(3, 2, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }();
+    switch (data.ConsumeIntegralInRange(0, 5)) {
+    case 0:
+        return tiny;
+    case 1:
+        return platform::SealedTextDocument::placeholderUrl();
+    case 2:
+        return QStringLiteral("/dev/zero");
+    case 3:
+        return QUrl::fromLocalFile(fuzz::scratch()).toString();
+    case 4:
+        return QStringLiteral("data:image/png;base64,") +
+               QString::fromLatin1(QByteArray::fromStdString(data.ConsumeRandomLengthString(64)).toBase64());
+    default:
+        return draw_text(data, 16);
+    }
+}
+
+QTextImageFormat draw_picture(FuzzedDataProvider &data)
+{
+    QTextImageFormat format;
+    format.setName(draw_picture_name(data));
+    if (data.ConsumeBool())
+        format.setWidth(draw_length(data));
+    if (data.ConsumeBool())
+        format.setHeight(draw_length(data));
+    return format;
+}
+
+// A plain document, which the writer must never ask for a resource.
+class PlainDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl &name) override
+    {
+        fuzz::fault("a plain document was asked for a resource", name.toString());
+    }
+};
+
+void insert_content(FuzzedDataProvider &data, QTextCursor &cursor, int depth);
+
+void insert_table(FuzzedDataProvider &data, QTextCursor &cursor, int depth)
+{
+    const int rows = data.ConsumeIntegralInRange(1, 4);
+    const int columns = data.ConsumeIntegralInRange(1, 4);
+    QTextTable *table = cursor.insertTable(rows, columns, draw_table_format(data, columns));
+    if (data.ConsumeBool()) {
+        const int row = data.ConsumeIntegralInRange(0, rows - 1);
+        const int column = data.ConsumeIntegralInRange(0, columns - 1);
+        table->mergeCells(row, column, data.ConsumeIntegralInRange(1, rows), data.ConsumeIntegralInRange(1, columns));
+    }
+    for (int row = 0; row < rows && data.remaining_bytes() > 0; ++row) {
+        for (int column = 0; column < columns && data.remaining_bytes() > 0; ++column) {
+            QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            if (data.ConsumeBool()) {
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                format.setVerticalAlignment(data.PickValueInArray(
+                    {QTextCharFormat::AlignTop, QTextCharFormat::AlignMiddle, QTextCharFormat::AlignBottom}));
+                if (data.ConsumeBool())
+                    format.setBackground(QColor::fromRgba(data.ConsumeIntegral<quint32>()));
+                cell.setFormat(format);
+            }
+            QTextCursor inside = cell.firstCursorPosition();
+            insert_content(data, inside, depth + 1);
+        }
+    }
+}
+
+// Paragraphs, list items, pictures and tables (tables three deep at most) at the cursor.
+void insert_content(FuzzedDataProvider &data, QTextCursor &cursor, int depth)
+{
+    const int blocks = data.ConsumeIntegralInRange(1, depth == 0 ? 8 : 3);
+    for (int b = 0; b < blocks && data.remaining_bytes() > 0; ++b) {
+        if (b > 0)
+            cursor.insertBlock(draw_block_format(data));
+        else
+            cursor.setBlockFormat(draw_block_format(data));
+        switch (data.ConsumeIntegralInRange(0, 4)) {
+        case 0:
+            cursor.createList(draw_list_format(data));
+            break;
+        case 1:
+            if (depth < 3) {
+                insert_table(data, cursor, depth);
+                cursor = cursor.document()->rootFrame()->lastCursorPosition();
+                if (depth > 0)
+                    return;  // the cell's own cursor went with the table
+            }
+            break;
+        default:
+            break;
+        }
+        const int runs = data.ConsumeIntegralInRange(1, 6);
+        for (int r = 0; r < runs && data.remaining_bytes() > 0; ++r) {
+            if (data.ConsumeIntegralInRange(0, 5) == 0)
+                cursor.insertImage(draw_picture(data));
+            else
+                cursor.insertText(draw_text(data, 64), draw_char_format(data));
+        }
+    }
+}
+
 void check(const QByteArray &output)
 {
     const QByteArray rtf = output.trimmed();
@@ -127,23 +293,22 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    QTextDocument document;
+    const bool sealed = data.ConsumeBool();
+    std::unique_ptr<QTextDocument> made;
+    if (sealed)
+        made = std::make_unique<platform::SealedTextDocument>();
+    else
+        made = std::make_unique<PlainDocument>();
+    QTextDocument &document = *made;
     if (data.ConsumeBool())
         document.setDefaultFont(
             QFont(QString::fromStdString(data.ConsumeRandomLengthString(12)), data.ConsumeIntegralInRange(1, 96)));
     QTextCursor cursor(&document);
-    const int blocks = data.ConsumeIntegralInRange(1, 8);
-    for (int b = 0; b < blocks && data.remaining_bytes() > 0; ++b) {
-        if (b > 0)
-            cursor.insertBlock(draw_block_format(data));
-        else
-            cursor.setBlockFormat(draw_block_format(data));
-        const int runs = data.ConsumeIntegralInRange(1, 6);
-        for (int r = 0; r < runs && data.remaining_bytes() > 0; ++r) {
-            const QTextCharFormat format = draw_char_format(data);
-            cursor.insertText(draw_text(data, 64), format);
-        }
-    }
+    insert_content(data, cursor, 0);
+    // A sealed document, like the preview, may be laid out: the writer takes its tables' columns
+    // from the layout then. (Laying out a plain one would read its pictures' files.)
+    if (sealed && data.ConsumeBool())
+        document.setTextWidth(data.ConsumeFloatingPointInRange<double>(1.0, 2000.0));
     platform::text::RtfOptions options;
     if (data.ConsumeBool()) {
         const QMarginsF margins(draw_length(data), draw_length(data), draw_length(data), draw_length(data));

@@ -1,5 +1,10 @@
 #include "rtf_writer.hpp"
 
+#include "rtf_lists.hpp"
+#include "rtf_pictures.hpp"
+#include "rtf_syntax.hpp"
+#include "rtf_tables.hpp"
+
 #include "platform/foundation/file_path.hpp"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,8 +17,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -22,128 +30,29 @@ namespace platform::text {
 
 namespace {
 
-int twips(qreal points)
-{
-    return int(std::lround(points * 20.0));
-}
+using rtf::appendControl;
+using rtf::appendEscaped;
+using rtf::twips;
 
 void appendNumber(QByteArray &out, int value)
 {
     out += QByteArray::number(value);
 }
 
-// One control word with a numeric parameter: "\li567".
-void appendControl(QByteArray &out, const char *word, int value)
-{
-    out += word;
-    appendNumber(out, value);
-}
-
-bool isHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// Writes RTF's \uN? for one UTF-16 unit at `out`; returns the end. N is a signed 16-bit number;
-// "?" is what a reader without Unicode shows.
-char *writeUnicodeEscape(char *out, char16_t unit)
-{
-    *out++ = '\\';
-    *out++ = 'u';
-    int value = unit >= 0x8000 ? int(unit) - 0x10000 : int(unit);
-    if (value < 0) {
-        *out++ = '-';
-        value = -value;
-    }
-    char digits[6];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0)
-        *out++ = digits[--count];
-    *out++ = '?';
-    return out;
-}
-
-char *writeLiteral(char *out, const char *text)
-{
-    while (*text)
-        *out++ = *text++;
-    return out;
-}
-
-// The characters of a run as RTF text (see the header for the rules). Written straight into the
-// array's buffer: exports are large, and a call per character would dominate.
-void appendEscaped(QByteArray &out, QStringView text)
-{
-    constexpr qsizetype kMostPerUnit = 9;  // "\u-10179?"
-    const qsizetype start = out.size();
-    // Room for the worst case, taken by appending (QByteArray::resize costs as much as the whole
-    // array for every call that grows it), and given back below.
-    out.append(text.size() * kMostPerUnit, '\0');
-    char *write = out.data() + start;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit >= 0x20 && unit < 0x7F) {
-            if (unit == u'\\' || unit == u'{' || unit == u'}')
-                *write++ = '\\';
-            *write++ = char(unit);
-            continue;
-        }
-        switch (unit) {
-        case u'\t':
-            write = writeLiteral(write, "\\tab ");
-            continue;
-        case 0x2028:
-            write = writeLiteral(write, "\\line ");
-            continue;
-        case 0x00A0:
-            write = writeLiteral(write, "\\~");
-            continue;
-        case 0xFFFC:
-        case 0x2029:
-        case 0x7F:
-            continue;
-        default:
-            break;
-        }
-        if (unit < 0x20)
-            continue;
-        if (isHighSurrogate(unit)) {
-            if (i + 1 < size && isLowSurrogate(text[i + 1].unicode())) {
-                write = writeUnicodeEscape(write, unit);
-                write = writeUnicodeEscape(write, text[i + 1].unicode());
-                ++i;
-            }
-            continue;
-        }
-        if (isLowSurrogate(unit))
-            continue;
-        write = writeUnicodeEscape(write, unit);
-    }
-    out.truncate(write - out.constData());
-}
-
 // Writes the body while collecting the fonts and colours it uses; the header is made last.
 class RtfBuilder {
 public:
     explicit RtfBuilder(const QTextDocument &document)
-        : document_(&document), default_font_(document.defaultFont()), points_per_pixel_(pointsPerPixel(document)),
-          indent_width_(document.indentWidth())
+        : document_(&document), layout_(existingLayout(document)), default_font_(document.defaultFont()),
+          points_per_pixel_(pointsPerPixel(layout_)), indent_width_(document.indentWidth()),
+          screen_points_(pointsPerScreenPixel()), pictures_(std::in_place, document, pointsPerScreenPixel())
     {
         fontIndex(default_font_.family());
     }
 
     explicit RtfBuilder(const RtfText &text)
-        : default_font_(text.default_font), points_per_pixel_(text.points_per_pixel), indent_width_(text.indent_width)
+        : default_font_(text.default_font), points_per_pixel_(text.points_per_pixel), indent_width_(text.indent_width),
+          screen_points_(text.points_per_pixel)
     {
         fontIndex(default_font_.family());
     }
@@ -153,13 +62,8 @@ public:
         raw_text_ = document_->toRawText();
         QByteArray body;
         body.reserve(document_->characterCount() * 2 + 1024);
-        bool first = true;
-        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
-            if (!first)
-                body += "\\par\n";
-            first = false;
-            appendBlock(body, block);
-        }
+        bool open = false;
+        appendFlow(body, document_->rootFrame()->begin(), 0, textWidth(options), open);
         return wrapped(body, options);
     }
 
@@ -183,6 +87,15 @@ public:
     }
 
 private:
+    // A paragraph's properties and the characters of its mark as written after \pard, and the
+    // spaces before and after it in twips.
+    struct ParagraphHeader {
+        QByteArray text;
+        const QTextList *list = nullptr;  // of a list's item
+        int before = 0;
+        int after = 0;
+    };
+
     QByteArray wrapped(const QByteArray &body, const RtfOptions &options) const
     {
         QByteArray out = header(options);
@@ -191,11 +104,117 @@ private:
         return out;
     }
 
+    // The paragraphs and tables of a frame or a cell from `it` on, `depth` tables deep, in
+    // `available` twips. Every paragraph is ended (\par) once another follows; `open` says whether
+    // the last one written is left for the caller to end. An empty paragraph just before or after
+    // a table is not written: Qt lays it out beside the table, where it takes no room.
+    void appendFlow(QByteArray &out, QTextFrame::iterator it, int depth, int available, bool &open)
+    {
+        bool after_table = false;
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame *frame = it.currentFrame()) {
+                if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
+                    if (open)
+                        out += "\\par\n";
+                    open = false;
+                    appendTable(out, *table, depth + 1, available);
+                    after_table = true;
+                } else {
+                    // A frame that is no table holds paragraphs like those around it.
+                    appendFlow(out, frame->begin(), depth, available, open);
+                    after_table = false;
+                }
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            if (!block.isValid())
+                continue;
+            // (Between two tables it stays: without it, readers take the two for one.)
+            const bool before_table = beforeTable(it);
+            const bool beside_table = block.length() == 1 && after_table != before_table;
+            after_table = false;
+            if (beside_table)
+                continue;
+            if (open)
+                out += "\\par\n";
+            appendBlock(out, block, depth, before_table);
+            open = true;
+        }
+    }
+
+    static bool beforeTable(QTextFrame::iterator it)
+    {
+        ++it;
+        return !it.atEnd() && qobject_cast<const QTextTable *>(it.currentFrame());
+    }
+
+    // A table `depth` tables deep (1: in the text). The rows of a table in the text are defined
+    // before their cells; those of a nested one after them, as RTF has it.
+    void appendTable(QByteArray &out, const QTextTable &table, int depth, int available)
+    {
+        const std::vector<int> widths = rtf::columnWidths(table, layout_, available, lengths());
+        const rtf::TableRows rows(table, widths, lengths(),
+                                  [this](const QColor &colour) { return colorIndex(colour); });
+        const char *const cell_end = depth == 1 ? "\\cell\n" : "\\nestcell\n";
+        for (int row = 0; row < table.rows(); ++row) {
+            const QByteArray definition = rows.definition(row);
+            if (depth == 1) {
+                out += definition;
+                out += '\n';
+            }
+            for (const rtf::TableRows::RowCell &entry : rtf::TableRows::cellsOf(table, row)) {
+                bool open = false;
+                previous_after_ = 0;
+                // A cell covered from a row above is an empty one, merged into that row's.
+                if (!entry.covered)
+                    appendFlow(out, entry.cell.begin(), depth, rows.innerWidth(entry.column, entry.span), open);
+                if (!open) {
+                    out += "\\pard";
+                    appendTableMarks(out, depth);
+                    out += ' ';
+                }
+                out += cell_end;
+            }
+            if (depth == 1) {
+                out += "\\row\n";
+            } else {
+                out += "{\\*\\nesttableprops";
+                out += definition;
+                out += "\\nestrow}{\\nonesttables\\par}\n";
+            }
+        }
+        previous_after_ = 0;
+    }
+
+    static void appendTableMarks(QByteArray &out, int depth)
+    {
+        if (depth > 0)
+            out += "\\intbl";
+        if (depth > 1)
+            appendControl(out, "\\itap", depth);
+    }
+
+    rtf::Lengths lengths() const { return {points_per_pixel_, screen_points_}; }
+
+    // The width of the page's text in twips: the page layout's when given, else the document's.
+    int textWidth(const RtfOptions &options) const
+    {
+        qreal points = 0;
+        if (options.page_layout)
+            points = options.page_layout->paintRectPoints().width();
+        else if (document_->textWidth() > 0)
+            points = (document_->textWidth() - 2 * document_->documentMargin()) * points_per_pixel_;
+        constexpr qreal kLetterText = 6.5 * 72;
+        constexpr int kLeast = 720;
+        constexpr int kMost = 22 * 1440;
+        return std::clamp(twips(points > 0 ? points : kLetterText), kLeast, kMost);
+    }
+
     // A paragraph given as runs: runs of equal formats that follow each other are written as one,
     // as they are one fragment in a QTextDocument.
     void appendParagraph(QByteArray &out, const RtfParagraph &paragraph)
     {
-        out += cachedParagraphHeader(paragraph.format, marksOf(paragraph));
+        appendParagraphStart(out, cachedParagraphHeader(paragraph.format, marksOf(paragraph)), 0);
         for (std::size_t i = 0; i < paragraph.runs.size();) {
             const QTextCharFormat &format = paragraph.runs[i].format;
             std::size_t end = i + 1;
@@ -235,7 +254,7 @@ private:
 
     // Styled text uses a handful of formats, mostly the very same objects (which compare at once;
     // equal formats that are separate objects compare property by property).
-    const QByteArray &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
+    const ParagraphHeader &cachedParagraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
     {
         for (auto &[known_format, known_marks, header] : text_paragraph_headers_) {
             if (sameFormat(known_format, format) && sameFormat(known_marks, marks)) {
@@ -246,6 +265,22 @@ private:
         }
         text_paragraph_headers_.push_back({format, marks, paragraphHeader(format, marks)});
         return std::get<2>(text_paragraph_headers_.back());
+    }
+
+    // \pard, the marks of a paragraph `depth` tables deep, the space before it and its header.
+    // Qt lays out the space between two paragraphs as the larger of the one's space after and the
+    // other's space before, where readers add them up: the space before is what the larger adds.
+    void appendParagraphStart(QByteArray &out, const ParagraphHeader &header, int depth)
+    {
+        out += "\\pard";
+        appendTableMarks(out, depth);
+        int before = header.before;
+        if (previous_after_ > 0 && before > 0)
+            before = std::max(0, before - previous_after_);
+        if (before != 0)
+            appendControl(out, "\\sb", before);
+        previous_after_ = header.after;
+        out += header.text;
     }
 
     const QByteArray &cachedPrefix(const QTextCharFormat &format)
@@ -260,17 +295,35 @@ private:
         return text_prefixes_.back().second;
     }
 
-    static qreal pointsPerPixel(const QTextDocument &document)
+    // Only a layout the document has already is asked: documentLayout() would make one and lay
+    // out the whole document, for nothing but the screen's resolution in the end.
+    static const QAbstractTextDocumentLayout *existingLayout(const QTextDocument &document)
     {
-        // Lengths in a text document are pixels of the device it is laid out for. Only a layout the
-        // document has already is asked: documentLayout() would make one and lay out the whole
-        // document, for nothing but the screen's resolution in the end.
+        return document.findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // Lengths in a text document are pixels of the device it is laid out for.
+    static qreal pointsPerPixel(const QAbstractTextDocumentLayout *layout)
+    {
         qreal dpi = 0;
-        const auto *layout = document.findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
         if (layout && layout->paintDevice())
             dpi = layout->paintDevice()->logicalDpiX();
         else if (const QScreen *screen = QGuiApplication::primaryScreen())
             dpi = screen->logicalDotsPerInchX();
+        return dpi > 0 ? 72.0 / dpi : 72.0 / 96.0;
+    }
+
+    // Indents, the spaces above and below paragraphs, pictures and tables' borders, padding and
+    // fixed widths Qt counts in pixels of the screen, which a layout scales to its device: in
+    // points they are the screen's, whatever the device. (Qt takes the screen's resolution
+    // rounded, 96 dots per inch when told to, and 100 without a screen.)
+    static qreal pointsPerScreenPixel()
+    {
+        qreal dpi = 100;
+        if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+            dpi = 96;
+        else if (const QScreen *screen = QGuiApplication::primaryScreen())
+            dpi = qRound(screen->logicalDotsPerInchY());
         return dpi > 0 ? 72.0 / dpi : 72.0 / 96.0;
     }
 
@@ -295,6 +348,24 @@ private:
         const int index = int(colors_.size());  // entry 0 is the automatic colour
         color_index_.insert(rgb, index);
         return index;
+    }
+
+    // The font a format's letters are shown in: its own, resolved against the document's default
+    // font. A heading's size, and that of big and small text, is a step from the default font's
+    // (QTextFormat::FontSizeAdjustment), which Qt scales by these factors for the steps -2 to 4.
+    QFont shownFont(const QTextCharFormat &format) const
+    {
+        QFont font = format.font().resolve(default_font_);
+        if (!format.hasProperty(QTextFormat::FontSizeAdjustment) || format.hasProperty(QTextFormat::FontPointSize) ||
+            format.hasProperty(QTextFormat::FontPixelSize))
+            return font;
+        static constexpr qreal kFactors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const qreal factor = kFactors[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)];
+        if (default_font_.pointSizeF() > 0)
+            font.setPointSizeF(default_font_.pointSizeF() * factor);
+        else if (default_font_.pixelSize() > 0)
+            font.setPixelSize(qRound(default_font_.pixelSize() * factor));
+        return font;
     }
 
     qreal fontPoints(const QFont &font) const
@@ -324,6 +395,7 @@ private:
             out += ';';
         }
         out += "}\n";
+        lists_.appendTables(out);
         if (options.page_layout) {
             const QPageLayout &layout = *options.page_layout;
             // Millimetres, not points: Qt rounds a page's size in points to whole points.
@@ -343,11 +415,12 @@ private:
         return out;
     }
 
-    // \pard and the paragraph's properties, then the characters of its mark, then the runs. The
-    // mark has the format of the block's last fragment; an empty block's is the block's own, which
-    // makes the height of its line. (A block's own format is the one text took where the block
-    // began, typically the format of the paragraph before it: never a reason for its runs.)
-    void appendBlock(QByteArray &out, const QTextBlock &block)
+    // \pard, the marks of a paragraph in a table and the paragraph's properties, then the
+    // characters of its mark, a list item's marker, then the runs. The mark has the format of the
+    // block's last fragment; an empty block's is the block's own, which makes the height of its
+    // line. (A block's own format is the one text took where the block began, typically the format
+    // of the paragraph before it: never a reason for its runs.)
+    void appendBlock(QByteArray &out, const QTextBlock &block, int depth, bool before_table)
     {
         QTextBlock::iterator last = block.end();
         const bool empty = last == block.begin();
@@ -358,8 +431,17 @@ private:
         auto header = paragraph_headers_.find(key);
         if (header == paragraph_headers_.end())
             header = paragraph_headers_.insert(
-                key, paragraphHeader(block.blockFormat(), empty ? block.charFormat() : last.fragment().charFormat()));
-        out += header.value();
+                key, paragraphHeader(block.blockFormat(), empty ? block.charFormat() : last.fragment().charFormat(),
+                                     block.textList()));
+        appendParagraphStart(out, header.value(), depth);
+        // Qt sets a table right below the paragraph before it, without that one's space after.
+        if (before_table && header.value().after != 0)
+            out += "\\sa0 ";
+        if (const QTextList *list = header.value().list) {
+            out += "{\\listtext ";
+            appendEscaped(out, lists_.nextMarker(*list));
+            out += "\\tab}";
+        }
 
         const QList<QTextLayout::FormatRange> overlays =
             block.layout() ? block.layout()->formats() : QList<QTextLayout::FormatRange>();
@@ -370,8 +452,13 @@ private:
                 continue;
             const int position = fragment.position();
             const QStringView text = QStringView(raw_text_).mid(position, fragment.length());
+            const Prefix &prefix = cachedPrefix(fragment.charFormatIndex(), fragment);
+            if (prefix.picture) {
+                appendPictures(out, prefix.text, fragment.charFormat().toImageFormat(), text);
+                continue;
+            }
             if (overlays.isEmpty()) {
-                appendRun(out, cachedPrefix(fragment.charFormatIndex(), fragment), text);
+                appendRun(out, prefix.text, text);
                 continue;
             }
             appendOverlaidFragment(out, fragment, text, position - block_position, overlays);
@@ -380,9 +467,32 @@ private:
             out += "\\page ";
     }
 
-    QByteArray paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks)
+    // A fragment in a picture's format: each object replacement character is the picture, any
+    // other character text.
+    void appendPictures(QByteArray &out, const QByteArray &prefix, const QTextImageFormat &format, QStringView text)
     {
-        QByteArray out = "\\pard";
+        out += '{';
+        out += prefix;
+        out += ' ';
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != QChar::ObjectReplacementCharacter)
+                continue;
+            appendEscaped(out, text.sliced(from, i - from));
+            if (i < text.size())
+                pictures_->append(out, format);
+            from = i + 1;
+        }
+        out += '}';
+    }
+
+    // The paragraph's properties and the characters of its mark, without \pard and the space
+    // before it. A list's item begins where the list's indent puts it, its marker standing before
+    // it.
+    ParagraphHeader paragraphHeader(const QTextBlockFormat &format, const QTextCharFormat &marks,
+                                    const QTextList *list = nullptr)
+    {
+        QByteArray out;
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
         const Qt::Alignment alignment = format.alignment();
@@ -392,22 +502,32 @@ private:
             out += "\\qc";
         else if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
             out += "\\qr";
-        const qreal left = format.leftMargin() + format.indent() * indent_width_;
+        const int indents = format.indent() + (list ? list->format().indent() : 0);
+        const qreal left = format.leftMargin() * points_per_pixel_ + indents * indent_width_ * screen_points_;
+        int first_line = twips(format.textIndent() * points_per_pixel_);
+        if (list) {
+            // Qt draws the marker a space's width before the text.
+            const int gap = std::max(1, twips(fontPoints(shownFont(marks)) * kSpaceWidth));
+            out += lists_.itemControls(*list, twips(left), gap);
+            first_line = -gap;
+        }
         if (left != 0)
-            appendControl(out, "\\li", twips(left * points_per_pixel_));
+            appendControl(out, "\\li", twips(left));
         if (format.rightMargin() != 0)
             appendControl(out, "\\ri", twips(format.rightMargin() * points_per_pixel_));
-        if (format.textIndent() != 0)
-            appendControl(out, "\\fi", twips(format.textIndent() * points_per_pixel_));
-        if (format.topMargin() != 0)
-            appendControl(out, "\\sb", twips(format.topMargin() * points_per_pixel_));
-        if (format.bottomMargin() != 0)
-            appendControl(out, "\\sa", twips(format.bottomMargin() * points_per_pixel_));
+        if (first_line != 0)
+            appendControl(out, "\\fi", first_line);
+        const int after = twips(format.bottomMargin() * screen_points_);
+        if (after != 0)
+            appendControl(out, "\\sa", after);
         appendLineSpacing(out, format, marks);
         out += runPrefix(marks);
         out += ' ';
-        return out;
+        return {out, list, twips(format.topMargin() * screen_points_), after};
     }
+
+    // About the width of a space, in ems, in the fonts a worksheet uses.
+    static constexpr qreal kSpaceWidth = 0.3;
 
     void appendLineSpacing(QByteArray &out, const QTextBlockFormat &format, const QTextCharFormat &marks)
     {
@@ -429,7 +549,7 @@ private:
             break;
         case QTextBlockFormat::LineDistanceHeight: {
             // RTF has no added leading: the nearest is an at-least height of the usual line plus it.
-            const qreal size = fontPoints(marks.font().resolve(default_font_));
+            const qreal size = fontPoints(shownFont(marks));
             appendControl(out, "\\sl", twips(size * 1.2 + height * points_per_pixel_));
             out += "\\slmult0";
             break;
@@ -464,7 +584,8 @@ private:
                     overlaid = true;
                 }
             }
-            const QByteArray prefix = overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment);
+            const QByteArray prefix =
+                overlaid ? runPrefix(format) : cachedPrefix(fragment.charFormatIndex(), fragment).text;
             appendRun(out, prefix, text.mid(from - offset, to - from));
         }
     }
@@ -478,11 +599,18 @@ private:
         out += '}';
     }
 
-    const QByteArray &cachedPrefix(int format_index, const QTextFragment &fragment)
+    // The prefix of a fragment's format, and whether it shows a picture.
+    struct Prefix {
+        QByteArray text;
+        bool picture = false;
+    };
+    const Prefix &cachedPrefix(int format_index, const QTextFragment &fragment)
     {
         auto found = prefixes_.find(format_index);
-        if (found == prefixes_.end())
-            found = prefixes_.insert(format_index, runPrefix(fragment.charFormat()));
+        if (found == prefixes_.end()) {
+            const QTextCharFormat format = fragment.charFormat();
+            found = prefixes_.insert(format_index, {runPrefix(format), format.isImageFormat()});
+        }
         return found.value();
     }
 
@@ -491,7 +619,7 @@ private:
     // "\plain\f1\fs24\b\cf2".
     QByteArray runPrefix(const QTextCharFormat &format)
     {
-        const QFont font = format.font().resolve(default_font_);
+        const QFont font = shownFont(format);
         const qreal size = fontPoints(font);
         QByteArray out = "\\plain";
         appendControl(out, "\\f", fontIndex(font.family().isEmpty() ? default_font_.family() : font.family()));
@@ -539,18 +667,25 @@ private:
     }
 
     const QTextDocument *document_ = nullptr;
-    QString raw_text_;  // the document's characters, read once
+    const QAbstractTextDocumentLayout *layout_ = nullptr;  // the document's, when it has one
+    QString raw_text_;                                     // the document's characters, read once
     const QFont default_font_;
     const qreal points_per_pixel_;
     const qreal indent_width_;
-    std::vector<std::tuple<QTextBlockFormat, QTextCharFormat, QByteArray>> text_paragraph_headers_;
+    // Points per pixel of the lengths Qt scales from the screen to the layout's device: indents,
+    // the spaces above and below paragraphs, pictures, tables' borders and padding.
+    const qreal screen_points_;
+    std::optional<rtf::Pictures> pictures_;  // of a document
+    rtf::Lists lists_;
+    std::vector<std::tuple<QTextBlockFormat, QTextCharFormat, ParagraphHeader>> text_paragraph_headers_;
     std::vector<std::pair<QTextCharFormat, QByteArray>> text_prefixes_;
     QStringList fonts_;
     QHash<QString, int> font_index_;
     QList<QRgb> colors_;
     QHash<QRgb, int> color_index_;
-    QHash<int, QByteArray> prefixes_;
-    QHash<qint64, QByteArray> paragraph_headers_;
+    QHash<int, Prefix> prefixes_;
+    QHash<qint64, ParagraphHeader> paragraph_headers_;
+    int previous_after_ = 0;  // the space after the paragraph before, in twips
 };
 
 }  // namespace

@@ -2,19 +2,26 @@
 // RTF from a QTextDocument (Qt reads HTML and Markdown but writes no RTF).
 //
 // What is written: a font table (the document's default font first, then every family a run uses,
-// in order of first use), a colour table (the text colours of the runs), one paragraph per block
-// with its alignment, indents, spacing before and after, line spacing and a page break before it,
-// and one group per run with font, size, bold, italic, underline, strike-out, super- and subscript,
-// text colour and letter spacing. Every run states all of them from \plain on, so that no reader
-// carries anything over from the paragraph's mark or another run; the mark takes the format of the
-// paragraph's last run (of an empty paragraph, the paragraph's own character format). Formats that
-// a block's layout adds on top of its characters (a syntax highlighter's) count like the
-// characters' own. Lengths are converted from points to twips.
+// in order of first use), a colour table (the text colours of the runs, the tables' borders and
+// backgrounds), a list table (rtf_lists.hpp), one paragraph per block with its alignment,
+// indents, spacing before and after (between two paragraphs the larger of the two, as Qt lays
+// them out), line spacing and a page break before it, and one group per run with font, size (a
+// heading's too, a step from the default font's), bold, italic, underline, strike-out, super- and
+// subscript, text colour and letter spacing. Every run states all of them from \plain on, so
+// that no reader carries anything over from the paragraph's mark or another run; the mark takes
+// the format of the paragraph's last run (of an empty paragraph, the paragraph's own character
+// format). Formats that a block's layout adds on top of its characters (a syntax highlighter's)
+// count like the characters' own. Lengths are converted from points to twips.
+//
+// A document's pictures are PNG pictures at the size it shows them (rtf_pictures.hpp), its lists'
+// items list items, its tables rows of cells (rtf_tables.hpp), tables in a cell nested tables,
+// each paragraph in a table marked as such (\intbl, and \itap for its depth).
 //
 // Text: ASCII goes as it is, "\", "{" and "}" escaped; a tab becomes \tab, a line separator
 // (U+2028) \line, a no-break space \~; every other character outside ASCII is one \uN? escape per
 // UTF-16 unit, so a character beyond the BMP is its surrogate pair (the way RTF readers expect).
-// Other control characters, the object replacement character and unpaired surrogates are dropped.
+// Other control characters, the object replacement character (but for a picture) and unpaired
+// surrogates are dropped.
 //
 // Writing goes through QSaveFile: the file is complete or not there; an existing file stays as it
 // was when the write fails.

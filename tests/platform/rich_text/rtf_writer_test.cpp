@@ -1,15 +1,23 @@
+#include "platform/rich_text/rtf_lists.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
 
 #include "unprivileged_scope.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <gtest/gtest.h>
 
 using platform::text::rtfFromDocument;
@@ -268,6 +276,156 @@ TEST(RtfWriter, FailedWriteSaysWhyAndLeavesTheOldFile)
     old.close();
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), rtfFromDocument(*document));
+}
+
+// A plain QTextDocument reads the file a picture names once it is asked for the picture.
+class WatchedDocument : public QTextDocument {
+public:
+    int asked = 0;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        ++asked;
+        return QTextDocument::loadResource(type, name);
+    }
+};
+
+QByteArray png(const QImage &image)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    image.save(&bytes, "PNG");
+    return bytes.data();
+}
+
+// The pictures of the RTF, decoded.
+QList<QImage> writtenPictures(const QByteArray &rtf)
+{
+    QList<QImage> pictures;
+    static const QRegularExpression pict(QStringLiteral("\\{\\\\pict\\\\pngblip[^\\n]*\\n([0-9a-f\\n]*)\\}"));
+    for (const QRegularExpressionMatch &match : pict.globalMatch(QString::fromLatin1(rtf)))
+        pictures << QImage::fromData(QByteArray::fromHex(match.captured(1).remove(u'\n').toLatin1()));
+    return pictures;
+}
+
+// What a picture's name shows: the pixels the document decoded, but only a sealed document is
+// asked; any other, whatever the name, shows the placeholder and is asked nothing.
+TEST(RtfWriter, PicturesAreThoseTheDocumentDecodedAndNoFileIsRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage green(30, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString file = folder.filePath(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(file));
+    QImage red(20, 12, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString inline_red = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(red).toBase64());
+
+    struct Case {
+        bool sealed;
+        QString name;
+        QImage shown;
+    };
+    const QImage placeholder = platform::SealedTextDocument::placeholder();
+    const QList<Case> cases = {
+        {true, inline_red, red},
+        {true, file, placeholder},
+        {true, QUrl::fromLocalFile(file).toString(), placeholder},
+        {false, inline_red, placeholder},
+        {false, file, placeholder},
+        {false, QUrl::fromLocalFile(file).toString(), placeholder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(60).toStdString() + (c.sealed ? " sealed" : " plain"));
+        std::unique_ptr<QTextDocument> document;
+        if (c.sealed)
+            document = std::make_unique<platform::SealedTextDocument>();
+        else
+            document = std::make_unique<WatchedDocument>();
+        QTextImageFormat picture;
+        picture.setName(c.name);
+        QTextCursor(document.get()).insertImage(picture);
+        QTextCursor(document.get()).insertImage(picture);
+        const QList<QImage> written = writtenPictures(rtfFromDocument(*document));
+        ASSERT_EQ(written.size(), 2);
+        for (const QImage &image : written)
+            EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), c.shown.convertToFormat(QImage::Format_RGB32));
+        if (!c.sealed)
+            EXPECT_EQ(static_cast<WatchedDocument *>(document.get())->asked, 0);
+    }
+}
+
+// The text of a list's markers (for readers without lists) is the one Qt shows.
+TEST(RtfWriter, ListMarkersReadAsQtShowsThem)
+{
+    for (const QTextListFormat::Style style :
+         {QTextListFormat::ListDecimal, QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+          QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman}) {
+        for (const auto &[prefix, suffix] : {std::pair<QString, QString>{QString(), QStringLiteral(".")},
+                                             std::pair<QString, QString>{QStringLiteral("("), QStringLiteral(")")}}) {
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            QTextListFormat format;
+            format.setStyle(style);
+            format.setNumberPrefix(prefix);
+            format.setNumberSuffix(suffix);
+            QTextList *list = cursor.createList(format);
+            for (int item = 1; item < 60; ++item)
+                cursor.insertBlock();
+            ASSERT_EQ(list->count(), 60);
+            for (int item = 0; item < list->count(); ++item)
+                ASSERT_EQ(platform::text::rtf::Lists::marker(style, item + 1, prefix, suffix),
+                          list->itemText(list->item(item)))
+                    << "style " << style << " item " << item + 1;
+        }
+    }
+}
+
+// A paragraph's indent and a list item's stand where Qt lays their text out, on the screen and on
+// a device of another resolution (the preview's), which Qt scales indents to.
+TEST(RtfWriter, IndentsStandWhereTheLayoutPutsTheText)
+{
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);  // 72 dpi
+    device.setDotsPerMeterY(2835);
+    for (const bool on_device : {false, true}) {
+        QTextDocument document;
+        if (on_device)
+            document.documentLayout()->setPaintDevice(&device);
+        QTextCursor cursor(&document);
+        QTextBlockFormat indented;
+        indented.setIndent(2);
+        cursor.setBlockFormat(indented);
+        cursor.insertText(QStringLiteral("indented"));
+        for (const int depth : {1, 2, 3}) {
+            QTextListFormat format;
+            format.setIndent(depth);
+            cursor.insertBlock(QTextBlockFormat());
+            cursor.createList(format);
+            cursor.insertText(QStringLiteral("item"));
+        }
+        document.setTextWidth(500);
+        document.size();  // laid out
+        const qreal dpi = on_device ? device.logicalDpiX() : QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+        const QList<QByteArray> paragraphs = rtfFromDocument(document).split('\n');
+        QTextBlock block = document.begin();
+        for (const QByteArray &paragraph : paragraphs) {
+            if (!paragraph.startsWith("\\pard"))
+                continue;
+            ASSERT_TRUE(block.isValid());
+            ASSERT_GT(block.layout()->lineCount(), 0);
+            const qreal x = block.layout()->lineAt(0).x();
+            const QRegularExpressionMatch li =
+                QRegularExpression(QStringLiteral("\\\\li(-?[0-9]+)")).match(QString::fromLatin1(paragraph));
+            ASSERT_TRUE(li.hasMatch()) << paragraph.toStdString();
+            EXPECT_NEAR(li.captured(1).toInt(), x * 72.0 / dpi * 20.0, 1.0)
+                << (on_device ? "on the device: " : "on the screen: ") << paragraph.toStdString();
+            block = block.next();
+        }
+        EXPECT_FALSE(block.isValid());
+    }
 }
 
 }  // namespace
