@@ -5,7 +5,10 @@
 //    reading the HTML leaves it on the line), as <sup> and <sub> inside the span;
 //  - a nested list, which Qt writes with a left margin of nought and its own "-qt-list-indent"
 //    (a word processor takes the margin as the list's indent and shows every level flush left),
-//    without the margin.
+//    without the margin;
+//  - every run's font size (stateFonts), and a heading's family, the text's: Qt leaves out a
+//    run's family where it is the text's, and a word processor shows a heading in a font of its
+//    own heading style then.
 // Text is escaped in Qt's HTML, so every "<" read here begins one of Qt's own tags.
 
 #include <QString>

@@ -2,8 +2,10 @@
 
 #include "platform/foundation/logging.hpp"
 #include "sealed_text_document.hpp"
+#include "stated_fonts.hpp"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,6 +32,8 @@ const QString kDrawNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:dr
 const QString kStyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
 
 constexpr const char *kContent = "content.xml";
+// The room a list item's bullet or number takes before its text.
+constexpr double kListLabelMillimetres = 5.0;
 
 // The member `name` of the archive.
 std::optional<QByteArray> member(const QByteArray &archive, const char *name)
@@ -97,40 +101,6 @@ std::optional<QByteArray> replaced(const QByteArray &archive, const char *name, 
     }
     zip_source_free(source);
     return written;
-}
-
-// Qt's writer writes of a run's font what the run's format states: the text's default font, and
-// a size given against it (a heading's, from HTML), do not reach the reader, which shows the run
-// in a font of its own. So each run states the family and size it is shown in.
-void stateFonts(QTextDocument &text)
-{
-    struct Run {
-        int position;
-        int length;
-        QTextCharFormat stated;
-    };
-    std::vector<Run> runs;
-    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            const QFont shown = format.font();
-            QTextCharFormat stated;
-            if (!format.hasProperty(QTextFormat::FontFamilies) && !format.hasProperty(QTextFormat::FontFamily))
-                stated.setFontFamilies({shown.family()});
-            const bool sized =
-                format.hasProperty(QTextFormat::FontPointSize) || format.hasProperty(QTextFormat::FontPixelSize);
-            if ((!sized || format.hasProperty(QTextFormat::FontSizeAdjustment)) && shown.pointSizeF() > 0)
-                stated.setFontPointSize(shown.pointSizeF());
-            if (!stated.properties().isEmpty())
-                runs.push_back({it.fragment().position(), it.fragment().length(), std::move(stated)});
-        }
-    }
-    QTextCursor cursor(&text);
-    for (const Run &run : runs) {
-        cursor.setPosition(run.position);
-        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(run.stated);
-    }
 }
 
 // Qt's content.xml written again with its paragraphs held as the text holds them. Qt writes every
@@ -208,11 +178,41 @@ private:
                 if (!name.isEmpty())
                     styles_.insert(name.toString());
             }
-            copyToken();
+            if (reader_.isStartElement() && reader_.namespaceUri() == kStyleNs &&
+                reader_.name() == u"list-level-properties")
+                copyListLevel();
+            else
+                copyToken();
             if (reader_.isStartElement() && atOfficeText())
                 return true;
         }
         return false;
+    }
+
+    // A list level's looks, its label given room: Qt gives the label none (no minimum width), so
+    // a reader sets the item's text right against its bullet or number. The label takes the
+    // room before the item's text, which stays where Qt puts it.
+    void copyListLevel()
+    {
+        const QXmlStreamAttributes attributes = reader_.attributes();
+        if (attributes.hasAttribute(kTextNs, QStringLiteral("min-label-width"))) {
+            copyStart();
+            return;
+        }
+        writer_.writeStartElement(reader_.namespaceUri().toString(), reader_.name().toString());
+        static const QRegularExpression millimetres(QStringLiteral("^([0-9.]+)mm$"));
+        double text = 0;
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            if (attribute.namespaceUri() == kTextNs && attribute.name() == u"space-before") {
+                const QRegularExpressionMatch before = millimetres.match(attribute.value());
+                text = before.hasMatch() ? before.captured(1).toDouble() : 0;
+            } else {
+                writer_.writeAttribute(attribute);
+            }
+        }
+        const double label = std::min(text, kListLabelMillimetres);
+        writer_.writeAttribute(kTextNs, QStringLiteral("space-before"), QStringLiteral("%1mm").arg(text - label));
+        writer_.writeAttribute(kTextNs, QStringLiteral("min-label-width"), QStringLiteral("%1mm").arg(label));
     }
 
     // The body's text ends: nothing of it may be left but what held the paragraphs.

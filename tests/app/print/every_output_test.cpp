@@ -12,6 +12,7 @@
 #include "pasted_data.hpp"
 #include "platform/app/action_dispatch.hpp"
 #include "platform/app/document_interaction.hpp"
+#include "platform/rich_text/sealed_text_document.hpp"
 #include "preview/lx_preview_textview.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "print/lx_export_responder.hpp"
@@ -137,9 +138,10 @@ Reading read_pdf(const QString &name, const QString &pdf, const QString &folder)
         static const QRegularExpression number(QStringLiteral("-(\\d+)\\.png$"));
         reading.pages[number.match(file).captured(1).toInt()] = QImage(QDir(folder).filePath(file));
     }
-    if (const QString shots = screenshotFolder(); !shots.isEmpty())
-        QFile::copy(QDir(folder).filePath(name + QStringLiteral("-page-1.png")),
-                    QDir(shots).filePath(QStringLiteral("every-output-") + name + QStringLiteral(".png")));
+    if (const QString shots = screenshotFolder(); !shots.isEmpty()) {
+        for (const auto &[page, picture] : reading.pages)
+            picture.save(QDir(shots).filePath(QStringLiteral("every-output-%1-%2.png").arg(name).arg(page)));
+    }
     return reading;
 }
 

@@ -17,6 +17,7 @@
 #include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/stat.h>
 
 using platform::SealedMimeData;
@@ -73,8 +74,12 @@ struct Content {
     QList<std::pair<QString, QString>> raised = {};
     QList<std::pair<QString, QString>> lowered = {};
     std::pair<QString, QString> taller = {};
-    // … and fonts whose names match these.
+    // … fonts whose names match these, and in the kinds that say which font a text is in (not the
+    // Markdown's) these …
     QStringList fonts = {};
+    QStringList statedFonts = {};
+    // … and words that stand apart from the mark before them (a list's bullet or number).
+    QStringList apart = {};
 };
 
 const QString kBullet = QStringLiteral("[•●◦○▪■]");
@@ -104,7 +109,9 @@ std::vector<Content> contents()
          .html = QStringLiteral("<h1>Große Überschrift</h1><p>Darunter der Text.</p>"),
          .plain = QStringLiteral("Große Überschrift\nDarunter der Text."),
          .lines = {QStringLiteral("Große Überschrift"), QStringLiteral("Darunter der Text\\.")},
-         .taller = {QStringLiteral("Große"), QStringLiteral("Darunter")}},
+         .taller = {QStringLiteral("Große"), QStringLiteral("Darunter")},
+         // The heading in the text's family, as the preview shows it, not a reader's heading font.
+         .statedFonts = {QStringLiteral("^DejaVuSans-Bold$")}},
         {.name = "looks",
          .html = QStringLiteral("<p>Ein <b>fettes</b>, <i>schräges</i> und <u>unterstrichenes</u> Wort.</p>"),
          .plain = QStringLiteral("Ein fettes, schräges und unterstrichenes Wort."),
@@ -133,7 +140,8 @@ std::vector<Content> contents()
          .lines = {kBullet + QStringLiteral(" ?eins"), kBullet + QStringLiteral(" ?zwei"),
                    kBullet + QStringLiteral(" ?drei"), QStringLiteral("1\\. ?vier"), QStringLiteral("2\\. ?fünf"),
                    kBullet + QStringLiteral(" ?sechs"), QStringLiteral("Danach")},
-         .deeper = {QStringLiteral("zwei"), QStringLiteral("drei"), QStringLiteral("vier")}},
+         .deeper = {QStringLiteral("zwei"), QStringLiteral("drei"), QStringLiteral("vier")},
+         .apart = {QStringLiteral("eins"), QStringLiteral("drei"), QStringLiteral("vier")}},
         {.name = "table-after-list",
          .html = QStringLiteral("<ol><li>erstens</li><li>zweitens</li></ol><table><tr><td>Name</td><td>Alter</td>"
                                 "</tr><tr><td>Anna</td><td>zwölf</td></tr></table><p>Ende</p>"),
@@ -177,7 +185,7 @@ std::vector<Content> contents()
     };
 }
 
-void expect_shows(const Content &content, const Reading &reading)
+void expect_shows(const Content &content, const Reading &reading, bool statesFonts)
 {
     qsizetype at = 0;
     for (const QString &line : content.lines) {
@@ -230,7 +238,12 @@ void expect_shows(const Content &content, const Reading &reading)
         if (tall && small)
             EXPECT_GT(tall->height(), small->height() * 1.2) << content.taller.first.toStdString() << " is no taller";
     }
-    for (const QString &font : content.fonts) {
+    for (const QString &text : content.apart) {
+        EXPECT_TRUE(std::any_of(reading.words.begin(), reading.words.end(),
+                                [&](const copy_readers::Word &word) { return word.text == text; }))
+            << text.toStdString() << " is not a word apart from its mark";
+    }
+    for (const QString &font : content.fonts + (statesFonts ? content.statedFonts : QStringList())) {
         EXPECT_TRUE(std::any_of(reading.fonts.begin(), reading.fonts.end(),
                                 [&](const QString &name) { return name.contains(QRegularExpression(font)); }))
             << "no font " << font.toStdString() << " among " << reading.fonts.join(u' ').toStdString();
@@ -280,7 +293,7 @@ TEST(SealedMimeData, EveryKindReadsLikeThePreview)
              {std::pair{"ODF", odf_pdfs.value(qsizetype(i))}, std::pair{"HTML", html_pdfs.value(qsizetype(2 * i))},
               std::pair{"Markdown", html_pdfs.value(qsizetype(2 * i + 1))}}) {
             SCOPED_TRACE(kind);
-            expect_shows(table[i], poppler.read(pdf));
+            expect_shows(table[i], poppler.read(pdf), kind != std::string_view("Markdown"));
         }
     }
 }
