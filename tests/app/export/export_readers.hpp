@@ -193,4 +193,76 @@ inline QJsonDocument python_json(const QString &python, const char *script, cons
         run(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments).toUtf8());
 }
 
+// What poppler reads of a PDF that LibreOffice or the program wrote: the text lines, the words
+// where they stand (pdftotext -bbox: a word ends at a blank and where the font's size changes, so a
+// raised "8" after "2" is a word of its own), the pictures drawn and the fonts.
+struct Word {
+    QString text;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    int page = 0;
+
+    double middle() const { return (top + bottom) / 2; }
+    double height() const { return bottom - top; }
+};
+
+struct PdfReading {
+    QStringList lines;  // white space simplified, empty ones left out
+    QList<Word> words;
+    int pictures = 0;
+    QStringList fonts;
+
+    // The word, also when a list's mark runs into it ("●zwei", "1.vier").
+    const Word *word(const QString &text) const
+    {
+        static const QRegularExpression mark(QStringLiteral("^(?:[•●◦○▪■]|\\d+\\.)$"));
+        for (const Word &word : words) {
+            if (word.text == text ||
+                (word.text.endsWith(text) && mark.match(word.text.chopped(text.size())).hasMatch()))
+                return &word;
+        }
+        return nullptr;
+    }
+};
+
+struct Poppler {
+    QString pdftotext;
+    QString pdfimages;
+    QString pdffonts;
+
+    PdfReading read(const QString &pdf) const
+    {
+        PdfReading reading;
+        reading.lines = pdf_lines(pdftotext, pdf);
+        static const QRegularExpression page(QStringLiteral("<page "));
+        static const QRegularExpression word(QStringLiteral("<(?:page |word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                            "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>)"));
+        int pages = 0;
+        const QString boxes = run(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        for (const QRegularExpressionMatch &match : word.globalMatch(boxes)) {
+            if (match.captured(1).isEmpty()) {
+                ++pages;
+                continue;
+            }
+            QString text = match.captured(5);
+            text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            reading.words.push_back({text, match.captured(1).toDouble(), match.captured(2).toDouble(),
+                                     match.captured(3).toDouble(), match.captured(4).toDouble(), pages});
+        }
+        // The pictures, not the masks of their transparent parts.
+        const QStringList images =
+            run(pdfimages, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (qsizetype i = 2; i < images.size(); ++i)  // after the heading and its rule
+            reading.pictures += images[i].simplified().section(QLatin1Char(' '), 2, 2) == QLatin1String("image");
+        reading.fonts = pdf_fonts(pdffonts, pdf);
+        return reading;
+    }
+};
+
 }  // namespace export_readers

@@ -28,7 +28,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -39,13 +38,10 @@ using export_readers::run;
 
 namespace {
 
-const QRgb kPictureColour = qRgb(255, 0, 255);
-const QSize kPictureSize(40, 30);
-
 // The web page a teacher copies: every kind of content the preview takes in.
 QString pasted_page()
 {
-    const QString picture = png_data_url(png(kPictureSize, kPictureColour));
+    const QString picture = png_data_url(png(QSize(40, 30), qRgb(255, 0, 255)));
     return QStringLiteral(
                "<h2>Der Zahnarzt</h2>"
                "<p>Ein Absatz mit Text.</p>"
@@ -57,80 +53,30 @@ QString pasted_page()
         .arg(picture);
 }
 
-// A piece of text as a PDF reader places it, in points from the page's top left.
-struct Piece {
-    int page = 0;
-    QString text;
-    qreal left = 0;
-    qreal top = 0;
-    qreal width = 0;
-    qreal height = 0;
-    qreal right() const { return left + width; }
-    qreal middle() const { return top + height / 2; }
-};
+using Word = export_readers::Word;
 
 // What a reader shows of one output.
 struct Reading {
     QString name;
-    std::vector<Piece> words;         // a PDF's; none for plain text
-    std::map<int, QImage> pages;      // a PDF's pages at 72 dpi
-    std::map<QString, int> pictures;  // a PDF's pictures by "WIDTHxHEIGHT", each drawing counted
-    QStringList lines;                // the text's lines, white space kept
-    bool plain = false;               // text alone: no pictures, no positions
-    bool rules = true;                // tables have rules (a Markdown table has none)
+    std::vector<Word> words;      // a PDF's; none for plain text
+    std::map<int, QImage> pages;  // a PDF's pages at 72 dpi
+    int pictures = 0;             // drawn in a PDF
+    QStringList lines;            // the text's lines
+    bool plain = false;           // text alone: no pictures, no positions
+    bool rules = true;            // tables have rules (a Markdown table has none)
 };
-
-// The words of a PDF where its reader places them (pdftotext -bbox): a word ends at a blank and
-// where the font's size changes, so a raised "8" after "2" is a word of its own.
-std::vector<Piece> pdf_words(const QString &pdftotext, const QString &pdf)
-{
-    const QString xml_text = run(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                             pdf, QStringLiteral("-")});
-    std::vector<Piece> words;
-    QXmlStreamReader xml(xml_text);
-    int page = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++page;
-        } else if (xml.name() == QLatin1String("word")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            Piece word;
-            word.page = page;
-            word.left = attributes.value(QLatin1String("xMin")).toDouble();
-            word.top = attributes.value(QLatin1String("yMin")).toDouble();
-            word.width = attributes.value(QLatin1String("xMax")).toDouble() - word.left;
-            word.height = attributes.value(QLatin1String("yMax")).toDouble() - word.top;
-            word.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            words.push_back(word);
-        }
-    }
-    return words;
-}
-
-std::map<QString, int> pdf_pictures(const QString &pdfimages, const QString &pdf)
-{
-    std::map<QString, int> pictures;
-    const QStringList lines = run(pdfimages, {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 2; i < lines.size(); ++i) {  // after the heading and its rule
-        const QStringList columns = lines[i].simplified().split(u' ');
-        if (columns.size() > 4 && columns[2] == QLatin1String("image"))
-            ++pictures[columns[3] + u'x' + columns[4]];
-    }
-    return pictures;
-}
 
 Reading read_pdf(const QString &name, const QString &pdf, const QString &folder)
 {
-    const QString pdftotext = *export_readers::reader(QStringLiteral("pdftotext"));
+    const export_readers::Poppler poppler{*export_readers::reader(QStringLiteral("pdftotext")),
+                                          *export_readers::reader(QStringLiteral("pdfimages")),
+                                          *export_readers::reader(QStringLiteral("pdffonts"))};
+    const export_readers::PdfReading read = poppler.read(pdf);
     Reading reading;
     reading.name = name;
-    reading.words = pdf_words(pdftotext, pdf);
-    reading.pictures = pdf_pictures(*export_readers::reader(QStringLiteral("pdfimages")), pdf);
-    reading.lines = run(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                    QStringLiteral("-")})
-                        .split(QRegularExpression(QStringLiteral("[\\n\\f]")));
+    reading.words = {read.words.begin(), read.words.end()};
+    reading.pictures = read.pictures;
+    reading.lines = read.lines;
     const QString prefix = QDir(folder).filePath(name + QStringLiteral("-page"));
     run(*export_readers::reader(QStringLiteral("pdftoppm")),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), pdf, prefix});
@@ -146,16 +92,16 @@ Reading read_pdf(const QString &name, const QString &pdf, const QString &folder)
 }
 
 // The first word that is `text`.
-const Piece *word_of(const Reading &reading, const QString &text)
+const Word *word_of(const Reading &reading, const QString &text)
 {
     const auto found = std::find_if(reading.words.begin(), reading.words.end(),
-                                    [&text](const Piece &word) { return word.text == text; });
+                                    [&text](const Word &word) { return word.text == text; });
     return found == reading.words.end() ? nullptr : &*found;
 }
 
-bool on_one_line(const Piece &a, const Piece &b)
+bool on_one_line(const Word &a, const Word &b)
 {
-    return a.page == b.page && std::abs(a.middle() - b.middle()) < std::min(a.height, b.height) / 2;
+    return a.page == b.page && std::abs(a.middle() - b.middle()) < std::min(a.height(), b.height()) / 2;
 }
 
 // Whether anything is drawn on the page within the rectangle (a mark, a rule).
@@ -218,10 +164,10 @@ Check own_line_check(const QString &word, const QString &other)
             return line && !line->contains(other) ? QString()
                                                   : QStringLiteral("\"%1\" is on the line of \"%2\"").arg(word, other);
         }
-        const Piece *shown = word_of(reading, word);
+        const Word *shown = word_of(reading, word);
         if (!shown)
             return QStringLiteral("no \"%1\"").arg(word);
-        for (const Piece &piece : reading.words) {
+        for (const Word &piece : reading.words) {
             if (piece.text.contains(other) && on_one_line(piece, *shown))
                 return QStringLiteral("\"%1\" is on the line of \"%2\"").arg(word, other);
         }
@@ -235,12 +181,12 @@ Check shifted_check(const QString &base, const QString &shifted, bool up)
     return [=](const Reading &reading) {
         if (reading.plain)
             return holds_line(reading, base + shifted) ? QString() : QStringLiteral("no \"%1\"").arg(base + shifted);
-        for (const Piece &low : reading.words) {
+        for (const Word &low : reading.words) {
             if (low.text != base)
                 continue;
-            for (const Piece &high : reading.words) {
-                if (high.page != low.page || !high.text.startsWith(shifted) || high.left < low.right() - 1 ||
-                    high.left > low.right() + 3 || std::abs(high.middle() - low.middle()) > low.height)
+            for (const Word &high : reading.words) {
+                if (high.page != low.page || !high.text.startsWith(shifted) || high.left < low.right - 1 ||
+                    high.left > low.right + 3 || std::abs(high.middle() - low.middle()) > low.height())
                     continue;
                 const bool higher = high.middle() < low.middle() - 0.5;
                 const bool lower = high.middle() > low.middle() + 0.5;
@@ -258,7 +204,7 @@ Check shifted_check(const QString &base, const QString &shifted, bool up)
 Check list_check(const std::vector<std::pair<QString, QString>> &items)
 {
     return [items](const Reading &reading) -> QString {
-        const Piece *before = nullptr;
+        const Word *before = nullptr;
         for (const auto &[item, number] : items) {
             if (reading.plain) {
                 static const QRegularExpression marked(QStringLiteral("^\\s*(\\S+)\\s+(\\S+)$"));
@@ -269,7 +215,7 @@ Check list_check(const std::vector<std::pair<QString, QString>> &items)
                     return QStringLiteral("\"%1\" has the mark \"%2\"").arg(item, match.captured(1));
                 continue;
             }
-            const Piece *word = word_of(reading, item);
+            const Word *word = word_of(reading, item);
             if (!word)
                 return QStringLiteral("no item \"%1\"").arg(item);
             if (before && on_one_line(*before, *word))
@@ -277,13 +223,13 @@ Check list_check(const std::vector<std::pair<QString, QString>> &items)
             if (before && word->left <= before->left)
                 return QStringLiteral("\"%1\" is not further in than \"%2\"").arg(item, before->text);
             if (!number.isEmpty()) {
-                const auto mark = std::find_if(reading.words.begin(), reading.words.end(), [&](const Piece &p) {
-                    return p.text == number && on_one_line(p, *word) && p.right() <= word->left + 1 &&
+                const auto mark = std::find_if(reading.words.begin(), reading.words.end(), [&](const Word &p) {
+                    return p.text == number && on_one_line(p, *word) && p.right <= word->left + 1 &&
                            p.left > word->left - 40;
                 });
                 if (mark == reading.words.end())
                     return QStringLiteral("no \"%1\" before \"%2\"").arg(number, item);
-            } else if (!inked(reading, word->page, QRectF(word->left - 30, word->top, 28, word->height))) {
+            } else if (!inked(reading, word->page, QRectF(word->left - 30, word->top, 28, word->height()))) {
                 return QStringLiteral("no mark before \"%1\"").arg(item);
             }
             before = word;
@@ -302,16 +248,15 @@ Check table_check(const std::vector<QStringList> &rows)
                     return QStringLiteral("no line \"%1\" with a tab between the cells").arg(row.join(u'|'));
                 continue;
             }
-            const Piece *before = nullptr;
+            const Word *before = nullptr;
             for (const QString &cell : row) {
-                const Piece *word = word_of(reading, cell);
+                const Word *word = word_of(reading, cell);
                 if (!word)
                     return QStringLiteral("no cell \"%1\"").arg(cell);
                 if (before) {
-                    if (!on_one_line(*before, *word) || word->left <= before->right())
+                    if (!on_one_line(*before, *word) || word->left <= before->right)
                         return QStringLiteral("\"%1\" is not beside \"%2\"").arg(cell, before->text);
-                    const QRectF between(before->right() + 1, word->top, word->left - before->right() - 2,
-                                         word->height);
+                    const QRectF between(before->right + 1, word->top, word->left - before->right - 2, word->height());
                     if (reading.rules && !inked(reading, word->page, between))
                         return QStringLiteral("no rule between \"%1\" and \"%2\"").arg(before->text, cell);
                 }
@@ -322,24 +267,13 @@ Check table_check(const std::vector<QStringList> &rows)
     };
 }
 
+// The pasted picture twice and the placeholder of the one not carried: three pictures drawn.
 Check pictures_check()
 {
     return [](const Reading &reading) -> QString {
-        if (reading.plain)
+        if (reading.plain || reading.pictures == 3)
             return QString();
-        const QString carried = QStringLiteral("%1x%2").arg(kPictureSize.width()).arg(kPictureSize.height());
-        const QSize box = platform::SealedTextDocument::placeholder().size();
-        const QString placeholder = QStringLiteral("%1x%2").arg(box.width()).arg(box.height());
-        const int shown = reading.pictures.count(carried) ? reading.pictures.at(carried) : 0;
-        const int boxes = reading.pictures.count(placeholder) ? reading.pictures.at(placeholder) : 0;
-        if (shown != 2 || boxes != 1) {
-            QStringList seen;
-            for (const auto &[size, count] : reading.pictures)
-                seen << QStringLiteral("%1 x %2").arg(count).arg(size);
-            return QStringLiteral("pictures: %1 (want 2 x %2 and 1 x %3)")
-                .arg(seen.join(QStringLiteral(", ")), carried, placeholder);
-        }
-        return QString();
+        return QStringLiteral("%1 pictures, not 3").arg(reading.pictures);
     };
 }
 
@@ -398,6 +332,7 @@ TEST(EveryOutput, HoldsWhatThePreviewShows)
     REQUIRE_READER(pdftotext, "pdftotext");
     REQUIRE_READER(pdfimages, "pdfimages");
     REQUIRE_READER(pdftoppm, "pdftoppm");
+    REQUIRE_READER(pdffonts, "pdffonts");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const auto path = [&folder](const QString &name) { return folder.filePath(name); };

@@ -6,7 +6,7 @@
 // and lowered text (a flat ODT). Pictures of LibreOffice's pages, and of the documents beside
 // them, are written when KESTRO_SHOTS_DIR names a folder.
 
-#include "copy_readers.hpp"
+#include "../../app/export/export_readers.hpp"
 #include "platform/rich_text/rtf_writer.hpp"
 #include "platform/rich_text/sealed_text_document.hpp"
 #include "screenshot_folder.hpp"
@@ -474,7 +474,7 @@ TEST(RtfReadBack, LibreOfficeShowsWhatTheDocumentShows)
                     << '"';
         }
 
-        const copy_readers::Poppler poppler{*pdftotext, *pdfimages, *pdffonts};
+        const export_readers::Poppler poppler{*pdftotext, *pdfimages, *pdffonts};
         EXPECT_EQ(poppler.read(pdfs[i]).pictures, wanted.pictures.size());
 
         QFile odt(odts[i]);

@@ -5,7 +5,7 @@
 
 #include "platform/rich_text/sealed_mime_data.hpp"
 
-#include "copy_readers.hpp"
+#include "../../app/export/export_readers.hpp"
 #include "pasted_data.hpp"
 #include "pipe_guard.hpp"
 #include "platform/rich_text/pasted_html.hpp"
@@ -53,7 +53,7 @@ TEST(SealedMimeData, EveryKindIsWrittenFromTheTextsOwnPictures)
 
 namespace {
 
-using copy_readers::Reading;
+using Reading = export_readers::PdfReading;
 
 // Content as the preview holds it: pasted HTML, imported as the preview imports it, or typed.
 struct Content {
@@ -197,7 +197,7 @@ void expect_shows(const Content &content, const Reading &reading, bool statesFon
     }
     EXPECT_EQ(reading.pictures, content.pictures);
     const auto word = [&](const QString &text) {
-        const copy_readers::Word *found = reading.word(text);
+        const export_readers::Word *found = reading.word(text);
         EXPECT_TRUE(found) << "no word " << text.toStdString() << " in\n" << reading.lines.join(u'\n').toStdString();
         return found;
     };
@@ -205,8 +205,8 @@ void expect_shows(const Content &content, const Reading &reading, bool statesFon
         for (const QString &cell : row)
             word(cell);
         for (qsizetype i = 1; i < row.size(); ++i) {
-            const copy_readers::Word *left = word(row[i - 1]);
-            const copy_readers::Word *right = word(row[i]);
+            const export_readers::Word *left = word(row[i - 1]);
+            const export_readers::Word *right = word(row[i]);
             if (!left || !right)
                 continue;
             EXPECT_TRUE(left->top < right->bottom && right->top < left->bottom)
@@ -215,32 +215,32 @@ void expect_shows(const Content &content, const Reading &reading, bool statesFon
         }
     }
     for (qsizetype i = 1; i < content.deeper.size(); ++i) {
-        const copy_readers::Word *outer = word(content.deeper[i - 1]);
-        const copy_readers::Word *inner = word(content.deeper[i]);
+        const export_readers::Word *outer = word(content.deeper[i - 1]);
+        const export_readers::Word *inner = word(content.deeper[i]);
         if (outer && inner)
             EXPECT_LT(outer->left + 5, inner->left) << content.deeper[i].toStdString() << " is not further in";
     }
     for (const auto &[text, base] : content.raised) {
-        const copy_readers::Word *moved = word(text);
-        const copy_readers::Word *still = word(base);
+        const export_readers::Word *moved = word(text);
+        const export_readers::Word *still = word(base);
         if (moved && still)
             EXPECT_LT(moved->middle(), still->middle() - 1) << text.toStdString() << " is not raised";
     }
     for (const auto &[text, base] : content.lowered) {
-        const copy_readers::Word *moved = word(text);
-        const copy_readers::Word *still = word(base);
+        const export_readers::Word *moved = word(text);
+        const export_readers::Word *still = word(base);
         if (moved && still)
             EXPECT_GT(moved->middle(), still->middle() + 1) << text.toStdString() << " is not lowered";
     }
     if (!content.taller.first.isEmpty()) {
-        const copy_readers::Word *tall = word(content.taller.first);
-        const copy_readers::Word *small = word(content.taller.second);
+        const export_readers::Word *tall = word(content.taller.first);
+        const export_readers::Word *small = word(content.taller.second);
         if (tall && small)
             EXPECT_GT(tall->height(), small->height() * 1.2) << content.taller.first.toStdString() << " is no taller";
     }
     for (const QString &text : content.apart) {
         EXPECT_TRUE(std::any_of(reading.words.begin(), reading.words.end(),
-                                [&](const copy_readers::Word &word) { return word.text == text; }))
+                                [&](const export_readers::Word &word) { return word.text == text; }))
             << text.toStdString() << " is not a word apart from its mark";
     }
     for (const QString &font : content.fonts + (statesFonts ? content.statedFonts : QStringList())) {
@@ -284,9 +284,13 @@ TEST(SealedMimeData, EveryKindReadsLikeThePreview)
                          *cmark, {QStringLiteral("-e"), QStringLiteral("table"), QStringLiteral("--unsafe"), markdown})
                          .toUtf8());
     }
-    const QStringList odf_pdfs = copy_readers::to_pdf(*soffice, odf, folder.filePath(QStringLiteral("odf")), false);
-    const QStringList html_pdfs = copy_readers::to_pdf(*soffice, html, folder.filePath(QStringLiteral("html")), true);
-    const copy_readers::Poppler poppler{*pdftotext, *pdfimages, *pdffonts};
+    // HTML read as a word processor reads a text, not as a web page.
+    const export_readers::LibreOffice office(*soffice);
+    const QStringList odf_pdfs = office.convert(odf, QStringLiteral("pdf"), folder.filePath(QStringLiteral("odf")));
+    const QStringList html_pdfs =
+        office.convert(html, QStringLiteral("pdf:writer_pdf_Export"), folder.filePath(QStringLiteral("html")),
+                       QStringLiteral("HTML (StarWriter)"));
+    const export_readers::Poppler poppler{*pdftotext, *pdfimages, *pdffonts};
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(table[i].name);
         for (const auto &[kind, pdf] :
