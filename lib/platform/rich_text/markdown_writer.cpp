@@ -1,5 +1,6 @@
 #include "markdown_writer.hpp"
 
+#include "frame_walk.hpp"
 #include "plain_text_writer.hpp"
 #include "sealed_text_document.hpp"
 
@@ -348,16 +349,9 @@ QString MarkdownWriter::write(const QTextDocument &document)
 
 void MarkdownWriter::writeChildren(QTextFrame::iterator child)
 {
-    for (; !child.atEnd(); ++child) {
-        if (const QTextFrame *frame = child.currentFrame()) {
-            if (const auto *table = qobject_cast<const QTextTable *>(frame))
-                writeTable(*table);
-            else
-                writeChildren(frame->begin());
-        } else {
-            writeBlock(child.currentBlock());
-        }
-    }
+    walkFrame(
+        child, [this](const QTextTable &table) { return writeTable(table), true; },
+        [this](const QTextBlock &block) { return writeBlock(block), true; });
 }
 
 void MarkdownWriter::beginBlock(bool inList)

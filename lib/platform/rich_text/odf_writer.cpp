@@ -1,5 +1,6 @@
 #include "odf_writer.hpp"
 
+#include "frame_walk.hpp"
 #include "platform/foundation/logging.hpp"
 #include "sealed_text_document.hpp"
 #include "stated_fonts.hpp"
@@ -244,17 +245,17 @@ private:
 
     void writeChildren(QTextFrame::iterator child)
     {
-        for (; ok_ && !child.atEnd(); ++child) {
-            if (const QTextFrame *frame = child.currentFrame()) {
+        walkFrame(
+            child,
+            [this](const QTextTable &table) {
                 closeLists();
-                if (const auto *table = qobject_cast<const QTextTable *>(frame))
-                    writeTable(*table);
-                else
-                    writeChildren(frame->begin());
-            } else {
-                writeBlock(child.currentBlock());
-            }
-        }
+                writeTable(table);
+                return ok_;
+            },
+            [this](const QTextBlock &block) {
+                writeBlock(block);
+                return ok_;
+            });
     }
 
     void writeBlock(const QTextBlock &block)

@@ -1,5 +1,7 @@
 #include "plain_text_writer.hpp"
 
+#include "frame_walk.hpp"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -98,16 +100,9 @@ QString PlainTextWriter::itemMark(const QTextListFormat &format, int number)
 
 void PlainTextWriter::writeChildren(QTextFrame::iterator child)
 {
-    for (; !child.atEnd(); ++child) {
-        if (const QTextFrame *frame = child.currentFrame()) {
-            if (const auto *table = qobject_cast<const QTextTable *>(frame))
-                writeTable(*table);
-            else
-                writeChildren(frame->begin());
-        } else {
-            writeBlock(child.currentBlock());
-        }
-    }
+    walkFrame(
+        child, [this](const QTextTable &table) { return writeTable(table), true; },
+        [this](const QTextBlock &block) { return writeBlock(block), true; });
 }
 
 void PlainTextWriter::writeBlock(const QTextBlock &block)
