@@ -133,16 +133,22 @@ private:
     bool isParagraph() const { return isText(u"p") || isText(u"h"); }
     bool atOfficeText() const { return reader_.namespaceUri() == kOfficeNs && reader_.name() == u"text"; }
 
+    // The next token, or the one held back; false at the end or on an error.
+    bool next()
+    {
+        if (held_)
+            held_ = false;
+        else
+            reader_.readNext();
+        return !reader_.atEnd() && !reader_.hasError();
+    }
+
     // Reads on to the next start of an element `wanted` approves of, within the body's text.
     template <typename Wanted>
     bool advance(Wanted wanted)
     {
         for (;;) {
-            if (held_)
-                held_ = false;
-            else
-                reader_.readNext();
-            if (reader_.atEnd() || reader_.hasError())
+            if (!next())
                 return false;
             if (reader_.isEndElement() && atOfficeText())
                 return false;
@@ -220,11 +226,7 @@ private:
     bool copyTail()
     {
         for (;;) {
-            if (held_)
-                held_ = false;
-            else
-                reader_.readNext();
-            if (reader_.atEnd() || reader_.hasError())
+            if (!next())
                 return false;
             if (reader_.isStartElement() && (isParagraph() || isTable(u"table")))
                 return false;

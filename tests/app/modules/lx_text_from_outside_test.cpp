@@ -4,6 +4,7 @@
 
 #include "../source_text/editor_fixture.hpp"
 #include "grabbed_picture.hpp"
+#include "input_method.hpp"
 #include "notice_panels.hpp"
 #include "pasted_data.hpp"
 #include "platform/text/grapheme_bound.hpp"
@@ -93,13 +94,6 @@ void type_key(QTextEdit *view, const QString &text)
 {
     QTest::sendKeyEvent(QTest::Press, view, Qt::Key_unknown, text, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, view, Qt::Key_unknown, text, Qt::NoModifier);
-}
-
-void commit(QTextEdit *view, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QCoreApplication::sendEvent(view, &event);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "input_method.hpp"
 #include "source_text/lx_source_text_view.hpp"
 
 #include "../window/window_test_support.hpp"
@@ -540,13 +541,6 @@ void paste_matching_style(LXSourceTextView *view, const QString &text)
     platform::sendActionAlongChain(QStringLiteral("pasteAsPlainText:"), nullptr, view);
 }
 
-void commit(LXSourceTextView *view, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QCoreApplication::sendEvent(view, &event);
-}
-
 }  // namespace
 
 TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
@@ -556,7 +550,8 @@ TEST(SourceTextView, NoInsertionMakesTheTextLongerThanADocumentHolds)
         {"a letter typed", 0, [](auto *view) { QTest::keyClick(view, Qt::Key_A); }, false},
         {"a letter typed over one", 1, [](auto *view) { QTest::keyClick(view, Qt::Key_A); }, true},
         {"a line break typed", 0, [](auto *view) { QTest::keyClick(view, Qt::Key_Return); }, false},
-        {"a letter from the input method", 0, [](auto *view) { commit(view, QStringLiteral("ü")); }, false},
+        {"a letter from the input method", 0, [](auto *view) { commit_input_method_text(view, QStringLiteral("ü")); },
+         false},
         {"two letters pasted over two", 2, [](auto *view) { paste(view, QStringLiteral("ab")); }, true},
         {"three letters pasted over two", 2, [](auto *view) { paste(view, QStringLiteral("abc")); }, false},
         {"three letters pasted matching the style over two", 2,
