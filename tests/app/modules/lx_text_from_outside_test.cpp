@@ -156,7 +156,9 @@ TEST(TextFromOutside, TypingAMarkOntoAFullClusterPutsNothingIn)
         const char *name;
         void (*type)(QTextEdit *, const QString &);
     };
-    const Way ways[] = {{"a key", type_key}, {"an input method", commit}};
+    const Way ways[] = {{"a key", type_key}, {"an input method", [](QTextEdit *view, const QString &text) {
+                                                  commit_input_method_text(view, text);
+                                              }}};
     struct Case {
         const char *name;
         QString letter;
