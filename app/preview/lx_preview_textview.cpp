@@ -343,6 +343,39 @@ void LXPreviewTextview::restyle_typed_paragraphs(int from_block, int to_block)
     cursor.endEditBlock();
 }
 
+template <typename Insert>
+void LXPreviewTextview::type_in(Insert insert)
+{
+    const int first = textCursor().selectionStart();
+    const QTextBlock start = document()->findBlock(first);
+    const int start_number = start.blockNumber();
+    if (start.blockFormat().headingLevel() == 0) {
+        apply_typing_attributes();
+        insert();
+        restyle_typed_paragraphs(start_number, textCursor().blockNumber());
+        return;
+    }
+    // Typed into a heading (a pasted one), text takes the heading's looks, as it does wherever
+    // else one types on in a text, and the heading stays one; the paragraphs a line break makes
+    // are the sheet's: before the heading when the break was typed at its start (where Qt leaves
+    // the empty paragraph the heading and makes the heading's text a paragraph of no level).
+    const QTextBlockFormat heading = start.blockFormat();
+    const bool at_start = first == start.position() && !textCursor().hasSelection();
+    insert();
+    const int last = textCursor().blockNumber();
+    if (last == start_number)
+        return;
+    if (!at_start) {
+        restyle_typed_paragraphs(start_number + 1, last);
+        return;
+    }
+    QTextCursor moved(document()->findBlockByNumber(last));
+    moved.joinPreviousEditBlock();
+    moved.setBlockFormat(heading);
+    moved.endEditBlock();
+    restyle_typed_paragraphs(start_number, last - 1);
+}
+
 template <typename Edit>
 void LXPreviewTextview::as_typing(Edit edit)
 {
@@ -392,10 +425,7 @@ void LXPreviewTextview::keyPressEvent(QKeyEvent *event)
             QTextEdit::keyPressEvent(key);
             return;
         }
-        const int first = textCursor().selectionStart();
-        apply_typing_attributes();
-        QTextEdit::keyPressEvent(key);
-        restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
+        type_in([&] { QTextEdit::keyPressEvent(key); });
     });
     event->setAccepted(key->isAccepted());
 }
@@ -408,12 +438,7 @@ void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
     }
     const std::unique_ptr<QInputMethodEvent> bounded = LXTextFromOutside::bounded(*event, textCursor());
     QInputMethodEvent *input = bounded ? bounded.get() : event;
-    as_typing([&] {
-        const int first = textCursor().selectionStart();
-        apply_typing_attributes();
-        QTextEdit::inputMethodEvent(input);
-        restyle_typed_paragraphs(document()->findBlock(first).blockNumber(), textCursor().blockNumber());
-    });
+    as_typing([&] { type_in([&] { QTextEdit::inputMethodEvent(input); }); });
     event->setAccepted(input->isAccepted());
 }
 

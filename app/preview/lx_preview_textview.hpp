@@ -14,7 +14,8 @@
 // leaves a parent.
 //
 // Typing. Whatever the text around the caret looks like, typed text gets the text font and the
-// source editor's paragraph style. Tab and Shift+Tab move the keyboard focus, they type nothing.
+// source editor's paragraph style; only in a heading (pasted into the sheet) it takes the heading's
+// looks, and the heading stays one. Tab and Shift+Tab move the keyboard focus, they type nothing.
 //
 // Undo and Redo. The preview keeps a history of its own of what was changed in it since its text
 // was last written whole (typing, pastes, the Format menu's commands), and answers "undo:" and
@@ -189,6 +190,10 @@ private:
     // Whether every run of the target satisfies `test`.
     bool all_runs(const std::function<bool(const QTextCharFormat &run)> &test) const;
 
+    // Runs `insert` (a key, an input method's text) in the typing's looks: the text font, and for
+    // the paragraphs it touches the source editor's paragraph style; in a heading, in the heading's.
+    template <typename Insert>
+    void type_in(Insert insert);
     // Runs `edit` (a key, an input method's text) as typing: what it changes joins the burst of
     // typing it goes on with, as one step of the history.
     template <typename Edit>

@@ -399,9 +399,11 @@ TEST(PreviewPaste, PastedParagraphsStayApartFromTheLineTheyArePastedAt)
     EXPECT_EQ(block_texts(end.view()->document()).last(), QStringLiteral("Die Praxis ist zu.und fett"));
 }
 
-// Text typed just before a pasted heading, a large one or a small one, at the sheet's start or
-// its end, gets the typing's looks, the text font, whatever the heading's (it took a tiny font).
-TEST(PreviewPaste, TextTypedBeforeAPastedHeadingGetsTheTextFont)
+// Text typed into a pasted heading, a large one or a small one, at the sheet's start or its end,
+// takes the heading's looks and the heading stays one (typed in the text font, it stood tiny in
+// front of the heading's large letters); a line break typed at its start makes a paragraph of the
+// sheet before it, and the heading stays.
+TEST(PreviewPaste, TextTypedIntoAPastedHeadingTakesItsLooks)
 {
     for (const int place : {0, -1}) {
         SCOPED_TRACE(place);
@@ -409,21 +411,33 @@ TEST(PreviewPaste, TextTypedBeforeAPastedHeadingGetsTheTextFont)
         LXPreviewTextview *view = sheet.view();
         view->show();
         paste(view, with_html(QStringLiteral("<h1>Titel</h1><h6>Klein</h6><p>Text</p>")));
-        const QFont text_font = view->typing_char_format().font();
         for (const QString &heading : {QStringLiteral("Titel"), QStringLiteral("Klein")}) {
             SCOPED_TRACE(heading.toStdString());
             QTextCursor caret = view->document()->find(heading);
-            caret.setPosition(caret.selectionStart());
+            const QTextBlock block = caret.block();
+            const int level = block.blockFormat().headingLevel();
+            ASSERT_GT(level, 0);
+            caret.setPosition(caret.selectionStart() + 1);
+            const QFont looks = caret.charFormat().font();
+            caret.setPosition(block.position());
             view->setTextCursor(caret);
             QTest::keyClicks(view, QStringLiteral("Neu "));
             QTextCursor typed = view->document()->find(QStringLiteral("Neu ") + heading);
             ASSERT_FALSE(typed.isNull());
+            EXPECT_EQ(typed.block().blockFormat().headingLevel(), level);
             typed.setPosition(typed.selectionStart() + 1);
             const QFont font = typed.charFormat().font();
-            EXPECT_EQ(font.family(), text_font.family());
-            EXPECT_EQ(font.pointSizeF(), text_font.pointSizeF());
-            EXPECT_EQ(font.weight(), text_font.weight());
+            EXPECT_EQ(font.pointSizeF(), looks.pointSizeF());
+            EXPECT_EQ(font.weight(), looks.weight());
+            EXPECT_EQ(font.family(), looks.family());
+
+            view->setTextCursor(QTextCursor(typed.block()));
+            QTest::keyClick(view, Qt::Key_Return);
+            const QTextBlock moved = view->document()->find(QStringLiteral("Neu ") + heading).block();
+            EXPECT_EQ(moved.blockFormat().headingLevel(), level) << "the heading stays one";
+            EXPECT_EQ(moved.previous().text(), QString());
+            EXPECT_EQ(moved.previous().blockFormat().headingLevel(), 0) << "the paragraph before is the sheet's";
         }
-        picture::grab(view, QStringLiteral("preview-typed-before-headings-%1").arg(place < 0 ? "end" : "start"));
+        picture::grab(view, QStringLiteral("preview-typed-into-headings-%1").arg(place < 0 ? "end" : "start"));
     }
 }
