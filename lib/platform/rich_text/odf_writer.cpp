@@ -17,6 +17,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,7 +70,15 @@ std::optional<QByteArray> replaced(const QByteArray &archive, const char *name, 
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    // An archive that is written to takes its buffer over and frees it (with free()), however it
+    // was made: it gets one of its own.
+    void *owned = std::malloc(std::size_t(std::max<qsizetype>(archive.size(), 1)));
+    if (!owned)
+        return std::nullopt;
+    std::memcpy(owned, archive.constData(), std::size_t(archive.size()));
+    zip_source_t *source = zip_source_buffer_create(owned, zip_uint64_t(archive.size()), 1, &error);
+    if (!source)
+        std::free(owned);
     zip_t *zip = source ? zip_open_from_source(source, 0, &error) : nullptr;
     zip_error_fini(&error);
     if (!zip) {
