@@ -73,7 +73,7 @@ const Pictures::Picture &Pictures::picture(const QString &name)
     image.save(&png, "PNG");
     Picture picture{image.size(), image.deviceIndependentSize(), {}};
     appendHex(picture.hex, png.data());
-    return pictures_.insert(name, std::move(picture)).value();
+    return pictures_.insert(name, picture).value();
 }
 
 void Pictures::append(QByteArray &out, const QTextImageFormat &format)

@@ -507,7 +507,7 @@ TEST(PastedHtml, NestingsOfEveryKindAreWrittenInOrderAndCounted)
         for (qsizetype step = 3 + draw(12); step > 0; --step) {
             const qsizetype kind = draw(10);
             if (kind < 5) {
-                const QString element = opens[draw(opens.size())];
+                const QString &element = opens[draw(opens.size())];
                 html += element;
                 open << element.mid(1, element.size() - 2);
             } else if (kind < 8) {
