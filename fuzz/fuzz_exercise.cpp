@@ -5,7 +5,7 @@
 // source and the mode; the rest is the source text as UTF-8 (invalid sequences become U+FFFD).
 //
 // Faults: a crash, a sanitizer report, a markup operation whose shortcut gives something else than
-// its ICU pattern, or an exercise whose size grows beyond a fixed multiple of its input.
+// its ICU pattern, or an exercise whose size grows beyond its allowance and a fixed multiple of its input.
 
 #include "fuzz_support.hpp"
 
@@ -117,9 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     qsizetype total = 0;
     for (const LXTextProcessor::Section &section : exercise)
         total += section.text.size();
-    // Whatever the settings say, the exercise stays within a fixed multiple of what it is made from
-    // (each input byte gives at most one UTF-16 unit), and a little for the section headings.
-    if (total > LXOutputBudget::INPUT_MULTIPLE * qint64(size) + LXOutputBudget::CONSTANT + 4096)
+    // Whatever the settings say, the exercise stays within the allowance for what the settings can
+    // multiply (each input byte gives at most one UTF-16 unit of it), plus what no setting
+    // multiplies: the text's copies in the exercise and the key and a few characters per gap, line
+    // or paragraph, a small fixed multiple of the text, and a little for the section headings.
+    // Once the allowance is spent, those copies alone pass an allowance with no room left for them.
+    constexpr qint64 UNBUDGETED_MULTIPLE = 16;
+    if (total > (LXOutputBudget::INPUT_MULTIPLE + UNBUDGETED_MULTIPLE) * qint64(size) + LXOutputBudget::CONSTANT + 4096)
         fuzz::fault("the exercise grew beyond its bound", QString::number(total));
     return 0;
 }
