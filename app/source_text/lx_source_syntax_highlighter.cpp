@@ -5,7 +5,6 @@
 #include "source_text/lx_highlighter.hpp"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -108,7 +107,7 @@ LXTextAttributeTable::EditResult LXSourceSyntaxHighlighter::apply_edit(int posit
     // break typed or pasted makes new blocks, whose layouts hold no formats yet.
     rehighlight_blocks({position, qsizetype(added) + 1}, false);
     if (stale_from_ < stale_to_)
-        background_.start(IDLE_MS, this);  // the text has not rested yet
+        background_.textChanged();
     settle_later();
     return result;
 }
@@ -139,17 +138,14 @@ void LXSourceSyntaxHighlighter::restyle_the_rest()
 
 void LXSourceSyntaxHighlighter::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != background_.timerId()) {
+    if (!background_.owns(event)) {
         QSyntaxHighlighter::timerEvent(event);
         return;
     }
-    QElapsedTimer step;
-    step.start();
-    restyle_stale_blocks([&step] { return !step.hasExpired(STEP_MS); });
-    if (stale_from_ < stale_to_)
-        background_.start(STEP_INTERVAL_MS, this);
-    else
-        background_.stop();
+    background_.step([this](const auto &in_time) {
+        restyle_stale_blocks(in_time);
+        return stale_from_ < stale_to_;
+    });
 }
 
 // A block restyled above the view may change its height and so move what the view shows: the view
@@ -327,8 +323,8 @@ void LXSourceSyntaxHighlighter::rehighlight_blocks(Range range, bool with_margin
     // steps off (apply_edit); a restyle for the view does not, and each step brings one about (the
     // blocks it styles change the scroll range, and the view is held at its place by scrolling),
     // so a wait begun anew here had every step wait as long as for the text to rest.
-    if (stale_from_ < stale_to_ && !background_.isActive())
-        background_.start(IDLE_MS, this);
+    if (stale_from_ < stale_to_)
+        background_.workLeft();
 }
 
 qsizetype LXSourceSyntaxHighlighter::style_blocks(qsizetype from, qsizetype to, int most)

@@ -18,7 +18,8 @@
 
 #include "source_text/lx_text_attribute_table.hpp"
 
-#include <QBasicTimer>
+#include "platform/foundation/work_in_steps.hpp"
+
 #include <QPointer>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
@@ -97,11 +98,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    // The rest is styled once the text has not changed for IDLE_MS, then BLOCKS_AT_ONCE blocks at a
-    // time for up to STEP_MS, STEP_INTERVAL_MS apart: no step holds up a keystroke.
-    static constexpr int IDLE_MS = 250;
-    static constexpr qint64 STEP_MS = 3;
-    static constexpr int STEP_INTERVAL_MS = 10;
+    // The rest is styled in steps once the text has rested (on the layout's clock, WorkInSteps),
+    // BLOCKS_AT_ONCE blocks at a time: no step holds up a keystroke.
     static constexpr int BLOCKS_AT_ONCE = 16;
 
     void settle_later();
@@ -130,7 +128,7 @@ private:
     std::optional<Range> visible_cache_;
     qsizetype stale_from_ = 0;
     qsizetype stale_to_ = 0;  // stale_from_ == stale_to_: nothing stale
-    QBasicTimer background_;
+    platform::WorkInSteps background_{this};
     // The default text source's copy, valid for one revision of the table.
     mutable QString plain_cache_;
     mutable bool plain_cache_valid_ = false;

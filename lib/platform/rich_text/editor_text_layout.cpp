@@ -3,7 +3,6 @@
 #include "platform/foundation/invariants.hpp"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -40,13 +39,9 @@ constexpr Fixed roundedToPixel(Fixed value)
     return (value + 32) & ~Fixed(63);
 }
 
-// An edit changing more paragraphs than this leaves them to be laid out as they are asked for.
+// An edit changing more paragraphs than this leaves them to be laid out as they are asked for;
+// the event loop lays out the rest in steps once the text has rested (WorkInSteps).
 constexpr std::size_t LAID_OUT_AT_ONCE = 64;
-// The event loop lays out the rest in steps of this many milliseconds, this far apart, once the
-// text has not changed for IDLE_MS: a step never holds up a keystroke of someone typing.
-constexpr qint64 STEP_MS = 3;
-constexpr int STEP_INTERVAL_MS = 10;
-constexpr int IDLE_MS = 250;
 // No view shows more of a text than this many pixels, nor more than its screen's height.
 constexpr qreal TALLEST_VIEW = 2160;
 
@@ -213,7 +208,7 @@ void EditorTextLayout::follow(int from, int removed, int added)
     else
         replace(from, added);
     if (!isComplete())
-        background_.start(IDLE_MS, this);
+        background_.textChanged();
     checkInvariants();
 }
 
@@ -572,16 +567,14 @@ void EditorTextLayout::timerEvent(QTimerEvent *event)
         emit documentSizeChanged(size());
         return;
     }
-    if (event->timerId() != background_.timerId())
+    if (!background_.owns(event))
         return QAbstractTextDocumentLayout::timerEvent(event);
     catchUp();
-    QElapsedTimer step;
-    step.start();
-    const bool resized = canLayout() && layoutOnward([&step](std::size_t) { return !step.hasExpired(STEP_MS); });
-    if (!canLayout() || isComplete())
-        background_.stop();
-    else
-        background_.start(STEP_INTERVAL_MS, this);
+    bool resized = false;
+    background_.step([&](const auto &inTime) {
+        resized = canLayout() && layoutOnward([&inTime](std::size_t) { return inTime(); });
+        return canLayout() && !isComplete();
+    });
     if (resized)
         emit documentSizeChanged(size());
 }

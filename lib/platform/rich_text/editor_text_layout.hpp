@@ -48,6 +48,8 @@
 // it; the total their sum; the counted widths exactly those of the paragraphs whose lines reach
 // past the page.
 
+#include "platform/foundation/work_in_steps.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
 #include <QFont>
@@ -219,7 +221,7 @@ private:
     qreal laid_width_ = -1;
     int cursor_width_ = 1;
     qreal shown_height_ = 0;
-    QBasicTimer background_;
+    WorkInSteps background_{this};
     mutable QBasicTimer size_changed_;
 
     // The tests' way in, to plant a fault for the invariant check to find.
