@@ -133,12 +133,10 @@ LXTextFromOutside::LXTextFromOutside(const QMimeData *source, View view, const Q
         return;
     if (!pasted)
         pasted.emplace(*html);
-    if (!pasted->isReadable()) {
-        LXTextLimit::refuse_unreadable_html(window);
-        return;
-    }
     PastedHtml::Rewritten text = pasted->text(LXDocumentInterface::MAX_TEXT_LENGTH);
-    if (text.outcome == PastedHtml::Outcome::Written)
+    if (text.outcome == PastedHtml::Outcome::Unread)
+        LXTextLimit::refuse_unreadable_html(window);
+    else if (text.outcome == PastedHtml::Outcome::Written)
         take_plain(std::move(text.content), place, window);
     else
         admits(place, text.length, window);
@@ -156,12 +154,11 @@ void LXTextFromOutside::take_plain(QString text, const QTextCursor &place, QWidg
 
 bool LXTextFromOutside::take_rich(const PastedHtml &pasted, const QTextCursor &place, QWidget *window)
 {
-    if (!pasted.isReadable())
-        return false;
     const PastedHtml::Rewritten written =
         pasted.html(LXDocumentInterface::MAX_TEXT_LENGTH, PastedHtml::tablesAround(place));
-    // HTML that shows nothing leaves it to the plain text.
-    if (written.length == 0 || written.outcome == PastedHtml::Outcome::TooManyElements)
+    // HTML that was not read, is too costly to import or shows nothing leaves it to the plain text.
+    if (written.outcome == PastedHtml::Outcome::Unread || written.outcome == PastedHtml::Outcome::TooManyElements ||
+        written.length == 0)
         return false;
     if (written.outcome == PastedHtml::Outcome::TooLong) {
         admits(place, written.length, window);

@@ -50,9 +50,10 @@ public:
     static constexpr qsizetype kMaxElements = 20000;
     static constexpr qint64 kMaxPicturePixels = 4 * SealedTextDocument::kMaxImagePixels;
 
-    enum class Outcome { Written, TooLong, TooManyElements };
+    // Unread: the HTML could not be read (isReadable), so nothing was written or counted.
+    enum class Outcome { Unread, Written, TooLong, TooManyElements };
     struct Rewritten {
-        Outcome outcome = Outcome::Written;
+        Outcome outcome = Outcome::Unread;
         QString content;       // the HTML or text; empty unless written
         qsizetype length = 0;  // of the whole text, also past the longest asked for
     };

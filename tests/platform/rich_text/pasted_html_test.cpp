@@ -399,6 +399,9 @@ TEST(PastedHtml, HtmlTheParserCannotReadWithinItsBoundsIsNotRead)
         SCOPED_TRACE(c.name);
         const PastedHtml pasted(c.html);
         EXPECT_FALSE(pasted.isReadable());
+        // Neither kind reads as written, empty: that would paste nothing without a word.
+        EXPECT_EQ(pasted.html(LONGEST).outcome, Outcome::Unread);
+        EXPECT_EQ(pasted.text(LONGEST).outcome, Outcome::Unread);
         EXPECT_TRUE(pasted.html(LONGEST).content.isEmpty());
     }
 }
