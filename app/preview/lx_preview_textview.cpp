@@ -2,6 +2,7 @@
 
 #include "formats/lx_exercise_typesetter.hpp"
 #include "formats/lx_paragraph_style.hpp"
+#include "modules/lx_edit_menu.hpp"
 #include "modules/lx_text_from_outside.hpp"
 #include "modules/lx_window_controller_interface.hpp"
 #include "mosansview/module/lx_localization_module.hpp"
@@ -11,11 +12,13 @@
 #include "platform/rich_text/sealed_text_document.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -440,6 +443,15 @@ void LXPreviewTextview::inputMethodEvent(QInputMethodEvent *event)
     QInputMethodEvent *input = bounded ? bounded.get() : event;
     as_typing([&] { type_in([&] { QTextEdit::inputMethodEvent(input); }); });
     event->setAccepted(input->isAccepted());
+}
+
+// The Edit menu's commands, as the Edit menu names, keys and enables them, each sent along the
+// responder chain as the Edit menu's item sends it.
+void LXPreviewTextview::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = LXEditMenu::context_menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void LXPreviewTextview::mousePressEvent(QMouseEvent *event)

@@ -9,6 +9,7 @@
 
 #include "shell/app_delegate.hpp"
 
+#include "modules/lx_edit_menu.hpp"
 #include "platform/app/menu_description.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "preview/lx_preview_textview.hpp"
@@ -61,26 +62,6 @@ void fill_file_menu(MenuDescription &menu)
     menu.addSeparator();
     menu.addItem(loc_str("Page Setup…"), QStringLiteral("runPageLayout:"), QStringLiteral("P"));
     menu.addItem(loc_str("Print…"), QStringLiteral("printDocument:"), QStringLiteral("p"));
-}
-
-void fill_edit_menu(MenuDescription &menu)
-{
-    menu.addItem(loc_str("Undo"), QStringLiteral("undo:"), QStringLiteral("z"));
-    menu.addItem(loc_str("Redo"), QStringLiteral("redo:"), QStringLiteral("Z"));
-    menu.addSeparator();
-    menu.addItem(loc_str("Turn selection into gap"), QStringLiteral("add_gap"), QStringLiteral("g"));
-    menu.addItem(loc_str("Remove all gaps"), QStringLiteral("remove_all_gaps"), QStringLiteral("g")).modifiers =
-        CommandKey | OptionKey;
-    menu.addItem(loc_str("Show Source"), QStringLiteral("show_source_from_menu"), {});
-    menu.addItem(loc_str("Show Preview"), QStringLiteral("show_preview_from_menu"), QStringLiteral("r"));
-    menu.addSeparator();
-    menu.addItem(loc_str("Cut"), QStringLiteral("cut:"), QStringLiteral("x"));
-    menu.addItem(loc_str("Copy"), QStringLiteral("copy:"), QStringLiteral("c"));
-    menu.addItem(loc_str("Paste"), QStringLiteral("paste:"), QStringLiteral("v"));
-    menu.addItem(loc_str("Paste and Match Style"), QStringLiteral("pasteAsPlainText:"), QStringLiteral("V")).modifiers =
-        CommandKey | OptionKey;
-    menu.addItem(loc_str("Delete"), QStringLiteral("delete:"), {});
-    menu.addItem(loc_str("Select All"), QStringLiteral("selectAll:"), QStringLiteral("a"));
 }
 
 void fill_debug_menu(MenuDescription &menu)
@@ -160,7 +141,7 @@ std::shared_ptr<MenuDescription> AppDelegate::menu_description(const platform::B
 
     add_menu(*main_menu, name, [&](MenuDescription &menu) { fill_application_menu(menu, name); });
     add_menu(*main_menu, ::loc_str("File"), fill_file_menu);
-    add_menu(*main_menu, ::loc_str("Edit"), fill_edit_menu);
+    add_menu(*main_menu, ::loc_str("Edit"), LXEditMenu::fill);
     const QVariant build_mode = bundle.infoValue(QStringLiteral("LXBuildMode"));
     if (build_mode.isValid() && build_mode.toString() == QLatin1String("development"))
         add_menu(*main_menu, ::loc_str("Debug"), fill_debug_menu);

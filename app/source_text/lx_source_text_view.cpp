@@ -2,6 +2,7 @@
 
 #include "base/lx_document_interface.hpp"
 #include "formats/lx_color.hpp"
+#include "modules/lx_edit_menu.hpp"
 #include "modules/lx_text_from_outside.hpp"
 #include "modules/lx_text_limit.hpp"
 #include "modules/lx_window_controller_interface.hpp"
@@ -30,7 +31,6 @@ namespace {
 
 const QString kUndo = QStringLiteral("undo:");
 const QString kRedo = QStringLiteral("redo:");
-const QString kAddGap = QStringLiteral("add_gap");
 
 // The text a key inserts into the view: its text when that is printable, a line break for Return
 // and Enter; none for a key that edits otherwise or moves the caret.
@@ -420,36 +420,9 @@ bool LXSourceTextView::admits_length(qsizetype length, qsizetype added)
     return LXTextLimit::admits(window(), length, added);
 }
 
-QMenu *LXSourceTextView::create_context_menu(const QPoint &position)
+QMenu *LXSourceTextView::create_context_menu(const QPoint &)
 {
-    QMenu *menu = createStandardContextMenu(position);
-    for (QAction *action : menu->actions()) {
-        const QString name = action->objectName();
-        const QString selector = name == QLatin1String("edit-undo")   ? kUndo
-                                 : name == QLatin1String("edit-redo") ? kRedo
-                                                                      : QString();
-        if (selector.isEmpty())
-            continue;
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        action->setEnabled(platform::canPerformAction(selector, window()));
-        connect(action, &QAction::triggered, this, [this, selector] { send_along_chain(selector); });
-    }
-    // Known by its name, not its title, which follows the language.
-    const QString gap_item_name = QStringLiteral("add-gap");
-    const bool has_gap_item = std::any_of(menu->actions().cbegin(), menu->actions().cend(),
-                                          [&](const QAction *action) { return action->objectName() == gap_item_name; });
-    if (!has_gap_item) {
-        QAction *first = menu->actions().value(0);
-        auto *gap = new QAction(loc_str(QStringLiteral("Turn selection into gap")), menu);
-        gap->setObjectName(gap_item_name);
-        connect(gap, &QAction::triggered, this, [this] { send_along_chain(kAddGap); });
-        menu->insertAction(first, gap);
-        menu->insertSeparator(first);
-    }
-    for (QAction *action : menu->actions())
-        if (action->objectName() == gap_item_name)
-            action->setEnabled(!gap_command_check_ || gap_command_check_());
-    return menu;
+    return LXEditMenu::context_menu(this, [this] { return !gap_command_check_ || gap_command_check_(); });
 }
 
 void LXSourceTextView::resizeEvent(QResizeEvent *event)

@@ -126,7 +126,7 @@ public:
     bool admits_length(qsizetype length, qsizetype added);
 
     // The context menu as it is shown, for the widget tests; owned by the caller.
-    QMenu *create_context_menu(const QPoint &position);
+    QMenu *create_context_menu(const QPoint &position = {});
     // Where the plain text of the shown document can be read without a copy (its text storage);
     // without one the view reads the document itself.
     void set_plain_text_source(std::function<QString()> source) { plain_text_source_ = std::move(source); }

@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>Undo</source>
-        <translation>Widerrufen</translation>
+        <translation>Rückgängig</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation>Wiederholen</translation>
+        <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>Fill the gaps with the following words</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>“%1” could not be saved: %2. The version on disk is unchanged.</source>
-        <translation>„%1“ konnte nicht gespeichert werden: %2. Die gespeicherte Fassung ist unverändert.</translation>
+        <translation>„%1“ konnte nicht gespeichert werden: %2. Die gespeicherte Version ist unverändert.</translation>
     </message>
     <message>
         <source>Untitled</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>“%1” has no saved version to revert to.</source>
-        <translation>Von „%1“ gibt es keine gespeicherte Fassung, zu der zurückgekehrt werden kann.</translation>
+        <translation>Von „%1“ gibt es keine gespeicherte Version, zu der zurückgekehrt werden kann.</translation>
     </message>
     <message>
         <source>This package is not a Kestro document: %@</source>
@@ -413,11 +413,11 @@
     </message>
     <message>
         <source>Paste</source>
-        <translation>Einsetzen</translation>
+        <translation>Einfügen</translation>
     </message>
     <message>
         <source>Paste and Match Style</source>
-        <translation>Einsetzen und Stil anpassen</translation>
+        <translation>Einfügen und Stil anpassen</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -529,7 +529,7 @@
     </message>
     <message>
         <source>Paste Ruler</source>
-        <translation>Lineal einsetzen</translation>
+        <translation>Lineal einfügen</translation>
     </message>
     <message>
         <source>View</source>
@@ -1049,11 +1049,11 @@
     </message>
     <message>
         <source>Reload it to see that version? The changes you made here since you last saved will be lost.</source>
-        <translation>Möchten Sie es neu laden, um diese Fassung zu sehen? Die Änderungen, die Sie hier seit dem letzten Speichern gemacht haben, gehen dann verloren.</translation>
+        <translation>Möchten Sie es neu laden, um diese Version zu sehen? Die Änderungen, die Sie hier seit dem letzten Speichern gemacht haben, gehen dann verloren.</translation>
     </message>
     <message>
         <source>Reload it to see that version?</source>
-        <translation>Möchten Sie es neu laden, um diese Fassung zu sehen?</translation>
+        <translation>Möchten Sie es neu laden, um diese Version zu sehen?</translation>
     </message>
     <message>
         <source>Reload</source>
@@ -1061,7 +1061,7 @@
     </message>
     <message>
         <source>Keep This Version</source>
-        <translation>Diese Fassung behalten</translation>
+        <translation>Diese Version behalten</translation>
     </message>
     <message>
         <source>the text is longer than the %@ characters a document holds</source>

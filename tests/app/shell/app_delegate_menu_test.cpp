@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -292,6 +293,61 @@ TEST_F(AppDelegateMenuTest, EveryTitleHasAGermanTranslation)
     compare(*AppDelegate::menu_description(development.bundle()), *german_debug);
     EXPECT_EQ(german->submenuWithTitle("Datei")->indexOfItemWithTitle("Speichern unter…"), 6);
     EXPECT_EQ(german->submenuWithTitle("Hilfe")->indexOfItemWithTitle("Kestro-Hilfe"), 0);
+}
+
+// "Show …" (or "…" alone) in the Help stands for the items of a menu that begin so, unless an item
+// is titled so itself ("RTF …").
+bool is_family(const QString &named, const MenuDescription &menu)
+{
+    if (!named.endsWith(u'…') || menu.indexOfItemWithTitle(named) >= 0)
+        return false;
+    const QString begins = named.chopped(1).trimmed();
+    return std::any_of(menu.items.begin(), menu.items.end(), [&](const platform::MenuItemDescription &item) {
+        return !item.separator && item.title.startsWith(begins);
+    });
+}
+
+// The Help's table of commands names each by its menu path in the menus' own words, with the
+// menus' own keys: "Edit ▸ Undo, Redo" with "Ctrl+Z, Ctrl+Shift+Z" names two items of the Edit menu.
+TEST_F(AppDelegateMenuTest, TheHelpNamesEachCommandAsTheMenusDo)
+{
+    platform::Bundle &bundle = platform::Bundle::main();
+    for (const char *language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        bundle.setLanguage(QString::fromLatin1(language));
+        delegate.buildMenu();
+        const std::shared_ptr<MenuDescription> menu = platform::mainMenu();
+        QFile page(bundle.pathForResource(QStringLiteral("manual_") + language, "html", "help"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        static const QRegularExpression row(QStringLiteral("<tr><td>([^<]+ ▸ [^<]+)</td><td>([^<]*)</td>"));
+        int named = 0;
+        for (auto rows = row.globalMatch(html); rows.hasNext();) {
+            const QRegularExpressionMatch match = rows.next();
+            QStringList path = match.captured(1).split(QStringLiteral(" ▸ "));
+            const QStringList items = path.takeLast().split(QStringLiteral(", "));
+            std::shared_ptr<MenuDescription> submenu = menu;
+            for (const QString &title : path) {
+                submenu = submenu ? submenu->submenuWithTitle(title) : nullptr;
+                ASSERT_TRUE(submenu) << "no menu " << title.toStdString();
+            }
+            const QStringList keys = match.captured(2).isEmpty() ? QStringList() : match.captured(2).split(", ");
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (is_family(items[i], *submenu))
+                    continue;
+                const int index = submenu->indexOfItemWithTitle(items[i]);
+                ASSERT_GE(index, 0) << "no item " << items[i].toStdString() << " in " << submenu->title.toStdString();
+                const platform::MenuItemDescription &item = submenu->items[size_t(index)];
+                const QString shown =
+                    platform::keySequenceFor(item.key, item.modifiers).toString(QKeySequence::NativeText);
+                if (i < keys.size())
+                    EXPECT_EQ(keys[i], shown) << items[i].toStdString();
+                ++named;
+            }
+        }
+        EXPECT_GE(named, 10);
+    }
+    bundle.setLanguage(QString());
 }
 
 }  // namespace

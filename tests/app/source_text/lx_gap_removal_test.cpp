@@ -5,6 +5,10 @@
 #include "editor_fixture.hpp"
 #include "gap_forms.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
+#include "platform/foundation/bundle.hpp"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -79,3 +83,30 @@ INSTANTIATE_TEST_SUITE_P(, RemovedAtCaretTable, ::testing::ValuesIn(gap_forms::f
                          [](const auto &info) { return gap_forms::test_name(info.param); });
 
 }  // namespace
+
+// The Help says what removing a gap does: its example of Edit ▸ Remove all gaps, in each language,
+// is what the command makes of it, and the same holds for a gap turned off with the caret in it.
+TEST(GapRemoval, TheHelpsExampleIsWhatTheCommandsDo)
+{
+    for (const char *language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        QFile page(platform::Bundle::main().pathForResource(QStringLiteral("manual_") + language, "html", "help"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        // The row of the command: its example gap in code, what it becomes in quotation marks.
+        static const QRegularExpression row(QStringLiteral(
+            "<td>[^<]* ▸ (?:Remove all gaps|Alle Lücken entfernen)</td>.*?<code>([^<]+)</code>[^“„]*[“„]([^”“]+)[”“]"));
+        const QRegularExpressionMatch match = row.match(html);
+        ASSERT_TRUE(match.hasMatch()) << "the Help shows what Remove all gaps makes of a gap";
+        const QString gap = match.captured(1), answer = match.captured(2);
+
+        Editor all(QStringLiteral("Sie ") + gap + QStringLiteral(" es."));
+        all.controller.remove_all_gaps();
+        EXPECT_EQ(all.text(), QStringLiteral("Sie ") + answer + QStringLiteral(" es."));
+
+        Editor one(QStringLiteral("Sie ") + gap + QStringLiteral(" es."));
+        one.select(5, 5);
+        one.controller.add_gap();
+        EXPECT_EQ(one.text(), QStringLiteral("Sie ") + answer + QStringLiteral(" es."));
+    }
+}

@@ -135,9 +135,9 @@ TEST(SourceTextView, ConfiguringTwiceKeepsOneGapItemAtTheTop)
     std::unique_ptr<QMenu> menu(editor.view()->create_context_menu(QPoint(1, 1)));
     int gap_items = 0;
     for (const QAction *action : menu->actions())
-        gap_items += action->text() == QStringLiteral("Turn selection into gap");
+        gap_items += action->objectName() == QStringLiteral("add_gap");
     EXPECT_EQ(gap_items, 1);
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap"));
+    EXPECT_EQ(menu->actions().first()->objectName(), QStringLiteral("add_gap"));
 }
 
 // The shown part of the text runs from where the caret goes at the viewport's top left corner to
@@ -439,7 +439,7 @@ TEST(SourceTextView, AccessibilityLabelIsLocalised)
     platform::Bundle::main().setLanguage(language);
 }
 
-// Qt's own items of the context menu speak the program's language too, their keys included.
+// The context menu speaks the program's language, its keys included, in the Edit menu's words.
 TEST(SourceTextView, GermanContextMenuIsGermanThroughout)
 {
     const QString language = platform::Bundle::main().language();
@@ -451,11 +451,14 @@ TEST(SourceTextView, GermanContextMenuIsGermanThroughout)
     QStringList items;
     for (const QAction *action : menu->actions()) {
         if (!action->isSeparator())
-            items << action->text();  // Qt's items carry their keys after a tab
+            items << action->text();  // the keys after a tab
     }
-    EXPECT_EQ(items.first(), QStringLiteral("Auswahl in Lücke verwandeln"));
-    EXPECT_TRUE(items.contains(QStringLiteral("&Kopieren\tStrg+C"))) << items.join(u" | ").toStdString();
-    EXPECT_TRUE(items.contains(QStringLiteral("Alles auswählen\tStrg+A"))) << items.join(u" | ").toStdString();
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("Auswahl in Lücke verwandeln\tStrg+G"), QStringLiteral("Rückgängig\tStrg+Z"),
+                           QStringLiteral("Wiederherstellen\tStrg+Umschalt+Z"), QStringLiteral("Ausschneiden\tStrg+X"),
+                           QStringLiteral("Kopieren\tStrg+C"), QStringLiteral("Einfügen\tStrg+V"),
+                           QStringLiteral("Einfügen und Stil anpassen\tStrg+Alt+Umschalt+V"), QStringLiteral("Löschen"),
+                           QStringLiteral("Alles auswählen\tStrg+A")}));
 }
 
 // The editor as a person sees it, in English and German, with the caret in the first gap: the

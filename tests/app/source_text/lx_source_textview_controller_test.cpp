@@ -451,16 +451,11 @@ TEST(SourceTextView, ContextMenuStartsWithTheGapItemWithoutAKey)
     Editor editor(QStringLiteral("text"));
     std::unique_ptr<QMenu> menu(editor.view()->create_context_menu(QPoint(1, 1)));
     ASSERT_FALSE(menu->actions().isEmpty());
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap"));
-    int gap_items = 0;
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Turn selection into gap\tCtrl+G"));
     for (const QAction *action : menu->actions()) {
-        if (action->text() == QStringLiteral("Turn selection into gap")) {
-            ++gap_items;
-            // Ctrl+G is the Edit menu's; a second one would make the key ambiguous.
-            EXPECT_TRUE(action->shortcut().isEmpty());
-        }
+        // The keys are shown; bound, they would be the Edit menu's a second time and ambiguous.
+        EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
     }
-    EXPECT_EQ(gap_items, 1);
 }
 
 // ---- a real document in an offscreen window ----

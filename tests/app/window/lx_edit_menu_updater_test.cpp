@@ -5,6 +5,7 @@
 
 #include "window_test_support.hpp"
 
+#include "platform/app/menu_bar.hpp"
 #include "platform/foundation/bundle.hpp"
 #include "preview/lx_preview_textview_controller.hpp"
 #include "screenshot_folder.hpp"
@@ -15,7 +16,11 @@
 #include "window/lx_editor_window.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMap>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
@@ -235,4 +240,71 @@ TEST_F(EditMenuTest, HtmlAloneOnTheClipboardCanBePasted)
         EXPECT_TRUE(item("Paste and Match Style")->isEnabled());
     }
     QGuiApplication::clipboard()->clear();
+}
+
+namespace {
+
+// An item's title and its keys as a menu shows them: a context menu's after a tab, a menu bar
+// item's from its shortcut; mnemonic marks left out.
+std::pair<QString, QString> shown(const QAction *action)
+{
+    QString title = action->text().section(u'\t', 0, 0);
+    title.remove(u'&');
+    const QString keys = action->text().contains(u'\t') ? action->text().section(u'\t', 1)
+                                                        : action->shortcut().toString(QKeySequence::NativeText);
+    return {title, keys};
+}
+
+// The context menu a right click in `view` pops up.
+QMenu *right_click(QTextEdit *view)
+{
+    QWidget *area = view->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(area, &event);
+    QCoreApplication::processEvents();
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+}  // namespace
+
+// Each command of a context menu is the Edit menu's: the same name, the same keys shown, enabled
+// alike, in English and German, in the source and in the preview.
+TEST(ContextMenus, OfferTheEditMenusCommandsByItsNamesKeysAndStates)
+{
+    const KeptLanguage kept;
+    for (const char *language : {"en", "de"}) {
+        platform::Bundle::main().setLanguage(QString::fromLatin1(language));
+        DelegateScope delegate_scope;
+        MainMenuScope menu_scope(AppDelegate::menu_description(platform::Bundle::main()));
+        WindowedDocument made(kText, &delegate_scope.delegate);
+        made.controller->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(made.controller->window()));
+        QMap<QString, const QAction *> edit_items;
+        for (const QAction *item : made.controller->edit_menu()->actions())
+            edit_items.insert(platform::MenuBar::selectorOf(item), item);
+
+        const auto compare = [&](QTextEdit *view, const char *where, int least) {
+            view->setFocus();
+            QMenu *menu = right_click(view);
+            ASSERT_NE(menu, nullptr) << where;
+            int commands = 0;
+            for (const QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                ++commands;
+                const std::string what = std::string(language) + ", " + where + ": " + action->text().toStdString();
+                const QAction *item = edit_items.value(action->objectName());
+                ASSERT_NE(item, nullptr) << what << " is no command of the Edit menu";
+                EXPECT_EQ(shown(action), shown(item)) << what;
+                EXPECT_EQ(action->isEnabled(), item->isEnabled()) << what;
+            }
+            EXPECT_GE(commands, least) << where;
+            menu->close();
+            QCoreApplication::processEvents();
+        };
+        made.controller->src_text_controller()->view()->moveCursor(QTextCursor::Start);
+        compare(made.controller->src_text_controller()->view(), "source", 9);
+        made.controller->change_view_mode(LXViewMode::Preview);
+        compare(qobject_cast<QTextEdit *>(made.controller->preview_text_controller()->view()), "preview", 8);
+    }
 }
