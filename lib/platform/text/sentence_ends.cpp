@@ -46,15 +46,9 @@ After afterFullStop(QStringView text, qsizetype dot)
     return {false, i < text.size() ? i : -1};
 }
 
-// The classes of the words that begin sentences without being names or nouns.
-constexpr LexMask kFunctionWords =
-    lexBits(LexClass::Determiner, LexClass::Pronoun, LexClass::Preposition, LexClass::Conjunction,
-            LexClass::Subordinator, LexClass::Adverb, LexClass::Wh, LexClass::PronominalAdverb, LexClass::Possessive,
-            LexClass::Negation, LexClass::Auxiliary, LexClass::Modal);
-
-// Whether the characters before `end` end a sentence as written: "!", "?", or a full stop, with
-// closing marks after it; or the paragraph begins at `end`.
-bool sentenceEndsBefore(QStringView text, qsizetype end)
+// Whether the characters before `end` end a sentence as written: "!", "?", or a full stop that is
+// no word's ("Nov. 1." is a date), with closing marks after it; or the paragraph begins at `end`.
+bool sentenceEndsBefore(QStringView text, qsizetype end, const QString &language)
 {
     qsizetype at = end;
     while (at > 0 && text[at - 1].isSpace() && !isLineBreak(text[at - 1]))
@@ -66,18 +60,20 @@ bool sentenceEndsBefore(QStringView text, qsizetype end)
     while (at > 0 && (text[at - 1].category() == QChar::Punctuation_Close ||
                       text[at - 1].category() == QChar::Punctuation_FinalQuote || text[at - 1] == u'"'))
         --at;
-    const QChar mark = text[at > 0 ? at - 1 : 0];
-    return mark == u'.' || mark == u'!' || mark == u'?';
+    if (at == 0)
+        return false;
+    const QChar mark = text[at - 1];
+    return mark == u'!' || mark == u'?' || (mark == u'.' && !WordEdges::fullStopBelongsToWord(text, at - 1, language));
 }
 
 // Whether the full stop at `dot` ends a number that begins its sentence: the number of a list's
 // entry ("1. Die Kinder spielen."), not the end of a sentence.
-bool numbersItsSentence(QStringView text, qsizetype dot)
+bool numbersItsSentence(QStringView text, qsizetype dot, const QString &language)
 {
     qsizetype start = dot;
     while (start > 0 && text[start - 1].isDigit())
         --start;
-    return start < dot && sentenceEndsBefore(text, start);
+    return start < dot && sentenceEndsBefore(text, start, language);
 }
 
 bool isClosingMark(QChar c)
@@ -112,26 +108,31 @@ bool beginsSentenceOnly(QStringView text, qsizetype start, const QString &langua
     const QStringView word = text.sliced(start, end - start);
     if (word.size() > 1 && !word.sliced(1).toString().isLower())
         return false;  // "USA", "McDonald": a capital of its own
+    if (word.size() == 1 && end < text.size() && text[end] == u'.')
+        return false;  // an initial: "John R. R. Tolkien"
     const std::shared_ptr<const Lexicon> lexicon =
         language.isEmpty() ? nullptr : LexiconLibrary::shared().lexicon(language);
     if (!lexicon)
         return false;
     // The likeliest reading of the word as written, or of its lower-case form where it is only
-    // known so: "The" is likeliest an article (though a title may begin with it), "Army" a name.
+    // known so. A name keeps its capital anywhere ("Army", "Smith", "Brown"), and so does a German
+    // noun ("Kinder"); what else has one has it for beginning its sentence ("The", "Examples",
+    // "Die"). A word the lexicon knows neither way is taken for a name ("Villega").
     LexEntry entry = lexicon->lookup(word);
     if (!entry.found()) {
         QString lowered = word.toString();
         lowered[0] = lowered[0].toLower();
         entry = lexicon->lookup(lowered);
     }
-    return (lexBit(entry.first()) & kFunctionWords) != 0;
+    const LexMask capitalised = language == QLatin1String("de") ? kNounMask : lexBit(LexClass::ProperNoun);
+    return entry.found() && (lexBit(entry.first()) & capitalised) == 0;
 }
 
 bool endsAtFullStop(QStringView text, qsizetype dot, const QString &language)
 {
     if (dot < 0 || dot >= text.size())
         return false;
-    if (numbersItsSentence(text, dot))
+    if (numbersItsSentence(text, dot, language))
         return false;
     if (!WordEdges::fullStopBelongsToWord(text, dot, language))
         return true;

@@ -4,12 +4,13 @@
 //
 // A full stop that is no word's (WordEdges::fullStopBelongsToWord) ends its sentence. One that is
 // a word's (an abbreviation's, an initial's, an ordinal number's) ends it too where the text goes
-// on as a new sentence does: a capitalised word that is written so only at a sentence's start, a
-// function word of the language ("The", "In", "It"; "Die", "Er", "Auch"). So "and so on, etc. The
-// children" and "usw. Die Kinder" end after the abbreviation, which keeps its full stop, while
-// "U.S. Army", "Dr. Smith", "J. R. R. Tolkien", "z. B. Berlin" and "am 3. Mai" go on. A German
-// noun after "usw." cannot be told from one that goes on the sentence and is taken to go on.
-// Without a lexicon of the language no such word is known, and a word's full stop ends nothing.
+// on as a new sentence does: with a capitalised word that has its capital only for beginning a
+// sentence, as the language's lexicon reads it: no name, and in German no noun ("The", "In",
+// "Examples"; "Die", "Er", "Auch"). So "documentation, etc. Examples are" and "usw. Die Kinder" end
+// after the abbreviation, which keeps its full stop, while "U.S. Army", "Dr. Smith", "J. R. R.
+// Tolkien", "z. B. Berlin" and "am 3. Mai" go on. A German noun after "usw." cannot be told from
+// one that goes on the sentence and is taken to go on. Without a lexicon of the language no such
+// word is known, and a word's full stop ends nothing.
 //
 // A number with a full stop at a sentence's start numbers it ("1. Die Kinder spielen."), and a
 // question or exclamation mark (or a full stop) behind which a quotation or a bracket closes goes

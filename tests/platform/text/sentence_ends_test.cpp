@@ -37,6 +37,9 @@ TEST(SentenceEnds, AWordsFullStopEndsTheSentenceWhereANewOneBegins)
         {"en",
          "They sold apples, pears, etc. The children ate them.",
          {"They sold apples, pears, etc.", "The children ate them."}},
+        {"en",
+         "They share the code, tests, etc. Examples are in the manual.",
+         {"They share the code, tests, etc.", "Examples are in the manual."}},
         {"en", "He moved to the U.S. In 2005 he came back.", {"He moved to the U.S.", "In 2005 he came back."}},
         {"en",
          "She works for Acme Inc. \u201CIt pays well,\u201D she says.",
@@ -46,6 +49,9 @@ TEST(SentenceEnds, AWordsFullStopEndsTheSentenceWhereANewOneBegins)
          {"Es gab \u00C4pfel, Birnen usw.", "Die Kinder a\u00DFen sie."}},
         {"de", "Seine Frau ist 25. Die Kinder sind klein.", {"Seine Frau ist 25.", "Die Kinder sind klein."}},
         {"de", "Er kaufte Brot u. a. Er zahlte bar.", {"Er kaufte Brot u. a.", "Er zahlte bar."}},
+        // A list's number begins its sentence; a date's does not.
+        {"de", "Er kam. 4. Die Auffassung ist neu.", {"Er kam.", "4. Die Auffassung ist neu."}},
+        {"en", "It runs until Nov. 1. Thanks for asking.", {"It runs until Nov. 1.", "Thanks for asking."}},
         // A full stop before a name, a noun or a month is the word's alone.
         {"en",
          "The U.S. Army and Dr. Smith met John R. R. Tolkien.",
