@@ -7,10 +7,14 @@
 //                      cut it (platform::WordEdges): "z. B." and "5,5 %" are one word, an
 //                      abbreviation keeps its full stop where it is one, a sentence's stays off.
 //                      The language is the whole input's, unless --language gives it.
+//   --sentences        print instead each sentence of the whole input on a line, as the C-test and
+//                      the word bank find them (platform::TextTokenizer::sentences), its blanks at
+//                      the edges left off. The language as for --words.
 
 #include "platform/foundation/logging.hpp"
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/linguistic_tagger.hpp"
+#include "platform/text/text_tokenizer.hpp"
 #include "platform/text/word_edges.hpp"
 
 #include <QCoreApplication>
@@ -23,15 +27,32 @@ using platform::LinguisticTagger;
 
 namespace {
 
+QString read_input()
+{
+    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    return QString::fromUtf8(input.data(), qsizetype(input.size()));
+}
+
 // Every word of standard input, its lines as the paragraphs of one text.
 void print_words(const QString &language)
 {
-    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    const QString text = QString::fromUtf8(input.data(), qsizetype(input.size()));
+    const QString text = read_input();
     const QString chosen = language.isEmpty() ? LinguisticTagger::languageOf(text) : language;
     for (const platform::WordEdges::Word &word : platform::WordEdges::words(text, chosen)) {
         if (!word.part.empty())
             std::cout << text.sliced(word.part.start, word.part.end - word.part.start).toStdString() << '\n';
+    }
+}
+
+// Every sentence of standard input, its lines as the paragraphs of one text.
+void print_sentences(const QString &language)
+{
+    const QString text = read_input();
+    const QString chosen = language.isEmpty() ? LinguisticTagger::languageOf(text) : language;
+    for (const platform::TextRange &range : platform::TextTokenizer::sentences(text, chosen)) {
+        const QString sentence = text.mid(range.location, range.length).trimmed();
+        if (!sentence.isEmpty())
+            std::cout << sentence.toStdString() << '\n';
     }
 }
 
@@ -49,25 +70,32 @@ int main(int argc, char **argv)
     tagger.setUnderscoreIsPunctuation(true);  // as the program's tagging engine has it
     bool showLanguage = false;
     bool words = false;
+    bool sentences = false;
     QString language;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--show-language")) {
             showLanguage = true;
         } else if (args[i] == QLatin1String("--words")) {
             words = true;
+        } else if (args[i] == QLatin1String("--sentences")) {
+            sentences = true;
         } else if (args[i] == QLatin1String("--language") && i + 1 < args.size()) {
             language = args[++i];
             tagger.setLanguage(language);
         } else if (args[i] == QLatin1String("--lexicons") && i + 1 < args.size()) {
             platform::LexiconLibrary::shared().setFolder(args[++i]);
         } else {
-            std::cerr
-                << "usage: kestro-tag [--language de|en] [--lexicons FOLDER] [--show-language | --words] < text\n";
+            std::cerr << "usage: kestro-tag [--language de|en] [--lexicons FOLDER] [--show-language | --words | "
+                         "--sentences] < text\n";
             return 2;
         }
     }
     if (words) {
         print_words(language);
+        return std::cout ? 0 : 1;
+    }
+    if (sentences) {
+        print_sentences(language);
         return std::cout ? 0 : 1;
     }
     std::string line;

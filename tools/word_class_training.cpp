@@ -100,7 +100,13 @@ bool WordClassTraining::addUnits(const QList<GoldUnit> &units)
                 placed.push_back({{unit.offsets[s] + token.span.location, token.span.length}, &token});
         const auto tokens =
             platform::TextTokenizer::tokenize(unit.text, QString(), platform::TextTokenizer::SplitAtUnderscore);
-        const auto sentences = platform::TextTokenizer::sentences(unit.text, language_);
+        // The treebank's own sentences: what the model learns of a sentence's first word does not
+        // move with the sentence rule.
+        QList<platform::TextRange> sentences;
+        for (qsizetype s = 0; s < unit.sentences.size(); ++s) {
+            const qsizetype end = s + 1 < unit.offsets.size() ? unit.offsets[s + 1] : unit.text.size();
+            sentences.append({unit.offsets[s], end - unit.offsets[s]});
+        }
         platform::SentenceWords::forEachSentence(
             unit.text, tokens, sentences, [&](QList<WordToken> &words, const QList<size_t> &) {
                 rules->tagSentence(words);

@@ -5,6 +5,7 @@
 
 #include "platform/text/linguistic_tagger.hpp"
 #include "platform/text/sentence_case.hpp"
+#include "platform/text/sentence_ends.hpp"
 #include "platform/text/word_edges.hpp"
 
 #include <unicode/uchar.h>
@@ -118,9 +119,7 @@ bool LXHintSpelling::ends_sentence(QStringView text, qsizetype end) const
     if (c.isSurrogate())
         return false;
     const auto kind = USentenceBreak(u_getIntPropertyValue(c.unicode(), UCHAR_SENTENCE_BREAK));
-    if (kind == U_SB_STERM)
-        return true;
-    if (kind != U_SB_ATERM)
+    if (kind != U_SB_STERM && kind != U_SB_ATERM)
         return false;
-    return !platform::WordEdges::fullStopBelongsToWord(text, end - 1, language());
+    return platform::SentenceEnds::endsAtMark(text, end - 1, language());
 }

@@ -50,7 +50,7 @@ public:
 
     // Whether a word that begins at `start` of `text` may begin a sentence: nothing but blanks
     // and opening marks stand between it and the text's start, a line's start, or the end of a
-    // sentence (a full stop that ends no abbreviation, "!", "?", "…", a colon), closing marks and
+    // sentence (a full stop where platform::SentenceEnds ends one, "!", "?", "…", a colon), closing marks and
     // gap markers after that end included. In a text whose lines are `numbered`, the number of
     // the line is no word of it.
     bool may_start_sentence(QStringView text, qsizetype start, bool numbered) const;

@@ -1,6 +1,6 @@
 #include "platform/text/text_tokenizer.hpp"
 
-#include "platform/text/word_edges.hpp"
+#include "platform/text/sentence_ends.hpp"
 
 #include <QHash>
 #include <memory>
@@ -51,6 +51,12 @@ icu::UnicodeString alias(const QString &text)
 bool isHyphen(QChar c)
 {
     return c == u'-' || c == QChar(0x2010) || c == QChar(0x2011);
+}
+
+bool isClosingMark(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Punctuation_Close || category == QChar::Punctuation_FinalQuote || c == u'"' || c == u'\'';
 }
 
 bool isJoinable(TextTokenizer::Kind kind)
@@ -172,8 +178,39 @@ bool TextTokenizer::continuesSentence(const QString &text, const TextRange &sent
             return false;  // a paragraph ends there
         --end;
     }
-    // A full stop that is a word's (an abbreviation's, an ordinal number's) ends no sentence.
-    return end > sentence.location && WordEdges::fullStopBelongsToWord(text, end - 1, language);
+    while (end > sentence.location && isClosingMark(text[end - 1]))
+        --end;
+    // ICU ends a sentence at every full stop before a capital and at every "?" and "!"; the
+    // sentence rule keeps it going where the full stop is a word's ("Dr. Smith", "am 3. Mai") and
+    // no new sentence begins, or where a lower-case word goes on ("fragte er").
+    return end > sentence.location && !SentenceEnds::endsAtMark(text, end - 1, language);
+}
+
+// Where a full stop inside an ICU sentence ends one by the sentence rule: ICU goes on over a full
+// stop before a lower-case word or a number ("Film. 2007 war er"), which is no word's. An
+// ellipsis is left as ICU has it: before a lower-case word it goes on.
+void TextTokenizer::splitAtFullStops(const QString &text, const TextRange &range, const QString &language,
+                                     QList<TextRange> &out)
+{
+    qsizetype start = range.location;
+    const qsizetype end = range.end();
+    for (qsizetype i = start; i < end; ++i) {
+        if (text[i] != u'.' || (i > 0 && text[i - 1] == u'.'))
+            continue;
+        qsizetype next = i + 1;
+        while (next < end && isClosingMark(text[next]))
+            ++next;
+        if (next >= end || !text[next].isSpace() || (next == i + 1 && next + 1 < end && text[next + 1] == u'.'))
+            continue;
+        while (next < end && text[next].isSpace())
+            ++next;
+        if (next < end && SentenceEnds::endsAtMark(text, i, language)) {
+            out.append({start, next - start});
+            start = next;
+        }
+        i = next - 1;
+    }
+    out.append({start, end - start});
 }
 
 QList<TextRange> TextTokenizer::sentences(const QString &text, const QString &language)
@@ -188,13 +225,17 @@ QList<TextRange> TextTokenizer::sentences(const QString &text, const QString &la
     }
     const icu::UnicodeString source = alias(text);
     iterator->setText(source);
+    QList<TextRange> pieces;
     int32_t start = iterator->first();
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
-        const TextRange range{start, end - start};
-        if (!result.isEmpty() && continuesSentence(text, result.last(), language))
-            result.last().length = range.end() - result.last().location;
-        else
-            result.append(range);
+        pieces.clear();
+        splitAtFullStops(text, {start, end - start}, language, pieces);
+        for (const TextRange &range : std::as_const(pieces)) {
+            if (!result.isEmpty() && continuesSentence(text, result.last(), language))
+                result.last().length = range.end() - result.last().location;
+            else
+                result.append(range);
+        }
     }
     return result;
 }

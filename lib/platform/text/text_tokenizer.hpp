@@ -6,9 +6,9 @@
 //    tokenizer by default.
 //  - Letters joined by a hyphen are one word ("E-Mail", "well-known", "Max-Planck-Institut").
 //  - Apostrophes inside a word stay in it, as ICU has them ("don't", "geht's").
-//  - A sentence does not end at a full stop that belongs to the word before it, as WordEdges
-//    decides: an abbreviation in its place ("z. B.", "Dr.", "Art. 5"), an ordinal number
-//    ("am 3. Oktober"); it ends at "Test." before "Er".
+//  - A sentence ends at a full stop where SentenceEnds says so: not after a word that keeps its
+//    full stop ("z. B.", "Dr.", "Art. 5", "am 3. Oktober") unless a new sentence begins ("usw. Die
+//    Kinder"); it ends at "Test." before "Er".
 // Ranges are UTF-16 offsets into the given string. White space makes no tokens: it is what lies
 // between them. Every code unit of the text is in exactly one sentence.
 
@@ -51,6 +51,8 @@ private:
     static void append(const QString &text, Token token, std::vector<Token> &out);
     static void appendSplitAtUnderscores(const QString &text, const Token &token, std::vector<Token> &out);
     static bool continuesSentence(const QString &text, const TextRange &sentence, const QString &language);
+    static void splitAtFullStops(const QString &text, const TextRange &range, const QString &language,
+                                 QList<TextRange> &out);
 };
 
 }  // namespace platform

@@ -57,6 +57,41 @@ TEST(LXPlatformTaggingEngine, TheCTestKeepsTheFirstSentenceTheTaggerFinds)
                                    "jedes fünfte gesch_nitten_ wird.");
 }
 
+// The first sentence, which the C-test keeps whole, ends where the sentence rule ends it: after an
+// abbreviation that ends its sentence, not after one before a name, nor after a list's number or a
+// quoted question that the sentence goes on after. The first gap falls on the fifth word behind it.
+TEST(LXPlatformTaggingEngine, TheCTestsFirstSentenceEndsWhereTheSentenceDoes)
+{
+    struct Case {
+        QString text;
+        QString first;
+    };
+    const QList<Case> cases = {
+        {"Es gab \u00C4pfel, Birnen usw. Die Kinder a\u00DFen alle \u00C4pfel und Birnen auf.",
+         "Es gab \u00C4pfel, Birnen usw."},
+        {"They sold apples, pears, etc. The children ate all of them very quickly.", "They sold apples, pears, etc."},
+        {"He moved to the U.S. In 2005 he came back to his old home town.", "He moved to the U.S."},
+        {"The U.S. Army met Dr. Smith there. Then all of them went home again quite late.",
+         "The U.S. Army met Dr. Smith there."},
+        {"1. Die Kinder spielen im Garten. Dann gehen sie alle zusammen nach Hause.",
+         "1. Die Kinder spielen im Garten."},
+        {"\u201EKommst du?\u201C, fragte er leise. Dann gingen sie alle zusammen nach Hause.",
+         "\u201EKommst du?\u201C, fragte er leise."},
+    };
+    for (const Case &c : cases) {
+        CtestProcessor processor;
+        processor.set_src_string(c.text);
+        const QString result = processor.process();
+        ASSERT_EQ(QString(result).remove(u'_'), c.text);
+        const QStringList rest = c.text.mid(c.first.size()).split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(rest.size(), 5) << c.text.toStdString();
+        const qsizetype fifth = c.first.size() + 1 + rest.first(4).join(u' ').size() + 1;
+        const qsizetype gap = result.indexOf(u'_');
+        EXPECT_TRUE(gap > fifth && gap < fifth + rest[4].size()) << c.text.toStdString() << "\n"
+                                                                 << result.toStdString();
+    }
+}
+
 // The gap marker "_" is punctuation to the program: a word already made a gap keeps its class,
 // and a word joined by a marker is two words.
 TEST(LXPlatformTaggingEngine, TakesTheGapMarkerForPunctuation)

@@ -292,7 +292,8 @@ TEST_F(Generator, WordBankHoldsEachWordOnce)
 // A word at a sentence's end is no abbreviation, though a list holds it: the hint leaves its full
 // stop off, and the next word begins a sentence, so the bank lowers its capital, in a gap or drawn
 // from the text, and where the sentence ends inside a gap. Where the text goes on after the gap as
-// after an abbreviation, the hint keeps the full stop.
+// after an abbreviation, the hint keeps the full stop. An abbreviation's full stop ends its
+// sentence too where a new one begins.
 TEST_F(Generator, ASentencesEndBeginsTheNextSentenceInTheBank)
 {
     struct Case {
@@ -304,6 +305,10 @@ TEST_F(Generator, ASentencesEndBeginsTheNextSentenceInTheBank)
         {"Morgen schreiben wir einen _Test._ _Er_ ist schwer.", 0, {"Test", "er"}},
         {"He came, and so did _I._ _Then_ it rained.", 0, {"I", "then"}},
         {"Ein Vogel von seltener _Art._ Sie sang nach _Art._ 5 des Gesetzes.", 0, {"Art", "Art."}},
+        // An abbreviation that keeps its full stop ends the sentence where a new one begins.
+        {"Es gab Äpfel, Birnen usw. _Die_ Kinder aßen sie.", 0, {"die"}},
+        {"They sold apples, pears, etc. _The_ children ate them.", 0, {"the"}},
+        {"He served in the U.S. _Army_ for years.", 0, {"Army"}},
         {"Morgen schreiben wir einen _Test._ Er ist schwer.",
          20,
          {"Test", "morgen", "schreiben", "wir", "einen", "er", "ist", "schwer"}},

@@ -52,3 +52,22 @@ TEST(KestroTagTool, WordsAreCutAsTheGapCommandsCutThem)
               "Wir\nschreiben\nz. B.\neinen\nTest\nEr\nkostet\n5,5 %\nmehr\nhier\nund\nArt.\n5\nusw.\n");
     EXPECT_EQ(process.exitCode(), 0);
 }
+
+// Each sentence of the input on a line, as the C-test and the word bank find them: an
+// abbreviation's full stop ends its sentence where a new one begins, and goes on before a name.
+TEST(KestroTagTool, SentencesAreFoundAsTheCTestFindsThem)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + "/kestro-tag";
+    if (!QFile::exists(tool))
+        GTEST_SKIP() << "kestro-tag is not built beside the tests";
+    QProcess process;
+    process.start(tool, {"--sentences"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write("They sold apples, pears, etc. The children ate them in the U.S. Army camp.\n"
+                  "Did they? Yes.\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+              "They sold apples, pears, etc.\nThe children ate them in the U.S. Army camp.\nDid they?\nYes.\n");
+    EXPECT_EQ(process.exitCode(), 0);
+}
