@@ -8,8 +8,10 @@ every file or folder that ARCHITECTURE.md names in backticks exists in the sourc
   go, the first class must be defined, and each further part must be a member of the class before
   it (declared in its body, or defined as Class::member) or of a class it derives from. The
   classes are read from the C++ files of lib/, app/, tools/, bench/ and fuzz/, comments and string
-  literals left out. Qt's classes are read from Qt's own headers (--qt-headers), so
-  `QTextDocument::contentsChange` is checked as much as ours; std:: and icu:: are not ours to map.
+  literals left out. Qt's classes (and the names of its namespace Qt) are read from Qt's own
+  headers (--qt-headers) and ICU's from ICU's (--icu-headers), so `QTextDocument::contentsChange`
+  and `icu::BreakIterator::following` are checked as much as ours; without those folders their
+  names are not checked, and std:: is never.
   A member is a name the body declares (a function, a field, a nested type or alias, an
   enumerator), not one it only uses.
 - A bare `LX…` name must be a class, a struct or an enum of the house.
@@ -21,11 +23,14 @@ every file or folder that ARCHITECTURE.md names in backticks exists in the sourc
 
 Prints each name that is not there as DOCUMENT:LINE: `SPAN`: why, and fails when there is one.
 
-usage: check_architecture_names.py [--qt-headers DIR] SOURCE_DIR [DOCUMENT]
+usage: check_architecture_names.py [--qt-headers DIR] [--icu-headers DIR] SOURCE_DIR [DOCUMENT]
+  --qt-headers: the folder holding QtCore/, QtGui/, ...; --icu-headers: the one holding brkiter.h
   DOCUMENT: by default SOURCE_DIR/ARCHITECTURE.md
 """
+import argparse
 import fnmatch
 import functools
+import glob
 import os
 import re
 import sys
@@ -35,7 +40,7 @@ INCLUDE_ROOTS = ("", "lib", "app")
 SKIPPED_FOLDERS = {".git", "node_modules", "__pycache__"}
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h")
 PATH_SUFFIXES = SOURCE_SUFFIXES + (".py", ".sh", ".md", ".txt", ".cmake", ".json", ".mjs", ".ts")
-FOREIGN_NAMESPACES = ("std", "icu")
+FOREIGN_NAMESPACES = ("std",)
 
 SPAN = re.compile(r"`([^`]+)`")
 FENCE = re.compile(r"^\s*(```|~~~)")
@@ -48,7 +53,7 @@ NOISE = re.compile(
 )
 CLASS_HEAD = re.compile(
     r"\b(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[[^\]]*\]\]\s*)?"
-    r"(?:[A-Z][A-Z0-9_]*_EXPORT\s+)?(\w+)\s*(?:final\s*)?(:[^;{}()]*)?\{"
+    r"(?:[A-Z][A-Z0-9_]*_(?:EXPORT|API)\s+)?(\w+)\s*(?:final\s*)?(:[^;{}()]*)?\{"
 )
 OUT_OF_CLASS = re.compile(r"\b(\w+)::(~?\w+)\s*[({=;]")
 NAMESPACE = re.compile(r"\bnamespace\s+(\w+)")
@@ -168,6 +173,13 @@ class QtClasses:
         self.read_headers = set()
         self.modules = sorted(d for d in os.listdir(folder) if d.startswith("Qt")) if folder else []
 
+    @functools.cached_property
+    def namespace_names(self):
+        """What Qt's namespace Qt declares: its enumerators and functions."""
+        path = os.path.join(self.folder, "QtCore", "qnamespace.h")
+        with open(path, encoding="utf-8", errors="replace") as file:
+            return declared(without_noise(file.read()))
+
     @functools.lru_cache(maxsize=None)
     def lookup(self, name):
         for module in self.modules:
@@ -185,16 +197,33 @@ class QtClasses:
         return self.classes if name in self.classes.members else None
 
 
+class IcuClasses:
+    """ICU's classes, read from all its headers when first asked for."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.classes = None
+
+    def lookup(self, name):
+        if self.classes is None:
+            self.classes = Classes()
+            for path in sorted(glob.glob(os.path.join(self.folder, "*.h"))):
+                with open(path, encoding="utf-8", errors="replace") as file:
+                    self.classes.read(file.read())
+        return self.classes if name in self.classes.members else None
+
+
 class Tree:
     """What the source tree holds: its classes, and its files by path and by name."""
 
-    def __init__(self, top, qt_folder):
+    def __init__(self, top, qt_folder, icu_folder):
         self.top = top
         self.classes = Classes()
         for path in source_files(top, CODE_FOLDERS):
             with open(path, encoding="utf-8", errors="replace") as file:
                 self.classes.read(file.read())
         self.qt = QtClasses(qt_folder)
+        self.icu = IcuClasses(icu_folder) if icu_folder else None
         self.root_entries = set(os.listdir(top))
         self.files = []  # every path from the source root
         for directory, subdirectories, files in os.walk(top):
@@ -208,9 +237,9 @@ class Tree:
     def lookup(self, name):
         if name in self.classes.members:
             return self.classes
-        if name.startswith("Q") and self.qt.folder:
-            return self.qt.lookup(name)
-        return None
+        if self.is_qt(name):
+            return self.qt.lookup(name) if self.qt.folder else None
+        return self.icu.lookup(name) if self.icu else None
 
     def is_qt(self, name):
         return re.match(r"Q[A-Z]", name) is not None
@@ -218,8 +247,14 @@ class Tree:
     def qualified_offence(self, name):
         """Why the qualified NAME is not there, or None."""
         parts = name.split("::")
-        if parts[0] in FOREIGN_NAMESPACES:
+        if parts[0] in FOREIGN_NAMESPACES or parts[0] == "icu" and not self.icu:
             return None
+        if parts[0] == "Qt":
+            if not self.qt.folder or parts[1] in self.qt.namespace_names:
+                return None
+            return f"Qt's namespace Qt has no {parts[1]}"
+        if parts[0] == "icu":
+            parts = parts[1:]
         while len(parts) > 1 and parts[0] in self.classes.namespaces and parts[0] not in self.classes.members:
             parts = parts[1:]
         if self.is_qt(parts[0]) and not self.qt.folder:
@@ -286,16 +321,15 @@ def offences(tree, document):
 
 
 def main():
-    arguments = sys.argv[1:]
-    qt_folder = None
-    if arguments[:1] == ["--qt-headers"] and len(arguments) > 1:
-        qt_folder, arguments = arguments[1], arguments[2:]
-    if len(arguments) not in (1, 2):
-        print(__doc__.strip().split("usage: ")[-1], file=sys.stderr)
-        return 2
-    top = os.path.abspath(arguments[0])
-    document = arguments[1] if len(arguments) == 2 else os.path.join(top, "ARCHITECTURE.md")
-    found = offences(Tree(top, qt_folder), document)
+    parser = argparse.ArgumentParser(usage=__doc__.strip().split("usage: ")[-1])
+    parser.add_argument("--qt-headers")
+    parser.add_argument("--icu-headers")
+    parser.add_argument("source")
+    parser.add_argument("document", nargs="?")
+    arguments = parser.parse_args()
+    top = os.path.abspath(arguments.source)
+    document = arguments.document or os.path.join(top, "ARCHITECTURE.md")
+    found = offences(Tree(top, arguments.qt_headers, arguments.icu_headers), document)
     for offence in found:
         print(offence)
     if found:

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The map's name check names what is not there and nothing that is: a copy of ARCHITECTURE.md with
 a planted section must fail with each missing name and its reason, while the names of the section
-that are there (a member a class of ours takes from Qt, a namespace's class, a MIME type, an
-include's path, a file by a part of its name, what std and ICU hold, an example in a code block)
-pass.
+that are there (a member a class of ours takes from Qt, a namespace's class, Qt's and ICU's
+names, a MIME type, an include's path, a file by a part of its name, what std holds, an example
+in a code block) pass.
 
-usage: check_architecture_names_test.py [--qt-headers DIR] SOURCE_DIR
+usage: check_architecture_names_test.py --qt-headers DIR --icu-headers DIR SOURCE_DIR
 """
 import os
 import subprocess
@@ -23,6 +23,8 @@ MISSING = [
     ("LXNoSuchView", "no class LXNoSuchView"),
     ("platform::NoSuchStorage", "nothing is named NoSuchStorage in platform"),
     ("QTextDocument::noSuchSignal", "QTextDocument has no member noSuchSignal"),
+    ("Qt::Key_NoSuchKey", "Qt's namespace Qt has no Key_NoSuchKey"),
+    ("icu::BreakIterator::no_such_rule", "BreakIterator has no member no_such_rule"),
     ("statistics_changed(LXTextStatistics::no_such_items(figures))", "LXTextStatistics has no member no_such_items"),
     ("app/no_such_folder", "no such file or folder"),
     ("tests/no_such_test.py", "no such file or folder"),
@@ -38,6 +40,7 @@ THERE = [
     "platform/text/word_edges.hpp",
     "lib/platform/foundation",
     "std::vector::size",
+    "Qt::Key_Z",
     "icu::BreakIterator::following",
     "LX…",
 ]
@@ -58,11 +61,11 @@ def planted_document(source, folder):
 
 def main():
     arguments = sys.argv[1:]
-    qt = arguments[:2] if arguments[:1] == ["--qt-headers"] else []
-    source = os.path.abspath(arguments[len(qt)])
+    headers = arguments[:4]
+    source = os.path.abspath(arguments[4])
     with tempfile.TemporaryDirectory() as folder:
         document = planted_document(source, folder)
-        result = subprocess.run([sys.executable, CHECK, *qt, source, document], capture_output=True, text=True)
+        result = subprocess.run([sys.executable, CHECK, *headers, source, document], capture_output=True, text=True)
     output = result.stdout + result.stderr
     failed = result.returncode != 1
     print(f"{'FAIL' if failed else 'ok'}: the check exits {result.returncode}")
