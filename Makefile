@@ -5,11 +5,14 @@ SANITIZE ?= 0
 WERROR ?= 0
 JOBS ?= $(shell nproc)
 
+# A fast test takes at most SLOW_BOUND seconds on its own; the sanitizers take about three times as long.
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
 CMAKE_FLAGS += -DKESTRO_SANITIZE=ON
+SLOW_BOUND ?= 15
 else
 BUILD_DIR ?= build
+SLOW_BOUND ?= 5
 endif
 CMAKE_FLAGS += -DKESTRO_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 # A compiler cache, where one is installed, shares objects between work trees and rebuilds.
@@ -75,9 +78,11 @@ run: build
 	$(BUILD_DIR)/bin/kestro
 
 # The quick loop: the tests labelled fast (half a minute on four cores), a few processes per test
-# binary, and clang-tidy on the C++ files changed since the branch left main.
+# binary, then a report of the ten longest of them and of those over SLOW_BOUND (it fails nothing:
+# times vary by machine), and clang-tidy on the C++ files changed since the branch left main.
 check: build
-	cd $(BUILD_DIR) && ctest -C check -L '^check$$' --output-on-failure -j $(JOBS)
+	(cd $(BUILD_DIR) && ctest -C check -L '^check$$' --output-on-failure -j $(JOBS)); status=$$?; \
+	  tools/test_times.py --bound $(SLOW_BOUND) $(BUILD_DIR); exit $$status
 	tools/check_format.sh --changed .
 	JOBS=$(JOBS) tools/check_tidy.sh $(BUILD_DIR)
 

@@ -1,23 +1,30 @@
 #!/usr/bin/env python3
-"""Guards the floors of the code in one pass over the include lines of every C++ file under lib/
-and app/ as they lie in the working tree (files git does not know yet count too).
+"""Guards the floors of the code in one pass over the include lines of every C++ file under lib/,
+app/, tools/, bench/ and fuzz/ as they lie in the working tree (files git does not know yet count
+too).
 
 The floors are the build's own: each kestro_library(NAME DIRS folder... [AS name] LINK library...)
 of lib/CMakeLists.txt and app/CMakeLists.txt names the folders a library holds and the libraries it
 stands on, those of the build and those of the system (Qt6::Gui, ICU::uc, PkgConfig::LIBZIP), and
 the build offers a library the headers of exactly those folders and of the folders of every library
-below it. This check reads those calls and holds every file to the same rule, naming each offending
-include by file and line (a header no source includes yet too):
+below it. The programs of app/, tools/, bench/ and fuzz/ stand on what their add_executable() and
+target_link_libraries() calls say (cmake_lists.py reads them), and each of their files is held to
+every program that compiles it, its own sources and the headers of its own folders they include.
+This check reads those calls and holds every file to the same rule, naming each offending include
+by file and line (a header no source includes yet too):
 
-- a file names a header beside it or one of a folder of its own library or of a library below it,
-  and nothing else: the program's core names no widget or window, the exercise's formats no
-  editor, nothing under lib/ a header of the program;
+- a file names a header beside it, one of its program's include folders, or one of a folder of
+  its own library or of a library below it, and nothing else: the program's core names no widget
+  or window, the exercise's formats no editor, nothing under lib/ a header of the program, a
+  command-line tool no header of a floor it does not link;
 - a header of the system only where its library, or one below it, links the library that
   declares it: a Qt header (<QWidget> or <QtWidgets/QWidget>) by the Qt module whose folder holds
-  it, ICU, libplist and libzip by their own names (SYSTEM_HEADERS); the C++ standard library and
-  the C library (POSIX and Linux headers among it) are everyone's. Qt's include folders make every
-  module reachable from any, so only this check keeps the core free of Qt Gui and the platform's
-  foundation of widgets;
+  it (a module links those it stands on: Widgets Qt Gui, every module Qt Core), ICU, libplist,
+  libzip, gumbo and Google Benchmark by their own names (SYSTEM_HEADERS); the C++ standard library
+  and the C library (POSIX and Linux headers among it) are everyone's. Qt's include folders make
+  every module reachable from any, so only this check keeps the core and the tools on it free of
+  Qt Gui and the platform's foundation of widgets;
+- a file of tools/, bench/ or fuzz/ belongs to a program of the build, whose floors it takes;
 - the folders of lib/ and those of app/ include each other without a cycle.
 
 Prints each offence as FILE:LINE: TEXT and the folders of each cycle, and fails when there is one.
@@ -33,9 +40,14 @@ import subprocess
 import sys
 from dataclasses import dataclass, field
 
+from cmake_lists import BUILD_TREE, executables_of
+
 INCLUDE = re.compile(r'[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h")
 AREAS = ("lib", "app")
+# The folders whose CMakeLists.txt declare programs, and those whose files only programs compile.
+PROGRAM_AREAS = ("app", "tools", "bench", "fuzz")
+TOOL_AREAS = ("tools", "bench", "fuzz")
 LIBRARY_CALL = re.compile(r"\bkestro_library\s*\(([^)]*)\)")
 KEYWORDS = ("DIRS", "AS", "LINK")
 
@@ -157,7 +169,11 @@ SYSTEM_HEADERS = {
     "PkgConfig::PLIST": ("plist/",),
     "PkgConfig::LIBZIP": ("zip.h", "zipconf.h"),
     "PkgConfig::GUMBO": ("gumbo.h", "tag_enum.h"),
+    "benchmark::benchmark": ("benchmark/",),
 }
+
+# What a Qt module links of Qt besides itself, beyond Qt Core, which every module links.
+QT_MODULES_BELOW = {"Qt6::Widgets": ("Qt6::Gui",), "Qt6::PrintSupport": ("Qt6::Widgets",)}
 
 # The C library every program links: ISO C, POSIX and GNU headers, the kernel's, the compiler's
 # intrinsics.
@@ -234,40 +250,74 @@ class SystemHeaders:
         )
 
 
-def linked_system_libraries(libraries, name):
-    """The system libraries NAME links, itself or through a library of the build below it."""
-    return {
-        link
-        for lower in reachable(libraries, name)
-        for link in libraries[lower].links
-        if link not in libraries
-    }
+@dataclass
+class Owner:
+    """What compiles a file: a library of the build (which stands on itself), or a program; the
+    libraries it links, and the folders its own headers are named from (those of the build tree
+    as <build>/FOLDER)."""
+
+    name: str
+    links: list
+    include_folders: list = field(default_factory=list)
 
 
-def own_offence(floors, top, path, library, header):
-    """Why the include of HEADER in PATH, a file of LIBRARY, names a header of the build across a
-    floor, or None."""
-    if "/" not in header and os.path.isfile(os.path.join(top, os.path.dirname(path), header)):
-        return None  # a header beside it
+def standing_on(libraries, links):
+    """The libraries of the build that LINKS name, and every one below them."""
+    seen = set()
+    for link in links:
+        reachable(libraries, link, seen)
+    return seen
+
+
+def with_qt_modules_below(links):
+    """LINKS and the Qt modules each Qt module among them links itself."""
+    closed, todo = set(), list(links)
+    while todo:
+        link = todo.pop()
+        if link in closed:
+            continue
+        closed.add(link)
+        if link.startswith("Qt6::"):
+            todo += [*QT_MODULES_BELOW.get(link, ()), "Qt6::Core"]
+    return closed
+
+
+def linked_system_libraries(libraries, links):
+    """The system libraries LINKS bring: those named, and those of the libraries of the build
+    below them."""
+    return with_qt_modules_below(
+        {link for link in links if link not in libraries}
+        | {
+            link
+            for lower in standing_on(libraries, links)
+            for link in libraries[lower].links
+            if link not in libraries
+        }
+    )
+
+
+def own_offence(floors, owner, header):
+    """Why HEADER, which names no file beside its includer nor of OWNER's own folders, names a
+    header of the build across a floor, or None."""
     if header.endswith(".moc"):
         return None
     folder, target = floors.named(header)
     if target is None:
-        return "names no header of a library of the build"
-    if target in reachable(floors.libraries, library):
+        return "names no header of a library of the build" + (" or of its own folders" if owner.include_folders else "")
+    if target in standing_on(floors.libraries, owner.links):
         return None
-    return f"{library} does not stand on {target}, which holds {folder}"
+    return f"does not stand on {target}, which holds {folder}"
 
 
-def system_offence(system, linked, library, header):
-    """Why the angle-bracket include of HEADER in a file of LIBRARY, which links the system
-    libraries LINKED, names what it does not link, or None."""
+def system_offence(system, linked, header):
+    """Why the angle-bracket include of HEADER in a file of a library or program that links the
+    system libraries LINKED names what it does not link, or None."""
     declaring = system.libraries_of(header)
     if declaring is None or declaring & linked:
         return None
     if not declaring:
-        return f"names a header of no library that {library} links"
-    return f"{library} does not link {' or '.join(sorted(declaring))}"
+        return "names a header of no library it links"
+    return f"does not link {' or '.join(sorted(declaring))}"
 
 
 def find_cycles(edges):
@@ -301,39 +351,115 @@ def find_cycles(edges):
     return groups
 
 
-def unknown_system_libraries(libraries, system):
+def unknown_system_libraries(owners, libraries, system):
     return [
-        f"{name} links {link}, whose headers the layering check does not know (SYSTEM_HEADERS)"
-        for name, library in libraries.items()
-        for link in library.links
+        f"{owner.name} links {link}, whose headers the layering check does not know (SYSTEM_HEADERS)"
+        for owner in owners
+        for link in owner.links
         if link not in libraries and not system.known(link)
     ]
 
 
-def check(top, qt_folder=None):
-    floors = Floors(libraries_of_build(top))
-    system = SystemHeaders(qt_headers_folder(qt_folder))
-    offences = unknown_system_libraries(floors.libraries, system)
-    edges = {}  # between the folders of each area
-    for area in AREAS:
-        for path in sources(top, area):
-            folder = os.path.dirname(path)
-            library = floors.library_of_folder.get(folder)
-            if library is None:
-                if folder != area:  # the program's main() lies in app/ itself, on top of everything
-                    offences.append(f"{path}: lies in a folder of no library of the build")
+class Layers:
+    """The floors of the build and the offences of the files against them."""
+
+    def __init__(self, top, qt_folder):
+        self.top = top
+        self.floors = Floors(libraries_of_build(top))
+        self.system = SystemHeaders(qt_headers_folder(qt_folder))
+        listing = executables_of(top, PROGRAM_AREAS)
+        self.configured = listing.configured
+        self.programs = [Owner(p.name, p.links, p.include_folders) for p in listing.executables.values()]
+        self.sources_of = {p.name: p.sources for p in listing.executables.values()}
+        self.blamed = {}  # (file, line, include) -> {reason: [owner, ...]}
+        self.offences = []  # what is not an include's
+
+    def own_header(self, owner, path, header):
+        """The file HEADER names beside PATH or in one of OWNER's include folders (from the source
+        root, or <build>/... for one the build writes), or None."""
+        if "/" not in header and os.path.isfile(os.path.join(self.top, os.path.dirname(path), header)):
+            return os.path.join(os.path.dirname(path), header)
+        for folder in owner.include_folders:
+            candidate = os.path.normpath(os.path.join(folder, header))
+            if candidate in self.configured or (
+                not folder.startswith(BUILD_TREE) and os.path.isfile(os.path.join(self.top, candidate))
+            ):
+                return candidate
+        return None
+
+    def check_file(self, owner, path):
+        """Blames each include of PATH that OWNER's floors do not offer; the headers of OWNER's own
+        folders it names, to be checked in turn."""
+        linked = linked_system_libraries(self.floors.libraries, owner.links)
+        named = []
+        for line, text, kind, header in includes(self.top, path):
+            own = self.own_header(owner, path, header)
+            if own is not None:
+                named.append(own)
                 continue
-            linked = linked_system_libraries(floors.libraries, library)
-            for line, text, kind, header in includes(top, path):
-                if kind == '"' or floors.named(header)[1] is not None:
-                    why = own_offence(floors, top, path, library, header)
-                    target = floors.folder_of_header.get(floors.named(header)[0])
+            if kind == '"' or self.floors.named(header)[1] is not None:
+                why = own_offence(self.floors, owner, header)
+            else:
+                why = system_offence(self.system, linked, header)
+            if why:
+                self.blamed.setdefault((path, line, text), {}).setdefault(why, []).append(owner.name)
+        return named
+
+    def check_libraries(self):
+        """Every file of lib/ and app/ against its folder's library; the include edges between
+        the folders of each area."""
+        compiled = {path for sources in self.sources_of.values() for path in sources}
+        edges = {}
+        for area in AREAS:
+            for path in sources(self.top, area):
+                folder = os.path.dirname(path)
+                library = self.floors.library_of_folder.get(folder)
+                if library is None:
+                    if path not in compiled:
+                        self.offences.append(f"{path}: lies in a folder of no library of the build")
+                    continue
+                self.check_file(Owner(library, [library]), path)
+                for _, _, _, header in includes(self.top, path):
+                    target = self.floors.folder_of_header.get(self.floors.named(header)[0])
                     if target and target.startswith(area + "/") and target != folder:
                         edges.setdefault(folder, set()).add(target)
-                else:
-                    why = system_offence(system, linked, library, header)
-                if why:
-                    offences.append(f"{path}:{line}: {text} ({why})")
+        return edges
+
+    def check_programs(self):
+        """Every file a program compiles outside the libraries, against the program's floors:
+        its sources and, in turn, the headers of its own folders they name."""
+        compiled = set()
+        for program in self.programs:
+            todo = sorted(p for p in self.sources_of[program.name] if p.endswith(SOURCE_SUFFIXES))
+            seen = set()
+            while todo:
+                path = todo.pop()
+                if path in seen or not os.path.isfile(os.path.join(self.top, path)):
+                    continue
+                seen.add(path)
+                named = self.check_file(program, path)
+                todo += [p for p in named if self.floors.library_of_folder.get(os.path.dirname(p)) is None]
+            compiled |= seen
+        for area in TOOL_AREAS:
+            for path in sources(self.top, area):
+                if path not in compiled:
+                    self.offences.append(f"{path}: belongs to no program of the build, whose floors it would take")
+
+    def report(self):
+        lines = list(self.offences)
+        for (path, line, text), reasons in sorted(self.blamed.items()):
+            why = "; ".join(f"{', '.join(owners)}: {reason}" for reason, owners in reasons.items())
+            lines.append(f"{path}:{line}: {text} ({why})")
+        return lines
+
+
+def check(top, qt_folder=None):
+    layers = Layers(top, qt_folder)
+    libraries = [Owner(name, library.links) for name, library in layers.floors.libraries.items()]
+    layers.offences += unknown_system_libraries(libraries + layers.programs, layers.floors.libraries, layers.system)
+    edges = layers.check_libraries()
+    layers.check_programs()
+    offences = layers.report()
     for group in find_cycles(edges):
         offences.append(f"the folders of {group[0].split('/')[0]}/ include each other in a cycle:\n  " + "\n  ".join(group))
     return offences

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The layering check fails on a wrong-way include: in a scratch copy of app/ and lib/ (a git
-repository with every file added), each planted file below is left out of git's index and must
-fail the check with its file or the folders of its cycle named; the copy as it is passes. The
-floors are the build's: where the copy's app/CMakeLists.txt lets the core link the platform's
-widgets and Qt Gui, the core's includes of the menus and of a Qt Gui class pass. The check runs with this interpreter (a shim on
-the PATH may take longer than the check).
+"""The layering check fails on a wrong-way include: in a scratch copy of app/, lib/, tools/, bench/
+and fuzz/ (a git repository with every file added), each planted file below is left out of git's
+index, or the include is added to a file of the copy, and must fail the check with its file and
+line or the folders of its cycle named; the copy as it is passes. The floors are the build's:
+where the copy's app/CMakeLists.txt lets the core link the platform's widgets and Qt Gui, the
+core's includes of the menus and of a Qt Gui class pass, and where tools/CMakeLists.txt lets
+kestro-exercise link the windows, its include of a widget passes. The check runs with this
+interpreter (a shim on the PATH may take longer than the check).
 
 usage: check_layers_test.py [--qt-headers DIR] SOURCE_DIR [CHECK]   (CHECK: the check to run, by default the one here)
 """
@@ -15,8 +17,9 @@ import subprocess
 import sys
 import tempfile
 
+AREAS = ("app", "lib", "tools", "bench", "fuzz")
 PLANTED = [
-    # (what, file, include, text the check must print)
+    # (what, file, include, text the check must print; {line}: where the include landed)
     ("a core file naming the window", "app/document/planted.cpp",
      "window/lx_kestro_window_controller.hpp", "app/document/planted.cpp:2:"),
     ("the core's gapping naming the exercise's formats", "app/linguistics/planted.cpp",
@@ -52,6 +55,20 @@ PLANTED = [
      "<gumbo.h>", "app/base/planted_system.cpp:2:"),
     ("platform's foundation naming its text, which names the foundation", "lib/platform/foundation/planted_cycle.hpp",
      "platform/text/word_edges.hpp", "the folders of lib/ include each other in a cycle"),
+    # The programs stand on what they link, and each of their files on what every program that
+    # compiles it links.
+    ("a command-line tool on the core naming a widget", "tools/kestro_exercise.cpp",
+     "<QtWidgets/QWidget>", "tools/kestro_exercise.cpp:{line}:"),
+    ("the export tool naming the window", "tools/kestro_export.cpp",
+     "window/lx_kestro_window_controller.hpp", "tools/kestro_export.cpp:{line}:"),
+    ("a fuzzer on rich text naming the document", "fuzz/fuzz_rtf_writer.cpp",
+     "document/lx_kestro_document.hpp", "fuzz/fuzz_rtf_writer.cpp:{line}:"),
+    ("the header of every fuzzer naming a widget", "fuzz/fuzz_support.hpp",
+     "<QWidget>", "fuzz/fuzz_support.hpp:{line}:"),
+    ("the benchmarks' texts, which the package tool on the core compiles too, naming a window",
+     "bench/bench_texts.hpp", "window/lx_editor_window.hpp", "kestro-bench-package: does not stand on kestro_ui"),
+    ("a file of tools/ that no program compiles", "tools/planted.cpp",
+     "<QString>", "tools/planted.cpp: belongs to no program"),
 ]
 
 
@@ -70,15 +87,38 @@ def expect(output, got, status, text, what):
 
 
 def plant(repo, batch):
-    """Writes the batch's files, each left out of git's index."""
-    for _, path, header, _ in batch:
+    """Writes the batch's files, each new one left out of git's index, or adds the include to the
+    end of a file that is there. Gives back the texts the check must print, and how to take the
+    plants out again."""
+    expected, originals = [], {}
+    for what, path, header, text in batch:
         planted = os.path.join(repo, path)
-        with open(planted, "w") as file:
-            named = header if header.startswith("<") else f'"{header}"'
-            file.write(f"#pragma once\n#include {named}\n")
-        untracked = subprocess.run(["git", "-C", repo, "ls-files", "--others", "--", path],
-                                   capture_output=True, text=True, check=True).stdout.strip()
-        assert untracked == path, f"{path} should lie outside git's index"
+        named = header if header.startswith("<") else f'"{header}"'
+        if os.path.exists(planted):
+            with open(planted) as file:
+                originals[planted] = file.read()
+            line = originals[planted].count("\n") + 1
+            with open(planted, "a") as file:
+                file.write(f"#include {named}\n")
+        else:
+            originals[planted] = None
+            line = 2
+            with open(planted, "w") as file:
+                file.write(f"#pragma once\n#include {named}\n")
+            untracked = subprocess.run(["git", "-C", repo, "ls-files", "--others", "--", path],
+                                       capture_output=True, text=True, check=True).stdout.strip()
+            assert untracked == path, f"{path} should lie outside git's index"
+        expected.append((what, text.format(line=line)))
+    return expected, originals
+
+
+def unplant(originals):
+    for planted, text in originals.items():
+        if text is None:
+            os.remove(planted)
+        else:
+            with open(planted, "w") as file:
+                file.write(text)
 
 
 QT_HEADERS = []  # --qt-headers DIR, handed on to the check
@@ -93,7 +133,7 @@ def main():
     check = os.path.abspath(arguments[1]) if len(arguments) > 1 else os.path.join(source, "tests/layering/check_layers.py")
     passed = True
     with tempfile.TemporaryDirectory() as repo:
-        for area in ("app", "lib"):
+        for area in AREAS:
             shutil.copytree(os.path.join(source, area), os.path.join(repo, area), ignore=shutil.ignore_patterns("__pycache__"))
         subprocess.run(["git", "init", "-q", repo], check=True)
         subprocess.run(["git", "-C", repo, "add", "-A"], check=True)
@@ -104,32 +144,38 @@ def main():
         wrong_way = [planted for planted in PLANTED if "cycle" not in planted[3]]
         cycles = [[planted] for planted in PLANTED if "cycle" in planted[3]]
         for batch in [wrong_way, *cycles]:
-            plant(repo, batch)
+            expected, originals = plant(repo, batch)
             got, output = run_check(check, repo)
-            for what, path, _, text in batch:
-                passed &= expect(output, got, 1, text, f"{what} (not added to git)")
-            for _, path, _, _ in batch:
-                os.remove(os.path.join(repo, path))
+            for what, text in expected:
+                passed &= expect(output, got, 1, text, what)
+            unplant(originals)
         passed &= floors_come_from_the_build(check, repo)
     return 0 if passed else 1
 
 
+def add_links(repo, lists, call, links):
+    """Adds LINKS to the first links of the CALL (a pattern up to them) in the copy's LISTS."""
+    path = os.path.join(repo, lists)
+    with open(path) as file:
+        text = file.read()
+    found = re.search(call, text)
+    assert found, f"{lists} has no {call}"
+    with open(path, "w") as file:
+        file.write(text[: found.end()] + links + " " + text[found.end() :])
+
+
 def floors_come_from_the_build(check, repo):
     """Where the copy's core links the platform's widgets and Qt Gui, its includes of the menus and
-    of a Qt Gui class pass."""
-    menus = [planted for planted in PLANTED
-             if planted[2] in ("platform/app/menu_bar.hpp", "<QTextDocument>") and planted[1].startswith("app/")]
-    lists = os.path.join(repo, "app/CMakeLists.txt")
-    with open(lists) as file:
-        text = file.read()
-    core = re.search(r"kestro_library\(kestro_core\b[^)]*LINK ", text)
-    assert core, "app/CMakeLists.txt declares no kestro_core with its links"
-    with open(lists, "w") as file:
-        file.write(text[: core.end()] + "platform_ui Qt6::Gui " + text[core.end() :])
-    plant(repo, menus)
+    of a Qt Gui class pass; where kestro-exercise links the windows, its include of a widget."""
+    allowed = [planted for planted in PLANTED
+               if planted[2] in ("platform/app/menu_bar.hpp", "<QTextDocument>") and planted[1].startswith("app/")
+               or planted[1] == "tools/kestro_exercise.cpp"]
+    add_links(repo, "app/CMakeLists.txt", r"kestro_library\(kestro_core\b[^)]*LINK ", "platform_ui Qt6::Gui")
+    add_links(repo, "tools/CMakeLists.txt", r"target_link_libraries\(kestro-exercise PRIVATE ", "kestro_ui")
+    plant(repo, allowed)
     got, output = run_check(check, repo)
     return expect(output, got, 0, "every include stays in its layer",
-                  "the core naming the menus and Qt Gui where the build lets it")
+                  "the core naming the menus and Qt Gui, and a tool a widget, where the build lets them")
 
 
 if __name__ == "__main__":

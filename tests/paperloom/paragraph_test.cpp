@@ -17,7 +17,8 @@ struct SplitCase {
 
 void PrintTo(const SplitCase &c, std::ostream *os)
 {
-    *os << testing::PrintToString(c.text);
+    // The empty text by a name: printed as "" it names no case.
+    *os << (c.text.empty() ? std::string("no text") : testing::PrintToString(c.text));
 }
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};

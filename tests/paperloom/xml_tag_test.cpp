@@ -22,7 +22,8 @@ struct TagTextCase {
 
 void PrintTo(const TagTextCase &c, std::ostream *os)
 {
-    *os << testing::PrintToString(c.tag_text);
+    // The empty text by a name: printed as "" it names no case.
+    *os << (c.tag_text.empty() ? std::string("no tag text") : testing::PrintToString(c.tag_text));
 }
 
 class TagTextTest : public testing::TestWithParam<TagTextCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -41,17 +42,24 @@ class Addressed : public testing::TestWithParam<PrintedAsAddress> {};
 class Addresses : public testing::TestWithParam<const int *> {};
 class Blank : public testing::TestWithParam<PrintedAsNothing> {};
 class Named : public testing::TestWithParam<PrintedAsName> {};
+class Twice : public testing::TestWithParam<PrintedAsName> {};
+class EmptyString : public testing::TestWithParam<std::string> {};
 
 TEST_P(Dumped, Case) {}
 TEST_P(Addressed, Case) {}
 TEST_P(Addresses, Case) {}
 TEST_P(Blank, Case) {}
 TEST_P(Named, Case) {}
+TEST_P(Twice, Case) {}
+TEST_P(EmptyString, Case) {}
 
 INSTANTIATE_TEST_SUITE_P(Planted, Dumped, testing::Values(WithoutPrintTo{}));
 INSTANTIATE_TEST_SUITE_P(Planted, Addressed, testing::Values(PrintedAsAddress{&somewhere}));
 INSTANTIATE_TEST_SUITE_P(Planted, Addresses, testing::Values(&somewhere));
 INSTANTIATE_TEST_SUITE_P(Planted, Blank, testing::Values(PrintedAsNothing{}));
-INSTANTIATE_TEST_SUITE_P(Planted, Named, testing::Values(PrintedAsName{"a name"}));
+INSTANTIATE_TEST_SUITE_P(Planted, Named, testing::Values(PrintedAsName{"a name"}, PrintedAsName{"another name"}));
+// Two cases that print one name: CTest would list two tests of the name Planted/Twice.Case/same.
+INSTANTIATE_TEST_SUITE_P(Planted, Twice, testing::Values(PrintedAsName{"same"}, PrintedAsName{"same"}));
+INSTANTIATE_TEST_SUITE_P(Planted, EmptyString, testing::Values(std::string()));
 
 }  // namespace
