@@ -319,11 +319,14 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
-    QSet<QString> listed = words_of_hints();
+    // What the bank lists already is read only where a distractor may join it: most exercises have
+    // none, and comparing every gap's words takes as long as making the gaps.
+    const bool draws = request.settings.text_distractors_number > 0;
+    QSet<QString> listed = draws || !request.settings.distractors_list.isEmpty() ? words_of_hints() : QSet<QString>();
     const QStringList user_words = user_distractors(request, listed);
-    listed.unite(words_of_gaps());
-    const QStringList text_words =
-        request.settings.text_distractors_number > 0 ? random_text_distractors(request, listed) : QStringList();
+    if (draws)
+        listed.unite(words_of_gaps());
+    const QStringList text_words = draws ? random_text_distractors(request, listed) : QStringList();
     QStringList words;
     words.reserve(hints.size() + user_words.size() + text_words.size());
     words += hints;

@@ -627,6 +627,8 @@ qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quot
 // The part of the piece [start, end) of `text` its edges leave.
 Span keptPart(QStringView text, qsizetype start, qsizetype end, const QString &language)
 {
+    if (start < end && text[start].isLetterOrNumber() && text[end - 1].isLetterOrNumber())
+        return {start, end};  // most words: nothing at either edge to leave off
     const Piece piece{start, end};
     const QuoteEdges edges = quoteEdgesOf(text, piece);
     const bool pairedOpening = edges.opens && !edges.closes && quoteClosedLater(text, piece);
@@ -812,20 +814,39 @@ QString trimmed(const QString &text, const QString &language, const QString &fol
 QString comparable(QStringView word)
 {
     QString written = word.toString();
+    bool ascii = true;
     for (QChar &c : written) {
         if (c == QChar(0x2019) || c == QChar(0x2018) || c == QChar(0x02BC) || c == QChar(0x2032))
             c = u'\'';
+        ascii = ascii && c.unicode() < 0x80;
     }
-    QString bare = trimmed(written, QString());
-    // An abbreviation's full stops at the end of a word as well: "Mrs." is "Mrs".
-    QString result;
-    result.reserve(bare.size());
-    for (qsizetype i = 0; i < bare.size(); ++i) {
-        const bool wordEnds = i + 1 == bare.size() || isBlank(bare[i + 1]);
-        if (bare[i] != u'.' || !wordEnds)
-            result += bare[i];
+    // Each word's part, and an abbreviation's full stop at its end as well: "Mrs." is "Mrs".
+    const QStringView view(written);
+    QString bare;
+    bare.reserve(written.size());
+    for (qsizetype i = 0; i < view.size();) {
+        const qsizetype blank = i;
+        while (i < view.size() && isBlank(view[i]))
+            ++i;
+        bare += view.sliced(blank, i - blank);
+        const qsizetype start = i;
+        while (i < view.size() && !isBlank(view[i]))
+            ++i;
+        if (i > start) {
+            const Span part = keptPart(view, start, i, QString());
+            const bool fullStop = !part.empty() && view[part.end - 1] == u'.';
+            bare += view.sliced(part.start, part.end - part.start - (fullStop ? 1 : 0));
+        }
     }
-    return text::foldCase(text::strip(result));
+    bare = text::strip(bare);
+    if (!ascii)
+        return text::foldCase(bare);
+    // Case folding changes no character of ASCII but its capitals.
+    for (QChar &c : bare) {
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return bare;
 }
 
 }  // namespace platform::WordEdges
