@@ -746,10 +746,13 @@ bool fullStopBelongsToWord(QStringView text, qsizetype dot, const QString &langu
     case Kind::None:
         break;
     }
-    // A short word the language does not know, where the text goes on as after an abbreviation:
-    // "Ont.;", "tel. 555". A longer one is a name or a word the lexicon lacks ("Salzburg. 1538").
+    // A short word the language does not know, where the text goes on as after an abbreviation
+    // with a number or a mark: "Ont.;", "tel. 555". A longer one is a name or a word the lexicon
+    // lacks ("Salzburg. 1538"); before a lower-case word, one that ends a sentence of a text
+    // written all in lower case is as likely ("tell val. the following week").
     constexpr qsizetype kLongestUnlistedAbbreviation = 4;
-    return word.size() <= kLongestUnlistedAbbreviation && goesOn(next.follower) && !isKnownWord(word, language);
+    return word.size() <= kLongestUnlistedAbbreviation &&
+           (next.follower == Follower::Attached || next.follower == Follower::Digit) && !isKnownWord(word, language);
 }
 
 QList<Word> words(QStringView text, const QString &language)
