@@ -21,12 +21,12 @@
 //  - always for initialisms ("U.S.", "z.B.", "Ph.D."), spaced abbreviations, titles before a name
 //    ("Dr.", "Mr.") and abbreviations that are no word ("usw.", "Nr.", "Inc."; Abbreviations);
 //  - for an abbreviation that is a word as well ("Art.", "No.", a title written in lower case:
-//    "st.") or that only ICU's list holds ("Test.", "Joe.", "Go."), for a short word the language
-//    does not know ("Ont.", "tel."), and for a letter that is a word ("I.", "a."), only where the
-//    text goes on as after an abbreviation: a lower-case word, a number, a comma, semicolon or
-//    bracket ("Art. 5", "Ont.;"). Before a capitalised word, a closing quotation mark or a
-//    paragraph's end, the sentence ends ("einen Test. Er", "so did I."), unless a letter stands
-//    between two names ("John I. Smith");
+//    "st.") or that only ICU's list holds ("Test.", "Joe.", "Go."), and for a letter that is a word
+//    ("I.", "a."), only where the text goes on as after an abbreviation: a lower-case word, a
+//    number, a comma, semicolon or bracket ("Art. 5"). Before a capitalised word, a closing
+//    quotation mark or a paragraph's end, the sentence ends ("einen Test. Er", "so did I."),
+//    unless a letter stands between two names ("John I. Smith");
+//  - for a short word the language does not know, before a number or a mark ("tel. 555", "Ont.;");
 //  - for any other single letter, an initial ("by J. R. R. Tolkien", "Hans J. Müller");
 //  - for a German ordinal number ("am 3. Oktober", "im 20. Jahrhundert", "Heinrich IV. starb");
 //    before the word that begins the next sentence, known by the lexicon as a word written in
