@@ -5,7 +5,8 @@
 //   --show-language    print "#<TAB>LANGUAGE" before the words of each line
 //   --words            print instead each word of the whole input, one a line, as the gap commands
 //                      cut it (platform::WordEdges): "z. B." and "5,5 %" are one word, an
-//                      abbreviation keeps its full stop where it is one, a sentence's stays off.
+//                      abbreviation keeps its full stop where it is one, a sentence's stays off;
+//                      a sign alone ("&", "§") is no word.
 //                      The language is the whole input's, unless --language gives it.
 //   --sentences        print instead each sentence of the whole input on a line, as the C-test and
 //                      the word bank find them (platform::TextTokenizer::sentences), its blanks at
@@ -39,8 +40,9 @@ void print_words(const QString &language)
     const QString text = read_input();
     const QString chosen = language.isEmpty() ? LinguisticTagger::languageOf(text) : language;
     for (const platform::WordEdges::Word &word : platform::WordEdges::words(text, chosen)) {
-        if (!word.part.empty())
-            std::cout << text.sliced(word.part.start, word.part.end - word.part.start).toStdString() << '\n';
+        const QStringView part = QStringView(text).sliced(word.part.start, word.part.end - word.part.start);
+        if (platform::WordEdges::isWord(part))
+            std::cout << part.toString().toStdString() << '\n';
     }
 }
 

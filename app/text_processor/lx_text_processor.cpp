@@ -319,11 +319,14 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
 {
     if (request.settings.gap.hint_show_mode == HINT_NONE)
         return QString("");
-    QSet<QString> listed = words_of_hints();
+    // What the bank lists already is read only where a distractor may join it: most exercises have
+    // none, and comparing every gap's words takes as long as making the gaps.
+    const bool draws = request.settings.text_distractors_number > 0;
+    QSet<QString> listed = draws || !request.settings.distractors_list.isEmpty() ? words_of_hints() : QSet<QString>();
     const QStringList user_words = user_distractors(request, listed);
-    listed.unite(words_of_gaps());
-    const QStringList text_words =
-        request.settings.text_distractors_number > 0 ? random_text_distractors(request, listed) : QStringList();
+    if (draws)
+        listed.unite(words_of_gaps());
+    const QStringList text_words = draws ? random_text_distractors(request, listed) : QStringList();
     QStringList words;
     words.reserve(hints.size() + user_words.size() + text_words.size());
     words += hints;
@@ -392,8 +395,8 @@ QStringList LXTextProcessor::user_distractors(Request &request, QSet<QString> &l
 // bracket or one of the teacher's distractors, which would leave the learner a word that fits
 // twice. So as many come as the text has such words, up to the number asked. Each drawn word is
 // paid for from the budget; once it is spent, drawing stops. A word is one as the gap commands cut
-// it ("z. B." is one, the full stop after "Test" the sentence's); one that is all punctuation (a
-// dash between blanks) is no word. A drawn word is spelled as it stood in the text: its capital is
+// it ("z. B." is one, the full stop after "Test" the sentence's); one without a letter or digit (a
+// dash between blanks, "&", "§") is no word. A drawn word is spelled as it stood in the text: its capital is
 // its own unless it began a sentence.
 QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QString> &listed) const
 {
@@ -427,7 +430,7 @@ QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QStr
         const platform::WordEdges::Word &word = words[order[i]];
         const QString part = outside_gaps.sliced(word.part.start, word.part.end - word.part.start);
         const QString compared = bank_word(part);
-        if (compared.isEmpty() || listed.contains(compared))
+        if (!platform::WordEdges::isWord(part) || listed.contains(compared))
             continue;
         const QString written = request.settings.gap.remove_punctuation
                                     ? part

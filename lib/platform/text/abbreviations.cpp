@@ -323,6 +323,13 @@ Kind kindOf(QStringView word, const QString &language)
             other[0] = other[0].toLower();
         kind = ownKind(lists, other);
     }
+    if (kind == Kind::None && word[0].isLower()) {
+        // A title written in lower case ("the st. charles mall", "dr. jones") may be a word as well.
+        QString capitalised = written;
+        capitalised[0] = capitalised[0].toUpper();
+        if (ownKind(lists, capitalised) != Kind::None)
+            kind = Kind::AlsoWord;
+    }
     if (kind == Kind::None && lists.icuWords.contains(written))
         kind = Kind::IcuListed;
     return kind;

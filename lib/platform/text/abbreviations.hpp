@@ -5,7 +5,8 @@
 //  - Always whole: titles before a name ("Dr.", "Mr.") and abbreviations that are no word of the
 //    language ("usw.", "Nr.", "Inc."). Their full stop is theirs wherever they stand; at the end of a
 //    sentence it stands for the sentence's too, as a reader reads "and so on, etc."
-//  - Also words: abbreviations that are words as well ("Art.", "No.", "So.", the months). Their full
+//  - Also words: abbreviations that are words as well ("Art.", "No.", "So.", the months), and the
+//    listed ones written in lower case where they are written capitalised ("st.", "dr."). Their full
 //    stop is theirs only where the text goes on as after an abbreviation: a lower-case word, a
 //    number, a comma ("Art. 5", "No. 3"); before a capital and at a paragraph's end the sentence ends.
 //  - Spaced: abbreviations of several letters, each with its full stop ("z. B.", "d. h.", "v. Chr."),

@@ -5,6 +5,7 @@
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/word_hash.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -60,11 +61,46 @@ bool isPercentSign(QChar c)
     return c == u'%' || c == QChar(0x2030) || c == QChar(0x2031);
 }
 
+// A grave accent written as a quotation mark ("``Das''"): a mark of the sentence at a word's
+// edge, though Unicode calls it a symbol.
+bool isMarkSpelledAsSymbol(QChar c)
+{
+    return c == u'`';
+}
+
+// Angle brackets around an address ("<anna@example.com>", "Reynolds\"<r@example.ca>") are not
+// the word's when the word holds both; alone, they are ("<3", ">100").
+bool isAngleBracket(QChar c)
+{
+    return c == u'<' || c == u'>';
+}
+
+bool holdsAngleBrackets(QStringView text, qsizetype from, qsizetype to)
+{
+    const qsizetype opening = text.sliced(from, to - from).indexOf(u'<');
+    return opening >= 0 && text.sliced(from + opening, to - from - opening).contains(u'>');
+}
+
 // Punctuation that may belong to the sentence: what an edge may leave off. A surrogate (a
 // character beyond the first plane) is taken as no punctuation.
 bool isSentencePunctuation(QChar c)
 {
-    return !c.isSurrogate() && c.isPunct() && !isWordSign(c);
+    return (!c.isSurrogate() && c.isPunct() && !isWordSign(c)) || isMarkSpelledAsSymbol(c);
+}
+
+// An asterisk around a word marks it ("*really*"); within one it is the word's ("5*3").
+bool isEmphasisMark(QChar c)
+{
+    return c == u'*';
+}
+
+bool holdsLetterOrDigit(QStringView text, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i].isLetterOrNumber())
+            return true;
+    }
+    return false;
 }
 
 // A character that stands around a word without being part of the sentence's flow: a connector
@@ -290,8 +326,28 @@ bool followsName(QStringView text, qsizetype start)
     return first < before->end && text[first].isUpper() && last.isLetter();
 }
 
+// Whether the capitalised word at `start` begins a sentence rather than being a noun: its
+// lower-case form is a function word ("Die", "Unsere", "Ich"), or it is no noun as written while
+// its lower-case form is a word ("Heute"). A word the lexicon does not know is taken for a name.
+bool beginsSentence(QStringView text, qsizetype start, const QString &language)
+{
+    const std::shared_ptr<const Lexicon> lexicon = lexiconOf(language);
+    const QString word = letterRunAt(text, start);
+    if (!lexicon || word.isEmpty() || germanMonths().contains(word))
+        return false;
+    QString lowered = word;
+    lowered[0] = lowered[0].toLower();
+    const LexEntry asLowered = lexicon->lookup(lowered);
+    constexpr LexMask functionWords = lexBits(LexClass::Pronoun, LexClass::Determiner, LexClass::Preposition,
+                                              LexClass::Conjunction, LexClass::Subordinator);
+    if (asLowered.hasAny(functionWords))
+        return true;
+    return asLowered.found() && !lexicon->lookup(word).hasAny(kNounMask);
+}
+
 // A German ordinal: "am 3. Oktober", "im 20. Jahrhundert", "3., 4. und 5."; a year only before a
-// month's name. At a paragraph's end or before a quotation mark the sentence ends.
+// month's name. At a paragraph's end, before a quotation mark and before the word that begins the
+// next sentence ("ist 25. Die Kinder") the sentence ends.
 bool isOrdinal(QStringView text, qsizetype start, QStringView digits, const Next &next, const QString &language)
 {
     if (language != QLatin1String("de") || (start > 0 && !isBlank(text[start - 1]) && !text[start - 1].isPunct()))
@@ -299,8 +355,16 @@ bool isOrdinal(QStringView text, qsizetype start, QStringView digits, const Next
     if (start > 0 && (text[start - 1] == u'.' || text[start - 1] == u','))
         return false;  // the last digits of "5.5." or "3,5."
     if (digits.size() <= 2)
-        return goesOn(next.follower) || next.follower == Follower::Capital;
+        return goesOn(next.follower) ||
+               (next.follower == Follower::Capital && !beginsSentence(text, next.word, language));
     return next.follower == Follower::Capital && germanMonths().contains(letterRunAt(text, next.word));
+}
+
+// A capital letter that is a word of its own, and so may end a sentence: the English "I". Any
+// other capital with a full stop is an initial ("by J. R. R. Tolkien", "C. Smith").
+bool isCapitalLetterWord(QStringView letter, const QString &language)
+{
+    return language == QLatin1String("en") && letter == u"I";
 }
 
 // A single letter: an initial or an abbreviation, unless it is a word of its own ("I", "a") that
@@ -309,9 +373,12 @@ bool isInitial(QStringView text, qsizetype start, QStringView letter, const Next
 {
     if (!letter[0].isLetter())
         return false;
-    if (!isLetterWord(letter, language) || goesOn(next.follower))
+    if (goesOn(next.follower))
         return true;
-    return letter[0].isUpper() && next.follower == Follower::Capital && followsName(text, start);
+    if (letter[0].isUpper())
+        return !isCapitalLetterWord(letter, language) ||
+               (next.follower == Follower::Capital && followsName(text, start));
+    return !isLetterWord(letter, language);
 }
 
 // ---- Spaced abbreviations ("z. B.").
@@ -435,11 +502,110 @@ bool endsWithSingleQuote(QStringView text, qsizetype from, qsizetype to)
     return end > from && isSingleQuote(text[end - 1]);
 }
 
+// Whether the piece [from, to) begins with a single quote before a letter, after any other
+// punctuation at its start ("'A", "(‘Keep").
+bool beginsWithSingleQuote(QStringView text, qsizetype from, qsizetype to)
+{
+    qsizetype start = from;
+    while (start < to && isSentencePunctuation(text[start]) && !isSingleQuote(text[start]))
+        ++start;
+    return start + 1 < to && isSingleQuote(text[start]) && text[start + 1].isLetterOrNumber();
+}
+
+// How a piece stands to the quotations in single marks: whether it may open one, close one, or
+// ends a sentence (which no such quotation outlasts).
+struct QuoteEdges {
+    bool opens = false;
+    bool closes = false;
+    bool endsSentence = false;
+};
+
+QuoteEdges quoteEdgesOf(QStringView text, const Piece &piece)
+{
+    QuoteEdges edges;
+    if (!holdsLetterOrDigit(text, piece.start, piece.end))
+        return edges;
+    edges.opens = beginsWithSingleQuote(text, piece.start, piece.end);
+    edges.closes = endsWithSingleQuote(text, piece.start, piece.end);
+    qsizetype end = piece.end;
+    while (end > piece.start && (isQuote(text[end - 1]) || text[end - 1].category() == QChar::Punctuation_Close))
+        --end;
+    static const QString enders = QStringLiteral(".!?\u2026");
+    edges.endsSentence = end > piece.start && enders.contains(text[end - 1]);
+    return edges;
+}
+
+// The piece after `piece` within its paragraph, however many blanks stand between them.
+std::optional<Piece> nextInParagraph(QStringView text, const Piece &piece)
+{
+    qsizetype i = piece.end;
+    while (i < text.size() && isBlank(text[i]) && !isLineBreak(text[i]))
+        ++i;
+    if (i >= text.size() || isBlank(text[i]))
+        return std::nullopt;
+    return pieceAt(text, i);
+}
+
+std::optional<Piece> previousInParagraph(QStringView text, const Piece &piece)
+{
+    qsizetype i = piece.start;
+    while (i > 0 && isBlank(text[i - 1]) && !isLineBreak(text[i - 1]))
+        --i;
+    if (i == 0 || isBlank(text[i - 1]))
+        return std::nullopt;
+    return pieceAt(text, i - 1);
+}
+
+// A single quote that opens a word is the quotation's when the next piece of its sentence that
+// holds a single quote at an edge closes one ("'A Tale of Two Cities'"); otherwise it is the
+// word's ("'tis"). And the other way round for one that closes a word ("Cities'", "students'").
+// A piece that opens and closes a quote of its own pairs with no other.
+bool quoteClosedLater(QStringView text, Piece piece)
+{
+    while (const std::optional<Piece> next = nextInParagraph(text, piece)) {
+        const QuoteEdges edges = quoteEdgesOf(text, *next);
+        if (edges.opens)
+            return false;
+        if (edges.closes)
+            return true;
+        if (edges.endsSentence)
+            return false;
+        piece = *next;
+    }
+    return false;
+}
+
+bool quoteOpenedBefore(QStringView text, Piece piece)
+{
+    while (const std::optional<Piece> before = previousInParagraph(text, piece)) {
+        const QuoteEdges edges = quoteEdgesOf(text, *before);
+        if (edges.closes)
+            return false;
+        if (edges.opens)
+            return true;
+        if (edges.endsSentence)
+            return false;
+        piece = *before;
+    }
+    return false;
+}
+
+// Two apostrophes written for a closing quotation mark ("gut''").
+bool isDoubledApostrophe(QStringView text, qsizetype start, qsizetype at)
+{
+    return isApostrophe(text[at]) && at > start && isApostrophe(text[at - 1]);
+}
+
 // The end of the word [start, end) after what its end leaves off.
-qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quoted, const QString &language)
+qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quoted, bool angled,
+                     const QString &language)
 {
     while (end > start) {
         const QChar c = text[end - 1];
+        if ((isEmphasisMark(c) || (angled && isAngleBracket(c))) && holdsLetterOrDigit(text, start, end - 1)) {
+            --end;
+            continue;
+        }
         if (!isSentencePunctuation(c))
             break;
         const bool afterLetter = end - 1 > start && text[end - 2].isLetter();
@@ -447,6 +613,10 @@ qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quot
             break;
         if (isHyphen(c) && end - 1 > start && text[end - 2].isLetterOrNumber())
             break;
+        if (isDoubledApostrophe(text, start, end - 1)) {
+            end -= 2;
+            continue;
+        }
         if (isApostrophe(c) && afterLetter && !quoted)
             break;
         --end;
@@ -457,20 +627,34 @@ qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end, bool quot
 // The part of the piece [start, end) of `text` its edges leave.
 Span keptPart(QStringView text, qsizetype start, qsizetype end, const QString &language)
 {
-    bool quoted = false;
+    if (start < end && text[start].isLetterOrNumber() && text[end - 1].isLetterOrNumber())
+        return {start, end};  // most words: nothing at either edge to leave off
+    const Piece piece{start, end};
+    const QuoteEdges edges = quoteEdgesOf(text, piece);
+    const bool pairedOpening = edges.opens && !edges.closes && quoteClosedLater(text, piece);
+    bool quoted = edges.closes && !edges.opens && quoteOpenedBefore(text, piece);
+    const bool angled = holdsAngleBrackets(text, start, end);
     while (start < end) {
         const QChar c = text[start];
+        if ((isEmphasisMark(c) || (angled && isAngleBracket(c))) && holdsLetterOrDigit(text, start + 1, end)) {
+            ++start;
+            continue;
+        }
         if (!isSentencePunctuation(c))
             break;
         const bool beforeLetter = start + 1 < end && text[start + 1].isLetter();
         if (isHyphen(c) && start + 1 < end && text[start + 1].isLetterOrNumber())
             break;
-        if (isApostrophe(c) && beforeLetter && !endsWithSingleQuote(text, start + 1, end))
+        if (start + 1 < end && isDoubledApostrophe(text, start, start + 1)) {
+            start += 2;  // an opening quotation mark written as two apostrophes ("''Ein")
+            continue;
+        }
+        if (isApostrophe(c) && beforeLetter && !pairedOpening && !endsWithSingleQuote(text, start + 1, end))
             break;
         quoted = quoted || isSingleQuote(c);
         ++start;
     }
-    return {start, trimmedEnd(text, start, end, quoted, language)};
+    return {start, trimmedEnd(text, start, end, quoted, angled, language)};
 }
 
 Span keptPart(QStringView text, const Piece &piece, const QString &language)
@@ -562,7 +746,13 @@ bool fullStopBelongsToWord(QStringView text, qsizetype dot, const QString &langu
     case Kind::None:
         break;
     }
-    return false;
+    // A short word the language does not know, where the text goes on as after an abbreviation
+    // with a number or a mark: "Ont.;", "tel. 555". A longer one is a name or a word the lexicon
+    // lacks ("Salzburg. 1538"); before a lower-case word, one that ends a sentence of a text
+    // written all in lower case is as likely ("tell val. the following week").
+    constexpr qsizetype kLongestUnlistedAbbreviation = 4;
+    return word.size() <= kLongestUnlistedAbbreviation &&
+           (next.follower == Follower::Attached || next.follower == Follower::Digit) && !isKnownWord(word, language);
 }
 
 QList<Word> words(QStringView text, const QString &language)
@@ -588,6 +778,11 @@ Word wordAt(QStringView text, qsizetype position, const QString &language)
     }
     const Piece piece = pieceAt(text, position);
     return {{piece.start, piece.end}, keptPart(text, piece, language)};
+}
+
+bool isWord(QStringView part)
+{
+    return std::any_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 Span wordPart(QStringView word, const QString &language)
@@ -622,20 +817,39 @@ QString trimmed(const QString &text, const QString &language, const QString &fol
 QString comparable(QStringView word)
 {
     QString written = word.toString();
+    bool ascii = true;
     for (QChar &c : written) {
         if (c == QChar(0x2019) || c == QChar(0x2018) || c == QChar(0x02BC) || c == QChar(0x2032))
             c = u'\'';
+        ascii = ascii && c.unicode() < 0x80;
     }
-    QString bare = trimmed(written, QString());
-    // An abbreviation's full stops at the end of a word as well: "Mrs." is "Mrs".
-    QString result;
-    result.reserve(bare.size());
-    for (qsizetype i = 0; i < bare.size(); ++i) {
-        const bool wordEnds = i + 1 == bare.size() || isBlank(bare[i + 1]);
-        if (bare[i] != u'.' || !wordEnds)
-            result += bare[i];
+    // Each word's part, and an abbreviation's full stop at its end as well: "Mrs." is "Mrs".
+    const QStringView view(written);
+    QString bare;
+    bare.reserve(written.size());
+    for (qsizetype i = 0; i < view.size();) {
+        const qsizetype blank = i;
+        while (i < view.size() && isBlank(view[i]))
+            ++i;
+        bare += view.sliced(blank, i - blank);
+        const qsizetype start = i;
+        while (i < view.size() && !isBlank(view[i]))
+            ++i;
+        if (i > start) {
+            const Span part = keptPart(view, start, i, QString());
+            const bool fullStop = !part.empty() && view[part.end - 1] == u'.';
+            bare += view.sliced(part.start, part.end - part.start - (fullStop ? 1 : 0));
+        }
     }
-    return text::foldCase(text::strip(result));
+    bare = text::strip(bare);
+    if (!ascii)
+        return text::foldCase(bare);
+    // Case folding changes no character of ASCII but its capitals.
+    for (QChar &c : bare) {
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return bare;
 }
 
 }  // namespace platform::WordEdges

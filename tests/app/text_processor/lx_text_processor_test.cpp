@@ -388,8 +388,8 @@ TEST_F(Generator, WordBankEntriesAreMadeAsTheHintsAre)
         {true, true, vowels, {"tr__", "h__s_", "L_nd_n", "x-R_y"}, {"_t's", "Ann_'s", "pl_n", "Mr."}},
     };
     // No gaps: every entry is a distractor. Each space-separated word of the text can be drawn;
-    // the dash between blanks is no word.
-    const QString text = QStringLiteral("It's Anna's plan, \u2013 Mr.");
+    // the dash and the sign between blanks are no words.
+    const QString text = QStringLiteral("It's Anna's plan, \u2013 Mr. &");
     doc.set("hint_distractors_list", "Tree,, House., ?, London , x-Ray");
     doc.set("hint_text_distractors_number", 60);
     for (const Case &c : cases) {

@@ -35,7 +35,8 @@ TEST(KestroTagTool, AMissingLexiconIsReportedOnStandardErrorOnly)
 }
 
 // Each word of the input, one a line, as the gap commands cut it: a sentence's full stop is no
-// abbreviation's, a spaced abbreviation and a number with its percent sign are one word.
+// abbreviation's, a spaced abbreviation and a number with its percent sign are one word, a sign
+// alone is none.
 TEST(KestroTagTool, WordsAreCutAsTheGapCommandsCutThem)
 {
     const QString tool = QCoreApplication::applicationDirPath() + "/kestro-tag";
@@ -44,8 +45,8 @@ TEST(KestroTagTool, WordsAreCutAsTheGapCommandsCutThem)
     QProcess process;
     process.start(tool, {"--words", "--language", "de"});
     ASSERT_TRUE(process.waitForStarted());
-    process.write(
-        "Wir schreiben z. B. einen Test. Er kostet 5,5 % mehr,\n\xE2\x80\x9Ehier\xE2\x80\x9C und Art. 5 usw.\n");
+    process.write("Wir schreiben z. B. einen Test. Er kostet 5,5 % mehr & \xC2\xA7 *,\n\xE2\x80\x9Ehier\xE2\x80\x9C "
+                  "und Art. 5 usw.\n");
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),

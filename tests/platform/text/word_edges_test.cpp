@@ -80,3 +80,123 @@ TEST(WordEdges, LeaveOffWhatBelongsToTheSentence)
         EXPECT_EQ(WordEdges::trimmed(c.text, c.language).toStdString(), c.trimmed.toStdString())
             << c.language.toStdString() << " " << c.text.toStdString();
 }
+
+namespace {
+
+struct WordsCase {
+    QString language;
+    QString text;
+    QStringList words;  // each word's part, in text order
+};
+
+QStringList parts_of(const QString &text, const QString &language)
+{
+    QStringList parts;
+    for (const WordEdges::Word &word : WordEdges::words(text, language))
+        parts << text.mid(word.part.start, word.part.end - word.part.start);
+    return parts;
+}
+
+void expect_words(const QList<WordsCase> &cases)
+{
+    for (const WordsCase &c : cases)
+        EXPECT_EQ(parts_of(c.text, c.language).join(u'|').toStdString(), c.words.join(u'|').toStdString())
+            << c.language.toStdString() << " " << c.text.toStdString();
+}
+
+}  // namespace
+
+// An initial keeps its full stop after a lower-case word too; a letter that is a word ends the
+// sentence as any word does.
+TEST(WordEdges, AnInitialKeepsItsFullStop)
+{
+    expect_words({
+        {"en", "written by J. R. R. Tolkien", {"written", "by", "J.", "R.", "R.", "Tolkien"}},
+        {"en", "a novel by E. M. Forster.", {"a", "novel", "by", "E.", "M.", "Forster"}},
+        {"en", "with C. Smith and K. Jones", {"with", "C.", "Smith", "and", "K.", "Jones"}},
+        {"en", "signed Y. Chen", {"signed", "Y.", "Chen"}},
+    });
+}
+
+// Quotation marks around several words are the quotation's, whether single or written as two
+// signs; an apostrophe that ends a word with no quotation open is the word's.
+TEST(WordEdges, AQuotationKeepsItsMarks)
+{
+    expect_words({
+        {"en", "'A Tale of Two Cities'", {"A", "Tale", "of", "Two", "Cities"}},
+        {"en", "he said 'Keep going.' and left", {"he", "said", "Keep", "going", "and", "left"}},
+        {"en", "\u2018A Tale of Two Cities\u2019", {"A", "Tale", "of", "Two", "Cities"}},
+        {"de", "``Das ist gut''", {"Das", "ist", "gut"}},
+        {"de", "der ``innere'' Frieden", {"der", "innere", "Frieden"}},
+    });
+}
+
+// A German number of one or two digits is an ordinal before a noun, a month or a lower-case word;
+// before the word that begins the next sentence its full stop is the sentence's.
+TEST(WordEdges, AGermanNumberEndsASentence)
+{
+    expect_words({
+        {"de", "Seine Frau ist 25. Die Kinder", {"Seine", "Frau", "ist", "25", "Die", "Kinder"}},
+        {"de", "ab 3. Unsere Kinder", {"ab", "3", "Unsere", "Kinder"}},
+        {"de", "Es war 12. Wir gingen", {"Es", "war", "12", "Wir", "gingen"}},
+    });
+}
+
+// Brackets around an address and the marks around a stressed word are not the word's; an address
+// stays one word.
+TEST(WordEdges, AnAddressAndAMarkedWordLoseTheirMarks)
+{
+    expect_words({
+        {"en", "write to <anna@example.com> now", {"write", "to", "anna@example.com", "now"}},
+        {"en", "see <https://example.com/a>.", {"see", "https://example.com/a"}},
+        {"en", "I *really* mean it", {"I", "really", "mean", "it"}},
+    });
+}
+
+// An abbreviation that is no word keeps its full stop where the text goes on as after one: before
+// a number, a semicolon or a lower-case word.
+TEST(WordEdges, AnUnlistedAbbreviationKeepsItsFullStop)
+{
+    expect_words({
+        {"en", "Toronto, Ont.; Ottawa", {"Toronto", "Ont.", "Ottawa"}},
+        {"en", "the st. charles mall", {"the", "st.", "charles", "mall"}},
+        {"en", "tel. 555 1234", {"tel.", "555", "1234"}},
+    });
+}
+
+// What the rules above leave as it was: a letter that is a word ends a sentence, an apostrophe with
+// no quotation open is the word's, an ordinal before its noun, signs within a word, a listed
+// abbreviation, a known word before a lower-case one.
+TEST(WordEdges, WhatTheseRulesLeaveAlone)
+{
+    expect_words({
+        {"en", "so did I. Then", {"so", "did", "I", "Then"}},
+        {"en", "it was a. Then", {"it", "was", "a", "Then"}},
+        {"en", "the students' books", {"the", "students'", "books"}},
+        {"en", "'tis the season.", {"'tis", "the", "season"}},
+        {"en", "'em all. The students' books", {"'em", "all", "The", "students'", "books"}},
+        {"de", "am 3. Mai", {"am", "3.", "Mai"}},
+        {"de", "In der 4. Klasse", {"In", "der", "4.", "Klasse"}},
+        {"de", "der 2. und 3. Tag", {"der", "2.", "und", "3.", "Tag"}},
+        {"en", "at https://example.com/a-b, then", {"at", "https://example.com/a-b", "then"}},
+        {"en", "R&D and 5% and <3", {"R&D", "and", "5%", "and", "<3"}},
+        {"en", "approx. 250 people", {"approx.", "250", "people"}},
+        {"en", "the house. then", {"the", "house", "then"}},
+        {"en", "went to Salzburg. 1538 was", {"went", "to", "Salzburg", "1538", "was"}},
+    });
+}
+
+// A word holds a letter or a digit; a sign standing alone is none.
+TEST(WordEdges, ASignAloneIsNoWord)
+{
+    struct Case {
+        QString word;
+        bool is_word;
+    };
+    const QList<Case> cases = {
+        {"&", false}, {"#", false}, {"\u00A7", false}, {"*", false},  {"%", false}, {"\u2013", false},
+        {"", false},  {"a", true},  {"5", true},       {"R&D", true}, {"#1", true}, {"\u00E9", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WordEdges::isWord(c.word), c.is_word) << c.word.toStdString();
+}
