@@ -82,7 +82,10 @@ QString LXGappingCommands::gapped_words_of_class(const QString &text, const QStr
 {
     const QList<Span> gaps = LXGapSyntax::gap_spans(text);
     QList<platform::TextRange> words;  // last word first, as the tagger hands them out
-    qsizetype limit = text.size();     // a range must end before the one accepted after it
+    // A range must end before the one accepted after it, and before a marker that closes no gap,
+    // which a gap behind it would close.
+    const qsizetype lone = LXGapSyntax::lone_marker(text);
+    qsizetype limit = lone < 0 ? text.size() : lone;
     const LXWordEdges edges(text);
     LXTagger &words_of_class = tagger();
     words_of_class.set_filter(tag);

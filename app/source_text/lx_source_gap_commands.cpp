@@ -101,7 +101,8 @@ void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
     const QString unwrapped = with_gaps_unwrapped(text, start, end);
     text.replace(start, end - start, unwrapped);
     const Wrapped gap = gap_around(LXWordEdges(text), start, start + unwrapped.size());
-    if (!gap.reads_back) {
+    const qsizetype lone = LXGapSyntax::lone_marker(text);
+    if (!gap.reads_back || (lone >= 0 && lone < start + gap.behind)) {
         refuse_gap(view.window(), gap.answer);
         return;
     }

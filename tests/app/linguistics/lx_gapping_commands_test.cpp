@@ -118,7 +118,7 @@ TEST(LXGappingCommands, WordClassGappingLeavesTheGapsOfEveryRowOfTheGapRuleTable
 
 // A word is one gap, whatever tokens the tagger cuts it into: the last of them, the head of a
 // compound, gives its class. A word whose gap would read as something else (an address with "/",
-// a hint in brackets) stays as it is.
+// a hint in brackets, a word behind a marker that closes no gap) stays as it is.
 TEST(LXGappingCommands, WordClassGappingMakesOneGapOfAWord)
 {
     const QHash<QString, QString> tags = {{"well", "Adverb"}, {"known", "Verb"}, {"Kredit", "Noun"},
@@ -140,6 +140,9 @@ TEST(LXGappingCommands, WordClassGappingMakesOneGapOfAWord)
         {"Die Kredit-Bank zahlt.", "Noun", "Die _Kredit-Bank_ zahlt."},
         {"Read list[0].size and f(x)=y or and/or here.", "Other",
          "_Read_ list[0].size _and_ _f(x)=y_ _or_ and/or _here_."},
+        // A marker that closes no gap would close the first gap behind it: none is made there.
+        {"See photo_b.jpg and the page.", "Other", "_See_ photo_b.jpg and the page."},
+        {"A _b_ c_d e.", "Other", "_A_ _b_ c_d e."},
     };
     for (const Case &c : cases)
         EXPECT_EQ(commands.gapped_words_of_class(QString::fromUtf8(c.text), c.tag), QString::fromUtf8(c.expected))

@@ -98,6 +98,7 @@ class AddGapTable : public ::testing::TestWithParam<AddGapCase> {};
 TEST_P(AddGapTable, TogglesOneUndoableGap)
 {
     const AddGapCase &c = GetParam();
+    NoticePanels panels;
     Editor editor(c.text);
     editor.select(c.start, c.end);
     editor.controller.add_gap();
@@ -140,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"gap_identity_second_of_two_touching", "_a__a_", 4, 5, "_a_a", -1},
         AddGapCase{"gap_identity_first_of_two_touching", "_a__a_", 1, 2, "a_a_", -1},
         AddGapCase{"gap_over_line_break_is_one_gap", "x _one\ntwo_ y", 5, 5, "x one two y", -1},
-        AddGapCase{"partly_covered_gap_keeps_its_marker", "one _two_ three", 0, 6, "_one _t_wo_ three", 8},
+        // The partly covered gap's marker would stay in the new gap's answer, and the markers would
+        // pair otherwise: no gap is made.
+        AddGapCase{"partly_covered_gap_makes_no_gap", "one _two_ three", 0, 6, "one _two_ three", -1},
         // The marker of a gap the selection takes only in part stays outside, and pairs as before.
         AddGapCase{"whole_gap_and_part_of_another", "a _b_ c _d_", 0, 9, "_a b c_ _d_", 7},
         AddGapCase{"selection_from_inside_a_gap_ungaps_it", "one _two_ three", 6, 15, "one two three", -1},
@@ -644,7 +647,7 @@ TEST_F(RealDocument, OpeningAWindowLeavesTheDocumentUnchanged)
 }
 
 // Ctrl+G on a word whose gap would read as something else (the markup's "/" parts answers, "[..]"
-// is a hint, "<..>" an appendix) makes no gap: the text and its history stay as they
+// is a hint, "<..>" an appendix; a marker before it that closes no gap would close it) makes no gap: the text and its history stay as they
 // were, and a notice names the word. Every other word, and an empty stretch, is gapped as before.
 TEST(AddGapRefusal, AWordWhoseGapWouldReadOtherwiseIsNoGap)
 {
@@ -658,6 +661,9 @@ TEST(AddGapRefusal, AWordWhoseGapWouldReadOtherwiseIsNoGap)
         {"see https://example.com/a-b now", 8, 8, "see https://example.com/a-b now"},
         {"went/go", 0, 7, "went/go"},
         {"the list[0].size here", 6, 6, "the list[0].size here"},
+        {"see photo_b.jpg and the page", 25, 25, "see photo_b.jpg and the page"},
+        {"a __ b c", 7, 7, "a __ b c"},
+        {"page and photo_b.jpg", 1, 1, "_page_ and photo_b.jpg"},
         {"mail anna@example.com now", 7, 7, "mail _anna@example.com_ now"},
         {"f(x)=y is", 0, 0, "_f(x)=y_ is"},
         {"a  b", 2, 2, "a __ b"},
