@@ -6,12 +6,16 @@
 // JSON is a file or the text itself: {"text_processing_config": {KEY: VALUE, ...}}; settings it
 // does not name keep their defaults. The text is read as the program reads it: its line ends
 // ("\r\n" too) are paragraph breaks. Without --seed the choices are drawn as the document draws
-// them (LXTextProcessor::draw_seed): the orders the program's preview, printout and exports show. Bad input is reported on standard error with exit status 1; a
-// package setting whose value cannot be used takes its default, with a line on standard error.
+// them (LXTextProcessor::draw_seed): the orders the program's preview, printout and exports show.
+// Bad input (a setting it does not know, a JSON value of another kind than the setting's) is
+// reported on standard error with exit status 1. A setting whose value cannot be used, in a
+// package or in --settings alike (outside its range, an empty fill character), takes its default,
+// with a line on standard error that names it, and the exercise is made.
 // Paths are taken as the bytes given, so a name that is not UTF-8 reaches its file.
 
 #include "document/lx_document_file_wrapper_module.hpp"
 #include "document/lx_headless_document.hpp"
+#include "document/lx_setting_notice.hpp"
 #include "linguistics/lx_source_text_config.hpp"
 #include "text_processor/lx_text_processing_config.hpp"
 #include "text_processor/lx_text_processor.hpp"
@@ -207,6 +211,9 @@ QVariant setting_value(const QString &key, const QString &datatype, const QJsonV
                                                            : QStringLiteral("a ") + datatype));
 }
 
+// The settings named, each of the kind its JSON value must have, then read as a package's are: a
+// value the setting cannot use (outside its range, an empty fill character) takes its default,
+// and the package's notice on standard error says which.
 void apply_settings(LXTextProcessingConfig &config, const QJsonObject &settings)
 {
     for (auto it = settings.begin(); it != settings.end(); ++it) {
@@ -215,6 +222,10 @@ void apply_settings(LXTextProcessingConfig &config, const QJsonObject &settings)
             fail(QStringLiteral("unknown setting \"%1\"").arg(it.key()));
         setting->set_value(setting_value(it.key(), setting->datatype(), it.value()));
     }
+    QList<LXSettingMisfit> misfits;
+    config.apply_values(config.read_archive(config.encode(), &misfits));
+    for (const LXSettingMisfit &misfit : misfits)
+        std::cerr << "kestro-exercise: " << qUtf8Printable(LXSettingNotice::note(config, misfit)) << '\n';
 }
 
 void load_document(ToolDocument &document, const Options &options)

@@ -65,21 +65,6 @@ const platform::ArchiveValue &archived_model(const platform::FileWrapper &packag
     return *model;
 }
 
-// A fill character that is no character (an empty text) would draw every gap as nothing: like a
-// value of another kind, it gives way to the default, and a misfit says so.
-void fit_fill_character(const LXConfigModel &model, QList<QVariant> &values, QList<LXSettingMisfit> &misfits)
-{
-    const LXConfigModel::ConfigTable defaults = model.default_config();
-    for (qsizetype i = 0; i < values.size() && i < qsizetype(defaults.size()); ++i) {
-        const auto &[key, setting] = defaults[std::size_t(i)];
-        if (key != LXExerciseKey::GAP_FILL_CHARACTER || values[i].typeId() != QMetaType::QString ||
-            !values[i].toString().isEmpty())
-            continue;
-        misfits.append({key, LXSettingMisfit::Fault::OutOfRange, values[i], {}, setting->value()});
-        values[i] = setting->value();
-    }
-}
-
 // The values of an archived model; each value the model cannot take gives way to its default and
 // adds a note to `notes`. Only a model that cannot be read at all refuses the package.
 QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfigModel &model,
@@ -92,7 +77,6 @@ QList<QVariant> model_values(const platform::FileWrapper &package, const LXConfi
     } catch (const platform::ArchiveError &error) {
         refuse(package, QString::fromStdString(error.what()));
     }
-    fit_fill_character(model, values, misfits);
     for (const LXSettingMisfit &misfit : misfits)
         notes.append(LXSettingNotice::note(model, misfit));
     return values;

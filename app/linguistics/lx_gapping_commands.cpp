@@ -4,6 +4,7 @@
 #include "lx_string_processor.hpp"
 #include "lx_tagger.hpp"
 #include "lx_word_edges.hpp"
+#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include <algorithm>
@@ -19,15 +20,28 @@ bool lies_in_gap(const QList<Span> &gaps, qsizetype position)
     return after != gaps.begin() && position < std::prev(after)->end;
 }
 
-// The word a token the tagger found stands for: the token with the marks its word holds beside it
-// ("Mr" takes its full stop where it is an abbreviation's, "students" its apostrophe). A token that
-// is one of the runs of a word of several ("B" of "z. B.") stands for no word of a class.
+bool holds_letter_or_digit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() || c.isSurrogate(); });
+}
+
+// The word a token the tagger found stands for, as every gap command cuts it (LXWordEdges): the
+// word's part, taken once, by the token that ends it. The tagger's tokens are shorter than words
+// ("well" and "known" of "well-known", "http", "farm3" and "flickr.com" of an address), and the
+// last of them, the head of a compound, gives the word its class; the others stand for no word.
+// A token that is one of the runs of a word of several ("B" of "z. B."), and a word whose gap
+// would read otherwise (an address with "/"), stand for no word a gap can take.
 std::optional<platform::TextRange> word_of_token(const LXWordEdges &edges, const platform::TextRange &token)
 {
-    if (edges.spans_blank(edges.word_at(token.location)))
+    const LXWordEdges::Word word = edges.word_at(token.location);
+    const LXWordEdges::Part part = word.part;
+    if (part.empty() || edges.spans_blank(word) || token.location < part.start || token.end() > part.end)
         return std::nullopt;
-    const LXWordEdges::Part grown = edges.grown_to_word(token.location, token.end());
-    return platform::TextRange{grown.start, grown.end - grown.start};
+    const QStringView text(edges.text());
+    if (holds_letter_or_digit(text.sliced(token.end(), part.end - token.end())) ||
+        !LXGap::reads_back_as(text.sliced(part.start, part.end - part.start)))
+        return std::nullopt;
+    return platform::TextRange{part.start, part.end - part.start};
 }
 
 }  // namespace
@@ -68,7 +82,10 @@ QString LXGappingCommands::gapped_words_of_class(const QString &text, const QStr
 {
     const QList<Span> gaps = LXGapSyntax::gap_spans(text);
     QList<platform::TextRange> words;  // last word first, as the tagger hands them out
-    qsizetype limit = text.size();     // a range must end before the one accepted after it
+    // A range must end before the one accepted after it, and before a marker that closes no gap,
+    // which a gap behind it would close.
+    const qsizetype lone = LXGapSyntax::lone_marker(text);
+    qsizetype limit = lone < 0 ? text.size() : lone;
     const LXWordEdges edges(text);
     LXTagger &words_of_class = tagger();
     words_of_class.set_filter(tag);
@@ -78,13 +95,11 @@ QString LXGappingCommands::gapped_words_of_class(const QString &text, const QStr
         if (token.location < 0 || token.length <= 0 || token.end() > limit || lies_in_gap(gaps, token.location))
             return;
         const std::optional<platform::TextRange> word = word_of_token(edges, token);
-        if (!word)
+        // The word may not reach into a gap or a word already taken.
+        if (!word || word->end() > limit || lies_in_gap(gaps, word->location) || lies_in_gap(gaps, word->end() - 1))
             return;
-        // What the token's word adds may not reach into a gap or a word already taken.
-        const bool fits = word->location >= 0 && word->end() <= limit && !lies_in_gap(gaps, word->location) &&
-                          !lies_in_gap(gaps, word->end() - 1);
-        words.append(fits ? *word : token);
-        limit = words.last().location;
+        words.append(*word);
+        limit = word->location;
     });
     // One forward pass instead of two insertions per word, which would copy the text each time.
     const QString marker = LXStringProcessor::gap_marker();

@@ -1,6 +1,7 @@
 #include "lx_nth_test_processor.hpp"
 
 #include "lx_word_edges.hpp"
+#include "text_processor/lx_gap.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -19,8 +20,20 @@ qsizetype cappedCount(qsizetype count, const QString &text)
     return std::min<qsizetype>(count, text.size());
 }
 
-// Whether the part of a word a gap may take is cut: not a number, nor an abbreviation (whose
-// full stop the part keeps only as one).
+// Whether a character keeps a word from being cut: a digit (a number's half tells nothing of the
+// rest), or punctuation other than a hyphen or an apostrophe between its parts ("well-known",
+// "don't"), which no word of the language holds: an address's "@", "/", ":" and ".", "AT&T".
+bool bars_cut(UChar32 c)
+{
+    if (u_isdigit(c))
+        return true;
+    return u_ispunct(c) && u_charType(c) != U_DASH_PUNCTUATION && !u_hasBinaryProperty(c, UCHAR_QUOTATION_MARK);
+}
+
+// Whether the part of a word a gap may take is cut: a word of the language. A number, an
+// abbreviation (whose full stop the part keeps only as one) and what is no word of the language
+// (an address "janesmith@paulhastings.com", "www.example.com", "AT&T") stay whole: their first
+// half tells nothing of the rest.
 bool is_cut(QStringView part)
 {
     if (part.endsWith(u'.'))
@@ -28,7 +41,7 @@ bool is_cut(QStringView part)
     for (qsizetype i = 0; i < part.size();) {
         UChar32 c;
         U16_NEXT(part.utf16(), i, part.size(), c);
-        if (u_isdigit(c))
+        if (bars_cut(c))
             return false;
     }
     return true;
@@ -101,7 +114,7 @@ void LXNthTestProcessor::gap_chosen_words(const QList<LXNthWordScanner::Word> &c
         next = std::lower_bound(next, words.words.cend(), word.start,
                                 [](const LXNthWordScanner::RunWord &run, qsizetype p) { return run.word.start < p; });
         const LXWordEdges::Part part = words.parts[std::size_t(next - words.words.cbegin())];
-        if (part.empty())
+        if (part.empty() || !LXGap::reads_back_as(QStringView(text).sliced(part.start, part.end - part.start)))
             continue;
         const qsizetype start = part.start;
         const qsizetype end = part.end;

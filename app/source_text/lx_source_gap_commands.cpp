@@ -1,11 +1,15 @@
 #include "source_text/lx_source_gap_commands.hpp"
 
+#include "text_processor/lx_gap.hpp"
 #include "text_processor/lx_gap_syntax.hpp"
 
 #include "linguistics/lx_string_processor.hpp"
 #include "linguistics/lx_word_edges.hpp"
 #include "source_text/lx_source_text_rewriter.hpp"
 #include "source_text/lx_source_text_view.hpp"
+
+#include "mosansview/module/lx_localization_module.hpp"
+#include "platform/app/document_interaction.hpp"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,6 +35,19 @@ QString with_gaps_unwrapped(const QString &text, qsizetype start, qsizetype end)
 {
     return LXStringProcessor::without_gaps(text.sliced(start, end - start), LXStringProcessor::LoneMarkers::Keep,
                                            touching(text, start, end));
+}
+
+// The notice for a stretch whose gap would read otherwise: which text, and why nothing changed.
+void refuse_gap(QWidget *window, const QString &answer)
+{
+    constexpr qsizetype SHOWN = 60;  // characters of the text named, so that the notice stays short
+    const qsizetype cut = SHOWN - (answer.size() > SHOWN && answer[SHOWN - 1].isHighSurrogate() ? 1 : 0);
+    const QString shown = answer.size() > SHOWN ? answer.first(cut) + QChar(0x2026) : answer;
+    platform::Panels::current().showNotice(
+        window, loc_str(QStringLiteral("“%@” cannot be made into a gap."), shown),
+        loc_str(QStringLiteral("In a gap, “/” separates answers, “[…]” is a hint, “(2cr)” the credits, “<…>” an "
+                               "addition to the answer and “_” the gap’s end, so this gap would ask for something "
+                               "else. The text is as it was.")));
 }
 
 }  // namespace
@@ -84,6 +101,11 @@ void LXSourceGapCommands::gap_selection(LXSourceTextView &view)
     const QString unwrapped = with_gaps_unwrapped(text, start, end);
     text.replace(start, end - start, unwrapped);
     const Wrapped gap = gap_around(LXWordEdges(text), start, start + unwrapped.size());
+    const qsizetype lone = LXGapSyntax::lone_marker(text);
+    if (!gap.reads_back || (lone >= 0 && lone < start + gap.behind)) {
+        refuse_gap(view.window(), gap.answer);
+        return;
+    }
     text.replace(start, unwrapped.size(), gap.text);
     if (rewriter_.replace_text(text))
         select_range(view, start + gap.behind, start + gap.behind);
@@ -107,10 +129,10 @@ LXSourceGapCommands::Wrapped LXSourceGapCommands::gap_around(const LXWordEdges &
         if (part.empty())
             part = {start, end};
     }
-    const QString gap =
-        LXGapSyntax::GAP_MARKER + text.sliced(part.start, part.end - part.start) + LXGapSyntax::GAP_MARKER;
+    const QString answer = text.sliced(part.start, part.end - part.start);
+    const QString gap = LXGapSyntax::GAP_MARKER + answer + LXGapSyntax::GAP_MARKER;
     return {text.sliced(start, part.start - start) + gap + text.sliced(part.end, end - part.end),
-            part.start - start + gap.size()};
+            part.start - start + gap.size(), answer, answer.isEmpty() || LXGap::reads_back_as(answer)};
 }
 
 void LXSourceGapCommands::ungap_selection(LXSourceTextView &view)

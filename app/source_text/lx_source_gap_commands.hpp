@@ -31,7 +31,9 @@ public:
     // Turns the selection into a gap, white space and the sentence's punctuation at its ends left
     // outside, the word's own marks taken in ("Mr" takes its full stop where it is an
     // abbreviation's, "5,5" its percent sign); a selection of white space alone stays as it is.
-    // The caret goes behind the new gap.
+    // The caret goes behind the new gap. A stretch whose gap would read as something else (a
+    // word with the markup's own signs, LXGap::reads_back_as) is no gap: a notice says so and the
+    // text stays as it was.
     void gap_selection(LXSourceTextView &view);
     // Removes the gap at the selection's start, leaving its first answer, which is then selected.
     // What a removed gap leaves keeps it apart from the words beside it
@@ -42,10 +44,13 @@ public:
     void remove_all_gaps(LXSourceTextView &view);
 
 private:
-    // A stretch with its gap, and where the gap ends in it.
+    // A stretch with its gap, where the gap ends in it, the gap's answer and whether the gap
+    // reads back as it.
     struct Wrapped {
         QString text;
         qsizetype behind = 0;
+        QString answer;
+        bool reads_back = true;
     };
     static Wrapped gap_around(const LXWordEdges &edges, qsizetype start, qsizetype end);
     void select_range(LXSourceTextView &view, qsizetype start, qsizetype end) const;

@@ -193,6 +193,24 @@ QString LXGap::removed_text(QStringView markup)
     return LXGapMarkup::stripped(LXGapMarkup::remove_appendix(gap.first_answer()));
 }
 
+bool LXGap::reads_back_as(QStringView word)
+{
+    // Most words hold none of the signs the markup reads (nor white space it folds): they read
+    // back as they are, without a gap made to ask.
+    const auto markup_sign = [](QChar c) {
+        return c == LXGapSyntax::GAP_MARKER.front() || c == LXGapSyntax::GAP_MARKER_ALTERNATIVE.front() || c == u'[' ||
+               c == u']' || c == u'(' || c == u')' || c == u'<' || c == u'>' ||
+               (c != u' ' && LXGapMarkup::may_be_space(c));
+    };
+    if (word.isEmpty() || std::none_of(word.begin(), word.end(), markup_sign))
+        return !word.isEmpty();
+    if (word.contains(LXGapSyntax::GAP_MARKER.front()))
+        return false;
+    const QString markup = LXGapSyntax::GAP_MARKER + word.toString() + LXGapSyntax::GAP_MARKER;
+    const LXGap gap(markup);
+    return gap.alternatives() == QStringList{word.toString()} && removed_text(markup) == word;
+}
+
 QString LXGap::key_s()
 {
     QString key;

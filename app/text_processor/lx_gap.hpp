@@ -53,6 +53,12 @@ public:
     // What a removed gap leaves of `markup` (a whole gap, markers included): its first answer,
     // without hint, credits mark, appendix or alternatives.
     static QString removed_text(QStringView markup);
+    // Whether a gap made of `word` (its two markers around it) reads back as the word: one
+    // answer, the word itself, which removing the gap leaves too. A word that holds the markup's
+    // own signs so that they mean something ("/" between answers, a marker, a "[hint]", a credits
+    // mark "(2cr)", an appendix "<...>") would make a gap that asks for something else, so the gap
+    // commands leave it as it is.
+    static bool reads_back_as(QStringView word);
 
     // Where the gap stands in its sentence, for the case of its hint: set before the hint is
     // made (by the exercise text at the latest), and dropped then.

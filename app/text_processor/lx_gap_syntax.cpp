@@ -46,6 +46,15 @@ QList<LXGapSyntax::Span> LXGapSyntax::gap_spans(QStringView text)
     return spans;
 }
 
+qsizetype LXGapSyntax::lone_marker(QStringView text)
+{
+    const QChar marker = gap_marker();
+    qsizetype behind_gaps = 0;
+    for (std::optional<Span> gap = gap_from(text, 0, marker); gap; gap = gap_from(text, gap->end, marker))
+        behind_gaps = gap->end;
+    return text.indexOf(marker, behind_gaps);
+}
+
 qsizetype LXGapSyntax::gap_count(QStringView text)
 {
     const QChar marker = gap_marker();

@@ -67,6 +67,10 @@ public:
     // Every gap of the text, in text order. The finding of gaps runs at every request over the
     // whole text, so it goes without the regex engine.
     static QList<Span> gap_spans(QStringView text);
+    // Where the first marker that closes no gap stands (behind the last gap, as none after it can
+    // close), or -1 when every marker pairs. A gap made anywhere behind it would pair with it and
+    // read as something else, so a gap command makes none there.
+    static qsizetype lone_marker(QStringView text);
     // How many gaps the text holds (as many as gap_spans finds, without keeping them).
     static qsizetype gap_count(QStringView text);
 };

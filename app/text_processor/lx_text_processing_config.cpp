@@ -99,6 +99,8 @@ Table LXTextProcessingConfig::gap_default_config()
     add_integer(t, Key::GAP_SIZING_MODE, LXTextProcessor::GAP_PROPORTIONAL_SIZING,
                 {LXTextProcessor::GAP_PROPORTIONAL_SIZING, LXTextProcessor::GAP_EQUAL_SIZING, {}});
     add(t, Key::GAP_FILL_CHARACTER, STRING, QString("_"));
+    // An empty fill would draw every gap as nothing.
+    t.back().second->set_needs_character(true);
     add_integer(t, Key::GAP_LENGTH, 2,
                 {GAP_LENGTH_PROPORTIONAL_SLIDER.minimum,
                  GAP_LENGTH_EQUAL_SLIDER.maximum,

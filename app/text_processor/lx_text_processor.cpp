@@ -322,10 +322,11 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
     // What the bank lists already is read only where a distractor may join it: most exercises have
     // none, and comparing every gap's words takes as long as making the gaps.
     const bool draws = request.settings.text_distractors_number > 0;
-    QSet<QString> listed = draws || !request.settings.distractors_list.isEmpty() ? words_of_hints() : QSet<QString>();
+    QSet<QString> listed = draws || !request.settings.distractors_list.isEmpty() ? words_of_hints(request.spelling)
+                                                                                  : QSet<QString>();
     const QStringList user_words = user_distractors(request, listed);
     if (draws)
-        listed.unite(words_of_gaps());
+        listed.unite(words_of_gaps(request.spelling));
     const QStringList text_words = draws ? random_text_distractors(request, listed) : QStringList();
     QStringList words;
     words.reserve(hints.size() + user_words.size() + text_words.size());
@@ -376,7 +377,7 @@ QStringList LXTextProcessor::user_distractors(Request &request, QSet<QString> &l
     const LXObfuscator word_obfuscator = obfuscator(request);
     QStringList words;
     for (const QString &piece : separator.split(request.settings.distractors_list)) {
-        const QString compared = bank_word(piece);
+        const QString compared = bank_word(piece, request.spelling);
         if (!compared.isEmpty() && listed.contains(compared))
             continue;
         if (const auto entry = word_bank_entry(piece, LXWordPlace(), request)) {
@@ -429,7 +430,7 @@ QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QStr
         std::swap(order[i], order[i + qsizetype(request.random.below(std::uint64_t(order.size() - i)))]);
         const platform::WordEdges::Word &word = words[order[i]];
         const QString part = outside_gaps.sliced(word.part.start, word.part.end - word.part.start);
-        const QString compared = bank_word(part);
+        const QString compared = bank_word(part, request.spelling);
         if (!platform::WordEdges::isWord(part) || listed.contains(compared))
             continue;
         const QString written = request.settings.gap.remove_punctuation
@@ -449,30 +450,43 @@ QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QStr
 }
 
 // A word as the bank's words are compared, as a choice list compares an answer with its options
-// (platform::WordEdges::comparable); empty for punctuation alone.
-QString LXTextProcessor::bank_word(const QString &word)
+// (platform::WordEdges::comparable); empty for punctuation alone. In German, case tells words
+// apart ("Essen" and "essen", "Weg" and "weg"): only the capital a sentence's start gives is none,
+// so the word is compared as it stands inside a sentence, its letters in their case. In English,
+// where a capital mostly marks only a sentence's start or a heading, case is no difference.
+QString LXTextProcessor::bank_word(const QString &word, const LXHintSpelling &spelling)
 {
-    return platform::WordEdges::comparable(word);
+    const QString compared = platform::WordEdges::comparable(word);
+    if (compared.isEmpty() || spelling.language() == QLatin1String("en"))
+        return compared;
+    const QString inside_sentence = spelling.lowered(word, LXWordPlace());
+    QString key = platform::WordEdges::comparable(inside_sentence);
+    key += QChar(0x1F);  // no word holds it: what follows are the letters as written
+    for (const QChar c : inside_sentence) {
+        if (c.isLetter())
+            key += c;
+    }
+    return key;
 }
 
 // The words the bank lists for the gaps, as they are compared.
-QSet<QString> LXTextProcessor::words_of_hints() const
+QSet<QString> LXTextProcessor::words_of_hints(const LXHintSpelling &spelling) const
 {
     QSet<QString> listed;
     for (const LXGap &gap : gaps_) {
-        if (const QString compared = bank_word(gap.hint_source()); !compared.isEmpty())
+        if (const QString compared = bank_word(gap.hint_source(), spelling); !compared.isEmpty())
             listed.insert(compared);
     }
     return listed;
 }
 
 // The words that fit a gap: every answer of every gap and every option of a gap's bracket.
-QSet<QString> LXTextProcessor::words_of_gaps() const
+QSet<QString> LXTextProcessor::words_of_gaps(const LXHintSpelling &spelling) const
 {
     const QChar alternative = LXGapSyntax::GAP_MARKER_ALTERNATIVE.front();
     QSet<QString> listed;
     const auto add = [&](const QString &word) {
-        const QString compared = bank_word(word);
+        const QString compared = bank_word(word, spelling);
         if (!compared.isEmpty())
             listed.insert(compared);
     };

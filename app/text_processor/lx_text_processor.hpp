@@ -135,9 +135,9 @@ private:
                                                   const Request &request);
     QStringList user_distractors(Request &request, QSet<QString> &listed) const;
     QStringList random_text_distractors(Request &request, QSet<QString> &listed) const;
-    static QString bank_word(const QString &word);
-    QSet<QString> words_of_hints() const;
-    QSet<QString> words_of_gaps() const;
+    static QString bank_word(const QString &word, const LXHintSpelling &spelling);
+    QSet<QString> words_of_hints(const LXHintSpelling &spelling) const;
+    QSet<QString> words_of_gaps(const LXHintSpelling &spelling) const;
     static qsizetype source_position(qsizetype at, const QList<GapSpan> &gaps, const QList<qsizetype> &removed_at);
     static LXWordPlace place_of_word(const QString &text, const GapSpan &word, qsizetype in_source,
                                      const Request &request);

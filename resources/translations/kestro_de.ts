@@ -1095,5 +1095,13 @@
         <source>Not available: %@</source>
         <translation>Nicht verfügbar: %@</translation>
     </message>
+    <message>
+        <source>“%@” cannot be made into a gap.</source>
+        <translation>Aus „%@“ kann keine Lücke werden.</translation>
+    </message>
+    <message>
+        <source>In a gap, “/” separates answers, “[…]” is a hint, “(2cr)” the credits, “&lt;…&gt;” an addition to the answer and “_” the gap’s end, so this gap would ask for something else. The text is as it was.</source>
+        <translation>In einer Lücke trennt „/“ Antworten, „[…]“ ist ein Hinweis, „(2cr)“ die Punkte, „&lt;…&gt;“ ein Zusatz zur Antwort und „_“ das Ende der Lücke; diese Lücke würde also nach etwas anderem fragen. Der Text ist, wie er war.</translation>
+    </message>
 </context>
 </TS>

@@ -130,6 +130,8 @@ QVariant LXConfigObject::of_kind(const QVariant &value) const
 QVariant LXConfigObject::fitted(const QVariant &value) const
 {
     QVariant fit = of_kind(value);
+    if (fit.isValid() && datatype_ == STRING && needs_character_ && fit.toString().isEmpty())
+        return {};
     if (!fit.isValid() || datatype_ != INTEGER || !range_)
         return fit;
     if (is_real(fit)) {

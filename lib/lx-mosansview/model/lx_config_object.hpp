@@ -75,6 +75,10 @@ public:
     };
     void set_range(const Range &range) { range_ = range; }
     const std::optional<Range> &range() const { return range_; }
+    // Whether a text setting needs at least one character (a fill drawn with it): the empty text
+    // lies outside what it may hold.
+    void set_needs_character(bool needs) { needs_character_ = needs; }
+    bool needs_character() const { return needs_character_; }
 
     // `value` made to fit the data type, or an invalid QVariant when it cannot be: a whole-number
     // real or a boolean in an integer setting becomes that whole number, 0 or 1 (as an integer or
@@ -84,7 +88,8 @@ public:
     // stops of the setting's sliders stays as it is, fraction and all, since a slider set to that
     // stop holds it so; invalid when it is of another kind.
     QVariant of_kind(const QVariant &value) const;
-    // The same, and invalid too when it lies outside the setting's range.
+    // The same, and invalid too when it lies outside the setting's range (for a text that needs
+    // a character, when it is empty).
     QVariant fitted(const QVariant &value) const;
 
     // A value read as a switch: true for true and for a non-zero number; false for everything
@@ -112,5 +117,6 @@ private:
     QVariant value_;
     QVariant previous_value_;
     std::optional<Range> range_;
+    bool needs_character_ = false;
     QPointer<platform::UndoManager> undo_manager_;
 };

@@ -3,6 +3,10 @@
 #include "platform/text/lexicon_library.hpp"
 #include "platform/text/linguistic_tagger.hpp"
 
+#include <QSet>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace platform {
 
 namespace {
@@ -68,6 +72,26 @@ QList<QStringView> lookupForms(QStringView word)
     return forms;
 }
 
+// The English names of the languages, as ICU has them in one word ("Italian", "French",
+// "Chinese"): English writes them, and the adjectives they are, with a capital everywhere.
+const QSet<QString> &englishLanguageNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> found;
+        const icu::Locale english("en");
+        for (const char *const *code = icu::Locale::getISOLanguages(); *code; ++code) {
+            icu::UnicodeString name;
+            icu::Locale(*code).getDisplayLanguage(english, name);
+            const QString written =
+                QString::fromUtf16(reinterpret_cast<const char16_t *>(name.getBuffer()), name.length());
+            if (!written.isEmpty() && written != QLatin1String(*code) && !written.contains(u' '))
+                found.insert(written);
+        }
+        return found;
+    }();
+    return names;
+}
+
 }  // namespace
 
 SentenceCase::SentenceCase(const QString &language)
@@ -130,7 +154,7 @@ bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizety
     if (!capital.found() && !lower.found())
         return isEnglish() || !isImperative(withLowerFirst(lookupForms(word).first()));
     const bool lowerIsAWord = (lower.mask & ~lexBit(LexClass::ProperNoun)) != 0;
-    if (!lowerIsAWord)
+    if (!lowerIsAWord || namesLanguageOrPeople(word, capital))
         return true;
     const LexMask keeping = isEnglish() ? lexBit(LexClass::ProperNoun) : kNounMask;
     if (!capital.hasAny(keeping))
@@ -138,6 +162,24 @@ bool SentenceCase::keepsCapital(QStringView word, const QString &phrase, qsizety
     if (after)
         return keptInSentence(phrase, at, after);
     return !isEnglish() && (lexBit(capital.first()) & kNounMask) != 0;
+}
+
+// An English name of a language or a people, and the adjective it is ("Italian", "French",
+// "American"), keeps its capital everywhere. The lexicon, made from running text, holds most of
+// them in lower case too, as a heading or a slip had them, so it cannot tell them from "New" or
+// "Old" by their classes; what tells them is that ICU names a language so, or that the lexicon
+// knows the people, the word's plural, as a noun only with its capital ("Italians", "Americans"),
+// where a word of the language has a lower-case plural too ("news", "others"), and a name's "s"
+// ("Wes") is no plural.
+bool SentenceCase::namesLanguageOrPeople(QStringView word, const LexEntry &capital) const
+{
+    if (!isEnglish() || !capital.hasAny(lexBit(LexClass::ProperNoun) | lexBit(LexClass::Adjective)))
+        return false;
+    const QStringView bare = lookupForms(word).first();
+    if (englishLanguageNames().contains(bare.toString()))
+        return true;
+    const QString plural = bare.toString() + u's';
+    return lexicon_->lookup(plural).has(LexClass::Noun) && !lexicon_->lookup(withLowerFirst(plural)).found();
 }
 
 // "komm" of "kommen", "wandre" of "wandern": the lexicon knows the infinitive.

@@ -10,8 +10,9 @@
 // begins, where there is one: a German noun or a name in either language keeps its capital.
 // Without a sentence, a German word keeps it when a noun is its likelier reading, an English one
 // loses it. A word the lexicon knows neither way is a name and keeps it, unless it is the
-// imperative of a German verb ("Komm"). Without a lexicon nothing is known, and every such capital
-// goes (English "I" aside).
+// imperative of a German verb ("Komm"). An English name of a language or a people, and the
+// adjective it is ("Italian", "French", "American"), keeps it everywhere. Without a lexicon
+// nothing is known, and every such capital goes (English "I" aside).
 
 #include "platform/text/lexicon.hpp"
 
@@ -44,6 +45,7 @@ private:
     bool keepsCapital(QStringView word, const QString &phrase, qsizetype at, const SentenceAfter &after) const;
     bool keptInSentence(const QString &phrase, qsizetype at, const SentenceAfter &after) const;
     bool isImperative(const QString &word) const;
+    bool namesLanguageOrPeople(QStringView word, const LexEntry &capital) const;
     bool isEnglish() const;
 
     QString language_;

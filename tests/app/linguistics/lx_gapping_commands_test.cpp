@@ -3,6 +3,7 @@
 
 #include "../text_processor/gap_rule_cases.hpp"
 #include "linguistics/lx_gapping_commands.hpp"
+#include "linguistics/lx_nth_test_processor.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -96,30 +97,76 @@ TEST(LXGappingCommands, WordClassGappingTellsASentencesEndFromAnAbbreviation)
 
 // Every row of the shared table, with an engine that tags every word "Other": a word is gapped
 // unless it starts inside one of the row's gaps, which stay as they are.
+// Every gap of the row stays as it was, and only markers are added: the text without them is the
+// text as it was.
 TEST(LXGappingCommands, WordClassGappingLeavesTheGapsOfEveryRowOfTheGapRuleTable)
 {
     LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr),
                                [] { return std::make_unique<FakeTaggingEngine>(); });
     for (const GapRuleCase &c : gap_rule_cases()) {
         SCOPED_TRACE(c.name);
-        const auto in_gap = [&c](qsizetype position) {
-            return std::any_of(c.gaps.begin(), c.gaps.end(),
-                               [position](const auto &gap) { return gap.first <= position && position < gap.second; });
-        };
-        QString expected;
-        for (qsizetype i = 0; i < c.text.size();) {
-            qsizetype end = i;
-            while (end < c.text.size() && c.text[end].isLetter())
-                ++end;
-            if (end == i) {
-                expected += c.text[i++];
-                continue;
-            }
-            const QString word = c.text.sliced(i, end - i);
-            expected += in_gap(i) ? word : QStringLiteral("_") + word + QStringLiteral("_");
-            i = end;
+        const QString gapped = commands.gapped_words_of_class(c.text, "Other");
+        qsizetype from = 0;
+        for (const auto &[start, end] : c.gaps) {
+            const qsizetype found = gapped.indexOf(c.text.sliced(start, end - start), from);
+            EXPECT_GE(found, from) << gapped.toStdString();
+            from = std::max(from, found);
         }
-        EXPECT_EQ(commands.gapped_words_of_class(c.text, "Other"), expected);
+        EXPECT_EQ(QString(gapped).remove(u'_'), QString(c.text).remove(u'_'));
+    }
+}
+
+// A word is one gap, whatever tokens the tagger cuts it into: the last of them, the head of a
+// compound, gives its class. A word whose gap would read as something else (an address with "/",
+// a hint in brackets, a word behind a marker that closes no gap) stays as it is.
+TEST(LXGappingCommands, WordClassGappingMakesOneGapOfAWord)
+{
+    const QHash<QString, QString> tags = {{"well", "Adverb"}, {"known", "Verb"}, {"Kredit", "Noun"},
+                                          {"Bank", "Noun"},   {"Mail", "Noun"},  {"com", "Noun"}};
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr),
+                               [tags] { return std::make_unique<FakeTaggingEngine>(tags); });
+    struct Case {
+        const char *text;
+        const char *tag;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Visit http://farm3.static.flickr.com/x.jpg today.", "Other",
+         "_Visit_ http://farm3.static.flickr.com/x.jpg _today_."},
+        {"Mail anna@example.com or jane.smith@paulhastings.com now.", "Noun",
+         "_Mail_ _anna@example.com_ or _jane.smith@paulhastings.com_ now."},
+        {"A well-known man.", "Verb", "A _well-known_ man."},
+        {"A well-known man.", "Adverb", "A well-known man."},
+        {"Die Kredit-Bank zahlt.", "Noun", "Die _Kredit-Bank_ zahlt."},
+        {"Read list[0].size and f(x)=y or and/or here.", "Other",
+         "_Read_ list[0].size _and_ _f(x)=y_ _or_ and/or _here_."},
+        // A marker that closes no gap would close the first gap behind it: none is made there.
+        {"See photo_b.jpg and the page.", "Other", "_See_ photo_b.jpg and the page."},
+        {"A _b_ c_d e.", "Other", "_A_ _b_ c_d e."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(commands.gapped_words_of_class(QString::fromUtf8(c.text), c.tag), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.tag;
+}
+
+// Mark cuts as the n-th word test cuts: with every word of the class, the two give the same sheet,
+// on words of every kind the word rule knows (addresses, marked words, initials, quotes).
+TEST(LXGappingCommands, WordClassGappingCutsAsTheNthWordTest)
+{
+    LXGappingCommands commands(static_cast<LXDocumentInterface *>(nullptr),
+                               [] { return std::make_unique<FakeTaggingEngine>(); });
+    const QStringList texts = {
+        "See https://example.com/a-b and write to anna@example.com today.",
+        "Write to <anna@example.com> or <https://example.com/a>, it is *really* good.",
+        "It was written by J. R. R. Tolkien and E. M. Forster.",
+        "She read 'A Tale of Two Cities' and said 'Keep going.' Then the students' books came.",
+        "He said ``Das ist gut'' und ging.",
+    };
+    for (const QString &text : texts) {
+        LXNthTestProcessor every_word;
+        every_word.set_src_string(text);
+        every_word.set_gap_every(0);
+        EXPECT_EQ(commands.gapped_words_of_class(text, "Other"), every_word.process()) << text.toStdString();
     }
 }
 

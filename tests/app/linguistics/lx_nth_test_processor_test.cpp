@@ -240,10 +240,48 @@ TEST(LXNthTestProcessor, ACutWordWithoutItsMarkersIsTheWordAgain)
     for (const QString &word : samples) {
         const LXNthTestProcessor::Cut cut_word = LXNthTestProcessor::split_for_cut(word);
         EXPECT_EQ(cut_word.kept + cut_word.gap + cut_word.behind, word) << word.toStdString();
-        // Punctuation alone, an abbreviation and a number are no cut.
-        const bool left_whole = word == "..." || word == "—" || word == "z.B." || word == "5.5%";
+        // Punctuation alone, an abbreviation, a number and letters with a comma between, which
+        // make no word of the language, are no cut.
+        const bool left_whole =
+            word == "..." || word == "—" || word == "z.B." || word == "5.5%" || word == "\U0001D504,\U0001D505";
         const QString cut = ctestCut("a b c d " + word + " ");
         EXPECT_EQ(QString(cut).remove(u'_'), "a b c d " + word + " ") << cut.toStdString();
         EXPECT_EQ(cut.count(u'_'), left_whole ? 0 : 2) << cut.toStdString();
     }
+}
+
+// A word is at most one gap, and only one that reads back as the word: the n-th word test leaves a
+// word with the markup's own signs as it stands ("/" parts answers, "[0]" is a hint, "<...>" an
+// appendix), and gaps one with signs the markup does not read there ("f(x)=y") or none (an
+// address without "/") whole.
+TEST(LXNthTestProcessor, GapsOnlyWordsWhoseGapReadsBackAsTheWord)
+{
+    const Case cases[] = {
+        {"See https://example.com/a-b or mail anna@example.com now.", 0,
+         "_See_ https://example.com/a-b _or_ _mail_ _anna@example.com_ _now_."},
+        {"Read f(x)=y and list[0].size or and/or here.", 0, "_Read_ _f(x)=y_ _and_ list[0].size _or_ and/or _here_."},
+        {"Go http://farm3.static.flickr.com/x.jpg or www.example.com now.", 1,
+         "Go http://farm3.static.flickr.com/x.jpg or _www.example.com_ now."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nthWordTest(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
+}
+
+// The C-test cuts words of the language, whose first half tells the rest. An address, a web
+// address or a name such as "AT&T" is no such word: it stays whole and counts as a word left whole,
+// as a number does, so the next word cut is the fifth after it.
+TEST(LXNthTestProcessor, CTestLeavesAddressesWhole)
+{
+    const Case cases[] = {
+        {"a b c d janesmith@paulhastings.com e f g h Haus ", 5, "a b c d janesmith@paulhastings.com e f g h Ha_us_ "},
+        {"a b c d https://example.com/a-b e f g h Haus ", 5, "a b c d https://example.com/a-b e f g h Ha_us_ "},
+        {"a b c d www.example.com e f g h Haus ", 5, "a b c d www.example.com e f g h Ha_us_ "},
+        {"a b c d AT&T ", 5, "a b c d AT&T "},
+        // Hyphens and apostrophes join the parts of a word of the language.
+        {"a b c d don't ", 5, "a b c d do_n't_ "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ctestCut(QString::fromUtf8(c.text), c.gap_every), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.gap_every;
 }

@@ -6,6 +6,7 @@
 #include "linguistics/lx_nth_test_processor.hpp"
 #include "linguistics/lx_nth_word_scanner.hpp"
 #include "linguistics/lx_word_edges.hpp"
+#include "text_processor/lx_gap.hpp"
 
 #include "platform/text/icu_text.hpp"
 
@@ -33,7 +34,8 @@ QList<LXNthWordScanner::Word> words_of_pattern(const Regex &pattern, const QStri
 
 // What the n-th word test gives by the pattern: old gaps removed, then each match replaced by
 // group 1 and group 3 with markers around the part of it a gap may take where it stands (none
-// around punctuation alone). The pieces of these texts never make a word of two runs.
+// around punctuation alone, nor around a part whose gap would read otherwise, LXGap::reads_back_as).
+// The pieces of these texts never make a word of two runs.
 QString nth_word_test_by_pattern(const Regex &pattern, const QString &text)
 {
     LXStringProcessor processor;
@@ -44,7 +46,7 @@ QString nth_word_test_by_pattern(const Regex &pattern, const QString &text)
         const QString word = m.group(3);
         const LXWordEdges::Part found = edges.word_at(m.groupStarts[3]).part;
         const LXWordEdges::Part part{found.start - m.groupStarts[3], found.end - m.groupStarts[3]};
-        if (part.empty())
+        if (part.empty() || !LXGap::reads_back_as(QStringView(word).sliced(part.start, part.end - part.start)))
             return m.group(1) + word;
         return m.group(1) + word.first(part.start) + u'_' + word.sliced(part.start, part.end - part.start) + u'_' +
                word.sliced(part.end);

@@ -6,6 +6,8 @@
 #include "editor_fixture.hpp"
 #include "linguistics/lx_nth_test_controller.hpp"
 #include "linguistics/lx_nth_test_processor.hpp"
+#include "linguistics/lx_word_edges.hpp"
+#include "notice_panels.hpp"
 #include "platform/foundation/text_storage.hpp"
 #include "platform/rich_text/text_document_binding.hpp"
 #include "platform/text/icu_text.hpp"
@@ -96,6 +98,7 @@ class AddGapTable : public ::testing::TestWithParam<AddGapCase> {};
 TEST_P(AddGapTable, TogglesOneUndoableGap)
 {
     const AddGapCase &c = GetParam();
+    NoticePanels panels;
     Editor editor(c.text);
     editor.select(c.start, c.end);
     editor.controller.add_gap();
@@ -138,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         AddGapCase{"gap_identity_second_of_two_touching", "_a__a_", 4, 5, "_a_a", -1},
         AddGapCase{"gap_identity_first_of_two_touching", "_a__a_", 1, 2, "a_a_", -1},
         AddGapCase{"gap_over_line_break_is_one_gap", "x _one\ntwo_ y", 5, 5, "x one two y", -1},
-        AddGapCase{"partly_covered_gap_keeps_its_marker", "one _two_ three", 0, 6, "_one _t_wo_ three", 8},
+        // The partly covered gap's marker would stay in the new gap's answer, and the markers would
+        // pair otherwise: no gap is made.
+        AddGapCase{"partly_covered_gap_makes_no_gap", "one _two_ three", 0, 6, "one _two_ three", -1},
         // The marker of a gap the selection takes only in part stays outside, and pairs as before.
         AddGapCase{"whole_gap_and_part_of_another", "a _b_ c _d_", 0, 9, "_a b c_ _d_", 7},
         AddGapCase{"selection_from_inside_a_gap_ungaps_it", "one _two_ three", 6, 15, "one two three", -1},
@@ -634,6 +639,90 @@ TEST_F(RealDocument, OpeningAWindowLeavesTheDocumentUnchanged)
     QCoreApplication::processEvents();
     EXPECT_FALSE(made.document->isDocumentEdited());
     EXPECT_EQ(made.controller->src_text_controller()->gaps(), regex_gaps(QStringLiteral("_one_ two")));
+}
+
+// Ctrl+G on a word whose gap would read as something else (the markup's "/" parts answers, "[..]"
+// is a hint, "<..>" an appendix; a marker before it that closes no gap would close it) makes no gap: the text and its history stay as they
+// were, and a notice names the word. Every other word, and an empty stretch, is gapped as before.
+TEST(AddGapRefusal, AWordWhoseGapWouldReadOtherwiseIsNoGap)
+{
+    struct Case {
+        QString text;
+        int start;
+        int end;
+        QString result;  // the text itself: refused
+    };
+    const QList<Case> cases = {
+        {"see https://example.com/a-b now", 8, 8, "see https://example.com/a-b now"},
+        {"went/go", 0, 7, "went/go"},
+        {"the list[0].size here", 6, 6, "the list[0].size here"},
+        {"see photo_b.jpg and the page", 25, 25, "see photo_b.jpg and the page"},
+        {"a __ b c", 7, 7, "a __ b c"},
+        {"page and photo_b.jpg", 1, 1, "_page_ and photo_b.jpg"},
+        {"mail anna@example.com now", 7, 7, "mail _anna@example.com_ now"},
+        {"f(x)=y is", 0, 0, "_f(x)=y_ is"},
+        {"a  b", 2, 2, "a __ b"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        NoticePanels panels;
+        Editor editor(c.text);
+        editor.select(c.start, c.end);
+        editor.controller.add_gap();
+        EXPECT_EQ(editor.text(), c.result);
+        const bool refused = c.result == c.text;
+        EXPECT_EQ(editor.document.isDocumentEdited(), !refused);
+        ASSERT_EQ(panels.notices.size(), refused ? 1 : 0) << panels.notices.join(u'|').toStdString();
+        if (refused)
+            EXPECT_TRUE(panels.notices[0].contains(QStringLiteral("cannot be made into a gap")))
+                << panels.notices[0].toStdString();
+    }
+}
+
+// Ctrl+G on any word makes the gap the n-th word test makes of it, or, where that test leaves the
+// word as it stands, none: one rule cuts for both, on words of every kind.
+TEST(AddGapRefusal, TheGapOfAWordIsTheNthWordTestsGap)
+{
+    const QStringList texts = {
+        "See https://example.com/a-b and write to anna@example.com today.",
+        "Write to <anna@example.com> or <https://example.com/a>, it is *really* good.",
+        "It was written by J. R. R. Tolkien and E. M. Forster.",
+        "She read 'A Tale of Two Cities' and said 'Keep going.' Then the students' books came.",
+        "Seine Frau ist 25. Die Kinder kamen am 3. Mai, z. B. mit 5,5 % mehr.",
+    };
+    for (const QString &text : texts) {
+        LXNthTestProcessor every_word;
+        every_word.set_src_string(text);
+        every_word.set_gap_every(0);
+        const QString gapped = every_word.process();
+        // Each gap of the test, as a stretch of the text without markers.
+        QList<std::pair<qsizetype, qsizetype>> test_gaps;
+        qsizetype markers = 0;
+        for (const auto &gap : regex_gaps(gapped)) {
+            test_gaps.append({gap.start - markers, gap.end - markers - 2});
+            markers += 2;
+        }
+        const LXWordEdges edges(text);
+        for (const LXWordEdges::Word &word : edges.words()) {
+            qsizetype letter = word.part.start;
+            while (letter < word.part.end && !text[letter].isLetterOrNumber())
+                ++letter;
+            if (letter == word.part.end)
+                continue;
+            SCOPED_TRACE(text.sliced(word.extent.start, word.extent.end - word.extent.start).toStdString());
+            NoticePanels panels;
+            Editor editor(text);
+            editor.select(int(letter), int(letter));
+            editor.controller.add_gap();
+            const auto gap = std::find_if(test_gaps.cbegin(), test_gaps.cend(),
+                                          [&](const auto &g) { return g.first <= letter && letter < g.second; });
+            QString expected = text;
+            if (gap != test_gaps.cend())
+                expected.insert(gap->second, u'_').insert(gap->first, u'_');
+            EXPECT_EQ(editor.text(), expected);
+            EXPECT_EQ(panels.notices.size(), gap == test_gaps.cend() ? 1 : 0);
+        }
+    }
 }
 
 }  // namespace

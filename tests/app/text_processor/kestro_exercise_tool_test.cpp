@@ -251,6 +251,43 @@ TEST_F(ExerciseTool, APackageSettingThatCannotBeUsedIsNamedAndTakesItsDefault)
     EXPECT_EQ(printed[2], qMakePair(QString("gap_text"), QString("A __(1cr) c")));
 }
 
+// Settings given with --settings pass the package's checks: a value the setting cannot use takes
+// its default, the package's notice names it on standard error, and the exercise is made, as it is
+// from a package holding the same value.
+TEST_F(ExerciseTool, ACommandLineSettingThatCannotBeUsedIsTreatedAsAPackageOne)
+{
+    const QString package = written_package(dir.filePath("exercise.kestro"), QString(""));
+    const Result from_package = run({package});
+    ASSERT_EQ(from_package.status, 0) << from_package.err.toStdString();
+
+    const QString text = write("same.md", "A _b_ c");
+    const QString same = R"({"text_processing_config": {"gap_fill_character": "", "include_task": false,
+                             "task_show_credits": false}})";
+    const Result from_settings = run({"--text", text, "--settings", same});
+    ASSERT_EQ(from_settings.status, 0) << from_settings.err.toStdString();
+    EXPECT_EQ(from_settings.err, from_package.err);
+    EXPECT_EQ(from_settings.out, from_package.out);
+    EXPECT_EQ(from_settings.err,
+              "kestro-exercise: Gaps: “Gap fill character” held “”, which is no character to draw a gap with; the "
+              "field now holds “_”.\n");
+
+    const struct {
+        const char *settings;
+        const char *notice;
+    } cases[] = {
+        {R"({"text_processing_config": {"hint_show_mode": 99}})", "“Show hints” held 99"},
+        {R"({"text_processing_config": {"gap_length": 2147483647}})", "“Length of gaps” held 2147483647"},
+    };
+    for (const auto &c : cases) {
+        const Result result = run({"--text", text, "--settings", c.settings});
+        EXPECT_EQ(result.status, 0) << c.settings;
+        EXPECT_TRUE(result.err.startsWith("kestro-exercise: ")) << result.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(result.err).contains(QString::fromUtf8(c.notice))) << result.err.toStdString();
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_FALSE(result.out.isEmpty()) << c.settings;
+    }
+}
+
 // Names are bytes: a package or a text file whose name is not UTF-8 is read all the same.
 TEST_F(ExerciseTool, NamesThatAreNotUtf8ReachTheirFiles)
 {
@@ -277,12 +314,15 @@ TEST_F(ExerciseTool, NamesThatAreNotUtf8ReachTheirFiles)
 TEST_F(ExerciseTool, ClippingIsReportedOnStandardErrorOnly)
 {
     const QString hostile = write("hostile.md", QByteArray("_a_ ").repeated(1000));
-    const QString settings = R"({"text_processing_config": {"gap_length": 2147483647, "gap_sizing_mode": 1}})";
+    // The longest gaps the slider gives, each of a fill text of a hundred thousand characters.
+    const QString settings = write("hostile.json", R"({"text_processing_config": {"gap_length": 30, )"
+                                                   R"("gap_sizing_mode": 1, "gap_fill_character": ")" +
+                                                       QByteArray(100000, 'x') + R"("}})");
     const Result result = run({"--text", hostile, "--settings", settings});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const auto printed = sections(result.out);
     ASSERT_EQ(printed.size(), 5);
-    EXPECT_LT(result.out.size(), 64 * 4000 + (1 << 20) + 64 * 1024);
+    EXPECT_LT(result.out.size(), 64 * (4000 + 100000) + (1 << 20) + 64 * 1024);
     EXPECT_FALSE(result.out.contains("clipped"));
     EXPECT_TRUE(result.err.startsWith("The exercise was clipped")) << result.err.toStdString();
     EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();

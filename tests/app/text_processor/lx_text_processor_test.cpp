@@ -258,8 +258,9 @@ TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
 }
 
 // The bank holds each word once, compared as a choice list compares them: a distractor that is
-// a word the bank lists or another distractor but for its case, its apostrophe or the marks at its
-// edges is left out, whether the teacher typed it or it was drawn from the text. An option of a
+// a word the bank lists or another distractor but for its apostrophe or the marks at its edges (in
+// English, its case too; in German, only the capital of a sentence's start) is left out, whether
+// the teacher typed it or it was drawn from the text. An option of a
 // choice list the bank does not show is a distractor the teacher may give.
 TEST_F(Generator, WordBankHoldsEachWordOnce)
 {
@@ -270,7 +271,7 @@ TEST_F(Generator, WordBankHoldsEachWordOnce)
         QStringList entries;
     };
     const QList<Case> cases = {
-        {"Da lief der _Wolf_.", "Fuchs, Wolf, wolf", 0, {"Wolf", "Fuchs"}},
+        {"Da lief der _Wolf_.", "Fuchs, Wolf, wolf", 0, {"Wolf", "Fuchs", "wolf"}},
         {QStringLiteral("I _don't_ know. I don\u2019t care."), "", 20, {"don't", "I", "know", "care"}},
         {QStringLiteral("The _students'_ books and all students\u2019 pens."),
          "",
@@ -343,6 +344,31 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
     doc.set("hint_obfuscate_mode", qint64(LXObfuscator::HINT_OBFUSCATE_VOWELS));
     doc.set("hint_distractors_list", "tree, Oak");
     EXPECT_EQ(hint_entries(section(run("_house_"), "hint_words")), sorted({"h__s_", "tr__", "__k"}));
+}
+
+// In German, case tells words apart: the teacher's "essen" beside the answer "Essen", and "weg"
+// drawn from a text whose gap is "Weg", are other words and join the bank. Only the capital a
+// sentence's start gives is none ("Die" and "die"). In English case tells no word of the bank
+// apart, as before: "Will" beside the answer "will" stands once.
+TEST_F(Generator, GermanWordsThatDifferInCaseAreOtherWordsOfTheBank)
+{
+    struct Case {
+        QString text;
+        QString distractors;
+        qint64 drawn;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"Wir gehen heute zum _Essen_ in die Stadt.", "essen, Gehen", 0, {"Essen", "essen", "Gehen"}},
+        {"_Die_ Katze schläft und der Hund auch.", "die, Der", 0, {"die", "der"}},
+        {"Der _Weg_ ist weg.", "", 20, {"Weg", "der", "ist", "weg"}},
+        {"We _will_ go home now.", "Will, go", 0, {"will", "go"}},
+    };
+    for (const Case &c : cases) {
+        doc.set("hint_distractors_list", c.distractors);
+        doc.set("hint_text_distractors_number", c.drawn);
+        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+    }
 }
 
 // A hint loses the capital it had for beginning a sentence, wherever the sentence begins: at a

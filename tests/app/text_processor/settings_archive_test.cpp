@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "StringObject", "processing", "task_text", "string",
                 [](PlatformArchive &a) { return a.string_object("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80"); },
                 QString::fromUtf8("Setze die W\xC3\xB6rter ein \xF0\x9F\x98\x80")},
-            PlatformValueCase{"EmptyString", "processing", "gap_fill_character", "string",
+            PlatformValueCase{"EmptyString", "processing", "hint_distractors_list", "string",
                               [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("")}),
         ::testing::Bool()),
     [](const auto &info) {
@@ -266,7 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
             PlatformValueCase{"LargeCount", "processing", "gap_length", "integer",
                               [](PlatformArchive &a) { return a.add(plist_new_uint(1000000)); }, qint64(2)},
             PlatformValueCase{"NegativeTag", "source", "lang_tag", "integer",
-                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(-1))); }, qint64(1)}),
+                              [](PlatformArchive &a) { return a.add(plist_new_uint(uint64_t(-1))); }, qint64(1)},
+            // A fill of no character would draw every gap as nothing.
+            PlatformValueCase{"EmptyFill", "processing", "gap_fill_character", "string",
+                              [](PlatformArchive &a) { return a.add(plist_new_string("")); }, QString("_")}),
         ::testing::Bool()),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Xml" : "Binary");

@@ -13,6 +13,7 @@
 
 #include "../inspectors/preview_inspectors_support.hpp"
 #include "../inspectors/source_inspectors_support.hpp"
+#include "notice_panels.hpp"
 
 #include "linguistics/lx_source_text_config.hpp"
 #include "platform/foundation/bundle.hpp"
@@ -530,6 +531,8 @@ private:
     };
 
     std::mt19937 random_;
+    // A gap the editor refuses (its markup would read otherwise) is told by a notice, recorded here.
+    NoticePanels panels_;
     Window window_;
 };
 

@@ -48,6 +48,20 @@ TEST(SentenceCase, KeepsTheCapitalsAWordHasInsideASentence)
         {"en", "USA", "", "USA"},  // a capital beyond the first letter: capitals of the word's own
         {"en", "\"Tree\"", "", "\"tree\""},
         {"en", "tree", "", "tree"},
+        // English names of languages and peoples, and the adjectives they are, keep their capital
+        // everywhere, though the lexicon holds them in lower case too; words that only names hold
+        // with a capital ("New York", "Old Trafford", "Wes") lose it at a sentence's start.
+        {"en", "Italian", " food is good.", "Italian"},
+        {"en", "German", " cars are fast.", "German"},
+        {"en", "French", "", "French"},
+        {"en", "Chinese", " tea is green.", "Chinese"},
+        {"en", "American", " films are long.", "American"},
+        {"en", "Russian", "", "Russian"},
+        {"en", "New", " ideas came.", "new"},
+        {"en", "Old", " houses fall.", "old"},
+        {"en", "Other", " people came.", "other"},
+        {"en", "We", " came.", "we"},
+        {"en", "Do", " you know?", "do"},
     };
     for (const Case &c : cases) {
         const SentenceCase rule(c.language);
