@@ -63,24 +63,43 @@ int LanguageChooser::score(const Lexicon *lexicon, QStringView word, QStringView
 
 QString LanguageChooser::choose(const QString &text, const std::vector<TextTokenizer::Token> &tokens) const
 {
-    int german = 0;
-    int english = 0;
-    int otherFunctionWords = 0;
+    return verdict(tally(text, tokens));
+}
+
+std::optional<QString> LanguageChooser::chooseIfDecided(const QString &text,
+                                                        const std::vector<TextTokenizer::Token> &tokens) const
+{
+    const Tally counted = tally(text, tokens);
+    return counted.decided ? std::optional<QString>(verdict(counted)) : std::nullopt;
+}
+
+LanguageChooser::Tally LanguageChooser::tally(const QString &text,
+                                              const std::vector<TextTokenizer::Token> &tokens) const
+{
+    Tally counted;
     int looked = 0;
     for (const TextTokenizer::Token &token : tokens) {
         if (token.kind != TextTokenizer::Kind::Word)
             continue;
         const QStringView word = QStringView(text).mid(token.location, token.length);
         const QString lower = word.toString().toLower();
-        german += score(german_, word, lower) + (hasGermanLetter(word) ? 2 : 0);
-        english += score(english_, word, lower) + (hasEnglishClitic(lower) ? 3 : 0);
-        otherFunctionWords += isOtherFunctionWord(lower) ? 3 : 0;
-        if (++looked >= kMaxWordsLooked || std::abs(german - english) >= kClearLead)
+        counted.german += score(german_, word, lower) + (hasGermanLetter(word) ? 2 : 0);
+        counted.english += score(english_, word, lower) + (hasEnglishClitic(lower) ? 3 : 0);
+        counted.otherFunctionWords += isOtherFunctionWord(lower) ? 3 : 0;
+        if (++looked >= kMaxWordsLooked || std::abs(counted.german - counted.english) >= kClearLead) {
+            counted.decided = true;
             break;
+        }
     }
-    // A French or Spanish text shares many words with the English list; its own function words
-    // show that it is neither language, and then it is tagged as German.
-    return english > german && english > otherFunctionWords ? QStringLiteral("en") : QStringLiteral("de");
+    return counted;
+}
+
+// A French or Spanish text shares many words with the English list; its own function words show
+// that it is neither language, and then it is tagged as German.
+QString LanguageChooser::verdict(const Tally &counted)
+{
+    return counted.english > counted.german && counted.english > counted.otherFunctionWords ? QStringLiteral("en")
+                                                                                            : QStringLiteral("de");
 }
 
 }  // namespace platform

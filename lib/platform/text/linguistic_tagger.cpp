@@ -250,20 +250,48 @@ bool LinguisticTagger::isNameAtIndex(qsizetype index) const
 // The chooser stops after a thousand words, or as soon as one language clearly leads; a text's
 // first 8192 code units (some thousand words) decide. The text is cut at a blank, so that no word
 // is cut in two.
+// The language is decided by the beginning of the text, cut at a blank. Most texts decide it within
+// a few dozen words, so a short beginning is read first and the longest only when that did not
+// decide: what the chooser reads is the same either way, as it stops where the text decides. The
+// exercise is made again at every change of a setting, of the same text: the last beginning read,
+// and its language, are kept.
 QString LinguisticTagger::languageOf(const QString &text)
 {
+    constexpr qsizetype kShortPart = 1024;
     constexpr qsizetype kDecidingPart = 8192;
-    QStringView part(text);
-    if (part.size() > kDecidingPart) {
-        const qsizetype blank = part.first(kDecidingPart).lastIndexOf(u' ');
-        part = part.first(blank > 0 ? blank : kDecidingPart);
-    }
-    const QString read = part.toString();
+    const auto beginning = [&text](qsizetype length) {
+        QStringView part(text);
+        if (part.size() > length) {
+            const qsizetype blank = part.first(length).lastIndexOf(u' ');
+            part = part.first(blank > 0 ? blank : length);
+        }
+        return part;
+    };
+    thread_local QString last_read;
+    thread_local QString last_language;
+    const QStringView longest = beginning(kDecidingPart);
+    if (!last_language.isEmpty() && longest == last_read)
+        return last_language;
+
     LexiconLibrary &library = LexiconLibrary::shared();
     const auto german = library.lexicon(QStringLiteral("de"));
     const auto english = library.lexicon(QStringLiteral("en"));
-    return LanguageChooser(german.get(), english.get())
-        .choose(read, TextTokenizer::tokenize(read, QString(), TextTokenizer::SplitAtUnderscore));
+    const LanguageChooser chooser(german.get(), english.get());
+    const auto tokens_of = [](const QString &read) {
+        return TextTokenizer::tokenize(read, QString(), TextTokenizer::SplitAtUnderscore);
+    };
+    std::optional<QString> language;
+    if (longest.size() > kShortPart) {
+        const QString read = beginning(kShortPart).toString();
+        language = chooser.chooseIfDecided(read, tokens_of(read));
+    }
+    if (!language) {
+        const QString read = longest.toString();
+        language = chooser.choose(read, tokens_of(read));
+    }
+    last_read = longest.toString();
+    last_language = *language;
+    return *language;
 }
 
 QString LinguisticTagger::lastError() const

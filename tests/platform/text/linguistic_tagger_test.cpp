@@ -183,6 +183,30 @@ TEST_F(LinguisticTaggerTest, ChoosesTheLanguageOfEachText)
     EXPECT_EQ(tagger.language(), QStringLiteral("en"));
 }
 
+// The language of a text is that of its beginning, read as far as it takes to decide: a beginning
+// that leaves it open is decided by what follows, one that decides is not overruled by what follows
+// (within the part read), and the language last chosen is never that of another text.
+TEST_F(LinguisticTaggerTest, TheLanguageOfATextIsDecidedByAsMuchOfItsBeginningAsItTakes)
+{
+    const QString undecided = QStringLiteral("2024 ").repeated(250);  // no word, longer than a short beginning
+    const QString english = QStringLiteral("I have read the book, and it was good. ").repeated(40);
+    const QString german = QStringLiteral("Ich habe das Buch gelesen, und es war gut. ").repeated(40);
+    const struct {
+        QString text;
+        const char *language;
+    } cases[] = {
+        {undecided + english, "en"},
+        {undecided + german, "de"},
+        {english + german, "en"},
+        {german + english, "de"},
+        {german.repeated(20) + english.repeated(20), "de"},
+        {undecided + english, "en"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LinguisticTagger::languageOf(c.text), QString::fromLatin1(c.language))
+            << c.text.left(60).toStdString();
+}
+
 // ---- Tokens ----------------------------------------------------------------------------------
 
 struct TokenCase {
