@@ -56,7 +56,7 @@ CLASS_HEAD = re.compile(
     r"(?:[A-Z][A-Z0-9_]*_(?:EXPORT|API)\s+)?(\w+)\s*(?:final\s*)?(:[^;{}()]*)?\{"
 )
 OUT_OF_CLASS = re.compile(r"\b(\w+)::(~?\w+)\s*[({=;]")
-NAMESPACE = re.compile(r"\bnamespace\s+(\w+)")
+NAMESPACE = re.compile(r"\bnamespace\s+(\w+(?:::\w+)*)")
 # What a class body declares: a name before its parameters, its end, its value, its body, its
 # size or its bit width; a nested type's or alias's name; an enumerator of an enum inside it.
 DECLARED = re.compile(r"(~?[A-Za-z_]\w*)\s*(?:\(|;|=(?!=)|\{|\[|:(?!:))")
@@ -131,7 +131,8 @@ class Classes:
 
     def read(self, text):
         text = without_noise(text)
-        self.namespaces.update(NAMESPACE.findall(text))
+        for nested in NAMESPACE.findall(text):  # "namespace platform::WordEdges {" opens two
+            self.namespaces.update(nested.split("::"))
         for head in CLASS_HEAD.finditer(text):
             name = head.group(1)
             body = body_at(text, head.end() - 1)
@@ -260,7 +261,7 @@ class Tree:
         if self.is_qt(parts[0]) and not self.qt.folder:
             return None  # Qt's headers not given: nothing to read it from
         if len(parts) == 1:
-            if self.lookup(parts[0]) or parts[0] in self.classes.functions:
+            if self.lookup(parts[0]) or parts[0] in self.classes.functions or parts[0] in self.classes.namespaces:
                 return None
             return f"nothing is named {parts[0]} in {name.rsplit('::', 1)[0]}"
         if self.lookup(parts[0]) is None:
