@@ -8,6 +8,8 @@
 #include "platform/text/abbreviations.hpp"
 #include "platform/text/text_tokenizer.hpp"
 
+#include "treebank_files.hpp"
+
 #include <QFile>
 #include <QHash>
 #include <QStringList>
@@ -200,16 +202,7 @@ Figures measure(const QString &file, const QString &language)
 // Goals: at least 99 % of the sentences ended where the treebank ends them, under 1 % ended inside.
 TEST(SentenceRuleOnTreebanks, EndsSentencesWhereTheTreebanksDo)
 {
-    struct Case {
-        const char *file;
-        const char *language;
-    };
-    const Case cases[] = {
-        {"de_gsd-ud-dev.conllu", "de"},
-        {"de_pud-ud-test.conllu", "de"},
-        {"en_ewt-ud-dev.conllu", "en"},
-    };
-    for (const Case &c : cases) {
+    for (const TreebankFile &c : kTreebankFiles) {
         const Figures figures = measure(QString::fromLatin1(c.file), QString::fromLatin1(c.language));
         const QString kinds = figures.most_frequent(10).join(QStringLiteral("\n  "));
         std::cout << c.file << ": " << figures.ended << " of " << figures.sentences

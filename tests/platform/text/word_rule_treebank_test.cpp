@@ -5,6 +5,8 @@
 
 #include "platform/text/word_edges.hpp"
 
+#include "treebank_files.hpp"
+
 #include <QFile>
 #include <QMap>
 #include <QSet>
@@ -346,16 +348,7 @@ WordFigures measure_words(const QString &file, const QString &language)
 // kept whole.
 TEST(WordRuleOnTreebanks, TellsASentencesEndFromAnAbbreviation)
 {
-    struct Case {
-        const char *file;
-        const char *language;
-    };
-    const Case cases[] = {
-        {"de_gsd-ud-dev.conllu", "de"},
-        {"de_pud-ud-test.conllu", "de"},
-        {"en_ewt-ud-dev.conllu", "en"},
-    };
-    for (const Case &c : cases) {
+    for (const TreebankFile &c : kTreebankFiles) {
         const Figures figures = measure(QString::fromLatin1(c.file), QString::fromLatin1(c.language));
         std::cout << c.file << ": " << figures.full_stops_taken << " of " << figures.full_stops
                   << " sentence-ending full stops taken into a word (" << figures.taken_share() << " %), "
@@ -372,16 +365,7 @@ TEST(WordRuleOnTreebanks, TellsASentencesEndFromAnAbbreviation)
 // against the treebank's words. Goal: at least 99.5 % cut exactly in each file.
 TEST(WordRuleOnTreebanks, CutsEveryWordAsTheTreebankDoes)
 {
-    struct Case {
-        const char *file;
-        const char *language;
-    };
-    const Case cases[] = {
-        {"de_gsd-ud-dev.conllu", "de"},
-        {"de_pud-ud-test.conllu", "de"},
-        {"en_ewt-ud-dev.conllu", "en"},
-    };
-    for (const Case &c : cases) {
+    for (const TreebankFile &c : kTreebankFiles) {
         const WordFigures figures = measure_words(QString::fromLatin1(c.file), QString::fromLatin1(c.language));
         const QString kinds = figures.most_frequent().join(QStringLiteral("\n  "));
         std::cout << c.file << ": " << figures.exact << " of " << figures.words << " words cut exactly ("
