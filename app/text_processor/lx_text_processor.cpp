@@ -322,8 +322,8 @@ QString LXTextProcessor::hint_words(const QStringList &hints, Request &request) 
     // What the bank lists already is read only where a distractor may join it: most exercises have
     // none, and comparing every gap's words takes as long as making the gaps.
     const bool draws = request.settings.text_distractors_number > 0;
-    QSet<QString> listed = draws || !request.settings.distractors_list.isEmpty() ? words_of_hints(request.spelling)
-                                                                                  : QSet<QString>();
+    QSet<QString> listed =
+        draws || !request.settings.distractors_list.isEmpty() ? words_of_hints(request.spelling) : QSet<QString>();
     const QStringList user_words = user_distractors(request, listed);
     if (draws)
         listed.unite(words_of_gaps(request.spelling));
@@ -456,7 +456,7 @@ QStringList LXTextProcessor::random_text_distractors(Request &request, QSet<QStr
 // where a capital mostly marks only a sentence's start or a heading, case is no difference.
 QString LXTextProcessor::bank_word(const QString &word, const LXHintSpelling &spelling)
 {
-    const QString compared = platform::WordEdges::comparable(word);
+    QString compared = platform::WordEdges::comparable(word);
     if (compared.isEmpty() || spelling.language() == QLatin1String("en"))
         return compared;
     const QString inside_sentence = spelling.lowered(word, LXWordPlace());
