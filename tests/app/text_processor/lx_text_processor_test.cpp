@@ -76,6 +76,22 @@ protected:
         return processor.process(doc, mode, random);
     }
 
+    // A text, the distractors the teacher typed, how many are drawn from the text, and the bank.
+    struct BankCase {
+        QString text;
+        QString distractors;
+        qint64 drawn;
+        QStringList entries;
+    };
+    void expect_banks(const QList<BankCase> &cases)
+    {
+        for (const BankCase &c : cases) {
+            doc.set("hint_distractors_list", c.distractors);
+            doc.set("hint_text_distractors_number", c.drawn);
+            EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
+        }
+    }
+
     FakeDocument doc;
     LXTextProcessor processor;
     platform::RandomSource random{42};
@@ -264,13 +280,8 @@ TEST_F(Generator, MultipleChoiceKeyMarksTheCorrectOption)
 // choice list the bank does not show is a distractor the teacher may give.
 TEST_F(Generator, WordBankHoldsEachWordOnce)
 {
-    struct Case {
-        QString text;
-        QString distractors;
-        qint64 drawn;
-        QStringList entries;
-    };
-    const QList<Case> cases = {
+    doc.set("hint_lower_case", false);
+    expect_banks({
         {"Da lief der _Wolf_.", "Fuchs, Wolf, wolf", 0, {"Wolf", "Fuchs", "wolf"}},
         {QStringLiteral("I _don't_ know. I don\u2019t care."), "", 20, {"don't", "I", "know", "care"}},
         {QStringLiteral("The _students'_ books and all students\u2019 pens."),
@@ -281,13 +292,7 @@ TEST_F(Generator, WordBankHoldsEachWordOnce)
          QStringLiteral("don\u2019t, Doesn't"),
          0,
          {QStringLiteral("doesn\u2019t"), QStringLiteral("don\u2019t")}},
-    };
-    doc.set("hint_lower_case", false);
-    for (const Case &c : cases) {
-        doc.set("hint_distractors_list", c.distractors);
-        doc.set("hint_text_distractors_number", c.drawn);
-        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
-    }
+    });
 }
 
 // A word at a sentence's end is no abbreviation, though a list holds it: the hint leaves its full
@@ -352,23 +357,12 @@ TEST_F(Generator, HintWordsJoinHintsAndUserDistractors)
 // apart, as before: "Will" beside the answer "will" stands once.
 TEST_F(Generator, GermanWordsThatDifferInCaseAreOtherWordsOfTheBank)
 {
-    struct Case {
-        QString text;
-        QString distractors;
-        qint64 drawn;
-        QStringList entries;
-    };
-    const QList<Case> cases = {
+    expect_banks({
         {"Wir gehen heute zum _Essen_ in die Stadt.", "essen, Gehen", 0, {"Essen", "essen", "Gehen"}},
         {"_Die_ Katze schläft und der Hund auch.", "die, Der", 0, {"die", "der"}},
         {"Der _Weg_ ist weg.", "", 20, {"Weg", "der", "ist", "weg"}},
         {"We _will_ go home now.", "Will, go", 0, {"will", "go"}},
-    };
-    for (const Case &c : cases) {
-        doc.set("hint_distractors_list", c.distractors);
-        doc.set("hint_text_distractors_number", c.drawn);
-        EXPECT_EQ(hint_entries(section(run(c.text), "hint_words")), sorted(c.entries)) << c.text.toStdString();
-    }
+    });
 }
 
 // A hint loses the capital it had for beginning a sentence, wherever the sentence begins: at a
